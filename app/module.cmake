@@ -1,0 +1,1 @@
+target_sources(marigold_game PRIVATE ${CMAKE_CURRENT_LIST_DIR}/demo_application.cpp)

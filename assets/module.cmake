@@ -1,0 +1,32 @@
+# Game data: pictures, scene files, particle files, sounds and shaders, made by tools/assetgen from
+# the sources in this folder into ${MARIGOLD_DATA_DIR}. Needs Debian's python3-cairo, sox, lame,
+# espeak-ng and fonts-comfortaa (scripts/setup installs them).
+
+# Debian's interpreter carries python3-cairo; another python3 on PATH may not.
+if(EXISTS /usr/bin/python3)
+  set(_marigold_python_default /usr/bin/python3)
+else()
+  find_program(_marigold_python_default python3 REQUIRED)
+endif()
+set(MARIGOLD_PYTHON ${_marigold_python_default} CACHE FILEPATH "Python 3 with the cairo module, for the asset tools")
+
+set(MARIGOLD_DATA_DIR ${CMAKE_BINARY_DIR}/data CACHE INTERNAL "")
+
+file(GLOB_RECURSE _marigold_assetgen_tool CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/assetgen/*.py)
+file(GLOB_RECURSE _marigold_asset_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.py)
+
+set(_marigold_data_stamp ${CMAKE_BINARY_DIR}/marigold_data.stamp)
+add_custom_command(
+  OUTPUT ${_marigold_data_stamp}
+  COMMAND ${MARIGOLD_PYTHON} ${CMAKE_SOURCE_DIR}/tools/assetgen/generate.py
+          --sources ${CMAKE_CURRENT_LIST_DIR} --out ${MARIGOLD_DATA_DIR} --quiet
+  COMMAND ${CMAKE_COMMAND} -E touch ${_marigold_data_stamp}
+  DEPENDS ${_marigold_assetgen_tool} ${_marigold_asset_sources}
+  COMMENT "Making the game data in ${MARIGOLD_DATA_DIR}"
+  VERBATIM)
+add_custom_target(marigold_data ALL DEPENDS ${_marigold_data_stamp})
+
+if(MARIGOLD_TESTS)
+  add_test(NAME assetgen_test COMMAND ${MARIGOLD_PYTHON} ${CMAKE_SOURCE_DIR}/tests/assetgen_test.py)
+  set_tests_properties(assetgen_test PROPERTIES TIMEOUT 120 LABELS assets)
+endif()

@@ -1,0 +1,1 @@
+// Keeps a library target valid while a build includes none of its modules.

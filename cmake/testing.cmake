@@ -1,0 +1,37 @@
+# marigold_test(NAME SOURCES... [LIBS libs...]): a GoogleTest binary registered with CTest.
+if(MARIGOLD_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+function(marigold_test name)
+  if(NOT MARIGOLD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  foreach(src ${T_SOURCES})
+    if(NOT EXISTS ${src})
+      message(WARNING "test ${name} skipped: ${src} is missing")
+      return()
+    endif()
+  endforeach()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} marigold_engine GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE
+    MARIGOLD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    MARIGOLD_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  marigold_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# marigold_bench(NAME SOURCES... [LIBS libs...]): a Google Benchmark binary (never a CI gate).
+function(marigold_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} marigold_engine benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE MARIGOLD_SOURCE_DIR="${CMAKE_SOURCE_DIR}" MARIGOLD_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  marigold_warnings(${name})
+endfunction()

@@ -1,0 +1,164 @@
+// The frame loop and scene switching.
+#include "engine/app/director.h"
+
+#include "engine/action/action.h"
+#include "engine/action/action_manager.h"
+#include "engine/app/application.h"
+#include "engine/app/tick_hooks.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/render/renderer.h"
+#include "engine/services/store/store.h"
+#include "engine/services/trace.h"
+
+namespace mg {
+
+Director& Director::instance() {
+    static Director director;
+    return director;
+}
+
+Director::Director() {
+    Trace::instance().setClock([this] { return std::make_pair(ticks_, time_); });
+}
+
+Director::~Director() = default;
+
+void Director::setOpenGLView(std::shared_ptr<View> view) { view_ = std::move(view); }
+
+Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : Size{960, 640}; }
+
+void Director::runWithScene(std::shared_ptr<Scene> scene) {
+    if (!scene) return;
+    if (running_) {
+        replaceScene(std::move(scene), 0);
+        return;
+    }
+    running_ = std::move(scene);
+    Trace::instance().emit("scene", {{"class", screenClass()}});
+    updateDispatcherRoots();
+    running_->onEnter();
+    running_->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(std::shared_ptr<Scene> scene, double fadeSeconds) {
+    if (!scene) return;
+    if (!running_) {
+        runWithScene(std::move(scene));
+        return;
+    }
+    if (next_) {
+        pending_ = std::move(scene);
+        pendingFade_ = fadeSeconds;
+        return;
+    }
+    beginSwitch(std::move(scene), fadeSeconds);
+}
+
+void Director::beginSwitch(std::shared_ptr<Scene> scene, double fade) {
+    next_ = std::move(scene);
+    fadeDuration_ = fade;
+    fadeElapsed_ = 0;
+    std::string cls;
+    if (!next_->getChildren().empty()) cls = next_->getChildren().front()->className();
+    Trace::instance().emit("scene", {{"class", cls}});
+    EventDispatcher::instance().setEnabled(false);
+    running_->onExitTransitionDidStart();
+    next_->onEnter();
+    if (fade <= kTimeEpsilon) finishSwitch();
+}
+
+void Director::finishSwitch() {
+    std::shared_ptr<Scene> old = std::move(running_);
+    running_ = std::move(next_);
+    next_ = nullptr;
+    old->onExit();
+    old->cleanup();
+    updateDispatcherRoots();
+    EventDispatcher::instance().setEnabled(true);
+    running_->onEnterTransitionDidFinish();
+    old.reset();
+    if (pending_ && !next_) {
+        auto scene = std::move(pending_);
+        beginSwitch(std::move(scene), pendingFade_);
+    }
+}
+
+void Director::updateDispatcherRoots() { EventDispatcher::instance().setSceneRoots({running_.get()}); }
+
+Scene* Director::sceneOnScreen() const {
+    if (next_ && fadeElapsed_ >= fadeDuration_ * 0.5) return next_.get();
+    return running_.get();
+}
+
+float Director::fadeBlackness() const {
+    if (!next_ || fadeDuration_ <= 0) return 0;
+    double half = fadeDuration_ * 0.5;
+    double t = fadeElapsed_ < half ? fadeElapsed_ / half : 1.0 - (fadeElapsed_ - half) / half;
+    return static_cast<float>(std::clamp(t, 0.0, 1.0));
+}
+
+std::string Director::screenClass() const {
+    if (!running_ || running_->getChildren().empty()) return {};
+    return running_->getChildren().front()->className();
+}
+
+void Director::tick() {
+    if (!animating_ || ended_) return;
+    ++ticks_;
+    time_ = ticks_ * interval_;
+    runTickHooks();
+    ActionManager::instance().update(interval_);
+    if (next_) {
+        fadeElapsed_ += interval_;
+        if (fadeElapsed_ >= fadeDuration_ - kTimeEpsilon) finishSwitch();
+    }
+    if (!frameRequests_.empty()) {
+        renderFrame();
+        auto requests = std::move(frameRequests_);
+        frameRequests_.clear();
+        for (auto& r : requests) r();
+    }
+    KeyValueStore::instance().flush();
+}
+
+void Director::end() {
+    if (ended_) return;
+    ended_ = true;
+    Trace::instance().emit("end");
+    if (Platform* p = Application::platform()) p->endApplication();
+}
+
+Renderer& Director::renderer() {
+    if (!renderer_) renderer_ = std::make_unique<Renderer>();
+    return *renderer_;
+}
+
+void Director::renderFrame() {
+    Size frame = view_ ? view_->getFrameSize() : Size{960, 640};
+    renderer().renderScreen(static_cast<int>(frame.width), static_cast<int>(frame.height));
+}
+
+void Director::requestFrameAfterTick(std::function<void()> onFrame) { frameRequests_.push_back(std::move(onFrame)); }
+
+void Director::reset() {
+    auto oldRunning = std::move(running_);
+    auto oldNext = std::move(next_);
+    pending_ = nullptr;
+    if (oldNext) {
+        oldNext->onExit();
+        oldNext->cleanup();
+    }
+    if (oldRunning) {
+        oldRunning->onExit();
+        oldRunning->cleanup();
+    }
+    EventDispatcher::instance().setSceneRoots({});
+    EventDispatcher::instance().setEnabled(true);
+    frameRequests_.clear();
+    ticks_ = 0;
+    time_ = 0;
+    animating_ = true;
+    ended_ = false;
+}
+
+}  // namespace mg

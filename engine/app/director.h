@@ -1,0 +1,90 @@
+// Director: the frame loop in fixed ticks fed by a host clock, the running scene, scene switches
+// with a fade through black, and the end of the application. Depends on scene/, action/, input/, view.h.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/view.h"
+#include "engine/scene/scene.h"
+
+namespace mg {
+
+class Renderer;
+
+class Director {
+public:
+    static Director& instance();
+
+    View* getOpenGLView() const { return view_.get(); }
+    void setOpenGLView(std::shared_ptr<View> view);
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    // Seconds per tick (1/30 s by default).
+    void setAnimationInterval(double seconds) { interval_ = seconds > 0 ? seconds : interval_; }
+    double getAnimationInterval() const { return interval_; }
+
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    Size getWinSize() const { return getVisibleSize(); }
+    float getContentScaleFactor() const { return 1.0f; }
+
+    // First scene: entered at once, no fade.
+    void runWithScene(std::shared_ptr<Scene> scene);
+    // Switches through black over `fadeSeconds` (0 switches at once). A switch asked for during a
+    // fade waits for that fade to end.
+    void replaceScene(std::shared_ptr<Scene> scene, double fadeSeconds = 0.5);
+    Scene* getRunningScene() const { return running_.get(); }
+    Scene* getNextScene() const { return next_.get(); }
+    bool isInTransition() const { return next_ != nullptr; }
+    // What the screen shows now: the scene and the black cover's strength 0..1.
+    Scene* sceneOnScreen() const;
+    float fadeBlackness() const;
+    // Class of the screen layer that the running scene holds (its first child), e.g. "MainMenu".
+    std::string screenClass() const;
+
+    // Advances one tick: main-thread completions, actions, the fade, then the store's flush.
+    void tick();
+    // The frame loop: while stopped, ticks do nothing.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+
+    long long ticks() const { return ticks_; }
+    double time() const { return time_; }
+
+    // Asks the host to end the application (trace "end").
+    void end();
+    bool hasEnded() const { return ended_; }
+
+    // Composites the screen into the renderer's framebuffer (hosts call it when they need pixels).
+    Renderer& renderer();
+    void renderFrame();
+    // Runs at the end of the tick in which a capture asked for a frame.
+    void requestFrameAfterTick(std::function<void()> onFrame);
+
+    // Drops every scene and resets counters (tests and host restarts).
+    void reset();
+
+private:
+    Director();
+    ~Director();
+    void beginSwitch(std::shared_ptr<Scene> scene, double fade);
+    void finishSwitch();
+    void updateDispatcherRoots();
+
+    std::shared_ptr<View> view_;
+    std::shared_ptr<Scene> running_, next_, pending_;
+    double pendingFade_ = 0.5;
+    double fadeDuration_ = 0.5, fadeElapsed_ = 0;
+    double interval_ = 1.0 / 30.0;
+    long long ticks_ = 0;
+    double time_ = 0;
+    bool animating_ = true;
+    bool ended_ = false;
+    bool displayStats_ = false;
+    std::unique_ptr<Renderer> renderer_;
+    std::vector<std::function<void()>> frameRequests_;
+};
+
+}  // namespace mg

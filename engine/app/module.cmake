@@ -1,0 +1,6 @@
+target_sources(marigold_engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/tick_hooks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/application.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/director.cpp)
+marigold_test(director_test SOURCES ${CMAKE_SOURCE_DIR}/tests/director_test.cpp)

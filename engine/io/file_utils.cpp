@@ -1,0 +1,82 @@
+// File lookup and whole-file reads and writes.
+#include "engine/io/file_utils.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace mg {
+namespace {
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+}  // namespace
+
+std::string joinPath(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    bool aSlash = a.back() == '/', bSlash = b.front() == '/';
+    if (aSlash && bSlash) return a + b.substr(1);
+    if (aSlash || bSlash) return a + b;
+    return a + "/" + b;
+}
+
+FileUtils& FileUtils::instance() {
+    static FileUtils utils;
+    return utils;
+}
+
+void FileUtils::setResourceRoot(const std::string& root) { root_ = root.empty() ? "." : root; }
+
+void FileUtils::addSearchPath(const std::string& path) { searchPaths_.push_back(path); }
+
+void FileUtils::setWritablePath(const std::string& path) {
+    writable_ = path.empty() ? "./" : path;
+    if (writable_.back() != '/') writable_ += '/';
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return {};
+    if (name.front() == '/') return isRegularFile(name) ? name : std::string{};
+    for (const auto& sp : searchPaths_) {
+        std::string base = sp.front() == '/' ? sp : joinPath(root_, sp);
+        std::string candidate = joinPath(base, name);
+        if (isRegularFile(candidate)) return candidate;
+    }
+    std::string candidate = joinPath(root_, name);
+    return isRegularFile(candidate) ? candidate : std::string{};
+}
+
+bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+std::optional<std::string> FileUtils::readFile(const std::string& fullPath, size_t maxBytes) const {
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) return std::nullopt;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<size_t>(size) > maxBytes) return std::nullopt;
+    in.seekg(0);
+    std::string data(static_cast<size_t>(size), '\0');
+    if (size > 0 && !in.read(data.data(), size)) return std::nullopt;
+    return data;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::string& data) const {
+    std::string tmp = fullPath + ".tmp" + std::to_string(::getpid());
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    ok = (std::fflush(f) == 0) && ok;
+    ok = (::fsync(fileno(f)) == 0) && ok;
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok || std::rename(tmp.c_str(), fullPath.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace mg

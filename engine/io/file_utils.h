@@ -1,0 +1,45 @@
+// File lookup: resource search paths (appended in order, then the resource root) and the writable
+// folder. Depends on the standard library only.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mg {
+
+class FileUtils {
+public:
+    static FileUtils& instance();
+
+    // Folder that relative search paths and names resolve against.
+    void setResourceRoot(const std::string& root);
+    const std::string& resourceRoot() const { return root_; }
+    // Appends a search path behind the ones already present.
+    void addSearchPath(const std::string& path);
+    const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+    void clearSearchPaths() { searchPaths_.clear(); }
+
+    // The folder the game may write to, ending in '/'.
+    void setWritablePath(const std::string& path);
+    const std::string& writablePath() const { return writable_; }
+
+    // Full path of an existing file: an absolute path as is; otherwise each search path + name in
+    // order, then root + name. Empty when nothing exists.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+
+    // Whole file; nullopt when missing, unreadable or larger than maxBytes.
+    std::optional<std::string> readFile(const std::string& fullPath, size_t maxBytes = 64u << 20) const;
+    // Writes a file atomically (temporary file, then rename).
+    bool writeFileAtomically(const std::string& fullPath, const std::string& data) const;
+
+private:
+    std::string root_ = ".";
+    std::string writable_ = "./";
+    std::vector<std::string> searchPaths_;
+};
+
+// Joins two path parts with exactly one '/'.
+std::string joinPath(const std::string& a, const std::string& b);
+
+}  // namespace mg

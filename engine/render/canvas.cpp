@@ -1,0 +1,435 @@
+// Canvas rasteriser. Every quad is drawn as exact row spans: each pixel centre is mapped back into
+// texel space and the span is the set of centres that land inside the source rectangle. Inner loops
+// step texel coordinates in 16.16 fixed point and are specialised per sampler, shading and blend.
+#include "engine/render/canvas.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/detail/pixel_ops.h"
+
+namespace mg {
+namespace {
+using namespace detail;
+
+enum class Sampler { Nearest, Bilinear, Constant };
+enum class Shading { Plain, Opacity, Table, Solid };
+
+// Per-draw shading state, built once per call.
+struct Shade {
+    unsigned opacity = 255;        // 0–255
+    uint8_t table[4][256];         // Table: per-channel lookup, tint and opacity folded in
+    uint32_t solid[256];           // Solid: premultiplied colour by source alpha
+};
+
+template <Shading K>
+inline uint32_t shade(uint32_t s, const Shade& sh) {
+    if constexpr (K == Shading::Plain) {
+        return s;
+    } else if constexpr (K == Shading::Opacity) {
+        return scale255(s, sh.opacity);
+    } else if constexpr (K == Shading::Table) {
+        return pack(sh.table[0][s & 0xFF], sh.table[1][(s >> 8) & 0xFF], sh.table[2][(s >> 16) & 0xFF],
+                    sh.table[3][s >> 24]);
+    } else {
+        return sh.solid[s >> 24];
+    }
+}
+
+template <bool Additive, bool Masked>
+inline void put(uint32_t* d, uint32_t s, uint32_t mask) {
+    if (s == 0) return;  // nothing to add in either blend
+    uint32_t old = *d, n;
+    if constexpr (Additive)
+        n = addSaturate(s, old);
+    else
+        n = alphaOf(s) == 255 ? s : over(s, old);
+    if constexpr (Masked) n = (n & mask) | (old & ~mask);
+    *d = n;
+}
+
+// Everything a span loop needs, resolved from the draw call.
+struct Job {
+    uint32_t* dst = nullptr;
+    int dstStride = 0;              // pixels
+    const uint32_t* tex = nullptr;
+    int texStride = 0;              // texels
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // source texels, half-open, in texture coordinates
+    uint32_t constant = 0;          // Constant sampler colour, premultiplied
+    uint32_t mask = 0xFFFFFFFFu;
+    const Shade* shade = nullptr;
+    const Texture* texture = nullptr;
+};
+
+// One row of a transformed quad: `count` pixels from `d`, texel position (u, v) in 16.16 stepping by (du, dv).
+template <Sampler S, Shading K, bool Additive, bool Masked>
+void spanRow(const Job& job, uint32_t* d, int count, int32_t u, int32_t v, int32_t du, int32_t dv) {
+    const Shade& sh = *job.shade;
+    const uint32_t mask = job.mask;
+    if constexpr (S == Sampler::Constant) {
+        const uint32_t s = job.constant;
+        for (int i = 0; i < count; ++i) put<Additive, Masked>(d + i, s, mask);
+        return;
+    } else if constexpr (S == Sampler::Nearest) {
+        const uint32_t* tex = job.tex;
+        const int stride = job.texStride, xmin = job.x0, xmax = job.x1 - 1, ymin = job.y0, ymax = job.y1 - 1;
+        for (int i = 0; i < count; ++i, u += du, v += dv) {
+            int x = u >> 16, y = v >> 16;
+            x = x < xmin ? xmin : (x > xmax ? xmax : x);
+            y = y < ymin ? ymin : (y > ymax ? ymax : y);
+            uint32_t s = tex[y * stride + x];
+            if (s == 0) continue;
+            put<Additive, Masked>(d + i, shade<K>(s, sh), mask);
+        }
+    } else {
+        const uint32_t* tex = job.tex;
+        const int stride = job.texStride, xmin = job.x0, xmax = job.x1 - 1, ymin = job.y0, ymax = job.y1 - 1;
+        // Sample positions are texel centres: shift by half a texel, clamp to the source edges.
+        u -= 0x8000;
+        v -= 0x8000;
+        for (int i = 0; i < count; ++i, u += du, v += dv) {
+            int xi = u >> 16, yi = v >> 16;
+            int xa = xi < xmin ? xmin : (xi > xmax ? xmax : xi);
+            int xb = xi + 1 > xmax ? xmax : (xi + 1 < xmin ? xmin : xi + 1);
+            int ya = yi < ymin ? ymin : (yi > ymax ? ymax : yi);
+            int yb = yi + 1 > ymax ? ymax : (yi + 1 < ymin ? ymin : yi + 1);
+            const uint32_t* ra = tex + ya * stride;
+            const uint32_t* rb = tex + yb * stride;
+            uint32_t p00 = ra[xa], p01 = ra[xb], p10 = rb[xa], p11 = rb[xb];
+            if ((p00 | p01 | p10 | p11) == 0) continue;  // fully transparent neighbourhood
+            unsigned fx = (static_cast<uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
+            unsigned w00 = ((256 - fx) * (256 - fy)) >> 8;
+            unsigned w01 = (fx * (256 - fy)) >> 8;
+            unsigned w10 = ((256 - fx) * fy) >> 8;
+            unsigned w11 = 256 - w00 - w01 - w10;
+            uint64_t sum = expand(p00) * w00 + expand(p01) * w01 + expand(p10) * w10 + expand(p11) * w11;
+            uint32_t s = compress((sum + kHalf) >> 8);
+            put<Additive, Masked>(d + i, shade<K>(s, sh), mask);
+        }
+    }
+}
+
+// Double-precision inverse of the texel → canvas transform.
+struct Inverse {
+    double a, b, c, d, tx, ty;  // u = a*X + c*Y + tx, v = b*X + d*Y + ty
+};
+
+bool invert(const Affine& m, Inverse& inv) {
+    double det = static_cast<double>(m.a) * m.d - static_cast<double>(m.b) * m.c;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-9) return false;
+    double id = 1.0 / det;
+    inv.a = m.d * id;
+    inv.b = -m.b * id;
+    inv.c = -m.c * id;
+    inv.d = m.a * id;
+    inv.tx = (static_cast<double>(m.c) * m.ty - static_cast<double>(m.d) * m.tx) * id;
+    inv.ty = (static_cast<double>(m.b) * m.tx - static_cast<double>(m.a) * m.ty) * id;
+    // Steps beyond this would overflow 16.16; such a quad is far below one pixel anyway.
+    const double limit = 16384.0;
+    return std::isfinite(inv.tx) && std::isfinite(inv.ty) && std::fabs(inv.a) < limit && std::fabs(inv.b) < limit &&
+           std::fabs(inv.c) < limit && std::fabs(inv.d) < limit;
+}
+
+constexpr double kEdgeBias = 1e-7;  // pixels
+
+// Narrows [lo, hi) to the X where base + k*X lies in [minV, maxV).
+inline void narrow(double k, double base, double minV, double maxV, double& lo, double& hi) {
+    if (std::fabs(k) < 1e-12) {
+        if (base < minV || base >= maxV) hi = lo;  // empty
+        return;
+    }
+    double t0 = (minV - base) / k, t1 = (maxV - base) / k;
+    if (k < 0) std::swap(t0, t1);
+    lo = std::max(lo, t0);
+    hi = std::min(hi, t1);
+}
+
+template <Sampler S, Shading K, bool Additive, bool Masked>
+void rasterise(const Job& job, const Affine& m, const Inverse& inv, int cx0, int cy0, int cx1, int cy1) {
+    Vec2 p[4] = {m.apply({float(job.x0), float(job.y0)}), m.apply({float(job.x1), float(job.y0)}),
+                 m.apply({float(job.x0), float(job.y1)}), m.apply({float(job.x1), float(job.y1)})};
+    double minY = p[0].y, maxY = p[0].y;
+    for (auto& q : p) {
+        minY = std::min<double>(minY, q.y);
+        maxY = std::max<double>(maxY, q.y);
+    }
+    int rowBegin = std::max(cy0, static_cast<int>(std::ceil(std::max(minY - 0.5, -1e9))));
+    int rowEnd = std::min(cy1, static_cast<int>(std::floor(std::min(maxY - 0.5, 1e9))) + 1);
+    const int32_t du = static_cast<int32_t>(std::lround(inv.a * 65536.0));
+    const int32_t dv = static_cast<int32_t>(std::lround(inv.b * 65536.0));
+    for (int py = rowBegin; py < rowEnd; ++py) {
+        const double yc = py + 0.5 - kEdgeBias;
+        const double baseU = inv.c * yc + inv.tx, baseV = inv.d * yc + inv.ty;
+        double lo = -1e9, hi = 1e9;
+        narrow(inv.a, baseU, job.x0, job.x1, lo, hi);
+        narrow(inv.b, baseV, job.y0, job.y1, lo, hi);
+        if (!(lo < hi)) continue;
+        // A pixel belongs to the span when its centre lies in [lo, hi). The tiny bias makes an edge that
+        // falls on a centre land on the same side for both quads sharing it, despite rounding.
+        int xs = static_cast<int>(std::ceil(lo - 0.5 - kEdgeBias));
+        int xe = static_cast<int>(std::ceil(hi - 0.5 - kEdgeBias));
+        xs = std::max(xs, cx0);
+        xe = std::min(xe, cx1);
+        if (xs >= xe) continue;
+        const double xc = xs + 0.5;
+        int32_t u = static_cast<int32_t>(std::lround((inv.a * xc + baseU) * 65536.0));
+        int32_t v = static_cast<int32_t>(std::lround((inv.b * xc + baseV) * 65536.0));
+        spanRow<S, K, Additive, Masked>(job, job.dst + static_cast<size_t>(py) * job.dstStride + xs, xe - xs, u, v,
+                                        du, dv);
+    }
+}
+
+// Integer placement at scale 1: walk the texture's visible runs directly; opaque runs drawn plainly
+// are straight copies.
+template <Shading K, bool Additive, bool Masked>
+void blit(const Job& job, int dx, int dy, int cx0, int cy0, int cx1, int cy1) {
+    const Shade& sh = *job.shade;
+    const uint32_t mask = job.mask;
+    const int ty0 = std::max(job.y0, cy0 - dy), ty1 = std::min(job.y1, cy1 - dy);
+    const int tx0 = std::max(job.x0, cx0 - dx), tx1 = std::min(job.x1, cx1 - dx);
+    if (tx0 >= tx1) return;
+    constexpr bool kCopyOpaque = K == Shading::Plain && !Additive && !Masked;
+    for (int ty = ty0; ty < ty1; ++ty) {
+        const uint32_t* src = job.tex + static_cast<size_t>(ty) * job.texStride;
+        uint32_t* dst = job.dst + static_cast<ptrdiff_t>(ty + dy) * job.dstStride + dx;
+        for (const Texture::Run& run : job.texture->runs(ty)) {
+            int s = std::max(run.start, tx0), e = std::min(run.start + run.length, tx1);
+            if (s >= e) {
+                if (run.start >= tx1) break;
+                continue;
+            }
+            if (kCopyOpaque && run.opaque) {
+                std::memcpy(dst + s, src + s, static_cast<size_t>(e - s) * sizeof(uint32_t));
+                continue;
+            }
+            for (int x = s; x < e; ++x) put<Additive, Masked>(dst + x, shade<K>(src[x], sh), mask);
+        }
+    }
+}
+
+// Picks the specialisation for the runtime flags.
+template <Sampler S, Shading K>
+void dispatchTransformed(const Job& job, bool additive, const Affine& m, const Inverse& inv, int cx0, int cy0,
+                         int cx1, int cy1) {
+    bool masked = job.mask != 0xFFFFFFFFu;
+    if (additive)
+        masked ? rasterise<S, K, true, true>(job, m, inv, cx0, cy0, cx1, cy1)
+               : rasterise<S, K, true, false>(job, m, inv, cx0, cy0, cx1, cy1);
+    else
+        masked ? rasterise<S, K, false, true>(job, m, inv, cx0, cy0, cx1, cy1)
+               : rasterise<S, K, false, false>(job, m, inv, cx0, cy0, cx1, cy1);
+}
+
+template <Shading K>
+void dispatchBlit(const Job& job, bool additive, int dx, int dy, int cx0, int cy0, int cx1, int cy1) {
+    bool masked = job.mask != 0xFFFFFFFFu;
+    if (additive)
+        masked ? blit<K, true, true>(job, dx, dy, cx0, cy0, cx1, cy1) : blit<K, true, false>(job, dx, dy, cx0, cy0, cx1, cy1);
+    else
+        masked ? blit<K, false, true>(job, dx, dy, cx0, cy0, cx1, cy1) : blit<K, false, false>(job, dx, dy, cx0, cy0, cx1, cy1);
+}
+
+unsigned opacityByte(float opacity) {
+    if (!(opacity > 0)) return 0;  // also NaN
+    if (opacity >= 1) return 255;
+    return static_cast<unsigned>(std::lround(opacity * 255.0f));
+}
+
+uint32_t premultiplied(Color4B c, unsigned opacity) {
+    unsigned a = mulDiv255(c.a, opacity);
+    return pack(mulDiv255(c.r, a), mulDiv255(c.g, a), mulDiv255(c.b, a), a);
+}
+
+bool nearInteger(double v, double& rounded) {
+    rounded = std::round(v);
+    return std::fabs(v - rounded) < 1e-3;
+}
+
+}  // namespace
+
+void Canvas::resize(int width, int height) {
+    assert(width >= 0 && height >= 0);
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_.assign(static_cast<size_t>(width_) * height_, 0);
+    resetClip();
+}
+
+void Canvas::setClip(int x, int y, int w, int h) {
+    clipX0_ = std::clamp(x, 0, width_);
+    clipY0_ = std::clamp(y, 0, height_);
+    clipX1_ = std::clamp(x + std::max(w, 0), clipX0_, width_);
+    clipY1_ = std::clamp(y + std::max(h, 0), clipY0_, height_);
+}
+
+void Canvas::resetClip() {
+    clipX0_ = clipY0_ = 0;
+    clipX1_ = width_;
+    clipY1_ = height_;
+}
+
+void Canvas::clear(Color4B color) {
+    uint32_t value = premultiplied(color, 255);
+    bool whole = clipX0_ == 0 && clipY0_ == 0 && clipX1_ == width_ && clipY1_ == height_;
+    if (whole && value == 0) {
+        std::memset(pixels_.data(), 0, byteSize());
+        return;
+    }
+    for (int y = clipY0_; y < clipY1_; ++y) std::fill(row(y) + clipX0_, row(y) + clipX1_, value);
+}
+
+void Canvas::fillRect(const Rect& rect, Color4B color) {
+    if (!(rect.size.width > 0 && rect.size.height > 0)) return;
+    auto edge = [](float v, int lo, int hi) {
+        double e = std::ceil(static_cast<double>(v) - 0.5);
+        return static_cast<int>(std::clamp<double>(e, lo, hi));
+    };
+    int x0 = edge(rect.minX(), clipX0_, clipX1_), x1 = edge(rect.maxX(), clipX0_, clipX1_);
+    int y0 = edge(rect.minY(), clipY0_, clipY1_), y1 = edge(rect.maxY(), clipY0_, clipY1_);
+    uint32_t value = premultiplied(color, 255);
+    for (int y = y0; y < y1; ++y) std::fill(row(y) + x0, row(y) + x1, value);
+}
+
+void Canvas::fillRectColor(const Rect& rect, Color4B color, float opacity, DrawParams::Blend blend) {
+    DrawParams params;
+    params.opacity = opacity;
+    params.blend = blend;
+    drawQuadSolid(rect.size, Affine::translation(rect.minX(), rect.minY()), color, params);
+}
+
+void Canvas::drawQuadSolid(Size size, const Affine& toCanvas, Color4B color, const DrawParams& params) {
+    unsigned op = opacityByte(params.opacity);
+    if (op == 0 || params.writeMask == 0 || width_ == 0 || height_ == 0) return;
+    if (!(size.width > 0 && size.height > 0) || !std::isfinite(size.width) || !std::isfinite(size.height)) return;
+    Job job;
+    job.dst = pixels_.data();
+    job.dstStride = width_;
+    job.constant = premultiplied(color, op);
+    job.mask = byteMask(params.writeMask);
+    Shade sh;
+    job.shade = &sh;
+    if (job.constant == 0) return;
+    // A plain colour ignores texel positions, so the quad is a 1024-unit square scaled to its size:
+    // span bounds stay integral whatever the size.
+    Affine unit = Affine::scale(size.width / 1024.0f, size.height / 1024.0f).concat(toCanvas);
+    job.x0 = job.y0 = 0;
+    job.x1 = job.y1 = 1024;
+    Inverse inv;
+    if (!invert(unit, inv)) return;
+    dispatchTransformed<Sampler::Constant, Shading::Plain>(job, params.blend == DrawParams::Additive, unit, inv,
+                                                           clipX0_, clipY0_, clipX1_, clipY1_);
+}
+
+void Canvas::drawTexture(const Texture& texture, const Affine& toCanvas, const DrawParams& params) {
+    drawTexture(texture, Rect(0, 0, static_cast<float>(texture.width()), static_cast<float>(texture.height())),
+                toCanvas, params);
+}
+
+void Canvas::drawTexture(const Texture& texture, const Rect& src, const Affine& toCanvas, const DrawParams& params) {
+    unsigned op = opacityByte(params.opacity);
+    if (op == 0 || params.writeMask == 0 || width_ == 0 || height_ == 0) return;
+    if (!std::isfinite(src.origin.x) || !std::isfinite(src.origin.y) || !std::isfinite(src.size.width) ||
+        !std::isfinite(src.size.height))
+        return;
+    // Sheet cells are whole texels: round the source rectangle, then clip it to the texture.
+    const double ox = std::round(src.origin.x), oy = std::round(src.origin.y);
+    const double ex = std::round(static_cast<double>(src.origin.x) + src.size.width);
+    const double ey = std::round(static_cast<double>(src.origin.y) + src.size.height);
+    Job job;
+    job.x0 = static_cast<int>(std::clamp<double>(ox, 0, texture.width()));
+    job.y0 = static_cast<int>(std::clamp<double>(oy, 0, texture.height()));
+    job.x1 = static_cast<int>(std::clamp<double>(ex, 0, texture.width()));
+    job.y1 = static_cast<int>(std::clamp<double>(ey, 0, texture.height()));
+    if (job.x0 >= job.x1 || job.y0 >= job.y1) return;
+    job.dst = pixels_.data();
+    job.dstStride = width_;
+    job.tex = texture.texels();
+    job.texStride = texture.width();
+    job.texture = &texture;
+    job.mask = byteMask(params.writeMask);
+
+    Shade sh;
+    sh.opacity = op;
+    Shading kind = Shading::Plain;
+    if (params.solidColor) {
+        kind = Shading::Solid;
+        const Color3B c = *params.solidColor;
+        for (unsigned a = 0; a < 256; ++a) {
+            unsigned aa = mulDiv255(a, op);
+            sh.solid[a] = pack(mulDiv255(c.r, aa), mulDiv255(c.g, aa), mulDiv255(c.b, aa), aa);
+        }
+    } else if (params.tint != Color3B::white()) {
+        kind = Shading::Table;
+        const unsigned mult[4] = {mulDiv255(params.tint.r, op), mulDiv255(params.tint.g, op),
+                                  mulDiv255(params.tint.b, op), op};
+        for (int ch = 0; ch < 4; ++ch)
+            for (unsigned v = 0; v < 256; ++v) sh.table[ch][v] = mulDiv255(v, mult[ch]);
+    } else if (op != 255) {
+        kind = Shading::Opacity;
+    }
+    job.shade = &sh;
+    const bool additive = params.blend == DrawParams::Additive;
+
+    // Texel coordinates → canvas pixels.
+    const Affine m = Affine::translation(static_cast<float>(-ox), static_cast<float>(-oy)).concat(toCanvas);
+    double rx, ry;
+    const bool unitScale = std::fabs(m.a - 1) < 1e-5 && std::fabs(m.d - 1) < 1e-5 && std::fabs(m.b) < 1e-5 &&
+                           std::fabs(m.c) < 1e-5;
+    if (unitScale && nearInteger(m.tx, rx) && nearInteger(m.ty, ry) && std::fabs(rx) < 1e8 && std::fabs(ry) < 1e8) {
+        int dx = static_cast<int>(rx), dy = static_cast<int>(ry);
+        switch (kind) {
+            case Shading::Plain: dispatchBlit<Shading::Plain>(job, additive, dx, dy, clipX0_, clipY0_, clipX1_, clipY1_); break;
+            case Shading::Opacity: dispatchBlit<Shading::Opacity>(job, additive, dx, dy, clipX0_, clipY0_, clipX1_, clipY1_); break;
+            case Shading::Table: dispatchBlit<Shading::Table>(job, additive, dx, dy, clipX0_, clipY0_, clipX1_, clipY1_); break;
+            case Shading::Solid: dispatchBlit<Shading::Solid>(job, additive, dx, dy, clipX0_, clipY0_, clipX1_, clipY1_); break;
+        }
+        return;
+    }
+    Inverse inv;
+    if (!invert(m, inv)) return;
+    const int c0 = clipX0_, c1 = clipY0_, c2 = clipX1_, c3 = clipY1_;
+    if (params.filter) {
+        switch (kind) {
+            case Shading::Plain: dispatchTransformed<Sampler::Bilinear, Shading::Plain>(job, additive, m, inv, c0, c1, c2, c3); break;
+            case Shading::Opacity: dispatchTransformed<Sampler::Bilinear, Shading::Opacity>(job, additive, m, inv, c0, c1, c2, c3); break;
+            case Shading::Table: dispatchTransformed<Sampler::Bilinear, Shading::Table>(job, additive, m, inv, c0, c1, c2, c3); break;
+            case Shading::Solid: dispatchTransformed<Sampler::Bilinear, Shading::Solid>(job, additive, m, inv, c0, c1, c2, c3); break;
+        }
+    } else {
+        switch (kind) {
+            case Shading::Plain: dispatchTransformed<Sampler::Nearest, Shading::Plain>(job, additive, m, inv, c0, c1, c2, c3); break;
+            case Shading::Opacity: dispatchTransformed<Sampler::Nearest, Shading::Opacity>(job, additive, m, inv, c0, c1, c2, c3); break;
+            case Shading::Table: dispatchTransformed<Sampler::Nearest, Shading::Table>(job, additive, m, inv, c0, c1, c2, c3); break;
+            case Shading::Solid: dispatchTransformed<Sampler::Nearest, Shading::Solid>(job, additive, m, inv, c0, c1, c2, c3); break;
+        }
+    }
+}
+
+std::vector<uint8_t> Canvas::readPixels(int x, int y, int w, int h) const {
+    if (w <= 0 || h <= 0) return {};
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4, 0);
+    int sx0 = std::max(x, 0), sy0 = std::max(y, 0);
+    int sx1 = static_cast<int>(std::min<long long>(static_cast<long long>(x) + w, width_));
+    int sy1 = static_cast<int>(std::min<long long>(static_cast<long long>(y) + h, height_));
+    for (int sy = sy0; sy < sy1 && sx0 < sx1; ++sy)
+        std::memcpy(out.data() + (static_cast<size_t>(sy - y) * w + (sx0 - x)) * 4, row(sy) + sx0,
+                    static_cast<size_t>(sx1 - sx0) * 4);
+    return out;
+}
+
+Color4B Canvas::pixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    uint32_t p = row(y)[x];
+    return {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p >> 16),
+            static_cast<uint8_t>(p >> 24)};
+}
+
+Image Canvas::toImage() const {
+    Image image(width_, height_);
+    if (!pixels_.empty()) std::memcpy(image.pixels.data(), pixels_.data(), byteSize());
+    return image;
+}
+
+}  // namespace mg

@@ -1,0 +1,15 @@
+# Pictures, textures, the CPU rasteriser and screen capture.
+target_sources(marigold_engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/texture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/texture_cache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/capture_encoder.cpp)
+
+marigold_test(render_canvas_test SOURCES ${CMAKE_SOURCE_DIR}/tests/render_canvas_test.cpp)
+marigold_test(render_image_test SOURCES ${CMAKE_SOURCE_DIR}/tests/render_image_test.cpp)
+
+if(MARIGOLD_BENCH)
+  pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
+  marigold_bench(render_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/render_bench.cpp LIBS PkgConfig::PIXMAN PNG::PNG)
+endif()

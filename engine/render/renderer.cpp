@@ -1,0 +1,143 @@
+// Scene-tree compositing onto the canvas.
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/app/director.h"
+#include "engine/io/file_utils.h"
+#include "engine/render/canvas.h"
+#include "engine/render/texture_cache.h"
+#include "engine/scene/progress_bar.h"
+#include "engine/scene/sprite.h"
+#include "engine/services/log.h"
+
+namespace mg {
+
+Picture loadPicture(const std::string& name) {
+    Picture p;
+    p.name = name;
+    if (name.empty()) return p;
+    std::string full = FileUtils::instance().fullPathForFilename(name);
+    if (full.empty()) {
+        static std::set<std::string> reported;
+        if (reported.insert(name).second) log("picture not found: " + name);
+        return p;
+    }
+    p.texture = TextureCache::instance().get(full);
+    if (p.texture) p.size = p.texture->size();
+    return p;
+}
+
+struct Renderer::Deferred {
+    float globalZ;
+    Node* node;
+    Affine parentToCanvas;
+    float inherited;
+};
+
+Renderer::Renderer() : screen_(std::make_unique<Canvas>()), deferred_(std::make_unique<std::vector<Deferred>>()) {}
+Renderer::~Renderer() = default;
+
+Canvas& Renderer::screen() { return *screen_; }
+
+void Renderer::renderScreen(int width, int height) {
+    if (screen_->width() != width || screen_->height() != height) screen_->resize(width, height);
+    screen_->clear({0, 0, 0, 255});
+    Director& d = Director::instance();
+    Size design = d.getVisibleSize();
+    if (design.width <= 0 || design.height <= 0) return;
+    float sx = width / design.width, sy = height / design.height;
+    Affine designToCanvas{sx, 0, 0, -sy, 0, static_cast<float>(height)};
+    if (Scene* scene = d.sceneOnScreen()) renderTree(*scene, *screen_, designToCanvas);
+    float black = d.fadeBlackness();
+    if (black > 0)
+        screen_->fillRectColor(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), {0, 0, 0, 255},
+                               black);
+}
+
+void Renderer::renderTree(Node& root, Canvas& target, const Affine& designToCanvas) {
+    Canvas* previous = target_;
+    target_ = &target;
+    auto saved = std::move(*deferred_);
+    deferred_->clear();
+    // The root's own parent chain places it in the world.
+    Affine parentToCanvas = designToCanvas;
+    if (Node* p = root.getParent()) parentToCanvas = p->getNodeToWorldTransform().concat(designToCanvas);
+    visit(root, parentToCanvas, 1.0f, true);
+    // Nodes with a global z come after everything else, lowest first.
+    auto later = std::move(*deferred_);
+    std::stable_sort(later.begin(), later.end(),
+                     [](const Deferred& a, const Deferred& b) { return a.globalZ < b.globalZ; });
+    for (auto& d : later) visit(*d.node, d.parentToCanvas, d.inherited, false);
+    *deferred_ = std::move(saved);
+    target_ = previous;
+}
+
+void Renderer::renderNode(Node& node, Canvas& target, const Affine& designToCanvas) {
+    Canvas* previous = target_;
+    target_ = &target;
+    Affine toCanvas = node.getNodeToWorldTransform().concat(designToCanvas);
+    node.draw(*this, toCanvas, node.getOpacity() / 255.0f);
+    target_ = previous;
+}
+
+void Renderer::visit(Node& node, const Affine& parentToCanvas, float inherited, bool deferGlobal) {
+    if (!node.isVisible()) return;
+    if (deferGlobal && node.getGlobalZOrder() != 0) {
+        deferred_->push_back({node.getGlobalZOrder(), &node, parentToCanvas, inherited});
+        return;
+    }
+    const Affine toCanvas = node.getNodeToParentTransform().concat(parentToCanvas);
+    const float opacity = inherited * (node.getOpacity() / 255.0f);
+    const float forChildren = node.isCascadeOpacityEnabled() ? opacity : 1.0f;
+    const auto& kids = node.sortedChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) visit(*kids[i], toCanvas, forChildren, true);
+    if (opacity > 0) node.draw(*this, toCanvas, opacity);
+    for (; i < kids.size(); ++i) visit(*kids[i], toCanvas, forChildren, true);
+}
+
+void Renderer::drawTextureRect(const Texture& texture, const Rect& texels, const Affine& toCanvas, float opacity,
+                               Color3B tint, BlendMode blend, bool flipX) {
+    if (!target_ || texels.size.width <= 0 || texels.size.height <= 0) return;
+    // Texel space (y down, origin at the rectangle's top left) into content space (y up).
+    const float w = texels.size.width, h = texels.size.height;
+    Affine texToContent = flipX ? Affine{-1, 0, 0, -1, w, h} : Affine{1, 0, 0, -1, 0, h};
+    DrawParams params;
+    params.opacity = opacity;
+    params.tint = tint;
+    params.blend = (forceAdditive_ || blend == BlendMode::Additive) ? DrawParams::Additive : DrawParams::Normal;
+    params.solidColor = solid_;
+    params.writeMask = writeMask_;
+    target_->drawTexture(texture, texels, texToContent.concat(toCanvas), params);
+}
+
+void Renderer::drawSprite(const Sprite& sprite, const Affine& toCanvas, float opacity) {
+    const Texture* tex = sprite.getTexture().get();
+    if (!tex) return;
+    const Rect& r = sprite.getTextureRect();
+    const Size s = sprite.getContentSize();
+    // Content may be sized apart from the texels (a stretched sprite).
+    Affine fit = Affine::scale(r.size.width > 0 ? s.width / r.size.width : 1, r.size.height > 0 ? s.height / r.size.height : 1);
+    drawTextureRect(*tex, r, fit.concat(toCanvas), opacity, sprite.getColor(), sprite.getBlendMode(),
+                    sprite.isFlippedX());
+}
+
+void Renderer::drawProgressBar(const ProgressBar& bar, const Affine& toCanvas, float opacity) {
+    Sprite* sprite = bar.getSprite();
+    const Texture* tex = sprite ? sprite->getTexture().get() : nullptr;
+    if (!tex) return;
+    Rect fill = bar.filledRect();
+    const Rect& full = sprite->getTextureRect();
+    Size s = bar.getContentSize();
+    if (fill.size.width <= 0 || fill.size.height <= 0 || s.width <= 0 || s.height <= 0) return;
+    float kx = full.size.width / s.width, ky = full.size.height / s.height;
+    // The fill's texels: x from the left, y measured from the picture's top.
+    Rect texels(full.origin.x + fill.origin.x * kx, full.origin.y + (s.height - fill.maxY()) * ky,
+                fill.size.width * kx, fill.size.height * ky);
+    Affine place = Affine::scale(1 / kx, 1 / ky).concat(Affine::translation(fill.origin.x, fill.origin.y));
+    drawTextureRect(*tex, texels, place.concat(toCanvas), opacity, bar.getColor(), BlendMode::Normal);
+}
+
+}  // namespace mg

@@ -1,0 +1,8 @@
+target_sources(marigold_engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/node.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sprite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/progress_bar.cpp
+  ${CMAKE_SOURCE_DIR}/engine/render/renderer.cpp)
+marigold_test(scene_test SOURCES ${CMAKE_SOURCE_DIR}/tests/scene_test.cpp)

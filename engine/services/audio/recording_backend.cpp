@@ -1,0 +1,63 @@
+// The recording device: state changes as a real device's would, with nothing to hear.
+#include "engine/services/audio/recording_backend.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mg {
+
+bool RecordingBackend::playMusic(const std::string& fullPath, bool loop) {
+    // A real device halts the old track before it tries the new one.
+    playing_ = false;
+    if (failing_.count(fullPath)) {
+        musicPath_.clear();
+        return false;
+    }
+    musicPath_ = fullPath;
+    musicLoop_ = loop;
+    playing_ = true;
+    ++musicStarts_;
+    return true;
+}
+
+void RecordingBackend::stopMusic(bool releaseData) {
+    playing_ = false;
+    if (releaseData) musicPath_.clear();
+    ++musicStops_;
+}
+
+void RecordingBackend::setMusicVolume(float volume) {
+    volume_ = std::isnan(volume) ? 0.f : std::clamp(volume, 0.f, 1.f);
+}
+
+int RecordingBackend::playEffect(const std::string& fullPath, bool loop, float pitch, float pan, float gain) {
+    if (failing_.count(fullPath)) return -1;
+    RecordedEffect e;
+    e.id = nextId_++;
+    e.path = fullPath;
+    e.loop = loop;
+    e.pitch = pitch;
+    e.pan = pan;
+    e.gain = gain;
+    effects_.push_back(e);
+    return e.id;
+}
+
+void RecordingBackend::stopEffect(int id) {
+    for (auto& e : effects_)
+        if (e.id == id) e.stopped = true;
+}
+
+void RecordingBackend::stopAllEffects() {
+    for (auto& e : effects_) e.stopped = true;
+    ++stopAllCount_;
+}
+
+std::vector<int> RecordingBackend::activeEffects() const {
+    std::vector<int> ids;
+    for (const auto& e : effects_)
+        if (e.loop && !e.stopped) ids.push_back(e.id);
+    return ids;
+}
+
+}  // namespace mg

@@ -1,0 +1,43 @@
+// Store file internals: the typed value, the JSON codec of the store file and the durable,
+// atomically replaced file write. Used by store.cpp and its tests only. Depends on jansson and POSIX.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <variant>
+
+namespace mg::detail {
+
+// One stored value, in the type it was written with (int widened to long long so that a file
+// value outside int's range is kept, not clipped, until it is read).
+using StoreValue = std::variant<bool, long long, float, std::string>;
+using StoreMap = std::unordered_map<std::string, StoreValue>;
+
+// Conversions used by the typed getters (def when the value has no sensible reading as that type).
+bool storeValueToBool(const StoreValue& v, bool def);
+int storeValueToInt(const StoreValue& v, int def);        // floats round to nearest; clamped to int
+float storeValueToFloat(const StoreValue& v, float def);
+std::string storeValueToText(const StoreValue& v);        // true/false, 42, 0.5, text
+
+// Shortest text that reads back as the same float ("0.1", "1", "nan", "inf", "-inf").
+std::string floatText(float v);
+
+// The file: {"format":"marigold-store","version":1,"values":{key: value, ...}}, keys sorted.
+// bool/int/string values are JSON true/false, integers, strings; floats are JSON reals.
+// Values JSON cannot carry are tagged objects: {"float":"nan"|"inf"|"-inf"} and, for strings that
+// are not valid UTF-8, {"hex":"..."}. Keys that are not valid UTF-8 are left out (counted in skipped).
+std::string encodeStore(const StoreMap& values, size_t* skippedKeys = nullptr);
+// Parses a whole file. false (and `why`) when it is not a store file at all; values of an unknown
+// shape inside a good file are skipped and counted in `skippedValues`.
+bool decodeStore(const std::string& text, StoreMap& out, std::string& why, size_t* skippedValues = nullptr);
+
+enum class ReadStatus { ok, missing, failed };
+// Reads a whole file of at most maxBytes; `why` says what failed.
+ReadStatus readWholeFile(const std::string& path, std::string& out, std::string& why,
+                         size_t maxBytes = 16u << 20);
+
+// Crash-safe replace: writes path + ".tmp", fsyncs it, renames it over `path`, fsyncs the folder.
+// A kill at any moment leaves either the old or the new file under `path`.
+bool writeFileDurably(const std::string& path, const std::string& data, std::string& why);
+
+}  // namespace mg::detail

@@ -1,0 +1,227 @@
+// Key-value store: a hash map in memory, one JSON file on disk replaced atomically by flush().
+//
+// Why a replaced file and not SQLite: the game keeps ~25 small settings and flushes at most once a
+// tick, so rewriting the whole file costs the same single fsync a SQLite commit would, with no
+// journal/WAL side files, a format that is ours and readable (docs/formats.md), and corruption that is
+// simply "the file does not parse" — which makes "log, move aside, start from defaults" exact.
+#include "engine/services/store/store.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "engine/services/log.h"
+#include "engine/services/store/detail/store_file.h"
+#include "engine/services/trace.h"
+
+namespace mg {
+
+using detail::StoreMap;
+using detail::StoreValue;
+
+struct KeyValueStore::Impl {
+    // Lock order: flushMutex, then mutex. flushMutex keeps one disk write (and open/close) at a
+    // time; mutex guards the fields below and is never held across disk work, so writers on the
+    // main thread do not wait for an fsync.
+    std::mutex flushMutex;
+    mutable std::mutex mutex;
+    StoreMap values;
+    std::string path;                // empty: in-memory only
+    std::uint64_t generation = 0;    // bumped by every change
+    std::uint64_t savedGeneration = 0;
+    bool failing = false;            // the last flush failed (and was logged)
+    bool warnedSkippedKeys = false;
+
+    // Stores v; true when that changed what is held.
+    bool set(const std::string& key, StoreValue v) {
+        std::lock_guard lock(mutex);
+        auto [it, inserted] = values.try_emplace(key, v);
+        if (!inserted) {
+            if (it->second == v) return false;
+            it->second = std::move(v);
+        }
+        ++generation;
+        return true;
+    }
+
+    template <class F>
+    auto read(const std::string& key, F&& convert) const {
+        std::lock_guard lock(mutex);
+        auto it = values.find(key);
+        return convert(it == values.end() ? nullptr : &it->second);
+    }
+};
+
+KeyValueStore& KeyValueStore::instance() {
+    static KeyValueStore store;
+    return store;
+}
+
+KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) {
+    // The trace (used by log) must outlive the store, whose destructor may log: constructing it
+    // first makes it destroyed last.
+    Trace::instance();
+}
+
+KeyValueStore::~KeyValueStore() {
+    // Last chance for changes the director did not flush (normal exit without going to background).
+    flush();
+}
+
+bool KeyValueStore::open(const std::string& filePath) {
+    close();
+    if (filePath.empty()) {
+        log("store: open() without a file path; keeping values in memory only");
+        return false;
+    }
+    std::vector<std::string> lines;  // logged after the locks are released
+    bool mustWrite = false;
+    {
+        std::lock_guard flushLock(impl_->flushMutex);
+        std::lock_guard lock(impl_->mutex);
+        // A temp file is left only by a write that was killed before its rename; the store under
+        // filePath is whole either way.
+        ::unlink((filePath + ".tmp").c_str());
+
+        std::string text, why;
+        StoreMap loaded;
+        size_t skipped = 0;
+        detail::ReadStatus status = detail::readWholeFile(filePath, text, why);
+        if (status == detail::ReadStatus::missing) {
+            mustWrite = true;  // create it now, so an unwritable folder shows at launch
+        } else if (status == detail::ReadStatus::failed || !detail::decodeStore(text, loaded, why, &skipped)) {
+            loaded.clear();
+            const std::string aside = filePath + ".corrupt";
+            if (std::rename(filePath.c_str(), aside.c_str()) == 0)
+                lines.push_back(format("store: cannot read %s (%s); moved it aside to %s and starting from defaults",
+                                       filePath.c_str(), why.c_str(), aside.c_str()));
+            else
+                lines.push_back(format("store: cannot read %s (%s); could not move it aside (%s), starting from defaults",
+                                       filePath.c_str(), why.c_str(), std::strerror(errno)));
+            mustWrite = true;
+        } else if (skipped > 0) {
+            lines.push_back(format("store: %s: skipped %zu values of an unknown type", filePath.c_str(), skipped));
+        }
+        impl_->values = std::move(loaded);
+        impl_->path = filePath;
+        impl_->savedGeneration = impl_->generation;
+        if (mustWrite) ++impl_->generation;
+        impl_->failing = false;
+    }
+    for (const auto& line : lines) log(line);
+    return mustWrite ? flush() : true;
+}
+
+void KeyValueStore::close() {
+    flush();
+    std::lock_guard flushLock(impl_->flushMutex);
+    std::lock_guard lock(impl_->mutex);
+    impl_->values.clear();
+    impl_->path.clear();
+    impl_->generation = impl_->savedGeneration = 0;
+    impl_->failing = false;
+}
+
+bool KeyValueStore::getBool(const std::string& key, bool def) const {
+    return impl_->read(key, [&](const StoreValue* v) { return v ? detail::storeValueToBool(*v, def) : def; });
+}
+
+int KeyValueStore::getInt(const std::string& key, int def) const {
+    return impl_->read(key, [&](const StoreValue* v) { return v ? detail::storeValueToInt(*v, def) : def; });
+}
+
+float KeyValueStore::getFloat(const std::string& key, float def) const {
+    return impl_->read(key, [&](const StoreValue* v) { return v ? detail::storeValueToFloat(*v, def) : def; });
+}
+
+std::string KeyValueStore::getString(const std::string& key, const std::string& def) const {
+    return impl_->read(key, [&](const StoreValue* v) { return v ? detail::storeValueToText(*v) : def; });
+}
+
+bool KeyValueStore::has(const std::string& key) const {
+    return impl_->read(key, [](const StoreValue* v) { return v != nullptr; });
+}
+
+std::string KeyValueStore::valueText(const std::string& key) const {
+    return impl_->read(key, [](const StoreValue* v) { return v ? detail::storeValueToText(*v) : std::string(); });
+}
+
+// The trace is emitted after memory is updated (an observer reading the store sees the new value)
+// and outside the store's lock (an observer may read the store).
+void KeyValueStore::setBool(const std::string& key, bool v) {
+    impl_->set(key, StoreValue(v));
+    Trace::instance().emit("store", {{"key", key}, {"value", v}});
+}
+
+void KeyValueStore::setInt(const std::string& key, int v) {
+    impl_->set(key, StoreValue(static_cast<long long>(v)));
+    Trace::instance().emit("store", {{"key", key}, {"value", static_cast<long long>(v)}});
+}
+
+void KeyValueStore::setFloat(const std::string& key, float v) {
+    impl_->set(key, StoreValue(v));
+    Trace::instance().emit("store", {{"key", key}, {"value", static_cast<double>(v)}});
+}
+
+void KeyValueStore::setString(const std::string& key, const std::string& v) {
+    impl_->set(key, StoreValue(v));
+    Trace::instance().emit("store", {{"key", key}, {"value", v}});
+}
+
+bool KeyValueStore::dirty() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->generation != impl_->savedGeneration;
+}
+
+bool KeyValueStore::flush() {
+    std::lock_guard flushLock(impl_->flushMutex);
+    std::string path, text;
+    std::uint64_t generation;
+    size_t skippedKeys = 0;
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (impl_->generation == impl_->savedGeneration) return true;
+        if (impl_->path.empty()) {
+            impl_->savedGeneration = impl_->generation;
+            return true;
+        }
+        // Encoding under the lock is a few microseconds for the game's store; it saves copying the map.
+        text = detail::encodeStore(impl_->values, &skippedKeys);
+        generation = impl_->generation;
+        path = impl_->path;
+    }
+    std::string why;
+    bool ok = detail::writeFileDurably(path, text, why);
+    bool wasFailing, warnKeys;
+    {
+        std::lock_guard lock(impl_->mutex);
+        // Writes made during the disk work bumped generation past the snapshot: still dirty.
+        if (ok) impl_->savedGeneration = generation;
+        wasFailing = impl_->failing;
+        impl_->failing = !ok;
+        warnKeys = skippedKeys > 0 && !impl_->warnedSkippedKeys;
+        if (warnKeys) impl_->warnedSkippedKeys = true;
+    }
+    if (!ok && !wasFailing)
+        logf("store: cannot save %s (%s); changes stay in memory and the next flush retries", path.c_str(),
+             why.c_str());
+    if (ok && wasFailing) logf("store: saved %s again", path.c_str());
+    if (warnKeys)
+        logf("store: %zu keys are not valid UTF-8 text (or hold a NUL) and are not saved to %s", skippedKeys,
+             path.c_str());
+    return ok;
+}
+
+void KeyValueStore::clearAll() {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->values.empty()) return;
+    impl_->values.clear();
+    ++impl_->generation;
+}
+
+}  // namespace mg

@@ -1,0 +1,86 @@
+// Headless host: boots the game with a virtual clock and no window, replays scripts of touches, keys
+// and waits, writes screenshots and prints the trace. Used by marigold-headless, tests and benchmarks.
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/math/geometry.h"
+#include "engine/services/trace.h"
+
+namespace mg {
+
+class Node;
+
+struct HeadlessOptions {
+    int width = 960, height = 640;   // window size in device pixels
+    std::string resources;           // resource root; empty = the data folders the build produced
+    std::string writable;            // writable folder; empty = a fresh temporary folder
+    std::string outDir = ".";        // where `shot` writes pictures
+    unsigned seed = 1;               // C library random seed
+    bool audioRecording = true;      // recording audio backend (the host never opens a device)
+};
+
+// Result of one script line.
+enum class ScriptStatus { Ok, ExpectFailed, ScriptError };
+
+class HeadlessHost : public Platform {
+public:
+    HeadlessHost();
+    ~HeadlessHost() override;
+
+    // Prepares folders, the store and services, then launches the game. False with `error` set when a
+    // folder is missing or cannot be made.
+    bool boot(const HeadlessOptions& options, std::string* error);
+    // Boots with a given application object instead of the game's (engine tests, demos).
+    bool boot(const HeadlessOptions& options, std::unique_ptr<Application> app, std::string* error);
+
+    // Runs a whole script; returns the exit code (0 ok, 1 an expectation failed, 2 a script error).
+    int runScript(const std::string& text, const std::string& scriptName = "script");
+    // One line (without newline); `lineNo` is used in messages.
+    ScriptStatus runLine(const std::string& line, int lineNo, std::string* message);
+
+    // --- driving the game directly ---------------------------------------------
+    void advance(double seconds);
+    void advanceTicks(long long ticks);
+    void touch(int phase, Vec2 designPoint);  // 0 began, 1 moved, 2 ended
+    void tap(Vec2 designPoint);
+    void drag(Vec2 from, Vec2 to, int moves = 10);
+    // The front-most node of the path's first name, then direct children; null when missing.
+    Node* findNode(const std::string& path) const;
+    // Centre of a node's box on screen, in design points.
+    Vec2 nodeCentre(const Node* node) const;
+    bool writeShot(const std::string& name, std::string* error);
+
+    // The trace so far.
+    const TraceRecorder& trace() const { return recorder_; }
+    TraceRecorder& trace() { return recorder_; }
+    const std::string& writablePath() const { return writable_; }
+    bool ended() const { return ended_; }
+
+    // Where the trace goes as JSON lines (null: nowhere).
+    void setTraceOutput(FILE* out);
+
+    // Platform
+    void openURL(const std::string& url) override;
+    void endApplication() override;
+
+private:
+    class Printer;
+    bool matchesFields(const TraceEvent& e, const std::vector<std::string>& fields) const;
+
+    std::unique_ptr<Application> app_;
+    TraceRecorder recorder_;
+    std::unique_ptr<Printer> printer_;
+    HeadlessOptions options_;
+    std::string writable_;
+    bool ownsWritable_ = false;
+    size_t cursor_ = 0;
+    bool ended_ = false;
+    int nextTouchId_ = 1;
+    int activeTouch_ = 0;
+};
+
+}  // namespace mg

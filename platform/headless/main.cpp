@@ -1,0 +1,101 @@
+// marigold-headless: the game with no window and a virtual clock, driven by a script.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "platform/headless/headless_host.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: marigold-headless [--script FILE] [--trace FILE] [--out DIR] [--size WxH]\n"
+                 "                         [--resources DIR] [--writable DIR] [--seed N]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    mg::HeadlessOptions options;
+    std::string scriptFile, traceFile;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= argc) return false;
+            *out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--script" && value(&scriptFile)) continue;
+        if (a == "--trace" && value(&traceFile)) continue;
+        if (a == "--out" && value(&options.outDir)) continue;
+        if (a == "--resources" && value(&options.resources)) continue;
+        if (a == "--writable" && value(&options.writable)) continue;
+        if (a == "--seed" && value(&v)) {
+            options.seed = static_cast<unsigned>(std::strtoul(v.c_str(), nullptr, 10));
+            continue;
+        }
+        if (a == "--size" && value(&v)) {
+            if (std::sscanf(v.c_str(), "%dx%d", &options.width, &options.height) != 2 || options.width <= 0 ||
+                options.height <= 0 || options.width > 8192 || options.height > 8192) {
+                std::fprintf(stderr, "marigold-headless: bad --size %s (want WxH)\n", v.c_str());
+                return 2;
+            }
+            continue;
+        }
+        if (a == "--help" || a == "-h") {
+            usage();
+            return 0;
+        }
+        std::fprintf(stderr, "marigold-headless: unknown or incomplete option %s\n", a.c_str());
+        return usage();
+    }
+
+    std::string script;
+    std::string scriptName = scriptFile.empty() ? "stdin" : scriptFile;
+    if (scriptFile.empty()) {
+        std::stringstream ss;
+        ss << std::cin.rdbuf();
+        script = ss.str();
+    } else {
+        std::ifstream in(scriptFile);
+        if (!in) {
+            std::fprintf(stderr, "marigold-headless: cannot read script %s\n", scriptFile.c_str());
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        script = ss.str();
+    }
+
+    FILE* traceOut = stdout;
+    if (!traceFile.empty()) {
+        traceOut = std::fopen(traceFile.c_str(), "w");
+        if (!traceOut) {
+            std::fprintf(stderr, "marigold-headless: cannot write trace %s\n", traceFile.c_str());
+            return 2;
+        }
+    }
+
+    int code = 0;
+    {
+        mg::HeadlessHost host;
+        host.setTraceOutput(traceOut);
+        std::string error;
+        if (!host.boot(options, &error)) {
+            std::fprintf(stderr, "marigold-headless: %s\n", error.c_str());
+            code = 2;
+        } else {
+            code = host.runScript(script, scriptName);
+        }
+        host.setTraceOutput(nullptr);
+    }
+    if (traceOut != stdout) std::fclose(traceOut);
+    else std::fflush(stdout);
+    return code;
+}

@@ -1,0 +1,143 @@
+#!/usr/bin/python3
+"""Asset generator: same bytes on every run, rebuilds only what changed, refuses bad sources."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import textwrap
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+GENERATOR = os.path.join(ROOT, "tools", "assetgen", "generate.py")
+
+SMALL_SOURCE = """\
+from assetgen import *
+
+@picture("misc/t/a.png", 16, 16)
+def a(c, w, h):
+    draw.set_colour(c, draw.{colour})
+    c.paint()
+
+scene("scenes/T.csb",
+      node("T", [sprite("A", "t/a.png", position=[10, 20]), button("B", "t/a.png")], size=[960, 640]),
+      timeline(clips={{"Idle": (0, 10)}}, tracks=[track("A", "opacity", [(0, 255), (10, 0, "inOut")])]))
+effect("sounds/t.mp3", ["synth", "0.05", "sine", "{hz}"])
+"""
+
+
+def run(out, sources=None, *extra):
+    cmd = [sys.executable, GENERATOR, "--out", out, "--jobs", "2"] + list(extra)
+    if sources:
+        cmd += ["--sources", sources]
+    return subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+
+def counts(result):
+    m = re.search(r"(\d+) made, (\d+) unchanged, (\d+) removed, (\d+) failed", result.stdout)
+    assert m, result.stdout + result.stderr
+    return tuple(int(x) for x in m.groups())
+
+
+def tree(folder):
+    files = {}
+    for base, _, names in os.walk(folder):
+        for n in names:
+            p = os.path.join(base, n)
+            with open(p, "rb") as f:
+                files[os.path.relpath(p, folder)] = f.read()
+    return files
+
+
+class AssetGenTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp(prefix="assetgen-test-")
+
+    def tearDown(self):
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def write_source(self, name, text):
+        src = os.path.join(self.tmp, "src")
+        os.makedirs(src, exist_ok=True)
+        with open(os.path.join(src, name), "w") as f:
+            f.write(textwrap.dedent(text))
+        return src
+
+    def test_two_full_runs_give_the_same_bytes(self):
+        a, b = os.path.join(self.tmp, "a"), os.path.join(self.tmp, "b")
+        for out in (a, b):
+            r = run(out)
+            self.assertEqual(r.returncode, 0, r.stderr)
+        ta, tb = tree(a), tree(b)
+        self.assertEqual(sorted(ta), sorted(tb))
+        for name in ta:
+            self.assertEqual(ta[name], tb[name], f"{name} differs between two runs")
+        for name in ("misc/home.png", "misc/Adloading/bg.png", "starsPop/particles/explosion.plist",
+                     "sounds/bg.mp3", "sounds/welcome.mp3", "shader/SolidColorShader.fsh"):
+            self.assertIn(name, ta)
+            self.assertGreater(len(ta[name]), 0)
+
+    def test_rebuilds_only_what_changed(self):
+        out = os.path.join(self.tmp, "out")
+        src = self.write_source("t.py", SMALL_SOURCE.format(colour="CORAL", hz="440"))
+        self.assertEqual(counts(run(out, src)), (3, 0, 0, 0))
+        self.assertEqual(counts(run(out, src)), (0, 3, 0, 0))
+
+        os.remove(os.path.join(out, "sounds", "t.mp3"))            # a lost output is made again
+        self.assertEqual(counts(run(out, src)), (1, 2, 0, 0))
+
+        before = tree(out)
+        self.write_source("t.py", SMALL_SOURCE.format(colour="SKY", hz="440"))
+        self.assertEqual(counts(run(out, src)), (1, 2, 0, 0))      # only the picture's key moved
+        after = tree(out)
+        self.assertNotEqual(before["misc/t/a.png"], after["misc/t/a.png"])
+        self.assertEqual(before["sounds/t.mp3"], after["sounds/t.mp3"])
+
+        self.write_source("_helpers.py", "X = 1\n")                 # shared helpers redraw pictures
+        self.assertEqual(counts(run(out, src)), (1, 2, 0, 0))
+
+        self.assertEqual(counts(run(out, src, "--only", "sounds/*", "--force")), (1, 0, 0, 0))
+        self.assertEqual(counts(run(out, src)), (0, 3, 0, 0))      # --only kept the other entries
+
+        self.write_source("t.py", "from assetgen import *\neffect('sounds/t.mp3', ['synth', '0.05', 'sine', '440'])\n")
+        self.assertEqual(counts(run(out, src)), (0, 1, 2, 0))      # outputs no source makes are removed
+        self.assertFalse(os.path.exists(os.path.join(out, "misc", "t", "a.png")))
+
+    def test_bad_sources_are_refused(self):
+        cases = [
+            ("path leaving the data folder", "picture('../x.png', 4, 4, lambda c, w, h: None)", "output path"),
+            ("absolute path", "picture('/tmp/x.png', 4, 4, lambda c, w, h: None)", "output path"),
+            ("wrong extension", "scene('scenes/X.json', node('X'))", "expected one of"),
+            ("same output twice", "text_file('a.txt', 'x')\ntext_file('a.txt', 'y')", "again"),
+            ("one name, two files", "text_file('misc/a.txt', 'x')\ntext_file('scenes/a.txt', 'y')",
+             "would find both"),
+            ("unknown node member", "scene('scenes/X.csb', node('X', colour=[1, 2, 3]))", "not allowed"),
+            ("picture on a plain node", "scene('scenes/X.csb', node('X', picture='a.png'))", "not allowed"),
+            ("two children with one name", "scene('scenes/X.csb', node('X', [node('A'), node('A')]))",
+             "two children"),
+            ("clip ending before it starts",
+             "scene('scenes/X.csb', node('X'), timeline(clips={'C': (10, 5)}))", "start <= end"),
+            ("keys out of order",
+             "scene('scenes/X.csb', node('X'), timeline(tracks=[track('', 'rotation', [(5, 0), (2, 1)])]))",
+             "increasing"),
+            ("bad track value",
+             "scene('scenes/X.csb', node('X'), timeline(tracks=[track('', 'visible', [(0, 1)])]))", "bad value"),
+            ("negative particle rate", "particles('starsPop/p.plist', picture='p.png', rate=-1)", "rate"),
+            ("particles without a picture", "particles('starsPop/p.plist', rate=5)", "needs a picture"),
+            ("unknown particle member", "particles('starsPop/p.plist', picture='p.png', colour=1)", "unknown"),
+            ("tune tracks of different lengths",
+             "tune('sounds/t.mp3', 120, [{'notes': 'C4:1'}, {'notes': 'C4:2'}])", "different numbers of beats"),
+            ("bad note", "tune('sounds/t.mp3', 120, [{'notes': 'H4:1'}])", "bad note"),
+        ]
+        for label, body, message in cases:
+            with self.subTest(label):
+                src = self.write_source("bad.py", "from assetgen import *\n" + body + "\n")
+                r = run(os.path.join(self.tmp, "out"), src)
+                self.assertNotEqual(r.returncode, 0, label)
+                self.assertIn(message, r.stderr + r.stdout, label)
+
+
+if __name__ == "__main__":
+    unittest.main()

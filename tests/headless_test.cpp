@@ -1,0 +1,105 @@
+// The headless host's script language: commands, expectations, the trace cursor and script errors.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/action/steps.h"
+#include "engine/app/director.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/scene/scene.h"
+#include "engine/services/store/store.h"
+#include "engine/services/trace.h"
+#include "platform/headless/headless_host.h"
+
+namespace mg {
+namespace {
+
+// A tiny application: one layer with a tappable node "box" that writes to the store.
+class TapLayer : public Layer {
+public:
+    bool init() override {
+        Layer::init();
+        auto box = Node::create();
+        box->setName("box");
+        box->setContentSize({100, 100});
+        box->setPosition(100, 100);
+        addChild(box);
+        auto listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [box](Touch* t, Event*) {
+            if (box->getBoundingBox().containsPoint(t->getLocation()))
+                KeyValueStore::instance().setInt("taps", KeyValueStore::instance().getInt("taps") + 1);
+            return true;
+        };
+        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, this);
+        runSteps(this, {{1.0, [] { Trace::instance().emit("ping", {{"n", 1LL}}); }},
+                        {1.0, [] { Trace::instance().emit("ping", {{"n", 2LL}}); }}});
+        return true;
+    }
+};
+
+class TapApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        auto scene = Scene::create();
+        auto layer = std::make_shared<TapLayer>();
+        layer->init();
+        scene->addChild(layer);
+        Director::instance().runWithScene(scene);
+        return true;
+    }
+};
+
+class HeadlessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HeadlessOptions o;
+        o.resources = ::testing::TempDir();
+        std::string error;
+        ASSERT_TRUE(host.boot(o, std::make_unique<TapApp>(), &error)) << error;
+    }
+    HeadlessHost host;
+};
+
+TEST_F(HeadlessTest, TapsWaitsAndExpectations) {
+    EXPECT_EQ(host.runScript("tap 150 150\ntap @box\ntap 500 500\nexpect store taps 2\n"
+                             "expect scene TapLayer\nexpect visible @box\n"),
+              0);
+    EXPECT_EQ(host.runScript("wait 2.1\nexpect trace ping n=1\nexpect trace ping n=2\nexpect no-trace ping\n"), 0);
+}
+
+TEST_F(HeadlessTest, TraceCursorMovesPastMatchesAndMarkSkipsAhead) {
+    EXPECT_EQ(host.runScript("wait 2.1\nexpect trace ping n=2\nexpect trace ping n=1\n"), 1);
+    EXPECT_EQ(host.runScript("mark\nexpect no-trace ping\n"), 0);
+}
+
+TEST_F(HeadlessTest, FailedExpectationsExitOne) {
+    EXPECT_EQ(host.runScript("expect store taps 5\n"), 1);
+    EXPECT_EQ(host.runScript("expect scene MainMenu\n"), 1);
+    EXPECT_EQ(host.runScript("expect hidden @box\n"), 1);
+}
+
+TEST_F(HeadlessTest, ScriptErrorsExitTwo) {
+    const char* bad[] = {"jump 1 2", "tap @nothing", "wait soon", "drag 1 2", "expect", "expect visible box",
+                         "key home", "send"};
+    for (const char* line : bad) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(host.runScript(std::string("# comment\n") + line + "\n"), 2);
+    }
+}
+
+TEST(HeadlessBoot, MissingFoldersAreErrors) {
+    HeadlessHost host;
+    HeadlessOptions o;
+    o.resources = "/nonexistent/resources";
+    std::string error;
+    EXPECT_FALSE(host.boot(o, std::make_unique<TapApp>(), &error));
+    EXPECT_NE(error.find("resource folder"), std::string::npos);
+    o.resources = ::testing::TempDir();
+    o.writable = "/nonexistent/writable";
+    EXPECT_FALSE(host.boot(o, std::make_unique<TapApp>(), &error));
+    EXPECT_NE(error.find("writable"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mg

@@ -1,0 +1,49 @@
+// Runs the Java bridge test program on this machine's JVM and checks what it reports.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+#ifndef MARIGOLD_JNI_SKIP
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult runJava() {
+    std::string command = std::string("\"") + MARIGOLD_JAVA + "\" -Djava.library.path=\"" +
+                          MARIGOLD_JNI_LIBDIR + "\" -cp \"" + MARIGOLD_JNI_CLASSES + "\" BridgeJniTest 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+    int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+#endif
+
+TEST(BridgeJni, BothDirectionsOnARealJvm) {
+#ifdef MARIGOLD_JNI_SKIP
+    GTEST_SKIP() << MARIGOLD_JNI_SKIP;
+#else
+    RunResult run = runJava();
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("bridge jni: ok"), std::string::npos) << run.output;
+    // The broken input's error lines, as the bridge writes them.
+    EXPECT_NE(run.output.find("error: on line 1: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("bridge: message dropped: CPPNativeCallHandler was given null"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("bridge: message dropped: not a JSON object"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("bridge (jni): RecieveCppMessage threw"), std::string::npos) << run.output;
+#endif
+}
+
+}  // namespace

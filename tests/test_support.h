@@ -1,0 +1,38 @@
+// Shared fixture bits for engine tests: a clean director with a running scene, and tick helpers.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "engine/action/action_manager.h"
+#include "engine/app/director.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/scene/scene.h"
+
+namespace mg::test {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::instance().reset();
+        Director::instance().setOpenGLView(View::create("test", {960, 640}));
+        EventDispatcher::instance().removeAllEventListeners();
+        scene = Scene::create();
+        Director::instance().runWithScene(scene);
+    }
+    void TearDown() override {
+        Director::instance().reset();
+        EventDispatcher::instance().removeAllEventListeners();
+    }
+    // Adds a running node to the scene.
+    template <class T = Node>
+    std::shared_ptr<T> addNode(std::shared_ptr<T> n = nullptr) {
+        if (!n) n = std::make_shared<T>();
+        scene->addChild(n);
+        return n;
+    }
+    static void ticks(int n) {
+        for (int i = 0; i < n; ++i) Director::instance().tick();
+    }
+    std::shared_ptr<Scene> scene;
+};
+
+}  // namespace mg::test

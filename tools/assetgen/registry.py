@@ -1,0 +1,210 @@
+"""Registry of outputs: the calls that asset sources make, and what each output needs to be built.
+
+Every output has a path relative to the data folder, a kind, and a key (a hash of everything that
+decides its bytes). The generator compares keys with its manifest to skip unchanged outputs.
+"""
+
+import hashlib
+import json
+import posixpath
+import re
+
+from . import scenefile
+
+# Folders the game searches, in lookup order; a name is tried under each, then at the data root.
+SEARCH_FOLDERS = ("Armatures", "misc", "scenes", "sounds", "starsPop", "promotion")
+
+_SAFE_PATH = re.compile(r"^[A-Za-z0-9_.\-/]+$")
+
+
+class AssetError(Exception):
+    """A source registered something invalid (bad path, bad member, duplicate output)."""
+
+
+class Output:
+    """One file to produce."""
+
+    def __init__(self, path, kind, key_material, source):
+        self.path = path            # relative to the data folder, '/'-separated
+        self.kind = kind            # "picture", "json", "text", "sound"
+        self.source = source        # name of the source module that registered it
+        self.key = hashlib.sha256(key_material).hexdigest()
+        self.content = None         # bytes, for outputs computed at registration
+        self.draw = None            # (w, h, fn, opaque) for pictures
+        self.sound = None           # sound job description (see sound.py)
+        self.refs = []              # data names this output refers to: (member, name)
+
+
+class Registry:
+    def __init__(self):
+        self.outputs = {}
+        self.source = "?"           # module being imported
+        self.source_hash = b""      # hash of that module's file plus the shared helpers
+
+    def add(self, out):
+        if out.path in self.outputs:
+            other = self.outputs[out.path]
+            raise AssetError(f"{out.path}: registered by {other.source} and again by {out.source}")
+        self.outputs[out.path] = out
+        return out
+
+
+REGISTRY = Registry()
+
+
+def check_path(path, extensions):
+    """Rejects paths that could leave the data folder or that the game could not name."""
+    if not isinstance(path, str) or not path:
+        raise AssetError(f"output path must be a non-empty string, got {path!r}")
+    if not _SAFE_PATH.match(path) or path.startswith("/") or posixpath.normpath(path) != path \
+            or any(part in ("", ".", "..") or part.startswith(".") for part in path.split("/")):
+        raise AssetError(f"{path}: output path must be relative, normalised, of letters, digits, '_.-/'")
+    if not path.endswith(tuple(extensions)):
+        raise AssetError(f"{path}: expected one of {', '.join(extensions)}")
+    return path
+
+
+def data_names(path):
+    """The names under which the game finds an output: the path itself and, inside a search
+    folder, the path without that folder."""
+    names = {path}
+    head, _, rest = path.partition("/")
+    if head in SEARCH_FOLDERS and rest:
+        names.add(rest)
+    return names
+
+
+def _key(*parts):
+    h = hashlib.sha256()
+    for p in parts:
+        b = p if isinstance(p, bytes) else repr(p).encode()
+        h.update(len(b).to_bytes(8, "little"))
+        h.update(b)
+    return h.digest()
+
+
+def _json_text(v, indent=""):
+    """JSON with one member per line; short lists and flat objects (keys, clips) on one line."""
+    inner = indent + "  "
+    if isinstance(v, dict):
+        if not v:
+            return "{}"
+        if all(not isinstance(x, dict) and not (isinstance(x, list) and any(isinstance(y, (dict, list)) for y in x))
+               for x in v.values()):
+            line = "{" + ", ".join(f"{json.dumps(k, ensure_ascii=False)}: {_json_text(x)}" for k, x in v.items()) + "}"
+            if len(line) + len(indent) <= 100:
+                return line
+        items = [f"{inner}{json.dumps(k, ensure_ascii=False)}: {_json_text(x, inner)}" for k, x in v.items()]
+        return "{\n" + ",\n".join(items) + "\n" + indent + "}"
+    if isinstance(v, list):
+        if all(not isinstance(x, (dict, list)) for x in v):
+            return "[" + ", ".join(json.dumps(x, ensure_ascii=False, allow_nan=False) for x in v) + "]"
+        return "[\n" + ",\n".join(inner + _json_text(x, inner) for x in v) + "\n" + indent + "]"
+    return json.dumps(v, ensure_ascii=False, allow_nan=False)
+
+
+def _json_bytes(obj):
+    text = _json_text(obj) + "\n"
+    assert json.loads(text) == obj
+    return text.encode()
+
+
+def picture(path, w, h, draw_fn=None, opaque=False):
+    """Registers a PNG of w x h pixels drawn by draw_fn(ctx, w, h) with cairo (y down, origin
+    top-left). Without draw_fn, returns a decorator:
+
+        @picture("misc/home.png", 90, 90)
+        def home(c, w, h): ...
+    """
+    if draw_fn is None:
+        return lambda fn: (picture(path, w, h, fn, opaque), fn)[1]
+    check_path(path, (".png",))
+    if not (isinstance(w, int) and isinstance(h, int) and 0 < w <= 4096 and 0 < h <= 4096):
+        raise AssetError(f"{path}: size must be whole pixels in 1..4096, got {w}x{h}")
+    reg = REGISTRY
+    out = Output(path, "picture",
+                 _key("picture", reg.source_hash, path, w, h, opaque, draw_fn.__qualname__), reg.source)
+    out.draw = (w, h, draw_fn, bool(opaque))
+    return reg.add(out)
+
+
+def scene(path, root, timeline=None):
+    """Registers a scene file: a root node (see node(), sprite() ...) and an optional timeline."""
+    check_path(path, (".csb",))
+    try:
+        doc = scenefile.scene_document(root, timeline)
+    except scenefile.FormatError as e:
+        raise AssetError(f"{path}: {e}") from None
+    out = Output(path, "json", b"", REGISTRY.source)
+    out.content = _json_bytes(doc)
+    out.key = hashlib.sha256(_key("json", out.content)).hexdigest()
+    out.refs = scenefile.scene_refs(doc)
+    return REGISTRY.add(out)
+
+
+def particles(path, desc=None, **members):
+    """Registers a particle file; members not given take the defaults of scenefile.PARTICLE_DEFAULTS."""
+    check_path(path, (".plist",))
+    merged = dict(desc or {})
+    merged.update(members)
+    try:
+        doc = scenefile.particle_document(merged)
+    except scenefile.FormatError as e:
+        raise AssetError(f"{path}: {e}") from None
+    out = Output(path, "json", b"", REGISTRY.source)
+    out.content = _json_bytes(doc)
+    out.key = hashlib.sha256(_key("json", out.content)).hexdigest()
+    out.refs = [("picture", doc["picture"])]
+    return REGISTRY.add(out)
+
+
+def text_file(path, content):
+    """Registers a plain text file (for example a shader source)."""
+    check_path(path, (".vsh", ".fsh", ".txt", ".json"))
+    out = Output(path, "text", b"", REGISTRY.source)
+    out.content = content.encode()
+    out.key = hashlib.sha256(_key("text", out.content)).hexdigest()
+    return REGISTRY.add(out)
+
+
+def _sound(path, job):
+    check_path(path, (".mp3",))
+    from . import sound
+    try:
+        sound.check(job)
+    except sound.SoundError as e:
+        raise AssetError(f"{path}: {e}") from None
+    out = Output(path, "sound", _key("sound", sound.VERSION, job), REGISTRY.source)
+    out.sound = job
+    return REGISTRY.add(out)
+
+
+def effect(path, *parts, mix=False, post=(), gain=-1.0):
+    """Registers a sound effect. Each part is a list of sox effect arguments applied to silence
+    ('sox -n part.wav <args>'), usually starting with 'synth'. Parts are joined one after another,
+    or played together with mix=True; then the 'post' effects run and the peak is set to 'gain' dB.
+
+        effect("sounds/pop.mp3", ["synth", "0.12", "sine", "300-900", "fade", "0", "0.12", "0.08"])
+    """
+    return _sound(path, {"type": "effect", "parts": [[str(a) for a in p] for p in parts],
+                         "mix": bool(mix), "post": [str(a) for a in post], "gain": float(gain)})
+
+
+def tune(path, bpm, tracks, post=(), gain=-2.0):
+    """Registers a looping tune. Each track is a dict: 'notes' (a string of 'NOTE:BEATS' words;
+    NOTE is a pitch such as C5 or F#4, a chord such as C4+E4+G4, or r for a rest), 'wave' (a sox
+    synth type: pluck, sine, triangle, square, sawtooth; default pluck), 'gain' (dB, default 0),
+    'release' (seconds of fade at each note's end, default 0.05). All tracks must last the same
+    number of beats; they are mixed and cut to exactly that length so the tune loops cleanly.
+    """
+    job = {"type": "tune", "bpm": float(bpm), "post": [str(a) for a in post], "gain": float(gain),
+           "tracks": [{"notes": t["notes"], "wave": t.get("wave", "pluck"), "gain": float(t.get("gain", 0)),
+                       "release": float(t.get("release", 0.05))} for t in tracks]}
+    return _sound(path, job)
+
+
+def voice(path, text, voice_name="en-us+f3", speed=150, pitch=None, post=(), gain=-1.0):
+    """Registers a spoken line made with espeak-ng."""
+    job = {"type": "voice", "text": str(text), "voice": str(voice_name), "speed": int(speed),
+           "pitch": None if pitch is None else int(pitch), "post": [str(a) for a in post], "gain": float(gain)}
+    return _sound(path, job)
