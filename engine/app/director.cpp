@@ -21,7 +21,12 @@ Director::Director() {
     Trace::instance().setClock([this] { return std::make_pair(ticks_, time_); });
 }
 
-Director::~Director() = default;
+Director::~Director() {
+    // Scenes go first: their nodes still talk to the director while they are destroyed.
+    pending_.reset();
+    next_.reset();
+    running_.reset();
+}
 
 void Director::setOpenGLView(std::shared_ptr<View> view) { view_ = std::move(view); }
 
@@ -108,6 +113,11 @@ void Director::tick() {
     time_ = ticks_ * interval_;
     runTickHooks();
     ActionManager::instance().update(interval_);
+    for (size_t i = 0, n = updated_.size(); i < n && i < updated_.size(); ++i) {
+        auto node = updated_[i].second.lock();
+        if (node && node->isRunning() && !node->isPaused()) node->update(interval_);
+    }
+    std::erase_if(updated_, [](const auto& e) { return e.first == nullptr || e.second.expired(); });
     if (next_) {
         fadeElapsed_ += interval_;
         if (fadeElapsed_ >= fadeDuration_ - kTimeEpsilon) finishSwitch();
@@ -119,6 +129,18 @@ void Director::tick() {
         for (auto& r : requests) r();
     }
     KeyValueStore::instance().flush();
+}
+
+void Director::scheduleUpdate(Node* node) {
+    if (!node) return;
+    for (auto& e : updated_)
+        if (e.first == node) return;
+    updated_.emplace_back(node, node->weak_from_this());
+}
+
+void Director::unscheduleUpdate(Node* node) {
+    for (auto& e : updated_)
+        if (e.first == node) e.first = nullptr;
 }
 
 void Director::end() {

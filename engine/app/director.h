@@ -63,6 +63,10 @@ public:
     // Runs at the end of the tick in which a capture asked for a frame.
     void requestFrameAfterTick(std::function<void()> onFrame);
 
+    // Nodes whose update(dt) runs every tick after the actions (see Node::scheduleUpdate).
+    void scheduleUpdate(Node* node);
+    void unscheduleUpdate(Node* node);
+
     // Drops every scene and resets counters (tests and host restarts).
     void reset();
 
@@ -85,6 +89,7 @@ private:
     bool displayStats_ = false;
     std::unique_ptr<Renderer> renderer_;
     std::vector<std::function<void()>> frameRequests_;
+    std::vector<std::pair<Node*, std::weak_ptr<Node>>> updated_;
 };
 
 }  // namespace mg

@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "engine/action/action_manager.h"
+#include "engine/app/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/scene.h"
 #include "engine/services/log.h"
@@ -24,6 +25,7 @@ Node::Node() : arrival_(++gArrival) {}
 
 Node::~Node() {
     ActionManager::instance().removeAllActionsFromTarget(this);
+    Director::instance().unscheduleUpdate(this);
     EventDispatcher::instance().removeEventListenersForTarget(this, false);
     for (auto& c : children_) c->parent_ = nullptr;
 }
@@ -255,6 +257,9 @@ void Node::onExit() {
     transitionFinished_ = false;
     for (auto& c : std::vector<NodePtr>(children_)) c->onExit();
 }
+
+void Node::scheduleUpdate() { Director::instance().scheduleUpdate(this); }
+void Node::unscheduleUpdate() { Director::instance().unscheduleUpdate(this); }
 
 void Node::pause() { paused_ = true; }
 void Node::resume() { paused_ = false; }

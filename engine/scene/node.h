@@ -114,6 +114,12 @@ public:
     // Stops actions and removes this node's input listeners (done on removal with cleanup).
     virtual void cleanup();
 
+    // --- per-tick update -------------------------------------------------------
+    // After scheduleUpdate, update(dt) runs every tick while the node is running and not paused.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    virtual void update(double dt) {}
+
     // --- lifecycle (called by the director through the tree) ---------------
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();

@@ -1,9 +1,11 @@
 // Key-value store: a hash map in memory, one JSON file on disk replaced atomically by flush().
 //
-// Why a replaced file and not SQLite: the game keeps ~25 small settings and flushes at most once a
-// tick, so rewriting the whole file costs the same single fsync a SQLite commit would, with no
-// journal/WAL side files, a format that is ours and readable (docs/formats.md), and corruption that is
-// simply "the file does not parse" — which makes "log, move aside, start from defaults" exact.
+// Why a replaced file and not SQLite: the game keeps ~25 small settings (under 1 KB) and flushes only
+// on ticks that changed one. A whole-file rewrite is ~10 us of encoding plus the disk: two fsyncs, the
+// file's and its folder's (~0.6 ms on the dev VM's ext4, against ~0.17 ms for a SQLite WAL commit with
+// synchronous=FULL). For that we get no journal/WAL side files, a format of ours a person can read
+// (detail/store_file.h), and corruption that is simply "the file does not parse", which makes "log,
+// move aside, start from defaults" exact; SQLite opens a damaged file and fails later, at any query.
 #include "engine/services/store/store.h"
 
 #include <unistd.h>
@@ -101,7 +103,8 @@ bool KeyValueStore::open(const std::string& filePath) {
                 lines.push_back(format("store: cannot read %s (%s); moved it aside to %s and starting from defaults",
                                        filePath.c_str(), why.c_str(), aside.c_str()));
             else
-                lines.push_back(format("store: cannot read %s (%s); could not move it aside (%s), starting from defaults",
+                lines.push_back(format("store: cannot read %s (%s); could not move it aside (%s), starting from "
+                                       "defaults",
                                        filePath.c_str(), why.c_str(), std::strerror(errno)));
             mustWrite = true;
         } else if (skipped > 0) {

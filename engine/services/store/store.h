@@ -48,7 +48,8 @@ public:
     // folder); a kill at any moment leaves the old or the new store. Does nothing when clean. With no
     // file open it just clears the dirty mark. false when the write failed (logged once per run of
     // failures; the store stays dirty and the next flush tries again). The director calls it at the
-    // end of every tick that wrote and when the app goes to the background. Blocks for one fsync.
+    // end of every tick that wrote and when the app goes to the background. Blocks for the disk
+    // (two fsyncs: the file and its folder); other threads' reads and writes do not wait for it.
     bool flush();
     // Removes every value (tests); with a file open the next flush writes the empty store.
     void clearAll();

@@ -196,7 +196,8 @@ bool storeValueToBool(const StoreValue& v, bool def) {
 
 int storeValueToInt(const StoreValue& v, int def) {
     if (auto b = std::get_if<bool>(&v)) return *b ? 1 : 0;
-    if (auto i = std::get_if<long long>(&v)) return *i > INT_MAX ? INT_MAX : *i < INT_MIN ? INT_MIN : static_cast<int>(*i);
+    if (auto i = std::get_if<long long>(&v))
+        return *i > INT_MAX ? INT_MAX : *i < INT_MIN ? INT_MIN : static_cast<int>(*i);
     if (auto f = std::get_if<float>(&v)) return realToInt(*f, def);
     const std::string& s = std::get<std::string>(v);
     long long i;

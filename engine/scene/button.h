@@ -1,0 +1,33 @@
+// Button widget: a picture that reports touch events (began, moved, ended, cancelled) to a listener
+// set by code, with normal, pressed and disabled pictures. Depends on sprite.h and the dispatcher.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/scene/sprite.h"
+
+namespace mg {
+
+enum class TouchEventType { Began, Moved, Ended, Canceled };
+
+class Button : public Sprite {
+public:
+    using Listener = std::function<void(Node* sender, TouchEventType type)>;
+    static std::shared_ptr<Button> create(const std::string& normal, const std::string& pressed = {},
+                                          const std::string& disabled = {});
+    void addTouchEventListener(Listener listener) { listener_ = std::move(listener); }
+    void setEnabled(bool on);
+    bool isEnabled() const { return enabled_; }
+    void setTouchEnabled(bool on) { touchEnabled_ = on; }
+    bool isTouchEnabled() const { return touchEnabled_; }
+    void setPressedPicture(const std::string& p) { pressed_ = p; }
+    void setDisabledPicture(const std::string& p) { disabled_ = p; }
+    void onEnter() override;
+
+private:
+    Listener listener_;
+    std::string normal_, pressed_, disabled_;
+    bool enabled_ = true, touchEnabled_ = true, listening_ = false;
+};
+
+}  // namespace mg

@@ -1,0 +1,38 @@
+// Music: the audio mix-in of every screen — background music and effects honouring the player's
+// sound setting, and the sound on/off button. Depends on the engine's audio service and store.
+#pragma once
+#include <string>
+
+#include "engine/math/geometry.h"
+
+namespace mg {
+
+class Menu;
+class MenuItem;
+class Node;
+
+class Music {
+public:
+    Music();
+    virtual ~Music();
+
+    void playbackGroundMusic(const std::string& path);
+    void stopbackGroundMusic();
+    void setbackGroundMusicVolume(float volume);
+    void playEffect(const std::string& path, bool loop = false);
+    void stopAllEffect();
+    void addSoundButton(float x, float y, Node* layer);
+    void addSoundButton(Vec2 point, Node* layer);
+    void menuSoundCallback(Node* sender);
+    void toggleSound();
+    void showSoundBtn();
+    void hideSoundBtn();
+
+protected:
+    bool musicOn = false;
+    bool effectsOn = false;
+    MenuItem* soundButton = nullptr;  // not owned; named "sound"
+    Menu* soundMenu = nullptr;        // not owned
+};
+
+}  // namespace mg

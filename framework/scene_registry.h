@@ -1,0 +1,33 @@
+// Scene registry: every screen's factory by class name, and the level order (1–10) over them, so
+// screens can switch to each other without including each other. Tools and tests walk it.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/scene.h"
+
+namespace mg {
+
+using SceneFactory = std::function<std::shared_ptr<Scene>()>;
+
+class SceneRegistry {
+public:
+    static SceneRegistry& instance();
+    void add(const std::string& className, SceneFactory factory);
+    bool has(const std::string& className) const;
+    // A new scene of the class; a class not built yet gives a clearly marked placeholder scene.
+    std::shared_ptr<Scene> create(const std::string& className) const;
+    std::vector<std::string> names() const;
+
+    // Class names of the levels, 1 to 10 (empty outside).
+    static std::string levelClass(unsigned level);
+    // A new scene of the level (placeholder when not built yet); null outside 1 to 10.
+    std::shared_ptr<Scene> createLevel(unsigned level) const;
+
+private:
+    std::vector<std::pair<std::string, SceneFactory>> factories_;
+};
+
+}  // namespace mg
