@@ -1,6 +1,7 @@
 // Music: the audio mix-in of every screen — background music and effects honouring the player's
 // sound setting, and the sound on/off button. Depends on the engine's audio service and store.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/math/geometry.h"
@@ -32,7 +33,12 @@ protected:
     bool musicOn = false;
     bool effectsOn = false;
     MenuItem* soundButton = nullptr;  // not owned; named "sound"
-    Menu* soundMenu = nullptr;        // not owned
+    Menu* soundMenu = nullptr;        // not owned; named "soundMenu"
+
+private:
+    // Weak twins of the two pointers: a button whose layer has gone is detected, never touched.
+    std::weak_ptr<MenuItem> soundButtonRef_;
+    std::weak_ptr<Menu> soundMenuRef_;
 };
 
 }  // namespace mg

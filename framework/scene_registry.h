@@ -30,4 +30,12 @@ private:
     std::vector<std::pair<std::string, SceneFactory>> factories_;
 };
 
+// Registers a screen at start-up: `static SceneRegistrar reg("MainMenu", [] { return MainMenu::createScene(); });`
+// (the game library is linked whole, so every registrar runs).
+struct SceneRegistrar {
+    SceneRegistrar(const std::string& className, SceneFactory factory) {
+        SceneRegistry::instance().add(className, std::move(factory));
+    }
+};
+
 }  // namespace mg

@@ -10,6 +10,10 @@
 
 #include "engine/render/detail/pixel_ops.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace mg {
 namespace {
 using namespace detail;
@@ -20,7 +24,9 @@ enum class Shading { Plain, Opacity, Table, Solid };
 // Per-draw shading state, built once per call.
 struct Shade {
     unsigned opacity = 255;        // 0–255
-    uint8_t table[4][256];         // Table: per-channel lookup, tint and opacity folded in
+    uint16_t factor[4] = {255, 255, 255, 255};  // per-channel multipliers 0–255 (tint × opacity, opacity)
+    uint16_t solidColor[4] = {255, 255, 255, 255};  // Solid: colour, and 255 for alpha
+    uint8_t table[4][256];         // Table: factor as a per-channel lookup
     uint32_t solid[256];           // Solid: premultiplied colour by source alpha
 };
 
@@ -50,6 +56,71 @@ inline void put(uint32_t* d, uint32_t s, uint32_t mask) {
     *d = n;
 }
 
+#if defined(__SSE2__)
+// Four pixels of 16-bit lanes (two per register) times per-lane factors, divided by 255 with rounding.
+inline __m128i mulDiv255x(__m128i x, __m128i f) {
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, f), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+inline __m128i broadcastAlpha(__m128i x) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+inline __m128i factors(const uint16_t f[4]) {
+    return _mm_setr_epi16(short(f[0]), short(f[1]), short(f[2]), short(f[3]), short(f[0]), short(f[1]),
+                          short(f[2]), short(f[3]));
+}
+#endif
+
+// Shades `n` premultiplied source pixels and blends them onto `d`. Four at a time where the CPU has
+// SSE2; the scalar tail computes exactly the same values.
+template <Shading K, bool Additive, bool Masked>
+void compositeRow(uint32_t* d, const uint32_t* s, int n, const Shade& sh, uint32_t mask) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i c255 = _mm_set1_epi16(255);
+    const __m128i factor = factors(sh.factor);
+    const __m128i solid = factors(sh.solidColor);
+    const __m128i op = _mm_set1_epi16(static_cast<short>(sh.opacity));
+    const __m128i maskv = _mm_set1_epi32(static_cast<int>(mask));
+    for (; i + 4 <= n; i += 4) {
+        __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, zero)) == 0xFFFF) continue;  // all transparent
+        __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+        if constexpr (K == Shading::Plain && !Additive && !Masked) {
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, alphaBits), alphaBits)) == 0xFFFF) {
+                _mm_storeu_si128(dp, src);  // all opaque
+                continue;
+            }
+        }
+        __m128i lo = _mm_unpacklo_epi8(src, zero), hi = _mm_unpackhi_epi8(src, zero);
+        if constexpr (K == Shading::Opacity || K == Shading::Table) {
+            lo = mulDiv255x(lo, factor);
+            hi = mulDiv255x(hi, factor);
+        } else if constexpr (K == Shading::Solid) {
+            lo = mulDiv255x(mulDiv255x(broadcastAlpha(lo), op), solid);
+            hi = mulDiv255x(mulDiv255x(broadcastAlpha(hi), op), solid);
+        }
+        __m128i dst = _mm_loadu_si128(dp), out;
+        if constexpr (Additive) {
+            out = _mm_adds_epu8(_mm_packus_epi16(lo, hi), dst);
+        } else {
+            __m128i dlo = mulDiv255x(_mm_unpacklo_epi8(dst, zero), _mm_sub_epi16(c255, broadcastAlpha(lo)));
+            __m128i dhi = mulDiv255x(_mm_unpackhi_epi8(dst, zero), _mm_sub_epi16(c255, broadcastAlpha(hi)));
+            out = _mm_adds_epu8(_mm_packus_epi16(lo, hi), _mm_packus_epi16(dlo, dhi));
+        }
+        if constexpr (Masked) out = _mm_or_si128(_mm_and_si128(out, maskv), _mm_andnot_si128(maskv, dst));
+        _mm_storeu_si128(dp, out);
+    }
+#endif
+    for (; i < n; ++i) {
+        uint32_t px = s[i];
+        if (px == 0) continue;
+        put<Additive, Masked>(d + i, shade<K>(px, sh), mask);
+    }
+}
+
 // Everything a span loop needs, resolved from the draw call.
 struct Job {
     uint32_t* dst = nullptr;
@@ -63,51 +134,57 @@ struct Job {
     const Texture* texture = nullptr;
 };
 
-// One row of a transformed quad: `count` pixels from `d`, texel position (u, v) in 16.16 stepping by (du, dv).
+// One row of a transformed quad: `count` pixels from `d`, texel position (u, v) in 16.16 stepping by
+// (du, dv). Texels are sampled into a small buffer, then shaded and blended in one pass.
 template <Sampler S, Shading K, bool Additive, bool Masked>
 void spanRow(const Job& job, uint32_t* d, int count, int32_t u, int32_t v, int32_t du, int32_t dv) {
+    constexpr int kChunk = 256;
+    uint32_t buffer[kChunk];
     const Shade& sh = *job.shade;
-    const uint32_t mask = job.mask;
     if constexpr (S == Sampler::Constant) {
-        const uint32_t s = job.constant;
-        for (int i = 0; i < count; ++i) put<Additive, Masked>(d + i, s, mask);
+        std::fill(buffer, buffer + std::min(count, kChunk), job.constant);
+        for (int done = 0; done < count; done += kChunk)
+            compositeRow<K, Additive, Masked>(d + done, buffer, std::min(kChunk, count - done), sh, job.mask);
         return;
-    } else if constexpr (S == Sampler::Nearest) {
-        const uint32_t* tex = job.tex;
-        const int stride = job.texStride, xmin = job.x0, xmax = job.x1 - 1, ymin = job.y0, ymax = job.y1 - 1;
-        for (int i = 0; i < count; ++i, u += du, v += dv) {
-            int x = u >> 16, y = v >> 16;
-            x = x < xmin ? xmin : (x > xmax ? xmax : x);
-            y = y < ymin ? ymin : (y > ymax ? ymax : y);
-            uint32_t s = tex[y * stride + x];
-            if (s == 0) continue;
-            put<Additive, Masked>(d + i, shade<K>(s, sh), mask);
-        }
-    } else {
-        const uint32_t* tex = job.tex;
-        const int stride = job.texStride, xmin = job.x0, xmax = job.x1 - 1, ymin = job.y0, ymax = job.y1 - 1;
+    }
+    const uint32_t* tex = job.tex;
+    const int stride = job.texStride, xmin = job.x0, xmax = job.x1 - 1, ymin = job.y0, ymax = job.y1 - 1;
+    if constexpr (S == Sampler::Bilinear) {
         // Sample positions are texel centres: shift by half a texel, clamp to the source edges.
         u -= 0x8000;
         v -= 0x8000;
-        for (int i = 0; i < count; ++i, u += du, v += dv) {
-            int xi = u >> 16, yi = v >> 16;
-            int xa = xi < xmin ? xmin : (xi > xmax ? xmax : xi);
-            int xb = xi + 1 > xmax ? xmax : (xi + 1 < xmin ? xmin : xi + 1);
-            int ya = yi < ymin ? ymin : (yi > ymax ? ymax : yi);
-            int yb = yi + 1 > ymax ? ymax : (yi + 1 < ymin ? ymin : yi + 1);
-            const uint32_t* ra = tex + ya * stride;
-            const uint32_t* rb = tex + yb * stride;
-            uint32_t p00 = ra[xa], p01 = ra[xb], p10 = rb[xa], p11 = rb[xb];
-            if ((p00 | p01 | p10 | p11) == 0) continue;  // fully transparent neighbourhood
-            unsigned fx = (static_cast<uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
-            unsigned w00 = ((256 - fx) * (256 - fy)) >> 8;
-            unsigned w01 = (fx * (256 - fy)) >> 8;
-            unsigned w10 = ((256 - fx) * fy) >> 8;
-            unsigned w11 = 256 - w00 - w01 - w10;
-            uint64_t sum = expand(p00) * w00 + expand(p01) * w01 + expand(p10) * w10 + expand(p11) * w11;
-            uint32_t s = compress((sum + kHalf) >> 8);
-            put<Additive, Masked>(d + i, shade<K>(s, sh), mask);
+    }
+    for (int done = 0; done < count; done += kChunk) {
+        const int n = std::min(kChunk, count - done);
+        for (int i = 0; i < n; ++i, u += du, v += dv) {
+            if constexpr (S == Sampler::Nearest) {
+                int x = u >> 16, y = v >> 16;
+                x = x < xmin ? xmin : (x > xmax ? xmax : x);
+                y = y < ymin ? ymin : (y > ymax ? ymax : y);
+                buffer[i] = tex[y * stride + x];
+            } else {
+                int xi = u >> 16, yi = v >> 16;
+                int xa = xi < xmin ? xmin : (xi > xmax ? xmax : xi);
+                int xb = xi + 1 > xmax ? xmax : (xi + 1 < xmin ? xmin : xi + 1);
+                int ya = yi < ymin ? ymin : (yi > ymax ? ymax : yi);
+                int yb = yi + 1 > ymax ? ymax : (yi + 1 < ymin ? ymin : yi + 1);
+                const uint32_t* ra = tex + ya * stride;
+                const uint32_t* rb = tex + yb * stride;
+                uint32_t p00 = ra[xa], p01 = ra[xb], p10 = rb[xa], p11 = rb[xb];
+                if ((p00 | p01 | p10 | p11) == 0) {  // fully transparent neighbourhood
+                    buffer[i] = 0;
+                    continue;
+                }
+                unsigned fx = (static_cast<uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
+                unsigned w00 = ((256 - fx) * (256 - fy)) >> 8;
+                unsigned w01 = (fx * (256 - fy)) >> 8;
+                unsigned w10 = ((256 - fx) * fy) >> 8;
+                unsigned w11 = 256 - w00 - w01 - w10;
+                uint64_t sum = expand(p00) * w00 + expand(p01) * w01 + expand(p10) * w10 + expand(p11) * w11;
+                buffer[i] = compress((sum + kHalf) >> 8);
+            }
         }
+        compositeRow<K, Additive, Masked>(d + done, buffer, n, sh, job.mask);
     }
 }
 
@@ -204,7 +281,7 @@ void blit(const Job& job, int dx, int dy, int cx0, int cy0, int cx1, int cy1) {
                 std::memcpy(dst + s, src + s, static_cast<size_t>(e - s) * sizeof(uint32_t));
                 continue;
             }
-            for (int x = s; x < e; ++x) put<Additive, Masked>(dst + x, shade<K>(src[x], sh), mask);
+            compositeRow<K, Additive, Masked>(dst + s, src + s, e - s, sh, mask);
         }
     }
 }
@@ -360,14 +437,20 @@ void Canvas::drawTexture(const Texture& texture, const Rect& src, const Affine& 
             unsigned aa = mulDiv255(a, op);
             sh.solid[a] = pack(mulDiv255(c.r, aa), mulDiv255(c.g, aa), mulDiv255(c.b, aa), aa);
         }
+        sh.solidColor[0] = c.r;
+        sh.solidColor[1] = c.g;
+        sh.solidColor[2] = c.b;
     } else if (params.tint != Color3B::white()) {
         kind = Shading::Table;
         const unsigned mult[4] = {mulDiv255(params.tint.r, op), mulDiv255(params.tint.g, op),
                                   mulDiv255(params.tint.b, op), op};
-        for (int ch = 0; ch < 4; ++ch)
+        for (int ch = 0; ch < 4; ++ch) {
+            sh.factor[ch] = static_cast<uint16_t>(mult[ch]);
             for (unsigned v = 0; v < 256; ++v) sh.table[ch][v] = mulDiv255(v, mult[ch]);
+        }
     } else if (op != 255) {
         kind = Shading::Opacity;
+        for (auto& f : sh.factor) f = static_cast<uint16_t>(op);
     }
     job.shade = &sh;
     const bool additive = params.blend == DrawParams::Additive;

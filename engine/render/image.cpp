@@ -11,6 +11,7 @@
 
 #include "engine/io/file_utils.h"
 #include "engine/render/detail/pixel_ops.h"
+#include "engine/render/detail/png_internal.h"
 #include "engine/services/log.h"
 
 namespace mg {
@@ -59,11 +60,15 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
 
 // Everything that can longjmp lives here; locals are plain values set before setjmp or only
 // written through pointers, so they stay valid after a jump.
-bool decodeWithPng(png_structp png, png_infop info, ReadContext* ctx, const PngLimits* limits, Image* out) {
+bool decodeWithPng(png_structp png, png_infop info, ReadContext* ctx, const PngLimits* limits,
+                   detail::PixelSink* sink) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, ctx, readFromMemory);
     png_set_user_limits(png, static_cast<png_uint_32>(limits->maxSide), static_cast<png_uint_32>(limits->maxSide));
     png_set_chunk_malloc_max(png, 8u << 20);  // bounds text and profile chunks too
+    // Every chunk's CRC already guards the compressed bytes; the second, slower checksum over the
+    // inflated pixels adds nothing but time.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
 
     png_uint_32 w = 0, h = 0;
@@ -84,10 +89,11 @@ bool decodeWithPng(png_structp png, png_infop info, ReadContext* ctx, const PngL
         setError(ctx->error, sizeof ctx->error, "unsupported pixel layout");
         return false;
     }
-    out->width = static_cast<int>(w);
-    out->height = static_cast<int>(h);
-    out->pixels.assign(static_cast<size_t>(w) * h * 4, 0);
-    uint8_t* base = out->pixels.data();
+    uint8_t* base = sink->allocate(sink->user, static_cast<int>(w), static_cast<int>(h));
+    if (!base) {
+        setError(ctx->error, sizeof ctx->error, "out of memory");
+        return false;
+    }
     const size_t stride = static_cast<size_t>(w) * 4;
     if (passes == 1) {
         // Premultiply each row while it is still in cache.
@@ -125,11 +131,8 @@ bool encodeWithPng(png_structp png, png_infop info, WriteContext* ctx, const Ima
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, ctx, writeToString, flushNothing);
     png_set_compression_level(png, level);
-    if (level <= 3) {
-        // Captures: one cheap filter and run-length matching keep encoding fast on flat artwork.
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-        png_set_compression_strategy(png, Z_RLE);
-    }
+    // Captures: one cheap filter instead of trying all five per row; "up" suits rendered frames.
+    if (level <= 3) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image->width), static_cast<png_uint_32>(image->height), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
@@ -145,11 +148,13 @@ bool encodeWithPng(png_structp png, png_infop info, WriteContext* ctx, const Ima
 
 void premultiplyRow(uint8_t* p, size_t count) {
     for (size_t i = 0; i < count; ++i, p += 4) {
-        unsigned a = p[3];
+        uint32_t px;
+        std::memcpy(&px, p, 4);
+        unsigned a = detail::alphaOf(px);
         if (a == 255) continue;
-        p[0] = detail::mulDiv255(p[0], a);
-        p[1] = detail::mulDiv255(p[1], a);
-        p[2] = detail::mulDiv255(p[2], a);
+        // All four channels times a/255 at once; alpha is put back unchanged.
+        px = (detail::scale255(px, a) & 0x00FFFFFFu) | (px & 0xFF000000u);
+        std::memcpy(p, &px, 4);
     }
 }
 
@@ -169,41 +174,53 @@ void unpremultiplyRow(const uint8_t* src, uint8_t* dst, size_t count) {
     }
 }
 
-std::optional<Image> decodePng(const std::string& bytes, std::string* why, const PngLimits& limits) {
-    auto fail = [&](const std::string& reason) -> std::optional<Image> {
-        if (why)
-            *why = reason;
-        else
-            log("decodePng: " + reason);
-        return std::nullopt;
-    };
-    if (bytes.size() > limits.maxFileBytes) return fail(format("%zu bytes is over the size limit", bytes.size()));
-    if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0)
-        return fail("not a PNG file");
-
+bool detail::decodePngPixels(const std::string& bytes, const PngLimits& limits, PixelSink& sink, std::string& why) {
+    if (bytes.size() > limits.maxFileBytes) {
+        why = format("%zu bytes is over the size limit", bytes.size());
+        return false;
+    }
+    if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) {
+        why = "not a PNG file";
+        return false;
+    }
     ReadContext ctx;
     ctx.data = reinterpret_cast<const uint8_t*>(bytes.data());
     ctx.size = bytes.size();
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &ctx, onPngError, onPngWarning);
-    if (!png) return fail("out of memory");
-    png_infop info = png_create_info_struct(png);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        return fail("out of memory");
+        if (png) png_destroy_read_struct(&png, nullptr, nullptr);
+        why = "out of memory";
+        return false;
     }
-    Image image;
     bool ok = false;
     try {
-        ok = decodeWithPng(png, info, &ctx, &limits, &image);
+        ok = decodeWithPng(png, info, &ctx, &limits, &sink);
     } catch (const std::bad_alloc&) {
         setError(ctx.error, sizeof ctx.error, "out of memory");
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    if (!ok) return fail(ctx.error[0] ? ctx.error : "malformed data");
-    return image;
+    if (!ok) why = ctx.error[0] ? ctx.error : "malformed data";
+    return ok;
 }
 
-std::optional<Image> loadPngFile(const std::string& path, const PngLimits& limits) {
+std::optional<Image> decodePng(const std::string& bytes, std::string* why, const PngLimits& limits) {
+    Image image;
+    detail::PixelSink sink{&image, [](void* user, int w, int h) -> uint8_t* {
+                               auto* img = static_cast<Image*>(user);
+                               *img = Image(w, h);
+                               return img->pixels.data();
+                           }};
+    std::string reason;
+    if (detail::decodePngPixels(bytes, limits, sink, reason)) return image;
+    if (why)
+        *why = reason;
+    else
+        log("decodePng: " + reason);
+    return std::nullopt;
+}
+
+std::optional<std::string> detail::readPngFile(const std::string& path, const PngLimits& limits) {
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
     if (ec) {
@@ -215,10 +232,13 @@ std::optional<Image> loadPngFile(const std::string& path, const PngLimits& limit
         return std::nullopt;
     }
     auto bytes = FileUtils::instance().readFile(path, limits.maxFileBytes);
-    if (!bytes) {
-        log("loadPngFile: " + path + ": unreadable");
-        return std::nullopt;
-    }
+    if (!bytes) log("loadPngFile: " + path + ": unreadable");
+    return bytes;
+}
+
+std::optional<Image> loadPngFile(const std::string& path, const PngLimits& limits) {
+    auto bytes = detail::readPngFile(path, limits);
+    if (!bytes) return std::nullopt;
     std::string why;
     auto image = decodePng(*bytes, &why, limits);
     if (!image) log("loadPngFile: " + path + ": " + why);

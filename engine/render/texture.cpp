@@ -1,12 +1,23 @@
-// Texture construction: copy the texels and index each row's visible runs.
+// Texture construction: fill the texels (copied, or decoded in place) and index each row's visible runs.
 #include "engine/render/texture.h"
 
 #include <cassert>
 #include <cstring>
 
+#include <new>
+
 #include "engine/render/detail/pixel_ops.h"
+#include "engine/render/detail/png_internal.h"
+#include "engine/services/log.h"
 
 namespace mg {
+
+bool Texture::allocate(int w, int h) {
+    width_ = w;
+    height_ = h;
+    texels_.reset(new (std::nothrow) uint32_t[static_cast<size_t>(w) * h]);
+    return texels_ != nullptr;
+}
 
 std::shared_ptr<Texture> Texture::create(const Image& image, std::string name) {
     if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
@@ -14,18 +25,40 @@ std::shared_ptr<Texture> Texture::create(const Image& image, std::string name) {
         return nullptr;
     }
     std::shared_ptr<Texture> t(new Texture());
-    t->width_ = image.width;
-    t->height_ = image.height;
+    if (!t->allocate(image.width, image.height)) return nullptr;
     t->name_ = std::move(name);
-    t->texels_.resize(static_cast<size_t>(image.width) * image.height);
-    std::memcpy(t->texels_.data(), image.pixels.data(), image.pixels.size());
-    t->rowStart_.reserve(static_cast<size_t>(image.height) + 1);
+    std::memcpy(t->texels_.get(), image.pixels.data(), image.pixels.size());
+    t->indexRuns();
+    return t;
+}
 
+std::shared_ptr<Texture> Texture::loadFile(const std::string& path, const PngLimits& limits) {
+    auto bytes = detail::readPngFile(path, limits);
+    if (!bytes) return nullptr;
+    std::shared_ptr<Texture> t(new Texture());
+    detail::PixelSink sink{t.get(), [](void* user, int w, int h) -> uint8_t* {
+                               auto* tex = static_cast<Texture*>(user);
+                               return tex->allocate(w, h) ? reinterpret_cast<uint8_t*>(tex->texels_.get()) : nullptr;
+                           }};
+    std::string why;
+    if (!detail::decodePngPixels(*bytes, limits, sink, why)) {
+        log("loadPngFile: " + path + ": " + why);
+        return nullptr;
+    }
+    t->name_ = path;
+    t->indexRuns();
+    return t;
+}
+
+void Texture::indexRuns() {
+    runs_.clear();
+    rowStart_.clear();
+    rowStart_.reserve(static_cast<size_t>(height_) + 1);
     bool allOpaque = true;
-    const int w = image.width;
-    for (int y = 0; y < image.height; ++y) {
-        t->rowStart_.push_back(static_cast<uint32_t>(t->runs_.size()));
-        const uint32_t* row = t->texels_.data() + static_cast<size_t>(y) * w;
+    const int w = width_;
+    for (int y = 0; y < height_; ++y) {
+        rowStart_.push_back(static_cast<uint32_t>(runs_.size()));
+        const uint32_t* row = texels_.get() + static_cast<size_t>(y) * w;
         int x = 0;
         while (x < w) {
             unsigned a = detail::alphaOf(row[x]);
@@ -43,21 +76,20 @@ std::shared_ptr<Texture> Texture::create(const Image& image, std::string name) {
                 ++x;
             }
             if (!op) allOpaque = false;
-            t->runs_.push_back({start, x - start, op});
+            runs_.push_back({start, x - start, op});
         }
     }
-    t->rowStart_.push_back(static_cast<uint32_t>(t->runs_.size()));
-    t->opaque_ = allOpaque;
-    return t;
+    rowStart_.push_back(static_cast<uint32_t>(runs_.size()));
+    opaque_ = allOpaque;
 }
 
 size_t Texture::byteSize() const {
-    return texels_.size() * sizeof(uint32_t) + runs_.size() * sizeof(Run) + rowStart_.size() * sizeof(uint32_t);
+    return static_cast<size_t>(width_) * height_ * sizeof(uint32_t) + runs_.size() * sizeof(Run) + rowStart_.size() * sizeof(uint32_t);
 }
 
 Image Texture::toImage() const {
     Image image(width_, height_);
-    std::memcpy(image.pixels.data(), texels_.data(), image.pixels.size());
+    std::memcpy(image.pixels.data(), texels_.get(), image.pixels.size());
     return image;
 }
 

@@ -24,13 +24,15 @@ public:
 
     // Takes a premultiplied picture. Null when it is empty or its pixel count is inconsistent.
     static std::shared_ptr<Texture> create(const Image& image, std::string name = {});
+    // Decodes a PNG file straight into a texture. Null when it cannot (one log line naming the file).
+    static std::shared_ptr<Texture> loadFile(const std::string& path, const PngLimits& limits = {});
 
     int width() const { return width_; }    // texels
     int height() const { return height_; }  // texels
     Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     // Texels as packed RGBA words (bytes R, G, B, A in memory), rows top to bottom.
-    const uint32_t* texels() const { return texels_.data(); }
-    const uint8_t* pixels() const { return reinterpret_cast<const uint8_t*>(texels_.data()); }
+    const uint32_t* texels() const { return texels_.get(); }
+    const uint8_t* pixels() const { return reinterpret_cast<const uint8_t*>(texels_.get()); }
     uint32_t texel(int x, int y) const { return texels_[static_cast<size_t>(y) * width_ + x]; }
     // True when every texel has alpha 255.
     bool opaque() const { return opaque_; }
@@ -50,9 +52,11 @@ public:
 
 private:
     Texture() = default;
+    bool allocate(int w, int h);
+    void indexRuns();
     int width_ = 0, height_ = 0;
     bool opaque_ = false;
-    std::vector<uint32_t> texels_;
+    std::unique_ptr<uint32_t[]> texels_;  // left uninitialised until filled: decoding writes every texel
     std::vector<Run> runs_;
     std::vector<uint32_t> rowStart_;  // height + 1 offsets into runs_
     std::string name_;

@@ -26,8 +26,7 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& resolvedPath) {
     FileStamp stamp = stampOf(resolvedPath);
     if (auto f = failures_.find(resolvedPath); f != failures_.end() && f->second == stamp) return nullptr;
 
-    std::shared_ptr<Texture> texture;
-    if (auto image = loadPngFile(resolvedPath, limits_)) texture = Texture::create(*image, resolvedPath);
+    std::shared_ptr<Texture> texture = Texture::loadFile(resolvedPath, limits_);
     if (!texture) {
         failures_[resolvedPath] = stamp;
         return nullptr;

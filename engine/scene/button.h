@@ -8,6 +8,8 @@
 
 namespace mg {
 
+class EventListenerTouchOneByOne;
+
 enum class TouchEventType { Began, Moved, Ended, Canceled };
 
 class Button : public Sprite {
@@ -22,9 +24,16 @@ public:
     bool isTouchEnabled() const { return touchEnabled_; }
     void setPressedPicture(const std::string& p) { pressed_ = p; }
     void setDisabledPicture(const std::string& p) { disabled_ = p; }
+    // Whether a touch is held on the button (its pressed picture shows).
+    bool isHighlighted() const { return held_; }
     void onEnter() override;
 
 private:
+    void showPicture(const std::string& name);
+    // The box in the parent's space holds the world point.
+    bool hitTest(Vec2 world) const;
+    std::shared_ptr<EventListenerTouchOneByOne> touch_;
+    bool held_ = false;
     Listener listener_;
     std::string normal_, pressed_, disabled_;
     bool enabled_ = true, touchEnabled_ = true, listening_ = false;

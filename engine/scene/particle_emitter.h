@@ -27,7 +27,10 @@ public:
     void stopSystem();
     bool isActive() const { return active_; }
     size_t particleCount() const;
+    // Seeds the emitter's generator (a fixed default otherwise); resetSystem starts again from it.
     void setSeed(unsigned seed);
+    // Live particles' positions in the parent's space (tests, scripts).
+    std::vector<Vec2> particlePositions() const;
 
     void update(double dt) override;
     void draw(Renderer& renderer, const Affine& toCanvas, float opacity) override;

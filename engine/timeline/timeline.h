@@ -40,6 +40,7 @@ public:
 
     void startWithTarget(Node* target) override;
     void step(double dt) override;
+    void stop() override;
     bool isDone() const override { return false; }
     double duration() const override { return -1; }
 
@@ -50,6 +51,8 @@ private:
     double frame_ = 0;
     int start_ = 0, end_ = 0;
     bool playing_ = false, loop_ = false;
+    bool paused_ = false;   // paused by pause(); resume() goes on
+    bool pending_ = false;  // a frame was asked for; it shows when the timeline starts on a node
     std::function<void(const std::string&)> onClipEnd_;
     struct Bound;
     std::unique_ptr<Bound> bound_;

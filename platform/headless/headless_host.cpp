@@ -131,7 +131,11 @@ bool HeadlessHost::boot(const HeadlessOptions& options, std::unique_ptr<Applicat
     KeyValueStore::instance().open(joinPath(writable_, "settings.json"));
     AudioEngine::instance().reset();
     Application::setPlatform(this);
-    JavaStandIn::install(JavaStandIn::Mode::Silent);
+    JavaStandIn::Options java;
+    java.mode = options.simulatedJava ? JavaStandIn::Mode::Simulated : JavaStandIn::Mode::Silent;
+    java.noAds = options.noAds;
+    java.albumFolder = joinPath(writable_, "album");
+    JavaStandIn::install(java);
 
     Director& director = Director::instance();
     director.reset();
@@ -147,7 +151,10 @@ bool HeadlessHost::boot(const HeadlessOptions& options, std::unique_ptr<Applicat
     return true;
 }
 
-void HeadlessHost::openURL(const std::string&) {}  // the trace has recorded it
+// Recorded only: the stand-in traces the request ("link"), nothing leaves the machine.
+void HeadlessHost::openURL(const std::string& url) {
+    if (JavaStandIn* java = JavaStandIn::current()) java->openLink(url);
+}
 
 void HeadlessHost::endApplication() { ended_ = true; }
 

@@ -21,6 +21,8 @@ struct HeadlessOptions {
     std::string outDir = ".";        // where `shot` writes pictures
     unsigned seed = 1;               // C library random seed
     bool audioRecording = true;      // recording audio backend (the host never opens a device)
+    bool simulatedJava = false;      // the simulated Java side (banner, card, album) instead of the silent one
+    bool noAds = false;              // simulated Java side without ads
 };
 
 // Result of one script line.

@@ -14,7 +14,8 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: marigold-headless [--script FILE] [--trace FILE] [--out DIR] [--size WxH]\n"
-                 "                         [--resources DIR] [--writable DIR] [--seed N]\n");
+                 "                         [--resources DIR] [--writable DIR] [--seed N]\n"
+                 "                         [--java silent|simulated] [--no-ads]\n");
     return 2;
 }
 
@@ -46,6 +47,18 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "marigold-headless: bad --size %s (want WxH)\n", v.c_str());
                 return 2;
             }
+            continue;
+        }
+        if (a == "--java" && value(&v)) {
+            if (v != "silent" && v != "simulated") {
+                std::fprintf(stderr, "marigold-headless: --java takes silent or simulated\n");
+                return 2;
+            }
+            options.simulatedJava = v == "simulated";
+            continue;
+        }
+        if (a == "--no-ads") {
+            options.noAds = true;
             continue;
         }
         if (a == "--help" || a == "-h") {

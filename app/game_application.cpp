@@ -1,0 +1,107 @@
+// GameApplication: engine set-up and the first scene (Part 1.1).
+#include "app/game_application.h"
+
+#include "app/game_entry.h"
+#include "engine/app/director.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/io/file_utils.h"
+#include "engine/scene/sprite.h"
+#include "engine/services/store/store.h"
+#include "framework/message_bridge.h"
+#include "framework/scene_registry.h"
+
+namespace mg {
+
+const Size designResolutionSize(960, 640);
+
+GameApplication::GameApplication() = default;
+
+GameApplication::~GameApplication() = default;
+
+void GameApplication::initGLContextAttrs() {
+    SurfaceAttributes attrs;
+    attrs.red = 8;
+    attrs.green = 8;
+    attrs.blue = 8;
+    attrs.alpha = 8;
+    attrs.depth = 24;
+    attrs.stencil = 8;
+    View::setSurfaceAttributes(attrs);
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    // Replies from the Java side reach the reply registry on the main thread, at the start of a tick.
+    ReplyRegistry::instance().attachToBridge();
+
+    // 1. A view only when the host gave none.
+    Director& director = Director::instance();
+    if (!director.getOpenGLView()) director.setOpenGLView(View::create("thisGame"));
+    // 2.–3.
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0f / 30);  // the single-precision 0.033333335
+    // 4.
+    director.getOpenGLView()->setDesignResolutionSize(designResolutionSize.width, designResolutionSize.height,
+                                                      ResolutionPolicy::ExactFit);
+    // 5. Behind the paths already present.
+    FileUtils& files = FileUtils::instance();
+    for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
+        files.addSearchPath(path);
+    // 6.
+    SceneRegistry& scenes = SceneRegistry::instance();
+    std::shared_ptr<Scene> first =
+        scenes.has("Policy") ? scenes.create("Policy") : StartupPlaceholder::createScene();
+    // 7. After the first scene's construction.
+    KeyValueStore::instance().setBool("isAdLoaded", false);
+    // 8.–9.
+    director.runWithScene(first);
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() { Director::instance().stopAnimation(); }
+
+void GameApplication::applicationWillEnterForeground() { Director::instance().startAnimation(); }
+
+// --- the placeholder first scene ---------------------------------------------------------------
+
+std::shared_ptr<Scene> StartupPlaceholder::createScene() {
+    auto scene = Scene::create();
+    if (auto layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+std::shared_ptr<StartupPlaceholder> StartupPlaceholder::create() {
+    auto layer = std::make_shared<StartupPlaceholder>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool StartupPlaceholder::init() {
+    if (!loadAd::init()) return false;
+    // The title picture of the loading overlay, with the hint hand pointing at it.
+    auto title = Sprite::create("Adloading/bg.png");
+    title->setName("title");
+    title->setAnchorPoint({0, 0});
+    title->setPosition(0, 0);
+    addChild(title, 0);
+    auto hand = Sprite::create("hintHand.png");
+    hand->setName("hand");
+    hand->setPosition(480, 170);
+    addChild(hand, 1);
+    shakeNodeEase(hand.get(), 0, 20, 0.5f);
+    addSoundButton(890, 570, this);
+
+    auto listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](Touch*, Event*) {
+        if (!isSceneTouchEnable() || leaving_ || !SceneRegistry::instance().has("MainMenu")) return false;
+        leaving_ = true;
+        disableSceneTouch();
+        runScene(SceneRegistry::instance().create("MainMenu"));
+        return true;
+    };
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+std::unique_ptr<Application> makeGameApplication() { return std::make_unique<GameApplication>(); }
+
+}  // namespace mg

@@ -1,0 +1,40 @@
+// GameApplication: the one object through which the engine hands control to the game — surface
+// attributes, the launch sequence (Part 1.1), background and foreground. Depends on engine app/ and
+// the framework's scene registry and message bridge.
+#pragma once
+#include "engine/app/application.h"
+#include "engine/math/geometry.h"
+#include "framework/load_ad.h"
+
+namespace mg {
+
+// The design space: 960 × 640 points, made when the library is loaded and read at launch.
+extern const Size designResolutionSize;
+
+class GameApplication : public Application {
+public:
+    GameApplication();
+    ~GameApplication() override;
+
+    // Hands the surface attributes (8/8/8/8 colour, 24 depth, 8 stencil bits) to the view.
+    void initGLContextAttrs() override;
+    // The launch sequence; always true.
+    bool applicationDidFinishLaunching() override;
+    // Only stop / start the frame loop: audio, the store and the running scene are left alone.
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+};
+
+// The first scene until the start-up scenes (Part 1.4) register "Policy": a friendly title screen on
+// the full base chain. A tap goes to "MainMenu" once that screen exists.
+class StartupPlaceholder : public loadAd {
+public:
+    static std::shared_ptr<Scene> createScene();
+    static std::shared_ptr<StartupPlaceholder> create();
+    bool init() override;
+
+private:
+    bool leaving_ = false;
+};
+
+}  // namespace mg

@@ -1,0 +1,93 @@
+// Splash: logo, promotion start-up and the timed hand-over to the main menu.
+#include "app/splash.h"
+
+#include "engine/action/steps.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/io/scene_reader.h"
+#include "engine/render/texture_cache.h"
+#include "engine/scene/particle_emitter.h"
+#include "engine/services/http/http_client.h"
+#include "engine/services/log.h"
+#include "engine/services/store/store.h"
+#include "framework/scene_registry.h"
+#include "menus/screen_parts.h"
+#include "promotion/promotion.h"
+
+namespace mg {
+namespace {
+SceneRegistrar reg("Splash", [] { return Splash::createScene(); });
+
+void resetPromotionState() {
+    KeyValueStore& store = KeyValueStore::instance();
+    for (const char* key : {"rulesMetaResponce", "rulesExitMetaResponce", "exitImagePath", "adImagePath", "newImagePath"})
+        store.setString(key, "NULL");
+    store.setBool("laodingImages", true);
+    store.setBool("downloadAdImageComplete", false);
+    store.setBool("downloadExitImageComplete", false);
+    store.setBool("downloadThumbImageComplete", false);
+}
+}  // namespace
+
+std::shared_ptr<Scene> Splash::createScene() {
+    auto scene = Scene::create();
+    if (auto layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+std::shared_ptr<Splash> Splash::create() {
+    auto layer = std::make_shared<Splash>();
+    return layer->init() ? layer : nullptr;
+}
+
+bool Splash::init() {
+    if (!Layer::init()) return false;
+    nextSceneRequested = false;
+    TextureCache::instance().removeAll();
+    resetPromotionState();
+
+    auto burst = ParticleEmitter::create("particles/onPodium.plist");
+    burst->setName("podium");
+    burst->setPosition(480, 270);
+    addChild(burst, 6);
+    burst->stopSystem();
+    podium = burst.get();
+
+    if (auto node = SceneReader::createNode("splashLandBrindlewox.csb")) {
+        node->setPosition(480, 320);
+        node->setAnchorPoint({0.5f, 0.5f});
+        addChild(node, 0);
+        logo = node.get();
+        logoTimeline = attachTimeline(logo, "splashLandBrindlewox.csb");
+    }
+
+    Promotion::instance()->callForLinks();
+
+    // Requests still out after the window are dropped, so a slow server never holds up the menu.
+    after(logo ? logo : this, kRequestWindow, [this] {
+        if (nextSceneRequested) return;
+        HttpClient::destroyShared();
+        loadNextScene();
+    });
+    return true;
+}
+
+void Splash::onEnterTransitionDidFinish() {
+    loadAd::onEnterTransitionDidFinish();
+    runSteps(this, {
+        {0.0, [this] { playClip(logoTimeline, "timeLineSN"); }},
+        {1.0, [this] { podium->resetSystem(); playEffect("allPubSounds/brindlewox.mp3"); }},
+        {1.66, nullptr},
+    });
+}
+
+void Splash::loadNextScene() {
+    if (nextSceneRequested) return;
+    log("load next scene crash");
+    nextSceneRequested = true;
+    after(this, kMenuDelay, [this] {
+        EventDispatcher::instance().removeAllEventListeners();
+        runScene(SceneRegistry::instance().create("MainMenu"));
+    });
+}
+
+}  // namespace mg

@@ -1,0 +1,115 @@
+// Engine core costs: a director tick over a busy tree, touch dispatch through many listeners, and
+// headless ticks per second on a small demo scene.
+#include <benchmark/benchmark.h>
+
+#include "engine/action/action.h"
+#include "engine/action/action_manager.h"
+#include "engine/app/director.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+#include "engine/services/log.h"
+#include "platform/headless/headless_host.h"
+
+namespace mg {
+namespace {
+
+void resetWorld() {
+    Director::instance().reset();
+    Director::instance().setOpenGLView(View::create("bench", {960, 640}));
+    EventDispatcher::instance().removeAllEventListeners();
+}
+
+// 2,000 nodes in a shallow tree, 1,000 of them moving, scaling or fading forever.
+void BM_DirectorTick2000Nodes1000Actions(benchmark::State& state) {
+    resetWorld();
+    auto scene = Scene::create();
+    Director::instance().runWithScene(scene);
+    for (int g = 0; g < 20; ++g) {
+        auto group = Node::create();
+        scene->addChild(group);
+        for (int i = 0; i < 99; ++i) {
+            auto n = Node::create();
+            n->setContentSize({10, 10});
+            group->addChild(n, i % 5);
+            int k = g * 99 + i;
+            if (k % 2 == 0) {
+                ActionPtr a = k % 3 == 0   ? sequence({moveBy(0.5, {10, 0}), moveBy(0.5, {-10, 0})})
+                              : k % 3 == 1 ? sequence({scaleTo(0.4, 1.2f), scaleTo(0.4, 1.0f)})
+                                           : sequence({fadeTo(0.3, 100), delay(0.1), fadeTo(0.3, 255)});
+                n->runAction(repeatForever(a));
+            }
+        }
+    }
+    for (auto _ : state) Director::instance().tick();
+    state.counters["actions"] = static_cast<double>(ActionManager::instance().totalActions());
+    resetWorld();
+}
+BENCHMARK(BM_DirectorTick2000Nodes1000Actions)->Unit(benchmark::kMicrosecond);
+
+// One touch (began + ended) through 50 scene-graph listeners, none claiming until the last.
+void BM_TouchThrough50Listeners(benchmark::State& state) {
+    resetWorld();
+    auto scene = Scene::create();
+    Director::instance().runWithScene(scene);
+    for (int i = 0; i < 50; ++i) {
+        auto n = Node::create();
+        scene->addChild(n, i);
+        auto l = EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [i](Touch*, Event*) { return i == 0; };
+        l->onTouchEnded = [](Touch*, Event*) {};
+        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(l, n.get());
+    }
+    for (auto _ : state) {
+        EventDispatcher::instance().dispatchTouch(TouchPhase::Began, 1, {100, 100});
+        EventDispatcher::instance().dispatchTouch(TouchPhase::Ended, 1, {100, 100});
+    }
+    resetWorld();
+}
+BENCHMARK(BM_TouchThrough50Listeners)->Unit(benchmark::kMicrosecond);
+
+class DemoLayer : public Layer {
+public:
+    bool init() override {
+        Layer::init();
+        for (int i = 0; i < 20; ++i) {
+            auto s = Sprite::create("home.png");
+            s->setPosition(40.0f + 45 * i, 320);
+            addChild(s);
+            s->runAction(repeatForever(sequence({scaleTo(0.5, 1.2f), scaleTo(0.5, 1.0f)})));
+        }
+        return true;
+    }
+};
+
+class DemoApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        auto scene = Scene::create();
+        auto layer = std::make_shared<DemoLayer>();
+        layer->init();
+        scene->addChild(layer);
+        Director::instance().runWithScene(scene);
+        return true;
+    }
+};
+
+// Headless ticks per second (no frames composited).
+void BM_HeadlessTicksOnDemoScene(benchmark::State& state) {
+    setLogToStderr(false);
+    HeadlessHost host;
+    HeadlessOptions o;
+    o.resources = MARIGOLD_BINARY_DIR "/data";
+    std::string err;
+    if (!host.boot(o, std::make_unique<DemoApp>(), &err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    for (auto _ : state) host.advanceTicks(100);
+    state.SetItemsProcessed(state.iterations() * 100);
+    setLogToStderr(true);
+}
+BENCHMARK(BM_HeadlessTicksOnDemoScene)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mg

@@ -1,0 +1,163 @@
+// Reading the "timeline" member of a scene file.
+#include "engine/timeline/detail/timeline_data.h"
+
+#include <jansson.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/io/detail/json_reader.h"
+
+namespace mg {
+
+namespace {
+
+// Frames beyond this are treated as data errors (about 9 hours at 30 fps).
+constexpr int kMaxFrame = 1000000;
+constexpr size_t kMaxTracks = 20000;
+constexpr size_t kMaxKeys = 100000;
+
+bool propertyOf(const std::string& s, TrackProperty& p) {
+    static const std::pair<const char*, TrackProperty> names[] = {
+        {"position", TrackProperty::Position}, {"scale", TrackProperty::Scale},
+        {"rotation", TrackProperty::Rotation}, {"opacity", TrackProperty::Opacity},
+        {"visible", TrackProperty::Visible},   {"color", TrackProperty::Color},
+        {"picture", TrackProperty::Picture}};
+    for (auto& [n, v] : names)
+        if (s == n) {
+            p = v;
+            return true;
+        }
+    return false;
+}
+
+bool easeOf(const std::string& s, KeyEase& e) {
+    static const std::pair<const char*, KeyEase> names[] = {
+        {"linear", KeyEase::Linear}, {"step", KeyEase::Step}, {"in", KeyEase::In},
+        {"out", KeyEase::Out},       {"inOut", KeyEase::InOut}};
+    for (auto& [n, v] : names)
+        if (s == n) {
+            e = v;
+            return true;
+        }
+    return false;
+}
+
+// Reads the key's value for the track's property into `k`; false when it is missing or mistyped.
+bool readValue(const json_t* key, TrackProperty p, TimelineKey& k, detail::JsonReader& r) {
+    switch (p) {
+        case TrackProperty::Position: {
+            Vec2 v;
+            if (!r.vec2(key, "value", v)) return false;
+            k.v[0] = v.x, k.v[1] = v.y;
+            return true;
+        }
+        case TrackProperty::Scale: {
+            Vec2 v;
+            if (!r.scale(key, "value", v)) return false;
+            k.v[0] = v.x, k.v[1] = v.y;
+            return true;
+        }
+        case TrackProperty::Rotation:
+            return r.number(key, "value", k.v[0]);
+        case TrackProperty::Opacity:
+            if (!r.number(key, "value", k.v[0])) return false;
+            k.v[0] = std::clamp(k.v[0], 0.0f, 255.0f);
+            return true;
+        case TrackProperty::Visible:
+            return r.boolean(key, "value", k.flag);
+        case TrackProperty::Color: {
+            Color3B c;
+            if (!r.color3(key, "value", c)) return false;
+            k.v[0] = c.r, k.v[1] = c.g, k.v[2] = c.b;
+            return true;
+        }
+        case TrackProperty::Picture:
+            return r.string(key, "value", k.picture);
+    }
+    return false;
+}
+
+}  // namespace
+
+const TimelineClip* TimelineData::findClip(const std::string& name) const {
+    for (auto& c : clips)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+std::shared_ptr<TimelineData> parseTimeline(const json_t* obj, detail::JsonReader& r) {
+    auto data = std::make_shared<TimelineData>();
+    double fps = 30;
+    if (r.number(obj, "fps", fps)) {
+        if (fps > 0 && fps <= 1000)
+            data->fps = fps;
+        else
+            r.note("timeline fps out of range; 30 is used");
+    }
+    int lastKey = 0;
+    size_t keyCount = 0;
+    if (const json_t* tracks = r.array(obj, "tracks")) {
+        for (size_t i = 0; i < json_array_size(tracks) && data->tracks.size() < kMaxTracks; ++i) {
+            const json_t* t = json_array_get(tracks, i);
+            if (!json_is_object(t)) {
+                r.note("a timeline track is not an object; skipped");
+                continue;
+            }
+            TimelineTrack track;
+            r.string(t, "path", track.path);
+            std::string prop;
+            if (!r.string(t, "property", prop) || !propertyOf(prop, track.property)) {
+                r.note("a timeline track has no known property ('" + prop + "'); skipped");
+                continue;
+            }
+            const json_t* keys = r.array(t, "keys");
+            for (size_t j = 0; keys && j < json_array_size(keys) && keyCount < kMaxKeys; ++j) {
+                const json_t* kj = json_array_get(keys, j);
+                TimelineKey k;
+                if (!json_is_object(kj) || !r.integer(kj, "frame", k.frame) || !readValue(kj, track.property, k, r)) {
+                    r.note("a timeline key lacks a frame or a value; skipped");
+                    continue;
+                }
+                k.frame = std::clamp(k.frame, 0, kMaxFrame);
+                std::string ease;
+                if (r.string(kj, "ease", ease) && !easeOf(ease, k.ease)) r.note("unknown ease '" + ease + "'; linear is used");
+                if (track.property == TrackProperty::Visible || track.property == TrackProperty::Picture)
+                    k.ease = KeyEase::Step;
+                track.keys.push_back(std::move(k));
+                ++keyCount;
+            }
+            if (track.keys.empty()) continue;
+            // The format asks for sorted keys; sorting keeps a careless file working.
+            std::stable_sort(track.keys.begin(), track.keys.end(),
+                             [](const TimelineKey& a, const TimelineKey& b) { return a.frame < b.frame; });
+            lastKey = std::max(lastKey, track.keys.back().frame);
+            data->tracks.push_back(std::move(track));
+        }
+    }
+    data->frames = lastKey;
+    int frames = 0;
+    if (r.integer(obj, "frames", frames)) data->frames = std::clamp(frames, 0, kMaxFrame);
+    if (const json_t* clips = r.array(obj, "clips")) {
+        for (size_t i = 0; i < json_array_size(clips); ++i) {
+            const json_t* c = json_array_get(clips, i);
+            TimelineClip clip;
+            if (!json_is_object(c) || !r.string(c, "name", clip.name) || !r.integer(c, "start", clip.start) ||
+                !r.integer(c, "end", clip.end)) {
+                r.note("a clip lacks a name, start or end; skipped");
+                continue;
+            }
+            clip.start = std::clamp(clip.start, 0, kMaxFrame);
+            clip.end = std::clamp(clip.end, 0, kMaxFrame);
+            if (clip.end < clip.start) {
+                r.note("clip '" + clip.name + "' ends before it starts; skipped");
+                continue;
+            }
+            data->frames = std::max(data->frames, clip.end);
+            data->clips.push_back(std::move(clip));
+        }
+    }
+    return data;
+}
+
+}  // namespace mg

@@ -1,0 +1,189 @@
+// loadAd: the interstitial-ad loading overlay and its timing (Part 1.6).
+#include "framework/load_ad.h"
+
+#include <mutex>
+#include <set>
+
+#include "engine/action/action.h"
+#include "engine/action/steps.h"
+#include "engine/app/director.h"
+#include "engine/services/log.h"
+#include "engine/services/store/store.h"
+
+namespace mg {
+namespace {
+
+// Tag of the overlay's chain on the loadAd object, so a second loadInterAd can stop the first's chain
+// without touching the scene's own actions.
+constexpr int kAdChainTag = 0x10AD;
+
+// Logs an unknown "useCase" value once per run, not once per scene.
+void logUnknownUseCase(int useCase) {
+    static std::set<int> logged;
+    if (logged.insert(useCase).second)
+        log(format("loadAd: unknown useCase %d; the overlay closes as for use case 3", useCase));
+}
+
+}  // namespace
+
+loadAd::loadAd() = default;
+
+loadAd::~loadAd() = default;
+
+void loadAd::loadInterAd(Layer* host, Menu* menu) {
+    // The replies run on the host and read this object's fields, so the host is this object; a null
+    // host falls back to it.
+    hostLayer = host ? host : this;
+    adMenu = menu;
+    showImage();
+}
+
+void loadAd::showImage() {
+    if (!hostLayer) hostLayer = this;
+    // A second overlay on the same scene replaces the first: its bar chain goes with it (cleanup) and
+    // its chain on this object is stopped, so the old calls can never close the new overlay.
+    stopActionByTag(kAdChainTag);
+    if (overlay) overlay->removeFromParent(true);
+    overlay = nullptr;
+    strip = nullptr;
+    progressBar = nullptr;
+
+    KeyValueStore& store = KeyValueStore::instance();
+    ReplyRegistry& registry = ReplyRegistry::instance();
+
+    // 1.
+    auto bg = Sprite::create("Adloading/bg.png");
+    bg->setName("Adloading");
+    bg->setPosition(0, 0);
+    bg->setAnchorPoint({0, 0});
+    overlay = bg.get();
+    hostLayer->addChild(bg, 9);
+    // 2.
+    if (adMenu) adMenu->setEnabled(false);
+    // 3.
+    Size visible = Director::instance().getVisibleSize();
+    barPosition = {visible.width * 0.5f, visible.height * 0.5f - visible.height * 34 / 100};
+    // 4.–6.
+    store.setBool("isOnLoading", true);
+    SendMessageWithParams("hideAd");
+    hostLayer->setScaleY(1);
+    // 7.
+    auto stripSprite = Sprite::create("Adloading/strip.png");
+    stripSprite->setName("AdloadingStrip");
+    stripSprite->setPosition(barPosition);
+    strip = stripSprite.get();
+    overlay->addChild(stripSprite, 3);
+    // 8.
+    auto bar = ProgressBar::create("Adloading/bar.png");
+    bar->setName("AdloadingBar");
+    bar->setBarChangeRate({1, 0});
+    bar->setMidpoint({0, 0.5f});
+    bar->setPercentage(0);
+    bar->setPosition(barPosition);
+    progressBar = bar.get();
+    overlay->addChild(bar, 2);
+    // 9.
+    registry.removeSelectorsInGroup("AdSelectors");
+    registry.addSelector(
+        "AdSelectors", "returnFromAD",
+        [](Node* target, const ValueMap& p) {
+            if (auto* ad = dynamic_cast<loadAd*>(target)) ad->returnFromAD(target, p);
+        },
+        hostLayer);
+    // 10.
+    const ValueMap loadADMob{{"bundleid", "loadADMob"}};
+    SendMessageWithParams("requestAdMobInterstitial", &loadADMob);
+
+    // 11. The interstitial request step.
+    Layer* host = hostLayer;
+    auto requestInterstitial = [host, loadADMob] {
+        ReplyRegistry& r = ReplyRegistry::instance();
+        r.removeSelectorsInGroup("AdSelectors");
+        r.addSelector(
+            "AdSelectors", "onCloseReturn",
+            [](Node* target, const ValueMap& p) {
+                if (auto* ad = dynamic_cast<loadAd*>(target)) ad->onCloseReturn(target, p);
+            },
+            host);
+        SendMessageWithParams("loadAdMobInterstitial", &loadADMob);
+    };
+
+    // 12.
+    int useCase = store.getInt("useCase", 2);
+    int load = store.getInt("load", 5);
+    int show = store.getInt("show", 1);
+
+    // The calls; each overlay's own pointers are captured, so nothing of another overlay is touched.
+    Menu* menu = adMenu;
+    auto A = [] {
+        KeyValueStore::instance().setBool("isOnLoading", false);
+        SendMessageWithParams("showAd");
+    };
+    auto B = [this, host] {
+        setSceneScale(host);
+        log("i am back form hell");
+    };
+    auto Bprime = [this, host] {
+        setSceneScale(host);
+        log("i am back form another hell");
+    };
+    std::weak_ptr<Node> closingRef = bg;
+    auto C = [this, closing = overlay, closingRef, menu] {
+        if (overlay == closing) {
+            overlay = nullptr;
+            strip = nullptr;
+            progressBar = nullptr;
+        }
+        // Held weakly: an onCloseReturn may have removed (and freed) this overlay already.
+        if (auto o = closingRef.lock()) {
+            o->removeFromParent(true);  // strip and bar go with it
+            if (menu) menu->setEnabled(true);
+        }
+    };
+
+    // 13.–15.
+    if (useCase == 1 || useCase == 2) {
+        progressBar->runAction(sequence({
+            delay(1.0),
+            progressTo(load, 100),
+            stepsAction({
+                {0.0, A},
+                {0.0, B},
+                {0.2, C},
+            }),
+        }));
+        runSteps(this, {
+            {show + 1.0, requestInterstitial},
+        })->setTag(kAdChainTag);
+    } else {
+        // Use case 3; any other value (only a rule file can bring one) closes the same way, so the
+        // overlay never stays up.
+        if (useCase != 3) logUnknownUseCase(useCase);
+        runSteps(this, {
+            {0.2, requestInterstitial},
+            {0.2, A},
+            {0.0, Bprime},
+            {0.0, C},
+        })->setTag(kAdChainTag);
+    }
+}
+
+void loadAd::returnFromAD(Node*, const ValueMap&) { log("i am called returnFromAD"); }
+
+void loadAd::onCloseReturn(Node*, const ValueMap&) {
+    log("i am called onCloseReturn");
+    Layer* host = hostLayer ? hostLayer : this;
+    if (progressBar) progressBar->stopAllActions();
+    setSceneScale(host);
+    KeyValueStore::instance().setBool("isOnLoading", false);
+    // After the overlay closed by itself, the removed overlay and bar are not touched again.
+    if (overlay) {
+        overlay->removeFromParent(true);
+        overlay = nullptr;
+        strip = nullptr;
+        progressBar = nullptr;
+        if (adMenu) adMenu->setEnabled(true);
+    }
+}
+
+}  // namespace mg

@@ -1,0 +1,11 @@
+# The game's framework: base layers, message bridge, interstitial overlay, audio mix-in, pixel
+# collision (Parts 1.2, 1.3, 1.5, 1.6, 1.7) and the scene registry.
+target_sources(marigold_game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/scene_registry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/message_bridge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/load_banner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/animations.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/music.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/load_ad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pixel_collision.cpp)
+marigold_test(framework_test SOURCES ${CMAKE_SOURCE_DIR}/tests/framework_test.cpp LIBS marigold_host)

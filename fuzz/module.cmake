@@ -1,0 +1,24 @@
+# libFuzzer targets for the parsers of outside data. Built only with clang and MARIGOLD_FUZZ.
+if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(STATUS "Fuzz targets need clang; skipped")
+  return()
+endif()
+
+# The engine is instrumented too, so coverage reaches the code under test.
+target_compile_options(marigold_engine PRIVATE -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+target_link_options(marigold_engine INTERFACE -fsanitize=address)
+
+# marigold_fuzz(NAME SOURCES... [LIBS libs...]): a libFuzzer binary.
+function(marigold_fuzz name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS} marigold_engine)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address -fno-omit-frame-pointer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+  marigold_warnings(${name})
+endfunction()
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/engine/render/module.cmake)
+  marigold_fuzz(png_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/png_fuzz.cpp)
+endif()

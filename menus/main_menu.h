@@ -1,0 +1,61 @@
+// MainMenu: the title screen — two animated girls, the title, a pulsing play button to the level hub
+// and a more-games button to the maker's store page; opens the promotion popup on entering.
+// Depends on loadAd, the scene reader and timelines, particles, mainAd and the scene registry.
+#pragma once
+#include <memory>
+
+#include "framework/load_ad.h"
+
+namespace mg {
+
+class Event;
+class ParticleEmitter;
+class Timeline;
+class Touch;
+class mainAd;
+
+class MainMenu : public loadAd {
+public:
+    static std::shared_ptr<Scene> createScene();  // a scene with a physics world holding a new menu
+    static std::shared_ptr<MainMenu> create();    // null when the build fails
+    bool init() override;
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+
+    bool onTouchBegan(Touch* touch, Event* event);
+    void onTouchMoved(Touch* touch, Event* event);
+    void onTouchEnded(Touch* touch, Event* event);
+    void onTouchCancelled(Touch* touch, Event* event);
+
+    static constexpr const char* kStoreLink = "market://search?q=pub:Brindlewox";
+    static constexpr double kClipsDelay = 1.0;       // seconds before the buttons' loops start
+    static constexpr double kGirlsFirstPart = 5.6666;  // seconds of "MainAni0" before "MainAni1"
+    static constexpr double kGirlsSecondPart = 5.3333; // seconds of "MainAni1" before the cycle repeats
+    static constexpr double kLeaveDelay = 1.0;       // seconds from the play tap to the switch
+
+private:
+    void loadButtons();
+    void loadGirls();
+    void startGirlsCycle();
+    void leaveForHub();
+
+    Node* sceneNode = nullptr;            // "MainMenu.csb"
+    Timeline* sceneTimeline = nullptr;
+    Node* moreFun = nullptr;              // "moreFun"
+    Timeline* moreFunTimeline = nullptr;  // "MoreFun.csb"
+    Node* title = nullptr;                // "Title"
+    Timeline* titleTimeline = nullptr;    // "MainTitle.csb"
+    Node* play = nullptr;                 // "Play"
+    Timeline* playTimeline = nullptr;     // "MainPlay.csb"
+    ParticleEmitter* playBurst = nullptr; // "Play/star"
+    Node* girl1 = nullptr;                // "Girl1"
+    Timeline* girl1A = nullptr;           // "MainGirl1.csb": breath, then "MainAni0"
+    Timeline* girl1B = nullptr;           // "MainGirl1.csb": "MainAni1"
+    Node* girl2 = nullptr;                // "Girl2"
+    Timeline* girl2A = nullptr;           // "MainGirl2.csb"
+    Timeline* girl2B = nullptr;
+    ParticleEmitter* trail = nullptr;     // "trail": the sparkle that follows a finger
+    std::shared_ptr<mainAd> promotionPopup;
+};
+
+}  // namespace mg

@@ -1,0 +1,161 @@
+// GamePlaySceneSelection: build, the suggested level and the level buttons.
+#include "menus/selection.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/input/event_dispatcher.h"
+#include "engine/io/scene_reader.h"
+#include "engine/render/texture_cache.h"
+#include "engine/scene/button.h"
+#include "engine/scene/menu.h"
+#include "engine/services/log.h"
+#include "engine/services/store/store.h"
+#include "framework/scene_registry.h"
+#include "menus/screen_parts.h"
+#include "promotion/exit_menu.h"
+
+namespace mg {
+namespace {
+SceneRegistrar reg("GamePlaySceneSelection", [] { return GamePlaySceneSelection::createScene(); });
+}  // namespace
+
+const std::array<Vec2, GamePlaySceneSelection::kLevels> GamePlaySceneSelection::kHandPoints = {{
+    {65.83f, 303.33f}, {128.75f, 465.97f}, {101.13f, 630.83f}, {416.47f, 614.19f}, {617.99f, 636.32f},
+    {758.66f, 552.22f}, {548.81f, 476.97f}, {779.57f, 408.35f}, {467.51f, 324.26f}, {812.81f, 246.8f},
+}};
+
+const std::array<Vec2, GamePlaySceneSelection::kLevels> GamePlaySceneSelection::kIndicatorPoints = {{
+    {103.78f, 137.73f}, {191.76f, 311.97f}, {148.63f, 491.37f}, {464.32f, 520.7f}, {679.21f, 543.12f},
+    {857.63f, 453.41f}, {569.53f, 318.84f}, {867.98f, 272.27f}, {483.26f, 175.65f}, {852.42f, 111.82f},
+}};
+
+int GamePlaySceneSelection::suggestedIndex(int stored) {
+    int value = std::clamp(stored, 0, kLevels);
+    if (value != stored) logf("HandPointerPosition %d out of range, using %d", stored, value);
+    return value == kLevels ? 0 : value;
+}
+
+std::shared_ptr<Scene> GamePlaySceneSelection::createScene() {
+    auto scene = Scene::create();
+    if (auto layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+std::shared_ptr<GamePlaySceneSelection> GamePlaySceneSelection::create() {
+    auto layer = std::make_shared<GamePlaySceneSelection>();
+    return layer->init() ? layer : nullptr;
+}
+
+bool GamePlaySceneSelection::init() {
+    if (!Layer::init()) return false;
+    TextureCache::instance().removeAll();
+    EventDispatcher& dispatcher = EventDispatcher::instance();
+    dispatcher.addEventListenerWithSceneGraphPriority(EventListenerAcceleration::create([](Acceleration*, Event*) {}),
+                                                      this);
+    auto touches = EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    touches->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    touches->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
+
+    started = false;
+
+    auto home = MenuItem::create("home.png", "home.png", [this](Node* sender) { eventHandler(sender); });
+    home->setName("home");
+    home->setPosition(510, 60);
+    homeItem = home.get();
+    addSoundButton(410, 60, this);
+    auto items = Menu::create({home});
+    items->setName("menu");
+    items->setPosition(0, 0);
+    addChild(items, 100);
+    menu = items.get();
+
+    loadScene();
+    placeHint();
+    loadDolphins();
+    attachLevelButtons();
+    addBlackBand(this);
+
+    if (auto exitDialog = exitMenu::createExitMenu(menu, this)) addChild(exitDialog, 100);
+    setSceneScale(this);
+    return true;
+}
+
+void GamePlaySceneSelection::loadScene() {
+    auto node = SceneReader::createNode("SelectionScene.csb");
+    if (!node) return;
+    addChild(node, 1);
+    sceneNode = node.get();
+    sceneTimeline = attachTimeline(sceneNode, "SelectionScene.csb");
+    playClip(sceneTimeline, "BirdFlyAni", true);
+}
+
+void GamePlaySceneSelection::placeHint() {
+    if (!sceneNode) return;
+    handPointer = sceneNode->getChildByName("HandPointer");
+    handTimeline = attachTimeline(handPointer, "HandAni1.csb");
+    if (handPointer) handPointer->setVisible(false);
+    playClip(handTimeline, "HandAni", true);
+    const int index = suggestedIndex(KeyValueStore::instance().getInt("HandPointerPosition", 0));
+    if (handPointer) {
+        handPointer->setPosition(kHandPoints[index]);
+        handPointer->setVisible(true);
+    }
+    indicator = sceneNode->getChildByName("IndiPart");
+    if (indicator) indicator->setPosition(kIndicatorPoints[index]);
+}
+
+void GamePlaySceneSelection::loadDolphins() {
+    Node* back = sceneNode ? sceneNode->getChildByName("BackBg") : nullptr;
+    if (!back) return;
+    for (int n = 1; n <= 2; ++n) {
+        dolphins[n - 1] = back->getChildByName("Dolphin" + std::to_string(n));
+        dolphinTimelines[n - 1] = attachTimeline(dolphins[n - 1], "SelectionAni" + std::to_string(n) + ".csb");
+        playClip(dolphinTimelines[n - 1], "Ani", true);
+    }
+}
+
+void GamePlaySceneSelection::attachLevelButtons() {
+    if (!sceneNode) return;
+    for (int i = 0; i < kLevels; ++i) {
+        auto* button = dynamic_cast<Button*>(sceneNode->getChildByName("button" + std::to_string(i)));
+        if (!button) continue;
+        button->addTouchEventListener([this, i](Node*, TouchEventType) { onLevelButton(i); });
+    }
+}
+
+void GamePlaySceneSelection::onLevelButton(int index) {
+    selectedLevel = index;
+    if (started || !isSceneTouchEnable()) return;
+    started = true;
+    menu->setEnabled(false);
+    playEffect("sounds/selection.mp3");
+    EventDispatcher::instance().removeAllEventListeners();
+    if (handPointer) handPointer->setVisible(false);
+    // Levels not built yet open the registry's marked placeholder.
+    runScene(SceneRegistry::instance().createLevel(static_cast<unsigned>(index + 1)));
+}
+
+void GamePlaySceneSelection::eventHandler(Node* sender) {
+    if (sender != homeItem) return;
+    stopAllActions();
+    stopAllEffect();
+    homeItem->setEnabled(false);
+    playEffect("sounds/selection.mp3");
+    EventDispatcher::instance().removeAllEventListeners();
+    runScene(SceneRegistry::instance().create("MainMenu"));
+}
+
+bool GamePlaySceneSelection::onTouchBegan(Touch*, Event*) {
+    if (!isSceneTouchEnable()) return false;
+    return !started;
+}
+
+void GamePlaySceneSelection::onTouchMoved(Touch*, Event*) {}
+
+void GamePlaySceneSelection::onTouchEnded(Touch*, Event*) {}
+
+}  // namespace mg

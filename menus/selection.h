@@ -1,0 +1,58 @@
+// GamePlaySceneSelection: the level hub — a town with ten level buttons (any level may be started at
+// any time), a hint hand and an indicator at the suggested level, birds, dolphins and a home button.
+// Depends on loadAd, the scene reader and timelines, button widgets, exitMenu and the scene registry.
+#pragma once
+#include <array>
+#include <memory>
+
+#include "framework/load_ad.h"
+
+namespace mg {
+
+class Event;
+class Timeline;
+class Touch;
+
+class GamePlaySceneSelection : public loadAd {
+public:
+    static std::shared_ptr<Scene> createScene();                // a plain scene holding a new hub
+    static std::shared_ptr<GamePlaySceneSelection> create();    // null when the build fails
+    bool init() override;
+
+    // The home item's callback.
+    void eventHandler(Node* sender);
+    // A level button reported a touch event (any kind); `index` is 0–9.
+    void onLevelButton(int index);
+
+    bool onTouchBegan(Touch* touch, Event* event);
+    void onTouchMoved(Touch* touch, Event* event);
+    void onTouchEnded(Touch* touch, Event* event);
+
+    static constexpr int kLevels = 10;
+    // The suggested level index from a stored "HandPointerPosition": out-of-range values are
+    // clamped into 0–10 (logged), and 10 (after the last level) means the first level again.
+    static int suggestedIndex(int stored);
+    // Where the hint hand and the indicator stand for each suggested index.
+    static const std::array<Vec2, kLevels> kHandPoints;
+    static const std::array<Vec2, kLevels> kIndicatorPoints;
+
+private:
+    void loadScene();
+    void placeHint();
+    void loadDolphins();
+    void attachLevelButtons();
+
+    Node* sceneNode = nullptr;           // "SelectionScene.csb"
+    Timeline* sceneTimeline = nullptr;
+    Node* handPointer = nullptr;         // "HandPointer"
+    Timeline* handTimeline = nullptr;    // "HandAni1.csb"
+    Node* indicator = nullptr;           // "IndiPart"
+    std::array<Node*, 2> dolphins{};     // "BackBg/Dolphin1", "BackBg/Dolphin2"
+    std::array<Timeline*, 2> dolphinTimelines{};
+    MenuItem* homeItem = nullptr;        // "home"
+    Menu* menu = nullptr;
+    bool started = false;                // a level button was pressed
+    int selectedLevel = 0;               // index of the last pressed level button
+};
+
+}  // namespace mg
