@@ -1,0 +1,126 @@
+// The renderer's walk of a scene: draw order with local and global z, cascading opacity, tint,
+// the exact-fit stretch, the fade of a switch, and a capture that decodes back to the frame.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/render/canvas.h"
+#include "engine/render/capture_encoder.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture_cache.h"
+#include "engine/scene/sprite.h"
+#include "test_support.h"
+
+namespace mg {
+namespace {
+
+// A solid w×h picture of one straight-alpha colour.
+Picture solidPicture(const std::string& key, int w, int h, Color4B c) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.pixels.resize(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < img.pixels.size(); i += 4) {
+        img.pixels[i] = static_cast<uint8_t>(c.r * c.a / 255);
+        img.pixels[i + 1] = static_cast<uint8_t>(c.g * c.a / 255);
+        img.pixels[i + 2] = static_cast<uint8_t>(c.b * c.a / 255);
+        img.pixels[i + 3] = c.a;
+    }
+    Picture p;
+    p.texture = TextureCache::instance().add(key, img);
+    p.size = {static_cast<float>(w), static_cast<float>(h)};
+    p.name = key;
+    return p;
+}
+
+std::shared_ptr<Sprite> square(const Picture& pic, Vec2 at) {
+    auto s = Sprite::create();
+    s->setPicture(pic);
+    s->setPosition(at);
+    return s;
+}
+
+class RendererTest : public test::EngineTest {
+protected:
+    Color4B pixelAtDesign(float x, float y) {
+        Director::instance().renderFrame();
+        const Canvas& c = Director::instance().renderer().screen();
+        return c.pixelAt(static_cast<int>(x), c.height() - 1 - static_cast<int>(y));
+    }
+    Picture red = solidPicture("red", 20, 20, {255, 0, 0, 255});
+    Picture blue = solidPicture("blue", 20, 20, {0, 0, 255, 255});
+};
+
+TEST_F(RendererTest, LaterSiblingsAndHigherLocalZDrawOnTop) {
+    scene->addChild(square(red, {100, 100}), 2);
+    scene->addChild(square(blue, {100, 100}), 1);
+    EXPECT_EQ(pixelAtDesign(100, 100), (Color4B{255, 0, 0, 255}));
+}
+
+TEST_F(RendererTest, GlobalZDrawsAfterEverythingWithTheDefault) {
+    auto lifted = square(blue, {100, 100});
+    lifted->setGlobalZOrder(1);
+    scene->addChild(lifted, -5);
+    scene->addChild(square(red, {100, 100}), 10);
+    EXPECT_EQ(pixelAtDesign(100, 100), (Color4B{0, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, OpacityCascadesAndTintMultiplies) {
+    auto parent = Node::create();
+    parent->setOpacity(128);
+    scene->addChild(parent);
+    auto s = square(red, {100, 100});
+    s->setColor({255, 255, 255});
+    parent->addChild(s);
+    Color4B half = pixelAtDesign(100, 100);
+    EXPECT_NEAR(half.r, 128, 2);  // red at ~50 % over black
+    EXPECT_EQ(half.g, 0);
+    s->setColor({0, 255, 255});
+    EXPECT_NEAR(pixelAtDesign(100, 100).r, 0, 1);
+}
+
+TEST_F(RendererTest, ExactFitStretchesTheDesignSpace) {
+    Director::instance().getOpenGLView()->setFrameSize({480, 640});
+    scene->addChild(square(red, {480, 320}));
+    Director::instance().renderFrame();
+    const Canvas& c = Director::instance().renderer().screen();
+    EXPECT_EQ(c.width(), 480);
+    EXPECT_EQ(c.pixelAt(240, 320), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(c.pixelAt(240 + 8, 320).r, 0);  // 10 points wide → 5 pixels each side
+}
+
+TEST_F(RendererTest, FadeCoversTheScreenWithBlack) {
+    scene->addChild(square(red, {100, 100}));
+    auto next = Scene::create();
+    Director::instance().replaceScene(next);
+    ticks(7);  // nearly the middle of the fade
+    EXPECT_LT(pixelAtDesign(100, 100).r, 40);
+}
+
+TEST_F(RendererTest, CaptureWritesAPngOfTheFrame) {
+    scene->addChild(square(blue, {10, 10}));
+    Director::instance().renderFrame();
+    const Canvas& frame = Director::instance().renderer().screen();
+    std::string path = ::testing::TempDir() + "/capture_test.png";
+    CaptureEncoder encoder;
+    bool done = false, ok = false;
+    encoder.capture(frame, path, [&](bool success, const std::string&) {
+        done = true;
+        ok = success;
+    });
+    for (int i = 0; i < 200 && !done; ++i) {
+        encoder.waitIdle();
+        encoder.poll();
+    }
+    ASSERT_TRUE(done);
+    ASSERT_TRUE(ok);
+    auto img = loadPngFile(path);
+    ASSERT_TRUE(img);
+    ASSERT_EQ(img->width, frame.width());
+    ASSERT_EQ(img->height, frame.height());
+    EXPECT_EQ(0, std::memcmp(img->pixels.data(), frame.pixels(), img->pixels.size()));
+}
+
+}  // namespace
+}  // namespace mg
