@@ -74,7 +74,8 @@ NodeDesc merged(const NodeDesc& base, const NodeDesc& over) {
     auto set = [](auto& dst, const auto& src) {
         if (src) dst = src;
     };
-    set(d.kind, over.kind);
+    // The writer must give every node a type, so on an instance it says nothing: the instanced root's wins.
+    if (!d.kind) d.kind = over.kind;
     set(d.name, over.name);
     set(d.tag, over.tag);
     set(d.position, over.position);
@@ -129,12 +130,7 @@ struct Builder {
         if (overflow) return nullptr;
         if (given.instance) {
             auto base = instanceRoot(*given.instance);
-            if (!base) {
-                // The node itself still stands, without what the instance would add.
-                NodeDesc plain = given;
-                plain.instance.reset();
-                return build(plain);
-            }
+            if (!base) return nullptr;
             chain.push_back(*given.instance);
             // The instanced root may itself be an instance of a further file.
             auto node = build(merged(*base, given));
@@ -204,15 +200,14 @@ struct Builder {
 
 }  // namespace
 
-std::shared_ptr<Node> SceneReader::createNode(const std::string& fileName) {
-    auto doc = document(fileName);
-    if (doc->failed) return nullptr;
-    if (!doc->root) {
+std::shared_ptr<Node> detail::buildNodeTree(const SceneDocument& doc, const std::string& fileName) {
+    if (doc.failed) return nullptr;
+    if (!doc.root) {
         log(fileName + ": no root node");
         return nullptr;
     }
     Builder b{fileName, {fileName}};
-    NodeDesc root = *doc->root;
+    NodeDesc root = *doc.root;
     if (!root.name) root.name = stem(fileName);
     auto node = b.build(root);
     if (b.overflow) {
@@ -220,6 +215,10 @@ std::shared_ptr<Node> SceneReader::createNode(const std::string& fileName) {
         return nullptr;
     }
     return node;
+}
+
+std::shared_ptr<Node> SceneReader::createNode(const std::string& fileName) {
+    return detail::buildNodeTree(*document(fileName), fileName);
 }
 
 std::shared_ptr<Timeline> SceneReader::createTimeline(const std::string& fileName) {

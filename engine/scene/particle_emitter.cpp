@@ -101,7 +101,7 @@ void ParticleEmitter::update(double dt) {
     // Age and move the live ones first, so newborns start exactly at the emitter.
     std::erase_if(m.particles, [&](Particle& p) {
         p.age += fdt;
-        if (p.age >= p.life) return true;
+        if (p.age >= p.life - 1e-5f) return true;  // a life of whole ticks ends on its tick
         p.vel += d.gravity * fdt;
         p.pos += p.vel * fdt;
         return false;

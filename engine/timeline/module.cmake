@@ -10,4 +10,4 @@ target_sources(marigold_engine PRIVATE
   ${CMAKE_SOURCE_DIR}/engine/scene/detail/particle_description.cpp)
 marigold_test(scene_file_test SOURCES ${CMAKE_SOURCE_DIR}/tests/scene_file_test.cpp)
 marigold_test(timeline_test SOURCES ${CMAKE_SOURCE_DIR}/tests/timeline_test.cpp)
-marigold_test(particles_test SOURCES ${CMAKE_SOURCE_DIR}/tests/particles_test.cpp)
+marigold_test(particles_test SOURCES ${CMAKE_SOURCE_DIR}/tests/particles_test.cpp LIBS PkgConfig::JANSSON)

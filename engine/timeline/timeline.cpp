@@ -78,6 +78,7 @@ void Timeline::gotoFrameAndPause(int frame) {
     playing_ = false;
     paused_ = false;
     pending_ = true;
+    rangeOnly_ = false;
     if (bound_) apply(frame_);
 }
 
@@ -90,6 +91,7 @@ void Timeline::gotoFrameAndPlay(int frame, bool loop) {
     playing_ = true;
     paused_ = false;
     pending_ = true;
+    rangeOnly_ = true;
     if (bound_) apply(frame_);
 }
 
@@ -107,6 +109,7 @@ void Timeline::play(const std::string& clip, bool loop) {
     playing_ = true;
     paused_ = false;
     pending_ = true;
+    rangeOnly_ = true;
     if (bound_) apply(frame_);
 }
 
@@ -186,6 +189,9 @@ void Timeline::apply(double frame) {
     }
     for (size_t i = 0; i < tracks.size(); ++i) {
         if (!bound_->found[i]) continue;
+        // Two timelines of one file may play different clips on one node at once: each clip drives only
+        // the tracks it has keys for (or runs between), so they do not overwrite each other.
+        if (rangeOnly_ && (tracks[i].keys.front().frame > end_ || tracks[i].keys.back().frame < start_)) continue;
         std::shared_ptr<Node> node = bound_->nodes[i].lock();
         if (!node) {
             // The child was dropped; a node now at the same path takes its place.

@@ -53,6 +53,7 @@ private:
     bool playing_ = false, loop_ = false;
     bool paused_ = false;   // paused by pause(); resume() goes on
     bool pending_ = false;  // a frame was asked for; it shows when the timeline starts on a node
+    bool rangeOnly_ = false;  // playing: only tracks keyed in or around [start_, end_] are driven
     std::function<void(const std::string&)> onClipEnd_;
     struct Bound;
     std::unique_ptr<Bound> bound_;

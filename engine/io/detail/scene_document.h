@@ -10,6 +10,7 @@
 
 namespace mg {
 
+class Node;
 struct TimelineData;
 struct ParticleDescription;
 
@@ -53,6 +54,8 @@ inline constexpr size_t kMaxNodesPerFile = 20000;
 
 // Parses the text of a scene file named `file`; problems are logged (one line for a fatal one).
 std::shared_ptr<SceneDocument> parseSceneDocument(const std::string& file, const std::string& text);
+// Builds a fresh node tree of a parsed document (instances are looked up through the reader's cache).
+std::shared_ptr<Node> buildNodeTree(const SceneDocument& doc, const std::string& file);
 
 }  // namespace detail
 }  // namespace mg
