@@ -82,29 +82,28 @@ void loadAd::showImage() {
     bar->setPosition(barPosition);
     progressBar = bar.get();
     overlay->addChild(bar, 2);
-    // 9.
+    // 9. The handlers run on the host; they reach this object through a weak reference, so a host
+    // that is some other layer still reaches it, and a destroyed one is never touched.
+    std::weak_ptr<Node> self = weak_from_this();
+    auto onThis = [self](void (loadAd::*method)(Node*, const ValueMap&)) {
+        return [self, method](Node* target, const ValueMap& p) {
+            std::shared_ptr<Node> keep = self.lock();
+            loadAd* ad = keep ? static_cast<loadAd*>(keep.get()) : dynamic_cast<loadAd*>(target);
+            if (ad) (ad->*method)(target, p);
+        };
+    };
     registry.removeSelectorsInGroup("AdSelectors");
-    registry.addSelector(
-        "AdSelectors", "returnFromAD",
-        [](Node* target, const ValueMap& p) {
-            if (auto* ad = dynamic_cast<loadAd*>(target)) ad->returnFromAD(target, p);
-        },
-        hostLayer);
+    registry.addSelector("AdSelectors", "returnFromAD", onThis(&loadAd::returnFromAD), hostLayer);
     // 10.
     const ValueMap loadADMob{{"bundleid", "loadADMob"}};
     SendMessageWithParams("requestAdMobInterstitial", &loadADMob);
 
     // 11. The interstitial request step.
     Layer* host = hostLayer;
-    auto requestInterstitial = [host, loadADMob] {
+    auto requestInterstitial = [host, loadADMob, onClose = onThis(&loadAd::onCloseReturn)] {
         ReplyRegistry& r = ReplyRegistry::instance();
         r.removeSelectorsInGroup("AdSelectors");
-        r.addSelector(
-            "AdSelectors", "onCloseReturn",
-            [](Node* target, const ValueMap& p) {
-                if (auto* ad = dynamic_cast<loadAd*>(target)) ad->onCloseReturn(target, p);
-            },
-            host);
+        r.addSelector("AdSelectors", "onCloseReturn", onClose, host);
         SendMessageWithParams("loadAdMobInterstitial", &loadADMob);
     };
 

@@ -54,6 +54,12 @@ void ReplyRegistry::removeSelectorsInGroup(const std::string& group) {
 
 void ReplyRegistry::clear() { entries_.clear(); }
 
+size_t ReplyRegistry::count(const std::string& name) const {
+    size_t n = 0;
+    for (const Entry& e : entries_) n += e.name == name;
+    return n;
+}
+
 void ReplyRegistry::dispatch(const BridgeMessage& message) {
     // 1. A message without a name is ignored.
     if (message.name.empty()) return;

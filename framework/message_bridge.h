@@ -19,6 +19,7 @@ using ValueMap = std::map<std::string, std::string>;
 using ReplyHandler = std::function<void(Node* target, const ValueMap& params)>;
 
 // Sends `name` with the parameters (null: the message has none) through the bridge transport.
+// Names and parameters: the catalogue in framework/java_messages.h (Part 1.7).
 void SendMessageWithParams(const std::string& name, const ValueMap* params = nullptr);
 
 // The process-wide list of expected replies, in registration order.
@@ -30,7 +31,10 @@ public:
     void removeSelectorsInGroup(const std::string& group);
     void clear();
     size_t size() const { return entries_.size(); }
-    // The dispatch of one incoming message (installed as the bridge's dispatcher at launch).
+    // Entries carrying this message name (tests and checks).
+    size_t count(const std::string& name) const;
+    // The dispatch of one incoming message (installed as the bridge's dispatcher at launch, so it runs
+    // on the main thread at the start of a tick): Part 1.2's four steps.
     void dispatch(const BridgeMessage& message);
     // Connects the engine bridge's incoming messages to dispatch().
     void attachToBridge();

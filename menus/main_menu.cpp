@@ -12,6 +12,7 @@
 #include "engine/services/store/store.h"
 #include "framework/scene_registry.h"
 #include "menus/screen_parts.h"
+#include "engine/services/http/http_client.h"  // named by the promotion header below
 #include "promotion/main_ad.h"
 
 namespace mg {

@@ -13,6 +13,7 @@
 #include "engine/services/store/store.h"
 #include "framework/scene_registry.h"
 #include "menus/screen_parts.h"
+#include "engine/services/http/http_client.h"  // named by the promotion header below
 #include "promotion/exit_menu.h"
 
 namespace mg {

@@ -28,16 +28,21 @@ struct ExitDialog {
     static constexpr const char* kPromotionFile = "exitMenuLand.csb";
     static constexpr const char* kRateUsId = "com.Brindlewox.MarigoldParade";
     static constexpr float kCell = 200;  // exit picture cell size, pixels
+    static constexpr double kAnswerWait = 5.0;  // seconds to wait for the exit rule answer before
+                                                // building the plain dialog instead
 
     // Loads the plain dialog onto `overlay`: at (480, 320), anchor (0.5, 0.5), global z 20, timeline
     // paused at frame 0, "text/Sprite_1" moved up by 80 points. Replaces any dialog built before.
     void buildPlain(Node* overlay);
     // Loads the dialog with promotions; the exit ads show the picture at `imagePath` (cells by row).
-    void buildWithPromotions(Node* overlay, const std::string& imagePath, const ExitRules& rules);
+    // False, with nothing left on the overlay, when the file or the picture cannot be loaded.
+    bool buildWithPromotions(Node* overlay, const std::string& imagePath, const ExitRules& rules);
     // Forgets the nodes (the overlay still owns them) and the row.
     void clear();
     // Draws the row at random and shows its two cells in the exit ads (promotions only).
     void drawRow();
+    // Shows the cells of `r` (0 or 1) in the exit ads.
+    void setRow(int r);
     // Store id of exit ad `which` (0 or 1) for the drawn row.
     const std::string& idFor(int which) const { return ids[static_cast<size_t>(which + 2 * row)]; }
     void play(const std::string& clip);

@@ -6,6 +6,7 @@
 
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/menu.h"
+#include "engine/services/http/http_client.h"
 #include "framework/load_ad.h"
 #include "promotion/exit_dialog.h"
 
@@ -15,6 +16,7 @@ class exitMenu : public loadAd {
 public:
     // Builds the exit overlay for a scene; `menu` may be null. The caller adds the returned node.
     static std::shared_ptr<exitMenu> createExitMenu(Menu* menu, Layer* layer);
+    ~exitMenu() override;
 
     bool isReady() const { return !notReady_; }
     bool isDialogShown() const { return dialogShown_; }

@@ -7,6 +7,7 @@
 
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/menu.h"
+#include "engine/services/http/http_client.h"
 #include "framework/load_ad.h"
 #include "promotion/exit_dialog.h"
 
@@ -16,6 +17,7 @@ class mainAd : public loadAd {
 public:
     // Builds the main-menu overlay; `menu` may be null (the main menu passes null).
     static std::shared_ptr<mainAd> createmainAd(Menu* menu, Layer* layer);
+    ~mainAd() override;
     // Starts the strip's cycle: a new cell every 0.7 s, for ever.
     void animateNewApps();
 

@@ -71,8 +71,13 @@ void drawFlower(Canvas& c, float cx, float cy, float r) {
 constexpr unsigned char kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
 
 void drawDigit(Canvas& c, const Rect& box, int digit, Color4B colour) {
-    unsigned bits = kSegments[std::clamp(digit, 0, 9)];
     float w = box.size.width, h = box.size.height, t = w * 0.2f;
+    if (digit == 1) {
+        // A lone stroke in the middle of its cell reads better than the right-hand segments.
+        c.fillRectColor(Rect(box.midX() - t * 0.5f, box.minY(), t, h), colour);
+        return;
+    }
+    unsigned bits = kSegments[std::clamp(digit, 0, 9)];
     float x = box.minX(), y = box.minY(), mid = y + h * 0.5f - t * 0.5f;
     Rect seg[7] = {
         Rect(x, y, w, t),                   Rect(x + w - t, y, t, h * 0.5f),

@@ -1,0 +1,57 @@
+// The catalogue of messages exchanged with the app's Java side (Part 1.7): what the library sends,
+// with its parameters, and the replies it accepts. Names bind whatever takes the Java side's place
+// (JNI on a phone, the stand-in on the desktop and in tests). Header-only; depends on nothing.
+#pragma once
+#include <string_view>
+
+namespace mg::java {
+
+// --- the library to the Java side (fire-and-forget, through SendMessageWithParams) ---------------
+inline constexpr const char* loadAdMobBanner = "loadAdMobBanner";                    // "bundleid"="loadADMob": load the banner, report its height
+inline constexpr const char* showAd = "showAd";                                      // none: show the banner
+inline constexpr const char* hideAd = "hideAd";                                      // none: hide the banner
+inline constexpr const char* requestAdMobInterstitial = "requestAdMobInterstitial";  // "bundleid"="loadADMob": fetch an interstitial
+inline constexpr const char* loadAdMobInterstitial = "loadAdMobInterstitial";        // "bundleid"="loadADMob": show the fetched interstitial
+inline constexpr const char* savePhoto = "savePhoto";                                // none: store "GalleryImageName.png" in the gallery
+
+// --- the Java side to the library (names registered in the reply registry) -----------------------
+inline constexpr const char* returnFromBanner = "returnFromBanner";  // with "bundleid": the banner height in device pixels
+inline constexpr const char* returnFromAD = "returnFromAD";          // a log line only
+inline constexpr const char* onCloseReturn = "onCloseReturn";        // the interstitial was closed
+
+// The one parameter the library sends, and the key that makes any reply a banner-height report.
+inline constexpr const char* bundleidKey = "bundleid";
+inline constexpr const char* bundleidValue = "loadADMob";
+
+struct OutgoingMessage {
+    const char* name;
+    bool bundleid;  // carries "bundleid" = "loadADMob"; otherwise no parameters
+    const char* sentBy;
+};
+inline constexpr OutgoingMessage kOutgoing[] = {
+    {loadAdMobBanner, true, "Part 1.2"},
+    {showAd, false, "Parts 1.2, 1.6, 2.1, 5.1"},
+    {hideAd, false, "Parts 1.2, 1.6, 2.1, 5.1"},
+    {requestAdMobInterstitial, true, "Part 1.6"},
+    {loadAdMobInterstitial, true, "Part 1.6"},
+    {savePhoto, false, "Part 2.4"},
+};
+
+struct AcceptedReply {
+    const char* name;
+    const char* registeredBy;
+};
+inline constexpr AcceptedReply kAccepted[] = {
+    {returnFromBanner, "Part 1.2"},
+    {returnFromAD, "Part 1.6"},
+    {onCloseReturn, "Part 1.6"},
+};
+
+// The catalogue entry of an outgoing name, or null.
+constexpr const OutgoingMessage* findOutgoing(std::string_view name) {
+    for (const auto& m : kOutgoing)
+        if (name == m.name) return &m;
+    return nullptr;
+}
+
+}  // namespace mg::java

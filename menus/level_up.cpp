@@ -1,0 +1,161 @@
+// The level-up and reward popup and the level order (Part 2.3).
+#include "menus/level_up.h"
+
+#include <cstdlib>
+
+#include "engine/action/steps.h"
+#include "engine/io/scene_reader.h"
+#include "engine/services/store/store.h"
+#include "framework/scene_registry.h"
+
+namespace mg {
+namespace {
+constexpr const char* kSceneFile = "levelUpMenu.csb";
+}  // namespace
+
+std::shared_ptr<LevelUp> LevelUp::createLevelUp(Menu* menu, Layer* host, int level) {
+    return create(menu, host, level);
+}
+
+std::shared_ptr<LevelUp> LevelUp::create(Menu* menu, Layer* host, int level) {
+    auto popup = std::make_shared<LevelUp>();
+    if (!popup->build(menu, host, level)) return nullptr;
+    return popup;
+}
+
+bool LevelUp::build(Menu* menu, Layer* host, int level) {
+    // 1–2.
+    if (!Layer::init()) return false;
+    setName("LevelUp");
+    host_ = host;
+    level_ = level;
+    // 3. The handler never claims, so the touch is not taken from other listeners.
+    touchListener_ = EventListenerTouchOneByOne::create();
+    touchListener_->setSwallowTouches(true);
+    touchListener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener_, this);
+    // 4.
+    touchEnabled_ = false;
+    // 5–7.
+    auto root = SceneReader::createNode(kSceneFile);
+    if (menu) {
+        menu->setEnabled(false);
+        menu->setVisible(false);
+    }
+    if (root) {
+        root->setPosition(480, 320);
+        root->setAnchorPoint({0.5f, 0.5f});
+        root->setScale(1);
+        addChild(root, 15);
+        root->setGlobalZOrder(10);
+        root_ = root.get();
+        // 8.
+        if (auto tl = SceneReader::createTimeline(kSceneFile)) {
+            root_->runAction(tl);
+            timeline_ = tl.get();
+        }
+        // 9.
+        home_ = root_->getChildByName("home");
+        next_ = root_->getChildByName("next_btn");
+        replay_ = root_->getChildByName("replay");
+        capture_ = root_->getChildByName("capture");
+        if (Node* popup = root_->getChildByName("popup")) caption_ = dynamic_cast<Sprite*>(popup->getChildByName("Text"));
+        hearts_[0] = dynamic_cast<ParticleEmitter*>(root_->getChildByName("heart0"));
+        hearts_[1] = dynamic_cast<ParticleEmitter*>(root_->getChildByName("heart1"));
+        star_ = dynamic_cast<ParticleEmitter*>(root_->getChildByName("star"));
+        for (ParticleEmitter* e : {hearts_[0], hearts_[1], star_})
+            if (e) e->stopSystem();
+        rewardToy_ = dynamic_cast<Sprite*>(root_->getChildByName("RewardToy"));
+    }
+    // 10.
+    Node* back = nullptr;
+    if (root_)
+        if (Node* rewardBack = root_->getChildByName("RewardBack")) back = rewardBack->getChildByName("back");
+    for (size_t i = 0; i < 8; ++i) {
+        used_[i] = false;
+        chosen_[i] = -1;
+        smallItems_[i] = back ? dynamic_cast<Sprite*>(back->getChildByName("Smallitem" + std::to_string(i))) : nullptr;
+    }
+    // 11.
+    makeReward();
+    return true;
+}
+
+int LevelUp::makeIndex() {
+    while (true) {
+        int r = std::abs(std::rand()) % 8;
+        if (!used_[static_cast<size_t>(r)]) {
+            used_[static_cast<size_t>(r)] = true;
+            return r;
+        }
+        bool all = true;
+        for (bool u : used_) all = all && u;
+        if (all) return -1;
+    }
+}
+
+void LevelUp::makeReward() {
+    // A second call draws a fresh order rather than running out of pictures.
+    used_.fill(false);
+    for (size_t i = 0; i < 8; ++i) {
+        chosen_[i] = makeIndex();
+        if (smallItems_[i])
+            smallItems_[i]->setTexture("LevelUpReward/Smallitems/" + std::to_string(chosen_[i] + 1) + ".png");
+    }
+    if (rewardToy_) rewardToy_->setTexture("LevelUpReward/zoominrewards/" + std::to_string(chosen_[0] + 1) + ".png");
+}
+
+void LevelUp::showLevel() {
+    runSteps(this, {
+        {kFirstStep, [this] {
+             if (star_) star_->resetSystem();
+             if (timeline_) timeline_->play("ToyRewardGiven", false);
+             playEffect("sounds/star-particles-2.mp3");
+         }},
+        {kHeartStep, [this] { if (hearts_[0]) hearts_[0]->resetSystem(); }},
+        {kLastStep, [this] {
+             playEffect("sounds/congradulation.mp3");
+             if (hearts_[1]) hearts_[1]->resetSystem();
+             touchEnabled_ = true;
+         }},
+    });
+}
+
+Node* LevelUp::returncapture() {
+    if (next_) next_->setVisible(false);
+    if (caption_) caption_->setTexture("LevelUpReward/text2.png");
+    if (capture_) capture_->setVisible(true);
+    return capture_;
+}
+
+void LevelUp::runSceneNumber(unsigned level) {
+    if (level < 1 || level > 10) return;
+    if (auto scene = SceneRegistry::instance().createLevel(level)) runScene(scene);
+}
+
+bool LevelUp::onTouchBegan(Touch* touch, Event*) {
+    if (!touchEnabled_) return false;
+    Vec2 p = convertToNodeSpace(touch->getLocation());
+    playEffect("sounds/selection.mp3");
+    KeyValueStore& kv = KeyValueStore::instance();
+    auto restoreMenuMusic = [this] {
+        stopbackGroundMusic();
+        playbackGroundMusic("sounds/bg.mp3");
+    };
+    if (home_ && home_->getBoundingBox().containsPoint(p)) {
+        EventDispatcher::instance().removeAllEventListeners();
+        kv.setInt("HandPointerPosition", level_);
+        if (kv.getInt("HandPointerPosition", level_) == 10) restoreMenuMusic();
+        runScene(SceneRegistry::instance().create("GamePlaySceneSelection"));
+    } else if (replay_ && replay_->getBoundingBox().containsPoint(p)) {
+        if (kv.getInt("HandPointerPosition", level_) == 10) restoreMenuMusic();
+        EventDispatcher::instance().removeAllEventListeners();
+        runSceneNumber(static_cast<unsigned>(level_));
+    } else if (next_ && next_->isVisible() && next_->getBoundingBox().containsPoint(p)) {
+        EventDispatcher::instance().removeAllEventListeners();
+        runSceneNumber(static_cast<unsigned>(level_ + 1));
+    }
+    return false;
+}
+
+}  // namespace mg

@@ -1,0 +1,402 @@
+// The mini-game frame: what all ten levels share, written once.
+#include "minigames/mini_game_scene.h"
+
+#include <algorithm>
+
+#include "engine/app/director.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/io/file_utils.h"
+#include "engine/io/scene_reader.h"
+#include "engine/render/texture_cache.h"
+#include "engine/services/log.h"
+#include "engine/services/store/store.h"
+#include "framework/scene_registry.h"
+#include "menus/capture.h"
+#include "menus/level_up.h"
+#include "promotion/exit_menu.h"
+
+namespace mg {
+
+MiniGameScene::MiniGameScene(MiniGameLayout layout) : layout_(std::move(layout)) {}
+
+MiniGameScene::~MiniGameScene() = default;
+
+bool MiniGameScene::init() {
+    if (!Layer::init()) return false;
+    // The previous scene's pictures go; this scene loads its own.
+    TextureCache::instance().removeAll();
+    busy = false;
+    setPhyWorld(physicsWorld);
+
+    auto contact = EventListenerPhysicsContact::create();
+    contact->onContactBegin = [](PhysicsContact&) { return false; };
+    contact->onContactPreSolve = [](PhysicsContact&) { return false; };
+    contact->onContactPostSolve = [](PhysicsContact&) {};
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(contact, this);
+
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(
+        EventListenerAcceleration::create([](Acceleration*, Event*) {}), this);
+
+    auto touch = EventListenerTouchOneByOne::create();
+    touch->setSwallowTouches(true);
+    touch->onTouchBegan = [this](Touch* t, Event*) { return frameTouchBegan(t->getLocation()); };
+    touch->onTouchMoved = [this](Touch* t, Event*) {
+        Vec2 p = convertToNodeSpace(t->getLocation());
+        if (emitters_[1]) emitters_[1]->setPosition(p);
+        touchMoved(p);
+    };
+    touch->onTouchEnded = [this](Touch* t, Event*) {
+        stopEmitter(1);
+        touchEnded(convertToNodeSpace(t->getLocation()));
+    };
+    touch->onTouchCancelled = touch->onTouchEnded;
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touch, this);
+
+    if (!build()) return false;
+    LoadButton();
+    return true;
+}
+
+void MiniGameScene::setPhyWorld(PhysicsWorld* world) {
+    physicsWorld = world;
+    const Size visible = Director::instance().getVisibleSize();
+    auto edge = Node::create();
+    edge->setName("edgeBox");
+    edge->setPosition(visible.width / 2, visible.height / 2);
+    setPhysicsBody(edge.get(), PhysicsBody::createEdgeBox(visible, PhysicsMaterial{0.1f, 0.5f, 0.5f}, 3, {0, 0}));
+    addChild(edge);
+}
+
+namespace {
+
+Sprite* addHeadUp(Node* layer, const std::string& name, Vec2 position, int z) {
+    auto sprite = Sprite::create(name + ".png");
+    sprite->setName(name);
+    sprite->setPosition(position);
+    Sprite* raw = sprite.get();
+    layer->addChild(sprite, z);
+    return raw;
+}
+
+}  // namespace
+
+void MiniGameScene::LoadButton() {
+    const MiniGameLayout& l = layout_;
+    if (l.camera) cameraButton = addHeadUp(this, "camera", l.cameraPosition, 1);
+    if (l.next) nextButton = addHeadUp(this, "next", l.nextPosition, 1);
+    homeButton = addHeadUp(this, "home", l.homePosition, 1);
+    addSoundButton(l.soundPosition, this);
+
+    if (!l.handPointerFile.empty()) {
+        if (!l.handPointerChild.empty() && root) {
+            handPointer = root->getChildByName(l.handPointerChild);
+        } else if (auto made = SceneReader::createNode(l.handPointerFile)) {
+            made->setName("HandPointer");
+            handPointer = made.get();
+            addChild(made, 10);
+        }
+        handTimeline = runTimeline(handPointer, l.handPointerFile);
+        playClip(handTimeline, l.handPointerClip, true);
+        if (handPointer) handPointer->setVisible(false);
+    }
+
+    for (size_t i = 0; i < emitters_.size(); ++i) {
+        auto e = ParticleEmitter::create(l.emitters[i]);
+        e->setPosition(l.emitterPositions[i]);
+        e->stopSystem();
+        emitters_[i] = e.get();
+        addChild(e, l.emitterZ[i]);
+    }
+
+    if (!l.completionEffect.empty())
+        if (auto effect = SceneReader::createNode(l.completionEffect)) {
+            effect->setPosition(480, 320);
+            effect->setAnchorPoint({0.5f, 0.5f});
+            effect->setVisible(false);
+            completionNode = effect.get();
+            addChild(effect, 15);
+            completionTimeline = runTimeline(completionNode, l.completionEffect);
+        }
+
+    photoFrame = addHeadUp(this, "frame", {0, 0}, 20);
+    photoFrame->setAnchorPoint({0, 0});
+    photoFrame->setVisible(false);
+
+    // Fills the strip above the design height when the scene is squeezed beside a banner.
+    Sprite* cover = addHeadUp(this, "black", {0, 640}, 20);
+    cover->setAnchorPoint({0, 0});
+    cover->setScale(9.8f, 10.0f);
+
+    loadInterAd(this, nullptr);
+}
+
+void MiniGameScene::onEnter() {
+    loadAd::onEnter();
+    if (!exitDialog)
+        if (auto dialog = exitMenu::createExitMenu(nullptr, this)) {
+            exitDialog = dialog.get();
+            addChild(dialog, 100);
+        }
+    setSceneScale(this);
+}
+
+void MiniGameScene::onEnterTransitionDidFinish() {
+    loadAd::onEnterTransitionDidFinish();
+    opening();
+}
+
+// --- touches ---------------------------------------------------------------------------------
+
+bool MiniGameScene::frameTouchBegan(Vec2 world) {
+    if (!isSceneTouchEnable() || leaving_) return false;
+    const Vec2 point = convertToNodeSpace(world);
+    if (busy) return false;
+
+    if (homeButton && homeButton->isVisible() && homeButton->getBoundingBox().containsPoint(point)) {
+        disableSceneTouch();
+        stopAllActions();
+        stopAllEffect();
+        playEffect("sounds/selection.mp3");
+        KeyValueStore::instance().setInt("HandPointerPosition", layout_.level);
+        leaveTo("GamePlaySceneSelection");
+        return true;
+    }
+    if (nextButton && nextButton->isVisible() && nextButton->getBoundingBox().containsPoint(point)) {
+        stopAllEffect();
+        playEffect("sounds/selection.mp3");
+        disableSceneTouch();
+        leaveTo(SceneRegistry::levelClass(static_cast<unsigned>(layout_.level + 1)));
+        return true;
+    }
+    if (cameraAllowed && cameraButton && cameraButton->isVisible() && cameraButton->getBoundingBox().containsPoint(point)) {
+        playEffect("sounds/camera.mp3");
+        forwardButtonTapped();
+    }
+    if (emitters_[1]) {
+        emitters_[1]->setPosition(point);
+        emitters_[1]->resetSystem();
+    }
+    touchBegan(point);
+    return true;
+}
+
+void MiniGameScene::leaveTo(const std::string& sceneClass) {
+    leaving_ = true;
+    // Listeners go first: the next scene registers its own while it is built.
+    EventDispatcher::instance().removeAllEventListeners();
+    runWithInterScene(SceneRegistry::instance().create(sceneClass));
+}
+
+// --- grid ------------------------------------------------------------------------------------
+
+Sprite* MiniGameScene::addGridItem(int category, int page, int item, const std::string& picture, Vec2 position,
+                                   int z, int tag) {
+    if (!gridPanel || category < 0 || category >= 20 || page < 0 || page >= 10 || item < 0 || item >= 10)
+        return nullptr;
+    const int index = gridIndex(category, page, item);
+    auto cell = Sprite::create(picture);
+    cell->setName("cell" + std::to_string(index));
+    cell->setTag(tag);
+    cell->setPosition(position);
+    cell->setVisible(false);
+    grid[static_cast<size_t>(index)] = cell.get();
+    gridPanel->addChild(cell, z);
+    return grid[static_cast<size_t>(index)];
+}
+
+void MiniGameScene::gridFun() {
+    for (int c = 0; c < categoryCount; ++c)
+        for (int p = 0; p < pageCount; ++p)
+            for (int k = 0; k < itemCount; ++k)
+                if (Sprite* s = grid[static_cast<size_t>(gridIndex(c, p, k))]) s->setVisible(false);
+    for (int k = 0; k < itemCount; ++k) {
+        stopAllEffect();
+        if (Sprite* s = grid[static_cast<size_t>(gridIndex(currentCategory, currentPage, k))]) s->setVisible(true);
+    }
+}
+
+void MiniGameScene::gridFunOut() {
+    for (Sprite* s : grid)
+        if (s) s->setVisible(false);
+    if (gridPanel) gridPanel->setVisible(false);
+}
+
+bool MiniGameScene::pageGrid(Vec2 point) {
+    if (!gridPanel || pageCount <= 0) return false;
+    const Vec2 local = gridPanel->convertToNodeSpace(convertToWorldSpace(point));
+    // Arrows hidden with their panel do not page.
+    auto hit = [&](Node* arrow) {
+        return arrow && arrow->isVisibleInTree() && arrow->getBoundingBox().containsPoint(local);
+    };
+    if (hit(nextPageArrow)) {
+        currentPage = (currentPage + 1) % pageCount;
+        gridFun();
+        return true;
+    }
+    if (hit(previousPageArrow)) {
+        currentPage = currentPage == 0 ? pageCount - 1 : currentPage - 1;
+        gridFun();
+        return true;
+    }
+    return false;
+}
+
+int MiniGameScene::gridItemAt(Vec2 point) const {
+    if (!gridPanel) return -1;
+    const Vec2 local = gridPanel->convertToNodeSpace(convertToWorldSpace(point));
+    for (int p = 0; p < pageCount; ++p)
+        for (int k = 0; k < itemCount; ++k) {
+            const int index = gridIndex(currentCategory, p, k);
+            Sprite* s = grid[static_cast<size_t>(index)];
+            if (s && s->isVisible() && s->getBoundingBox().containsPoint(local)) return index;
+        }
+    return -1;
+}
+
+// --- item flight -----------------------------------------------------------------------------
+
+void MiniGameScene::updateTexture(int tag, const std::string& picture, Sprite* /*item*/, Sprite* target,
+                                  Vec2 start) {
+    if (!target) {
+        log("updateTexture: no target for " + picture);
+        return;
+    }
+    const Node* parent = target->getParent();
+    const Vec2 world = parent ? parent->convertToWorldSpace(target->getPosition()) : target->getPosition();
+    const Vec2 destination = convertToNodeSpace(world);
+    gridFunOut();
+
+    auto flying = Sprite::create(picture);
+    flying->setName("flight");
+    flying->setPosition(start);
+    flying->setScale(layout_.flightScale);
+    addChild(flying, 5);
+
+    if (ParticleEmitter* trail = emitters_[2]) {
+        trail->setPosition(start);
+        trail->resetSystem();
+        trail->runAction(sequence({moveTo(0.7, destination), call([trail] { trail->stopSystem(); }), delay(1)}));
+    }
+    // The target is a node of the tree; hold it weakly in case the scene drops it mid-flight.
+    std::weak_ptr<Node> targetRef = target->weak_from_this();
+    Sprite* fly = flying.get();
+    fly->runAction(sequence({
+        easeCubicInOutAction(spawn({moveTo(0.7, destination), scaleTo(0.7, 1)})),
+        call([this, tag, picture, fly, targetRef] {
+            if (auto t = targetRef.lock()) applyItem(tag, picture, fly, static_cast<Sprite*>(t.get()));
+        }),
+    }));
+}
+
+// --- camera ----------------------------------------------------------------------------------
+
+void MiniGameScene::showHeadUp(bool on) {
+    for (Node* n : {static_cast<Node*>(nextButton), static_cast<Node*>(homeButton), static_cast<Node*>(cameraButton)})
+        if (n) n->setVisible(on);
+    if (on)
+        showSoundBtn();
+    else
+        hideSoundBtn();
+    if (photoFrame) photoFrame->setVisible(!on);
+}
+
+void MiniGameScene::forwardButtonTapped() {
+    playEffect("sounds/camera.mp3");
+    // No touches until the photo is written; onScreenShot reopens the gate.
+    disableSceneTouch();
+    showHeadUp(false);
+    if (gridPanel) gridPanel->setVisible(false);
+    captureScreen([this](bool ok, const std::string& path) { onScreenShot(ok, path); }, kPhotoName, this);
+}
+
+void MiniGameScene::onScreenShot(bool succeed, const std::string& outputFile) {
+    enableSceneTouch();
+    if (cameraButton) cameraButton->stopAllActions();
+    setSceneScale(this);
+    // Whatever the capture did, the player gets the head-up buttons back (home above all).
+    showHeadUp(true);
+    if (!succeed) {
+        log("photo not saved: " + outputFile);
+        return;
+    }
+    if (emitters_[1]) emitters_[1]->setVisible(true);
+
+    // The same file name is written for every photo: drop the cached picture of the last one.
+    const std::string path = joinPath(FileUtils::instance().writablePath(), kPhotoName);
+    TextureCache::instance().remove(path);
+    auto photo = Sprite::create(path);
+    photo->setName("photo");
+    photo->setPosition(480, 320);
+    addChild(photo, 5);
+
+    View* view = Director::instance().getOpenGLView();
+    const Size frame = view ? view->getFrameSize() : Size{960, 640};
+    const Rect box = photo->getBoundingBox();
+    if (box.size.width > 0 && box.size.height > 0)
+        photo->setScale(0.5f * frame.width / box.size.width, 0.5f * frame.height / box.size.height);
+    const float viewScaleY = view && view->getScaleY() > 0 ? view->getScaleY() : 1.0f;
+
+    Sprite* p = photo.get();
+    p->runAction(sequence({
+        delay(layout_.photoDelay),
+        spawn({easeCubicInAction(moveTo(0.5, {480, -130})), scaleTo(1, 0.15f / viewScaleY)}),
+        delay(0.2),
+        call([p] { p->setLocalZOrder(0); }),
+    }));
+}
+
+// --- popup hand-over -------------------------------------------------------------------------
+
+void MiniGameScene::showLevelUp() {
+    if (homeButton) homeButton->setVisible(false);
+    if (nextButton) nextButton->setVisible(false);
+    hideSoundBtn();
+    auto popup = LevelUp::createLevelUp(nullptr, this, layout_.level);
+    if (!popup) {
+        log("level-up popup could not be built");
+        return;
+    }
+    levelUp = popup.get();
+    addChild(popup, 20);
+    levelUp->showLevel();
+}
+
+// --- helpers -----------------------------------------------------------------------------------
+
+Node* MiniGameScene::loadSceneRoot(const std::string& file, int z, std::shared_ptr<Timeline>* timeline) {
+    auto node = SceneReader::createNode(file);
+    if (!node) return nullptr;
+    node->setPosition(480, 320);
+    node->setAnchorPoint({0.5f, 0.5f});
+    Node* raw = node.get();
+    addChild(node, z);
+    if (timeline) *timeline = runTimeline(raw, file);
+    return raw;
+}
+
+std::shared_ptr<Timeline> MiniGameScene::runTimeline(Node* node, const std::string& file) {
+    if (!node) return nullptr;
+    auto t = SceneReader::createTimeline(file);
+    if (!t) return nullptr;
+    node->runAction(t);
+    t->gotoFrameAndPause(0);
+    return t;
+}
+
+void MiniGameScene::playClip(const std::shared_ptr<Timeline>& t, const std::string& clip, bool loop) {
+    if (t) t->play(clip, loop);
+}
+
+void MiniGameScene::pauseAt(const std::shared_ptr<Timeline>& t, int frame) {
+    if (t) t->gotoFrameAndPause(frame);
+}
+
+void MiniGameScene::restartEmitter(int i) {
+    if (i >= 0 && i < 3 && emitters_[static_cast<size_t>(i)]) emitters_[static_cast<size_t>(i)]->resetSystem();
+}
+
+void MiniGameScene::stopEmitter(int i) {
+    if (i >= 0 && i < 3 && emitters_[static_cast<size_t>(i)]) emitters_[static_cast<size_t>(i)]->stopSystem();
+}
+
+}  // namespace mg

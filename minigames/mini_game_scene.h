@@ -1,0 +1,160 @@
+// MiniGameScene: the frame every mini-game is built on — physics edge box, listeners, head-up buttons,
+// the paged item grid, item flights, the camera, home/next and the level-up hand-over. Depends on loadAd.
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/action/steps.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/particle_emitter.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+#include "engine/timeline/timeline.h"
+#include "framework/load_ad.h"
+
+namespace mg {
+
+class exitMenu;
+class LevelUp;
+
+// The head-up layout of one mini-game; the defaults are the standard form.
+struct MiniGameLayout {
+    int level = 0;                              // 1–10; written under "HandPointerPosition" by home
+    bool camera = true;                         // "camera.png"
+    Vec2 cameraPosition{880, 570};
+    bool next = true;                           // "next.png"; next runs level + 1
+    Vec2 nextPosition{790, 570};
+    Vec2 homePosition{40, 570};                 // "home.png"
+    Vec2 soundPosition{110, 570};               // the sound button
+    // Emitters: a burst, the touch sparkle, the flight trail (or a scene's own third effect).
+    std::array<std::string, 3> emitters{"particles/explosion.plist", "particles/tinyExp.plist",
+                                        "particles/moveParticle.plist"};
+    std::array<Vec2, 3> emitterPositions{Vec2{480, 320}, Vec2{480, 320}, Vec2{480, 320}};
+    std::array<int, 3> emitterZ{5, 6, 6};
+    // Hint hand: a child of the scene node by name, or (empty name) a node made from the file.
+    std::string handPointerChild;
+    std::string handPointerFile;                // e.g. "BreakFastHandPointer.csb"; "" = none
+    std::string handPointerClip;                // looped at build, hand hidden
+    std::string completionEffect;               // e.g. "CompletionEffect.csb"; "" = none
+    float flightScale = 1;                      // start scale of a flying item
+    double photoDelay = 2;                      // seconds the photo stays before it drops away
+};
+
+class MiniGameScene : public loadAd {
+public:
+    static constexpr int kGridSlots = 2000;     // category × 100 + page × 10 + item
+    static constexpr const char* kPhotoName = "GalleryImageName.png";
+
+    explicit MiniGameScene(MiniGameLayout layout);
+    ~MiniGameScene() override;
+
+    // The build: frame steps, the scene's own build(), then LoadButton. False stops the factory.
+    bool init() final;
+    // Stores the world and puts an edge box around the visible area.
+    void setPhyWorld(PhysicsWorld* world);
+    // Head-up buttons, emitters, photo frame, top cover and the interstitial overlay.
+    void LoadButton();
+
+    // Shows the current page of the current category; gridFunOut hides every item and the panel.
+    void gridFun();
+    void gridFunOut();
+    // Flies a copy of `picture` from `start` (layer space) onto `target`, then calls applyItem.
+    void updateTexture(int tag, const std::string& picture, Sprite* item, Sprite* target, Vec2 start);
+    // Hides the head-up buttons, shows the photo frame and captures the screen.
+    void forwardButtonTapped();
+    void onScreenShot(bool succeed, const std::string& outputFile);
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+
+    const MiniGameLayout& layout() const { return layout_; }
+    PhysicsWorld* getPhyWorld() const { return physicsWorld; }
+
+    // Static-factory helpers: createScene/create of every level are one line each.
+    template <class T>
+    static std::shared_ptr<T> createLayer(PhysicsWorld* world) {
+        auto layer = std::make_shared<T>();
+        layer->physicsWorld = world;
+        if (!layer->init()) return nullptr;
+        return layer;
+    }
+    template <class T>
+    static std::shared_ptr<Scene> createSceneOf() {
+        auto scene = Scene::createWithPhysics();
+        if (auto layer = T::create(scene->getPhysicsWorld())) scene->addChild(layer);
+        return scene;
+    }
+
+protected:
+    // --- what each level adds ----------------------------------------------------------------
+    // The scene's own content, between the listeners and LoadButton.
+    virtual bool build() = 0;
+    // The opening sequence, when the entering transition has finished.
+    virtual void opening() {}
+    // The scene's part of a touch, after the frame's (point in layer space).
+    virtual void touchBegan(Vec2 point) {}
+    virtual void touchMoved(Vec2 point) {}
+    virtual void touchEnded(Vec2 point) {}
+    // Called when a flown item has arrived on its target.
+    virtual void applyItem(int tag, const std::string& picture, Sprite* flying, Sprite* target) {}
+
+    // --- helpers for levels --------------------------------------------------------------------
+    // Loads a scene file at (480, 320), anchor (0.5, 0.5), with its timeline run and paused at 0.
+    Node* loadSceneRoot(const std::string& file, int z, std::shared_ptr<Timeline>* timeline);
+    // Runs a new timeline of `file` on `node`, paused at frame 0 (null when either is missing).
+    std::shared_ptr<Timeline> runTimeline(Node* node, const std::string& file);
+    static void playClip(const std::shared_ptr<Timeline>& t, const std::string& clip, bool loop = false);
+    static void pauseAt(const std::shared_ptr<Timeline>& t, int frame);
+    // A grid cell "cell" + index, a sprite of `picture` added to the grid panel.
+    Sprite* addGridItem(int category, int page, int item, const std::string& picture, Vec2 position, int z,
+                        int tag);
+    static int gridIndex(int category, int page, int item) { return category * 100 + page * 10 + item; }
+    // Pages when a visible arrow is hit (true); the point is in layer space.
+    bool pageGrid(Vec2 point);
+    // The first visible item of the current category under the point (layer space), or -1.
+    int gridItemAt(Vec2 point) const;
+    // Hides home, next and the sound button and lays the level-up popup over the scene.
+    void showLevelUp();
+    void restartEmitter(int i);
+    void stopEmitter(int i);
+    ParticleEmitter* emitter(int i) const { return emitters_[i]; }
+
+    // --- frame state (non-owning pointers into the tree) ------------------------------------------
+    PhysicsWorld* physicsWorld = nullptr;
+    exitMenu* exitDialog = nullptr;
+    Sprite* homeButton = nullptr;
+    Sprite* nextButton = nullptr;
+    Sprite* cameraButton = nullptr;
+    Sprite* photoFrame = nullptr;
+    Node* root = nullptr;                       // the scene file's node, set by build()
+    Node* handPointer = nullptr;                // the hint hand, when the layout has one
+    std::shared_ptr<Timeline> handTimeline;
+    Node* completionNode = nullptr;
+    std::shared_ptr<Timeline> completionTimeline;
+    LevelUp* levelUp = nullptr;
+
+    int categoryCount = 0;                      // at most 20
+    int pageCount = 0;                          // at most 10
+    int itemCount = 0;                          // at most 10
+    int currentPage = 0;
+    int currentCategory = 0;
+    std::array<Sprite*, kGridSlots> grid{};
+    Node* gridPanel = nullptr;
+    Node* nextPageArrow = nullptr;
+    Node* previousPageArrow = nullptr;
+    bool cameraAllowed = false;
+    bool busy = false;
+
+private:
+    bool frameTouchBegan(Vec2 world);
+    void leaveTo(const std::string& sceneClass);
+    void showHeadUp(bool on);
+
+    MiniGameLayout layout_;
+    std::array<ParticleEmitter*, 3> emitters_{};
+    bool leaving_ = false;
+};
+
+}  // namespace mg

@@ -1,0 +1,445 @@
+// Desktop host: SDL2 window, input, pacing, overlays and the system opener for links.
+#include "platform/desktop/desktop_host.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "engine/app/director.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/io/file_utils.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+#include "engine/services/audio/audio_engine.h"
+#include "engine/services/audio/sdl_mixer_backend.h"
+#include "engine/services/bridge/bridge.h"
+#include "engine/services/log.h"
+#include "engine/services/store/store.h"
+#include "platform/desktop/overlays.h"
+#include "platform/standin/java_standin.h"
+
+#ifndef MARIGOLD_DEFAULT_DATA_DIR
+#define MARIGOLD_DEFAULT_DATA_DIR "data"
+#endif
+
+extern char** environ;
+
+namespace mg {
+namespace {
+
+constexpr const char* kTitle = "Marigold Parade";
+
+bool isDirectory(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool makeFolders(const std::string& path) {
+    for (size_t pos = path.find('/', 1);; pos = path.find('/', pos + 1)) {
+        std::string part = path.substr(0, pos);
+        if (!part.empty() && ::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (pos == std::string::npos) break;
+    }
+    return isDirectory(path);
+}
+
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    return home && *home ? home : ".";
+}
+
+// XDG_PICTURES_DIR from the environment or from the user's user-dirs.dirs ("$HOME/..." or absolute).
+std::string picturesFolder() {
+    if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && *env == '/') return env;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string dirs = (config && *config == '/' ? std::string(config) : homeFolder() + "/.config") + "/user-dirs.dirs";
+    std::ifstream in(dirs);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string key = "XDG_PICTURES_DIR=\"";
+        if (line.rfind(key, 0) != 0) continue;
+        std::string value = line.substr(key.size());
+        if (size_t q = value.find('"'); q != std::string::npos) value.resize(q);
+        if (value.rfind("$HOME", 0) == 0) return homeFolder() + value.substr(5);
+        if (!value.empty() && value[0] == '/') return value;
+    }
+    return homeFolder() + "/Pictures";
+}
+
+double wallSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+std::string DesktopHost::defaultWritableFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::string base = data && *data == '/' ? std::string(data) : homeFolder() + "/.local/share";
+    return base + "/marigold-parade";
+}
+
+std::string DesktopHost::defaultAlbumFolder() { return picturesFolder() + "/Marigold Parade"; }
+
+DesktopHost::DesktopHost() = default;
+
+DesktopHost::~DesktopHost() {
+    Director::instance().reset();
+    EventDispatcher::instance().removeAllEventListeners();
+    app_.reset();
+    KeyValueStore::instance().close();
+    Application::setPlatform(nullptr);
+    Bridge::instance().setTransport(nullptr);
+    JavaStandIn::uninstall();
+    // The mixer must close before SDL goes down.
+    AudioEngine::instance().setBackend(nullptr);
+    reapOpeners();
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlUp_) SDL_Quit();
+}
+
+bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Application> app, std::string* error) {
+    options_ = options;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    std::string resources = options.resources.empty() ? MARIGOLD_DEFAULT_DATA_DIR : options.resources;
+    if (!isDirectory(resources)) return fail("resource folder not found: " + resources);
+    std::string writable = options.writable.empty() ? defaultWritableFolder() : options.writable;
+    if (!makeFolders(writable)) return fail("cannot make the writable folder " + writable);
+    std::string album = options.albumFolder.empty() ? defaultAlbumFolder() : options.albumFolder;
+
+    // Touches arrive as fingers and mouse clicks as the mouse: neither is copied into the other,
+    // so one press is never seen twice.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("no display: ") + SDL_GetError());
+    sdlUp_ = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return fail(std::string("cannot draw into the window: ") + SDL_GetError());
+
+    FileUtils& files = FileUtils::instance();
+    files.clearSearchPaths();
+    files.setResourceRoot(resources);
+    files.setWritablePath(writable);
+    KeyValueStore::instance().open(joinPath(writable, "settings.json"));
+    AudioEngine::instance().reset();
+    if (auto device = SdlMixerBackend::create()) AudioEngine::instance().setBackend(std::move(device));
+    else log("no sound device: the game runs silent");
+    Application::setPlatform(this);
+
+    JavaStandIn::Options java;
+    java.mode = JavaStandIn::Mode::Simulated;
+    java.noAds = options.noAds;
+    java.albumFolder = album;
+    java.parentalGate = true;
+    java.linkOpener = [this](const std::string& url) { openWithSystem(url); };
+    JavaStandIn::install(java);
+
+    Director& director = Director::instance();
+    director.reset();
+    updateFrameSize();
+    director.setOpenGLView(View::create(kTitle, {static_cast<float>(pixelW_), static_cast<float>(pixelH_)}));
+    app_ = std::move(app);
+    if (!app_) return fail("no application");
+    app_->initGLContextAttrs();
+    app_->applicationDidFinishLaunching();
+    return true;
+}
+
+void DesktopHost::updateFrameSize() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    pixelW_ = std::max(1, w);
+    pixelH_ = std::max(1, h);
+    if (View* view = Director::instance().getOpenGLView())
+        view->setFrameSize({static_cast<float>(pixelW_), static_cast<float>(pixelH_)});
+}
+
+void DesktopHost::openURL(const std::string& url) {
+    if (JavaStandIn* java = JavaStandIn::current()) java->openLink(url);
+}
+
+void DesktopHost::endApplication() { quit_ = true; }
+
+void DesktopHost::openWithSystem(const std::string& url) {
+    std::string scheme = url.substr(0, url.find(':'));
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme == "market") {
+        // No app store on a desktop: the link is shown for the grown-up to follow by hand.
+        std::printf("Store link (no app store here): %s\n", url.c_str());
+        std::fflush(stdout);
+        return;
+    }
+    // Straight to the opener with the link as one argument: no shell ever sees it.
+    std::string prog = "xdg-open";
+    std::vector<char> a0(prog.begin(), prog.end()), a1(url.begin(), url.end());
+    a0.push_back('\0');
+    a1.push_back('\0');
+    char* argv[] = {a0.data(), a1.data(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        log(format("cannot start xdg-open for %s: %s", url.c_str(), std::strerror(rc)));
+        return;
+    }
+    openers_.push_back(pid);
+}
+
+void DesktopHost::reapOpeners() {
+    std::erase_if(openers_, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+void DesktopHost::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    app_->applicationDidEnterBackground();
+    KeyValueStore::instance().flush();
+}
+
+void DesktopHost::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    app_->applicationWillEnterForeground();
+}
+
+void DesktopHost::pointer(int phase, int id, Vec2 windowPoint) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    Vec2 pixel = windowPoint;
+    if (ww > 0 && wh > 0) {
+        pixel.x *= static_cast<float>(pixelW_) / static_cast<float>(ww);
+        pixel.y *= static_cast<float>(pixelH_) / static_cast<float>(wh);
+    }
+    JavaStandIn* java = JavaStandIn::current();
+    if (phase == 0) {
+        // The gate and the card sit over the game and take the whole press.
+        if (gate_.isOpen()) {
+            ParentalGate::Result r = gate_.click(pixel, pixelW_, pixelH_);
+            if (r != ParentalGate::Result::Waiting && java) java->answerGate(r == ParentalGate::Result::Passed);
+            toGame_[id] = false;
+            return;
+        }
+        if (java && java->interstitialShowing()) {
+            java->clickInterstitial();
+            toGame_[id] = false;
+            return;
+        }
+        toGame_[id] = true;
+    } else {
+        auto it = toGame_.find(id);
+        if (it == toGame_.end()) return;
+        bool mine = it->second;
+        if (phase == 2) toGame_.erase(it);
+        if (!mine) return;
+    }
+    View* view = Director::instance().getOpenGLView();
+    Vec2 design = view ? view->deviceToDesign(pixel) : pixel;
+    TouchPhase p = phase == 0 ? TouchPhase::Began : phase == 1 ? TouchPhase::Moved : TouchPhase::Ended;
+    if (options_.echoInput) {
+        std::printf("touch %s %d %.1f %.1f\n", phase == 0 ? "began" : phase == 1 ? "moved" : "ended", id, design.x,
+                    design.y);
+        std::fflush(stdout);
+    }
+    EventDispatcher::instance().dispatchTouch(p, id, design);
+}
+
+void DesktopHost::key(bool down, bool repeat, int sym) {
+    if (sym == SDLK_F11) {
+        if (down && !repeat) {
+            bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        return;
+    }
+    if (sym != SDLK_ESCAPE && sym != SDLK_BACKSPACE && sym != SDLK_AC_BACK) return;
+    if (repeat) return;
+    JavaStandIn* java = JavaStandIn::current();
+    if (down) {
+        // Back closes what covers the game first, as it does on a phone.
+        backToGame_ = false;
+        if (gate_.isOpen()) {
+            gate_.back();
+            if (java) java->answerGate(false);
+            return;
+        }
+        if (java && java->interstitialShowing()) {
+            java->clickInterstitial();
+            return;
+        }
+        backToGame_ = true;
+    } else if (!backToGame_) {
+        return;
+    }
+    if (options_.echoInput) {
+        std::printf("key back %s\n", down ? "down" : "up");
+        std::fflush(stdout);
+    }
+    EventDispatcher::instance().dispatchKey(KeyCode::Back, down);
+}
+
+void DesktopHost::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        Director::instance().end();
+        quit_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            Director::instance().end();
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            enterBackground();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            enterForeground();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateFrameSize();
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        pointer(e.type == SDL_MOUSEBUTTONDOWN ? 0 : 2, 1,
+                {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+        pointer(1, 1, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        long long finger = static_cast<long long>(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN) fingers_[finger] = nextTouchId_++;
+        auto it = fingers_.find(finger);
+        if (it == fingers_.end()) break;
+        int id = it->second;
+        if (e.type == SDL_FINGERUP) fingers_.erase(it);
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        pointer(e.type == SDL_FINGERDOWN ? 0 : e.type == SDL_FINGERMOTION ? 1 : 2, id,
+                {e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh)});
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        key(e.type == SDL_KEYDOWN, e.key.repeat != 0, e.key.keysym.sym);
+        break;
+    default:
+        break;
+    }
+}
+
+void DesktopHost::pollGate() {
+    JavaStandIn* java = JavaStandIn::current();
+    if (!java || gate_.isOpen() || java->pendingLink().empty()) return;
+    gate_.open(SDL_GetTicks() + 7919u * ++gateCount_);
+}
+
+void DesktopHost::present() {
+    Director& director = Director::instance();
+    director.renderFrame();
+    const Canvas& screen = director.renderer().screen();
+    if (frame_.width() != screen.width() || frame_.height() != screen.height()) frame_.resize(screen.width(), screen.height());
+    std::memcpy(frame_.pixels(), screen.pixels(), std::min(frame_.byteSize(), screen.byteSize()));
+    // The window has no back: whatever the game left transparent shows as black.
+    uint8_t* px = frame_.pixels();
+    for (size_t i = 3; i < frame_.byteSize(); i += 4) px[i] = 255;
+
+    if (JavaStandIn* java = JavaStandIn::current()) {
+        if (java->bannerVisible())
+            drawBannerStrip(frame_, static_cast<int>(std::lround(java->bannerFraction() * static_cast<float>(frame_.height()))));
+        if (java->interstitialShowing()) drawInterstitialCard(frame_, java->interstitialProgress());
+    }
+    drawParentalGate(frame_, gate_);
+
+    if (!texture_ || texW_ != frame_.width() || texH_ != frame_.height()) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame_.width(),
+                                     frame_.height());
+        texW_ = frame_.width();
+        texH_ = frame_.height();
+        if (!texture_) {
+            log(std::string("cannot make the window's texture: ") + SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    }
+    SDL_UpdateTexture(texture_, nullptr, frame_.pixels(), frame_.width() * 4);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+int DesktopHost::run() {
+    Director& director = Director::instance();
+    const double interval = director.getAnimationInterval();
+    const double start = wallSeconds();
+    double next = start;
+    bool wasBackground = false;
+    while (!quit_ && !director.hasEnded()) {
+        double now = wallSeconds();
+        // Sleep in the event wait until the next tick is due; while in the background only events matter.
+        int waitMs = background_ ? 100 : static_cast<int>(std::max(0.0, (next - now) * 1000.0));
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, waitMs)) {
+            handleEvent(e);
+            while (!quit_ && SDL_PollEvent(&e)) handleEvent(e);
+        }
+        reapOpeners();
+        pollGate();
+        now = wallSeconds();
+        if (wasBackground && !background_) next = now;  // no burst of catch-up ticks after a restore
+        wasBackground = background_;
+        if (!background_ && now >= next) {
+            for (int n = 0; n < 4 && now >= next && !quit_; ++n) {
+                director.tick();
+                next += interval;
+            }
+            if (now >= next) next = now + interval;  // too slow: drop the backlog instead of racing
+            if (!quit_) present();
+            double elapsed = now - start;
+            if (!screenshotDone_ && options_.screenshotAfter >= 0 && elapsed >= options_.screenshotAfter) {
+                screenshotDone_ = true;
+                std::string why;
+                if (encodePng(frame_.toImage(), options_.screenshotFile, 1, &why))
+                    std::printf("screenshot: %s\n", options_.screenshotFile.c_str());
+                else
+                    log("cannot write the screenshot " + options_.screenshotFile + ": " + why);
+                std::fflush(stdout);
+            }
+        }
+        if (options_.quitAfter >= 0 && now - start >= options_.quitAfter) director.end();
+    }
+    KeyValueStore::instance().flush();
+    return 0;
+}
+
+}  // namespace mg

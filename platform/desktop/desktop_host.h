@@ -1,0 +1,88 @@
+// Desktop host: the game in a real SDL2 window — exact-fit drawing, mouse and touch as touches,
+// Esc/Backspace as back, minimise as background, 30 fps pacing, real audio and the simulated Java
+// side's banner, card and parental gate. Depends on SDL2 (in the .cpp), app/, the stand-in.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/math/geometry.h"
+#include "engine/render/canvas.h"
+#include "platform/desktop/parental_gate.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace mg {
+
+struct DesktopOptions {
+    int width = 960, height = 640;  // window size at start, in pixels
+    bool fullscreen = false;        // start fullscreen (F11 toggles)
+    std::string resources;          // resource root; empty = the data folders the build produced
+    std::string writable;           // writable folder; empty = the user's data folder for the game
+    std::string albumFolder;        // where saved photos go; empty = the user's pictures folder + "/Marigold Parade"
+    bool noAds = false;             // no banner, interstitials close at once
+    double screenshotAfter = -1;    // seconds of wall time after start; < 0 = never
+    std::string screenshotFile;     // PNG written then (what the window shows, overlays included)
+    double quitAfter = -1;          // seconds of wall time after start; < 0 = never
+    bool echoInput = false;         // print each touch and key as it reaches the game (window checks)
+};
+
+class DesktopHost : public Platform {
+public:
+    DesktopHost();
+    ~DesktopHost() override;
+
+    // Opens the window, the audio device, folders and the store, then launches the game. False with
+    // `error` set when there is no display or a folder is missing.
+    bool boot(const DesktopOptions& options, std::unique_ptr<Application> app, std::string* error);
+    // Runs the frame loop until the window closes or the game ends; returns the exit code.
+    int run();
+
+    // Platform
+    void openURL(const std::string& url) override;
+    void endApplication() override;
+
+    // Default folders, from the XDG variables.
+    static std::string defaultWritableFolder();
+    static std::string defaultAlbumFolder();
+
+private:
+    void handleEvent(const SDL_Event& e);
+    void pointer(int phase, int id, Vec2 windowPoint);  // 0 down, 1 move, 2 up; window points
+    void key(bool down, bool repeat, int sym);
+    void enterBackground();
+    void enterForeground();
+    void updateFrameSize();
+    void present();
+    void pollGate();
+    void reapOpeners();
+    void openWithSystem(const std::string& url);
+
+    DesktopOptions options_;
+    std::unique_ptr<Application> app_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int texW_ = 0, texH_ = 0;
+    int pixelW_ = 0, pixelH_ = 0;  // drawing size in pixels
+    Canvas frame_;                 // the game's frame with the overlays on top
+    ParentalGate gate_;
+    unsigned gateCount_ = 0;
+    bool quit_ = false;
+    bool background_ = false;
+    bool sdlUp_ = false;
+    bool screenshotDone_ = false;
+    bool backToGame_ = false;           // the back press went to the game, so its release does too
+    std::map<long long, int> fingers_;  // SDL finger id -> touch id
+    int nextTouchId_ = 2;               // 1 is the mouse
+    std::map<int, bool> toGame_;        // touch id -> its press went to the game
+    std::vector<pid_t> openers_;        // link openers not yet reaped
+};
+
+}  // namespace mg

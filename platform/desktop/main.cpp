@@ -1,0 +1,150 @@
+// marigold: the desktop game in an SDL2 window. With no display it says so and plays the headless
+// game on the demo script instead.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_entry.h"
+#include "engine/services/log.h"
+#include "platform/desktop/desktop_host.h"
+
+#if defined(MARIGOLD_HAS_PROMOTION) && __has_include("promotion/promotion.h")
+#include "promotion/promotion.h"
+#define MARIGOLD_PROMOTION 1
+#endif
+
+namespace {
+
+int usage(FILE* out) {
+    std::fprintf(out,
+                 "usage: marigold [--resources DIR] [--writable DIR] [--album DIR] [--no-ads]\n"
+                 "                [--promo-server URL] [--size WxH] [--fullscreen]\n"
+                 "                [--screenshot-after SECONDS FILE] [--quit-after SECONDS] [--echo-input]\n");
+    return 2;
+}
+
+bool parseSeconds(const char* text, double* out) {
+    char* end = nullptr;
+    double v = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(v >= 0) || v > 1e6) return false;
+    *out = v;
+    return true;
+}
+
+// Runs the headless game beside this program on the demo script; returns only when that fails.
+int runHeadlessDemo(const char* why) {
+    char self[4096];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string dir = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string();
+    dir = dir.substr(0, dir.rfind('/') + 1);
+    std::string headless = dir + "marigold-headless";
+    char tmpl[] = "/tmp/marigold-demo-XXXXXX";
+    const char* out = ::mkdtemp(tmpl);
+    if (!out || ::access(headless.c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "marigold: %s, and the headless game is not at hand\n", why);
+        return 1;
+    }
+    std::string trace = std::string(out) + "/trace.jsonl";
+    std::printf("No display (%s): running the headless game on the demo script; screenshots go to %s\n", why, out);
+    std::fflush(stdout);
+    std::vector<std::string> args = {headless, "--script", MARIGOLD_DEMO_SCRIPT, "--out", out, "--trace", trace};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(headless.c_str(), argv.data());
+    std::fprintf(stderr, "marigold: cannot start %s: %s\n", headless.c_str(), std::strerror(errno));
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    mg::DesktopOptions options;
+    std::string promoServer;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= argc) return false;
+            *out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--resources" && value(&options.resources)) continue;
+        if (a == "--writable" && value(&options.writable)) continue;
+        if (a == "--album" && value(&options.albumFolder)) continue;
+        if (a == "--promo-server" && value(&promoServer)) continue;
+        if (a == "--no-ads") {
+            options.noAds = true;
+            continue;
+        }
+        if (a == "--fullscreen") {
+            options.fullscreen = true;
+            continue;
+        }
+        if (a == "--echo-input") {
+            options.echoInput = true;
+            continue;
+        }
+        if (a == "--size" && value(&v)) {
+            if (std::sscanf(v.c_str(), "%dx%d", &options.width, &options.height) != 2 || options.width < 64 ||
+                options.height < 64 || options.width > 8192 || options.height > 8192) {
+                std::fprintf(stderr, "marigold: bad --size %s (want WxH)\n", v.c_str());
+                return 2;
+            }
+            continue;
+        }
+        if (a == "--screenshot-after" && i + 2 < argc) {
+            if (!parseSeconds(argv[i + 1], &options.screenshotAfter)) {
+                std::fprintf(stderr, "marigold: bad seconds %s\n", argv[i + 1]);
+                return 2;
+            }
+            options.screenshotFile = argv[i + 2];
+            i += 2;
+            continue;
+        }
+        if (a == "--quit-after" && value(&v)) {
+            if (!parseSeconds(v.c_str(), &options.quitAfter)) {
+                std::fprintf(stderr, "marigold: bad seconds %s\n", v.c_str());
+                return 2;
+            }
+            continue;
+        }
+        if (a == "--help" || a == "-h") {
+            usage(stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "marigold: unknown or incomplete option %s\n", a.c_str());
+        return usage(stderr);
+    }
+
+    if (!promoServer.empty()) {
+#ifdef MARIGOLD_PROMOTION
+        mg::Promotion::setServer(promoServer);
+#else
+        mg::log("this build has no promotion service; --promo-server is ignored");
+#endif
+    }
+
+    int code = 0;
+    std::string noDisplay;
+    {
+        auto host = std::make_unique<mg::DesktopHost>();
+        std::string error;
+        if (host->boot(options, mg::makeGameApplication(), &error)) {
+            code = host->run();
+        } else if (error.rfind("no display: ", 0) == 0) {
+            noDisplay = error.substr(12);  // the host is closed before the headless game takes over
+        } else {
+            std::fprintf(stderr, "marigold: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (!noDisplay.empty()) return runHeadlessDemo(noDisplay.c_str());
+    return code;
+}

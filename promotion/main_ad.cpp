@@ -1,0 +1,499 @@
+// The main menu's promotion overlay (Part 5.1).
+#include "promotion/main_ad.h"
+
+#include <sys/stat.h>
+
+#include "engine/action/action.h"
+#include "engine/action/steps.h"
+#include "engine/app/application.h"
+#include "engine/app/director.h"
+#include "engine/io/scene_reader.h"
+#include "engine/services/log.h"
+#include "engine/services/store/store.h"
+#include "promotion/promotion.h"
+
+namespace mg {
+namespace {
+
+constexpr const char* kPopupFile = "mainAd.csb";
+constexpr int kStripActionTag = 0x5171;
+
+// The download flag alone is not enough: the picture it names must still be there.
+bool pictureOnDisk(const char* flagKey, const char* pathKey) {
+    KeyValueStore& kv = KeyValueStore::instance();
+    if (!kv.getBool(flagKey, false)) return false;
+    std::string path = kv.getString(pathKey, "NULL");
+    struct stat st;
+    return path != "NULL" && !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool contains(const Node* node, Vec2 pointInParent) {
+    return node && node->getBoundingBox().containsPoint(pointInParent);
+}
+
+// The point, given in world space, in the space of the node's parent.
+Vec2 inParentOf(const Node* node, Vec2 world) {
+    const Node* parent = node ? node->getParent() : nullptr;
+    return parent ? parent->convertToNodeSpace(world) : world;
+}
+
+}  // namespace
+
+std::shared_ptr<mainAd> mainAd::createmainAd(Menu* menu, Layer* layer) {
+    auto overlay = std::make_shared<mainAd>();
+    if (!overlay->build(menu, layer)) return nullptr;
+    return overlay;
+}
+
+mainAd::~mainAd() {
+    if (keyListener_) EventDispatcher::instance().removeEventListener(keyListener_.get());
+}
+
+bool mainAd::build(Menu* menu, Layer* layer) {
+    if (!Layer::init()) return false;
+    setName("mainAd");
+    // 1. The owner and what the service has on disk now.
+    menu_ = menu;
+    owner_ = layer;
+    KeyValueStore& kv = KeyValueStore::instance();
+    isOnMain_ = kv.getBool("isOnMain", false);
+    exitImageOnDisk_ = pictureOnDisk("downloadExitImageComplete", "exitImagePath");
+    adImageOnDisk_ = pictureOnDisk("downloadAdImageComplete", "adImagePath");
+    stripOnDisk_ = pictureOnDisk("downloadThumbImageComplete", "newImagePath");
+
+    // 2. Every touch is looked at and none is claimed, so the menu beneath gets it too.
+    touchListener_ = EventListenerTouchOneByOne::create();
+    touchListener_->setSwallowTouches(true);
+    touchListener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener_, this);
+    kv.setBool("isAdShowing", false);
+    exitShown_ = false;
+    firstBack_ = true;
+    switch0_ = false;
+    switch1_ = true;
+    policyShown_ = true;
+    policyClosedByBack_ = false;
+    touchBlocked_ = true;
+
+    // 3. The popup and its nodes.
+    if (auto popup = SceneReader::createNode(kPopupFile)) {
+        popup->setPosition(480, 320);
+        popup->setAnchorPoint({0.5f, 0.5f});
+        popup->setGlobalZOrder(20);
+        addChild(popup);
+        popup_ = popup.get();
+        if (auto tl = SceneReader::createTimeline(kPopupFile)) {
+            popup_->runAction(tl);
+            tl->gotoFrameAndPause(0);
+            timeline_ = tl.get();
+        }
+        ad_ = dynamic_cast<Sprite*>(popup_->getChildByName("ad"));
+        adCross_ = ad_ ? ad_->getChildByName("cross") : nullptr;
+        newImg_ = dynamic_cast<Sprite*>(popup_->getChildByName("newImg"));
+        newAppImages_ = newImg_ ? newImg_->getChildByName("newAppImages") : nullptr;
+        privacyBtn_ = popup_->getChildByName("privacyBtn");
+        modal_ = popup_->getChildByName("modal");
+        if (modal_) {
+            modalCross_ = modal_->getChildByName("cross");
+            link_ = modal_->getChildByName("link");
+            btnOk_ = modal_->getChildByName("btnOk");
+        }
+    }
+
+    // 4. What is not on disk is not shown.
+    if (!adImageOnDisk_ && ad_) {
+        ad_->setVisible(false);
+        ad_->setOpacity(0);
+    }
+    if (!stripOnDisk_ && newImg_) {
+        newImg_->setVisible(false);
+        newImg_->setOpacity(0);
+    }
+
+    // 5. Touches wait until the popup has come in.
+    touchBlocked_ = true;
+    disableSceneTouch();
+    after(this, kTouchBlock, [this] {
+        touchBlocked_ = false;
+        enableSceneTouch();
+    });
+
+    // 6. The popup's rule file, when the service has one.
+    std::weak_ptr<Node> self = weak_from_this();
+    if (kv.getString("rulesMetaResponce", "NULL") != "NULL") {
+        bool sent = Promotion::requestRuleFile(Promotion::kMainRulesPath, [this, self](const HttpResponse& r) {
+            if (!self.expired()) onPopupAnswer(&r);
+        });
+        if (!sent) onPopupAnswer(nullptr);
+    }
+
+    // 7–8. The exit dialog for the main menu.
+    touchBlocked_ = true;
+    dialog_.clear();
+    if (!exitImageOnDisk_) {
+        loadDefault2();
+    } else {
+        bool sent = Promotion::requestRuleFile(Promotion::kExitRulesPath, [this, self](const HttpResponse& r) {
+            if (!self.expired()) onExitRulesAnswer(&r);
+        });
+        if (!sent) {
+            onExitRulesAnswer(nullptr);
+        } else {
+            after(this, ExitDialog::kAnswerWait, [this] {
+                if (!dialog_.root) {
+                    log("exit dialog: no answer for the exit rules; plain dialog");
+                    loadDefault2();
+                }
+            });
+        }
+    }
+    return true;
+}
+
+void mainAd::registerKeyboard() {
+    if (keyListener_) return;
+    keyListener_ = EventListenerKeyboard::create();
+    std::weak_ptr<Node> self = weak_from_this();
+    keyListener_->onKeyReleased = [this, self](KeyCode code, Event*) {
+        if (code == KeyCode::Back && !self.expired()) onBackKey();
+    };
+    EventDispatcher::instance().addEventListenerWithFixedPriority(keyListener_, 3);
+}
+
+void mainAd::loadDefault2() {
+    enableSceneTouch();
+    firstBack_ = false;
+    touchBlocked_ = false;
+    exitShown_ = false;
+    registerKeyboard();
+    dialog_.buildPlain(this);
+    if (privacyBtn_) privacyBtn_->setVisible(true);
+    setScaleY(1.0f);
+    KeyValueStore::instance().setBool("isAdShowing", false);
+    policyShown_ = false;
+}
+
+void mainAd::onExitRulesAnswer(const HttpResponse*) {
+    if (dialog_.root) return;  // the plain dialog was built while waiting
+    KeyValueStore& kv = KeyValueStore::instance();
+    std::string rules = kv.getString("rulesExitMetaResponce", "NULL");
+    std::string path = kv.getString("exitImagePath", "NULL");
+    if (rules == "NULL" || rules.empty() || path == "NULL" || path.empty() ||
+        !dialog_.buildWithPromotions(this, path, parseExitRules(rules))) {
+        loadDefault2();
+        return;
+    }
+    registerKeyboard();
+    exitShown_ = false;
+}
+
+void mainAd::onPopupAnswer(const HttpResponse* response) {
+    KeyValueStore& kv = KeyValueStore::instance();
+    std::string stored = kv.getString("rulesMetaResponce", "NULL");
+    // 1. Nothing to show.
+    if (!response || response->status != 200 || stored.empty() || stored == "NULL") {
+        if (newImg_) newImg_->setOpacity(0);
+        if (privacyBtn_) privacyBtn_->setVisible(true);
+        enableSceneTouch();
+        setScaleY(1.0f);
+        kv.setBool("isAdShowing", false);
+        policyShown_ = false;
+        return;
+    }
+    // 2. The stored file, not the answer's body.
+    rules_ = parseMainRules(stored);
+    switch0_ = rules_.switch0;
+    switch1_ = rules_.switch1;
+    if (rules_.useCase) kv.setInt("useCase", *rules_.useCase);
+    if (rules_.load) kv.setInt("load", *rules_.load);
+    if (rules_.show) kv.setInt("show", *rules_.show);
+    // 3. The strip.
+    std::string stripPath = kv.getString("newImagePath", "NULL");
+    if (stripOnDisk_ && stripPath != "NULL" && newImg_) {
+        newImg_->setTexture(stripPath);
+        newImg_->setTextureRect(Rect(0, kStripCell, kStripCell, kStripCell));
+        cellIndex_ = 0;
+        newImg_->setVisible(true);
+        newImg_->setOpacity(255);
+        if (newAppImages_) {
+            newAppImages_->setPosition(75.9f, 85.76f);
+            newAppImages_->setVisible(true);
+            newAppImages_->setOpacity(255);
+        }
+        animateNewApps();
+    }
+    // 4–5. The privacy button unless the policy takes the place of the panel.
+    if (!(switch0_ && switch1_)) {
+        if (privacyBtn_) privacyBtn_->setVisible(true);
+        kv.setBool("isAdShowing", true);
+    }
+    if (rules_.values[7].empty()) kv.setBool("isAdShowing", false);
+    // 6. The ad panel.
+    std::string adPath = kv.getString("adImagePath", "NULL");
+    if (adImageOnDisk_ && adPath != "NULL" && ad_) {
+        ad_->setTexture(adPath);
+        enableSceneTouch();
+        std::string clip;
+        if (!switch1_) clip = "adIncoming";
+        else if (!switch0_) {
+            clip = "policyInComing";
+            policyShown_ = true;
+        }
+        if (!clip.empty()) after(this, 0.1, [this, clip] { play(clip); });
+    }
+}
+
+void mainAd::animateNewApps() {
+    stopActionByTag(kStripActionTag);
+    auto cycle = repeatForever(sequence({delay(kStripPeriod), call([this] {
+                                             cellIndex_ = cellIndex_ + 1 > 3 ? 0 : cellIndex_ + 1;
+                                             setStripCell(cellIndex_);
+                                         })}));
+    cycle->setTag(kStripActionTag);
+    runAction(cycle);
+}
+
+void mainAd::setStripCell(int index) {
+    if (!newImg_) return;
+    float x = (index % 2) * kStripCell;
+    float y = (index / 2) * kStripCell;
+    newImg_->setTextureRect(Rect(x, y, kStripCell, kStripCell));
+}
+
+void mainAd::play(const std::string& clip) {
+    if (timeline_) timeline_->play(clip, false);
+}
+
+void mainAd::enableMenu() {
+    if (menu_) menu_->setEnabled(true);
+}
+
+void mainAd::disableMenu() {
+    if (menu_) menu_->setEnabled(false);
+}
+
+void mainAd::openStore(const std::string& id) {
+    std::string link = storeLink(id);
+    if (link.empty()) {
+        log("promotion popup: store id refused: '" + id + "'");
+        return;
+    }
+    if (Application* app = Application::getInstance()) app->openURL(link);
+}
+
+bool mainAd::onTouchBegan(Touch* touch, Event*) {
+    // 1.
+    if (touchBlocked_) return false;
+    log("inside promotion classs touch");
+    Vec2 world = touch->getLocation();
+    KeyValueStore& kv = KeyValueStore::instance();
+    // 2.
+    if (!isSceneTouchEnable()) {
+        exitDialogTouch(world);
+        return false;
+    }
+    bool adUp = ad_ && ad_->getOpacity() >= 251;
+    // 3. The ad's cross.
+    if (adUp && adCross_ && contains(adCross_, ad_->convertToNodeSpace(world))) {
+        disableSceneTouch();
+        play("adOutGoing");
+        after(this, 0.5, [this] {
+            enableSceneTouch();
+            exitShown_ = false;
+            KeyValueStore::instance().setBool("isAdShowing", false);
+            enableMenu();
+        });
+        return false;
+    }
+    // 4. The ad itself.
+    if (adUp && contains(ad_, inParentOf(ad_, world))) {
+        disableSceneTouch();
+        play("adOutGoing");
+        after(this, 0.5, [this] {
+            enableSceneTouch();
+            exitShown_ = false;
+            openStore(rules_.adId);
+            KeyValueStore::instance().setBool("isAdShowing", false);
+            enableMenu();
+        });
+        return false;
+    }
+    // 5.
+    if (exitShown_) {
+        exitDialogTouch(world);
+        return false;
+    }
+    // 6. The new-apps strip.
+    if (newImg_ && newImg_->isVisible() && !policyShown_ && contains(newImg_, inParentOf(newImg_, world))) {
+        disableSceneTouch();
+        openStore(rules_.newAppIds[static_cast<size_t>(cellIndex_ & 3)]);
+        after(this, 0.5, [this] {
+            enableSceneTouch();
+            enableMenu();
+        });
+        return false;
+    }
+    // 7. The privacy button and its modal.
+    bool privacyHidden = !privacyBtn_ || !privacyBtn_->isVisible();
+    if (privacyBtn_ && privacyBtn_->isVisible() && contains(privacyBtn_, inParentOf(privacyBtn_, world))) {
+        disableSceneTouch();
+        privacyBtn_->setVisible(false);
+        if (link_) link_->setVisible(true);
+        play("policyInComing");
+        kv.setBool("isAdShowing", true);
+        policyShown_ = true;
+        after(this, 0.5, [this] {
+            enableSceneTouch();
+            enableMenu();
+        });
+        return false;
+    }
+    if (privacyHidden && privacyBtn_ &&
+        (contains(modalCross_, inParentOf(modalCross_, world)) || contains(btnOk_, inParentOf(btnOk_, world)))) {
+        disableSceneTouch();
+        privacyBtn_->setVisible(true);
+        if (link_) link_->setVisible(false);
+        policyShown_ = false;
+        play("policyOutGoing");
+        after(this, 0.5, [this] {
+            enableSceneTouch();
+            KeyValueStore::instance().setBool("isAdShowing", false);
+            enableMenu();
+        });
+        return false;
+    }
+    if (privacyHidden && privacyBtn_ && link_ && link_->isVisible() && contains(link_, inParentOf(link_, world))) {
+        link_->setVisible(false);
+        logf("current opacity = %d", static_cast<int>(link_->getOpacity()));
+        disableSceneTouch();
+        log("me clicked");
+        if (Application* app = Application::getInstance()) app->openURL(Promotion::privacyUrl());
+        policyShown_ = false;
+        play("policyOutGoing");
+        privacyBtn_->setVisible(true);
+        after(this, 0.2, [this] {
+            enableSceneTouch();
+            enableMenu();
+            KeyValueStore::instance().setBool("isAdShowing", false);
+        });
+        return false;
+    }
+    // 8.
+    exitDialogTouch(world);
+    return false;
+}
+
+void mainAd::closeExitDialog() {
+    exitShown_ = false;
+    KeyValueStore::instance().getBool("isOnLoading", false);
+    SendMessageWithParams("hideAd");
+    if (owner_) owner_->setScaleY(1.0f);
+    dialog_.play("exitOut");
+    after(this, 0.5, [this] {
+        enableSceneTouch();
+        enableMenu();
+        KeyValueStore::instance().setBool("isAdShowing", false);
+    });
+}
+
+void mainAd::exitDialogTouch(Vec2 world) {
+    log("inside exit touch");
+    // A hidden dialog has no controls: its "yes" must not end the game from under the menu.
+    if (!exitShown_ || !dialog_.text) return;
+    Vec2 p = dialog_.text->convertToNodeSpace(world);
+    if (ExitDialog::hits(dialog_.no, p)) {
+        closeExitDialog();
+    } else if (ExitDialog::hits(dialog_.rateus, p)) {
+        closeExitDialog();
+        openStore(ExitDialog::kRateUsId);
+    } else if (ExitDialog::hits(dialog_.exitAds[0], p)) {
+        closeExitDialog();
+        openStore(dialog_.idFor(0));
+    } else if (ExitDialog::hits(dialog_.exitAds[1], p)) {
+        closeExitDialog();
+        openStore(dialog_.idFor(1));
+    } else if (ExitDialog::hits(dialog_.yes, p)) {
+        Director::instance().end();
+    }
+}
+
+void mainAd::onBackKey() {
+    KeyValueStore& kv = KeyValueStore::instance();
+    bool anyPicture = adImageOnDisk_ || stripOnDisk_;
+    bool privacyVisible = privacyBtn_ && privacyBtn_->isVisible();
+    // 1. The ad panel goes.
+    if (ad_ && ad_->getOpacity() >= 251 && anyPicture) {
+        disableSceneTouch();
+        play("adOutGoing");
+        after(this, 0.5, [this] {
+            enableSceneTouch();
+            exitShown_ = false;
+            KeyValueStore::instance().setBool("isAdShowing", false);
+            enableMenu();
+        });
+        return;
+    }
+    // 2. The policy modal goes, once.
+    if (!privacyVisible && !anyPicture && !policyClosedByBack_) {
+        policyClosedByBack_ = true;
+        if (privacyBtn_) privacyBtn_->setVisible(true);
+        disableSceneTouch();
+        policyShown_ = false;
+        if (link_) link_->setVisible(false);
+        play("policyOutGoing");
+        after(this, 0.5, [this] {
+            enableSceneTouch();
+            KeyValueStore::instance().setBool("isAdShowing", false);
+            enableMenu();
+        });
+        return;
+    }
+    // 3. The exit dialog opens or closes.
+    if (privacyVisible || anyPicture || !firstBack_) {
+        if (!exitShown_) {
+            dialog_.drawRow();
+            if (!policyShown_) {
+                dialog_.play("exitIn");
+                exitShown_ = true;
+                kv.setBool("isAdShowing", true);
+                SendMessageWithParams("hideAd");
+                if (owner_) owner_->setScaleY(1.0f);
+                // As on every other screen the open dialog closes the gate, so a tap on "no" does not
+                // also reach the menu's play button under it.
+                disableSceneTouch();
+            }
+            if (privacyBtn_) privacyBtn_->setVisible(true);
+            policyShown_ = false;
+            play("policyOutGoing");
+            disableMenu();
+        } else {
+            exitShown_ = false;
+            bool onLoading = kv.getBool("isOnLoading", false);
+            if (isOnMain_ || onLoading) {
+                SendMessageWithParams("hideAd");
+                if (owner_) owner_->setScaleY(1.0f);
+            }
+            dialog_.play("exitOut");
+            after(this, 0.5, [this] {
+                enableSceneTouch();
+                enableMenu();
+                KeyValueStore::instance().setBool("isAdShowing", false);
+            });
+        }
+        return;
+    }
+    // 4.
+    firstBack_ = false;
+    disableSceneTouch();
+    if (privacyBtn_) privacyBtn_->setVisible(true);
+    policyShown_ = false;
+    if (link_) link_->setVisible(false);
+    play("policyOutGoing");
+    after(this, 0.5, [this] {
+        enableSceneTouch();
+        KeyValueStore::instance().setBool("isAdShowing", false);
+        enableMenu();
+    });
+}
+
+}  // namespace mg

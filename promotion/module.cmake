@@ -1,0 +1,21 @@
+# Subsystem 5 (exit dialog and cross-promotion) and the level-up popup of Part 2.3.
+target_sources(marigold_game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/rule_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/promotion.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/exit_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/exit_menu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/main_ad.cpp
+  ${CMAKE_SOURCE_DIR}/menus/level_up.cpp)
+
+marigold_test(promotion_test
+  SOURCES ${CMAKE_SOURCE_DIR}/tests/promotion_test.cpp ${CMAKE_SOURCE_DIR}/tests/support/loopback_http.cpp
+  LIBS marigold_host)
+marigold_test(levelup_test
+  SOURCES ${CMAKE_SOURCE_DIR}/tests/levelup_test.cpp
+  LIBS marigold_host)
+if(MARIGOLD_TESTS AND TARGET promotion_test AND TARGET marigold_data)
+  add_dependencies(promotion_test marigold_data)
+endif()
+if(MARIGOLD_TESTS AND TARGET levelup_test AND TARGET marigold_data)
+  add_dependencies(levelup_test marigold_data)
+endif()
