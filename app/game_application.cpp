@@ -85,7 +85,7 @@ bool StartupPlaceholder::init() {
     addChild(title, 0);
     auto hand = Sprite::create("hintHand.png");
     hand->setName("hand");
-    hand->setPosition(480, 170);
+    hand->setPosition(480, 300);
     addChild(hand, 1);
     shakeNodeEase(hand.get(), 0, 20, 0.5f);
     addSoundButton(890, 570, this);

@@ -302,7 +302,7 @@ particles("starsPop/particles/onPodium.plist",      # confetti for the logo
           picture="particles/confetti.png", duration=0.3, rate=300, maxParticles=100,
           life=2.0, lifeVar=0.5, speed=320, speedVar=100, angle=90, angleVar=50, gravity=[0, -420],
           startSize=18, startSizeVar=6, endSize=14, endSizeVar=4,
-          startColor=[255, 143, 199, 255], endColor=[79, 195, 247, 0], positionVar=[60, 0], blend="normal")
+          startColor=[255, 110, 180, 255], endColor=[255, 205, 60, 160], positionVar=[60, 0], blend="normal")
 
 
 # ---- sounds --------------------------------------------------------------------------------

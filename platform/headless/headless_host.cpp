@@ -164,8 +164,9 @@ void HeadlessHost::advanceTicks(long long ticks) {
 }
 
 void HeadlessHost::advance(double seconds) {
+    // Whole ticks; the tolerance absorbs the single-precision frame interval (1/30 s as a float).
     double interval = Director::instance().getAnimationInterval();
-    advanceTicks(static_cast<long long>(std::floor(seconds / interval + 1e-6)));
+    advanceTicks(static_cast<long long>(std::floor(seconds / interval + 1e-3)));
 }
 
 void HeadlessHost::touch(int phase, Vec2 designPoint) {

@@ -1,0 +1,66 @@
+// Loopback HTTP server for tests: a small threaded server on 127.0.0.1 (a free port) whose routes
+// answer with a status and body, after a delay, or never (silence). Also a port that refuses.
+// Depends on POSIX sockets and std::thread; test code only.
+#pragma once
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace mg::test {
+
+struct Route {
+    int status = 200;
+    std::string body;
+    int delayMs = 0;      // milliseconds before the answer
+    bool silent = false;  // read the request, never answer (until the server stops)
+    std::string contentType = "text/plain";
+};
+
+class LoopbackHttp {
+public:
+    LoopbackHttp();
+    ~LoopbackHttp();
+    LoopbackHttp(const LoopbackHttp&) = delete;
+    LoopbackHttp& operator=(const LoopbackHttp&) = delete;
+
+    // Sets (or replaces) the answer for `path`; unknown paths answer 404 with an empty body.
+    void route(const std::string& path, Route r);
+    void clearRoutes();
+    // "http://127.0.0.1:<port>"
+    std::string base() const;
+    std::string url(const std::string& path) const { return base() + path; }
+    int port() const { return port_; }
+    // Requests received for `path` so far.
+    int hits(const std::string& path) const;
+
+private:
+    void acceptLoop();
+    void handle(int fd);
+    bool pause(int ms);
+
+    int listenFd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread acceptThread_;
+    mutable std::mutex mutex_;
+    std::map<std::string, Route> routes_;
+    std::map<std::string, int> hits_;
+    std::vector<std::thread> handlers_;
+};
+
+// A loopback port on which nothing listens: bound, so no one else takes it, but never listening.
+class RefusingPort {
+public:
+    RefusingPort();
+    ~RefusingPort();
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+}  // namespace mg::test
