@@ -1,4 +1,4 @@
-// GameApplication: engine set-up and the first scene (Part 1.1).
+// GameApplication: engine set-up and the first scene.
 #include "app/game_application.h"
 
 #include "app/game_entry.h"

@@ -1,5 +1,5 @@
 // GameApplication: the one object through which the engine hands control to the game — surface
-// attributes, the launch sequence (Part 1.1), background and foreground. Depends on engine app/ and
+// attributes, the launch sequence, background and foreground. Depends on engine app/ and
 // the framework's scene registry and message bridge.
 #pragma once
 #include "engine/app/application.h"
@@ -25,7 +25,7 @@ public:
     void applicationWillEnterForeground() override;
 };
 
-// The first scene until the start-up scenes (Part 1.4) register "Policy": a friendly title screen on
+// The first scene until the start-up scenes register "Policy": a friendly title screen on
 // the full base chain. A tap goes to "MainMenu" once that screen exists.
 class StartupPlaceholder : public loadAd {
 public:

@@ -1,5 +1,5 @@
 // Key-value store costs: one write (memory only), one read, one flush of a game-sized store
-// (the ~25 keys of the spec's key table) to a real file in the build folder.
+// (the ~25 keys of the game's key table) to a real file in the build folder.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -14,7 +14,7 @@ namespace {
 
 using mg::KeyValueStore;
 
-// The launch defaults the game writes (spec, External interfaces).
+// The launch defaults the game writes .
 void fillGameKeys(KeyValueStore& s) {
     for (const char* k : {"isAdLoaded", "scaleY", "bannerAllowed", "isOnLoading", "isOnMain", "isAdShowing",
                           "downloadAdImageComplete", "downloadExitImageComplete", "downloadThumbImageComplete"})

@@ -1,4 +1,4 @@
-// Animations: the touch gate, fade switches and looping effect actions (Part 1.2).
+// Animations: the touch gate, fade switches and looping effect actions.
 #include "framework/animations.h"
 
 #include "engine/action/action.h"

@@ -1,4 +1,4 @@
-// The catalogue of messages exchanged with the app's Java side (Part 1.7): what the library sends,
+// The catalogue of messages exchanged with the app's Java side: what the library sends,
 // with its parameters, and the replies it accepts. Names bind whatever takes the Java side's place
 // (JNI on a phone, the stand-in on the desktop and in tests). Header-only; depends on nothing.
 #pragma once
@@ -29,12 +29,12 @@ struct OutgoingMessage {
     const char* sentBy;
 };
 inline constexpr OutgoingMessage kOutgoing[] = {
-    {loadAdMobBanner, true, "Part 1.2"},
-    {showAd, false, "Parts 1.2, 1.6, 2.1, 5.1"},
-    {hideAd, false, "Parts 1.2, 1.6, 2.1, 5.1"},
-    {requestAdMobInterstitial, true, "Part 1.6"},
-    {loadAdMobInterstitial, true, "Part 1.6"},
-    {savePhoto, false, "Part 2.4"},
+    {loadAdMobBanner, true, "banner fitting"},
+    {showAd, false, "banner fitting, ad overlay, main menu, exit dialog"},
+    {hideAd, false, "banner fitting, ad overlay, main menu, exit dialog"},
+    {requestAdMobInterstitial, true, "ad overlay"},
+    {loadAdMobInterstitial, true, "ad overlay"},
+    {savePhoto, false, "photo scene"},
 };
 
 struct AcceptedReply {
@@ -42,9 +42,9 @@ struct AcceptedReply {
     const char* registeredBy;
 };
 inline constexpr AcceptedReply kAccepted[] = {
-    {returnFromBanner, "Part 1.2"},
-    {returnFromAD, "Part 1.6"},
-    {onCloseReturn, "Part 1.6"},
+    {returnFromBanner, "banner fitting"},
+    {returnFromAD, "ad overlay"},
+    {onCloseReturn, "ad overlay"},
 };
 
 // The catalogue entry of an outgoing name, or null.

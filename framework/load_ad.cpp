@@ -1,4 +1,4 @@
-// loadAd: the interstitial-ad loading overlay and its timing (Part 1.6).
+// loadAd: the interstitial-ad loading overlay and its timing.
 #include "framework/load_ad.h"
 
 #include <mutex>

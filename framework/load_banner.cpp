@@ -1,4 +1,4 @@
-// loadBanner: banner request and the squeeze of a scene beside the banner (Part 1.2).
+// loadBanner: banner request and the squeeze of a scene beside the banner.
 #include "framework/load_banner.h"
 
 #include "engine/app/director.h"

@@ -1,4 +1,4 @@
-// The game's side of the message bridge: outgoing messages and the dispatch of replies (Part 1.2).
+// The game's side of the message bridge: outgoing messages and the dispatch of replies.
 #include "framework/message_bridge.h"
 
 #include <cctype>

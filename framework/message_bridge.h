@@ -19,7 +19,7 @@ using ValueMap = std::map<std::string, std::string>;
 using ReplyHandler = std::function<void(Node* target, const ValueMap& params)>;
 
 // Sends `name` with the parameters (null: the message has none) through the bridge transport.
-// Names and parameters: the catalogue in framework/java_messages.h (Part 1.7).
+// Names and parameters: the catalogue in framework/java_messages.h.
 void SendMessageWithParams(const std::string& name, const ValueMap* params = nullptr);
 
 // The process-wide list of expected replies, in registration order.
@@ -34,7 +34,7 @@ public:
     // Entries carrying this message name (tests and checks).
     size_t count(const std::string& name) const;
     // The dispatch of one incoming message (installed as the bridge's dispatcher at launch, so it runs
-    // on the main thread at the start of a tick): Part 1.2's four steps.
+    // on the main thread at the start of a tick): the four steps of the reply dispatch.
     void dispatch(const BridgeMessage& message);
     // Connects the engine bridge's incoming messages to dispatch().
     void attachToBridge();

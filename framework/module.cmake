@@ -1,5 +1,5 @@
 # The game's framework: base layers, message bridge, interstitial overlay, audio mix-in, pixel
-# collision (Parts 1.2, 1.3, 1.5, 1.6, 1.7) and the scene registry.
+# collision and the scene registry.
 target_sources(marigold_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/scene_registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_bridge.cpp

@@ -1,4 +1,4 @@
-// Music: background music, effects and the sound button, honouring the player's setting (Part 1.3).
+// Music: background music, effects and the sound button, honouring the player's setting.
 #include "framework/music.h"
 
 #include "engine/scene/menu.h"

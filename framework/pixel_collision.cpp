@@ -1,4 +1,4 @@
-// PixelCollision: overlap of visible pixels, found by drawing off-screen in solid colours (Part 1.5).
+// PixelCollision: overlap of visible pixels, found by drawing off-screen in solid colours.
 #include "framework/pixel_collision.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The framework through the real application in the headless host (recording audio, silent Java
 // side): launch, banner fitting, the reply registry and dispatch, the touch gate, effects, the
-// interstitial overlay's time line, the sound button and pixel collision (Parts 1.1–1.3, 1.5–1.7).
+// interstitial overlay's time line, the sound button and pixel collision.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -91,7 +91,7 @@ protected:
         return screen.get();
     }
 
-    // Ticks of the game's 30 fps clock for a span of seconds (the float interval of Part 1.1 makes
+    // Ticks of the game's 30 fps clock for a span of seconds (the float frame interval makes
     // seconds / interval fall just short of whole numbers, so round rather than truncate).
     static long long ticksFor(double seconds) {
         return std::llround(seconds / Director::instance().getAnimationInterval());
@@ -123,7 +123,7 @@ protected:
     std::unique_ptr<HeadlessHost> host;
 };
 
-// --- Part 1.1: launch and lifecycle ----------------------------------------------------------
+// --- launch and lifecycle ----------------------------------------------------------
 
 // Adds a search path before launch and stores a stale "isAdLoaded", then launches the game.
 class PreparedLaunch : public GameApplication {
@@ -218,7 +218,7 @@ TEST_F(FrameworkTest, BackgroundAndForegroundOnlyPauseTheFrameLoop) {
     EXPECT_EQ(host->trace().count("store", "key", "soundState"), 0u);
 }
 
-// --- Part 1.2 / 1.7: bridge, registry and dispatch --------------------------------------------
+// --- bridge, registry and dispatch --------------------------------------------
 
 class RecordingTransport : public BridgeTransport {
 public:
@@ -429,7 +429,7 @@ TEST_F(FrameworkTest, NegativeOrAbsurdBannerHeightIsClamped) {
     }
 }
 
-// --- Part 1.2: Animations -----------------------------------------------------------------
+// --- Animations -----------------------------------------------------------------
 
 TEST_F(FrameworkTest, AnyNewAnimationsReopensTheGate) {
     TestScreen* screen = stage();
@@ -512,7 +512,7 @@ TEST_F(FrameworkTest, GetChildRectIsTheBoxInTheGrandparentsSpace) {
     EXPECT_EQ(screen->getChildRect(parent.get(), child.get()), Rect(210, 105, 40, 20));
 }
 
-// --- Part 1.6: the interstitial overlay --------------------------------------------------------
+// --- the interstitial overlay --------------------------------------------------------
 
 TEST_F(FrameworkTest, OverlayTimeLineAtTheLaunchDefaults) {
     store().setBool("scaleY", true);
@@ -731,7 +731,7 @@ TEST_F(FrameworkTest, LeavingTheSceneDestroysTheOverlayAndItsSequences) {
     EXPECT_TRUE(store().getBool("isOnLoading"));  // as the Part has it: nothing wrote false
 }
 
-// --- Part 1.3: music and the sound button -------------------------------------------------------
+// --- music and the sound button -------------------------------------------------------
 
 TEST_F(FrameworkTest, SoundButtonIgnoresPressesWhileTheGateIsClosed) {
     store().setBool("soundState", true);
@@ -827,7 +827,7 @@ TEST_F(FrameworkTest, ShowAndHideSoundButton) {
     EXPECT_EQ(screen->musicOn, before);
 }
 
-// --- Part 1.5: pixel collision ----------------------------------------------------------------------
+// --- pixel collision ----------------------------------------------------------------------
 
 // A w×h picture whose left half has alpha `left` and right half alpha `right` (white, premultiplied).
 std::shared_ptr<Sprite> halfSprite(const std::string& key, int w, int h, uint8_t left, uint8_t right) {
@@ -907,7 +907,7 @@ TEST_F(FrameworkTest, PixelIntersectionArithmetic) {
     PixelCollision::destroyInstance();
 }
 
-// --- Part 1.7: the catalogue -------------------------------------------------------------------
+// --- the catalogue -------------------------------------------------------------------
 
 TEST_F(FrameworkTest, EverythingTheFrameworkSendsIsCatalogued) {
     store().setBool("bannerAllowed", true);
