@@ -23,7 +23,7 @@ exitMenu::~exitMenu() {
 
 bool exitMenu::build(Menu* menu, Layer* layer) {
     if (!Layer::init()) return false;
-    setName("exitMenu");
+    setName("exitOverlay");
     menu_ = menu;
     owner_ = layer;
     KeyValueStore& kv = KeyValueStore::instance();

@@ -51,7 +51,7 @@ mainAd::~mainAd() {
 
 bool mainAd::build(Menu* menu, Layer* layer) {
     if (!Layer::init()) return false;
-    setName("mainAd");
+    setName("promotionOverlay");
     // 1. The owner and what the service has on disk now.
     menu_ = menu;
     owner_ = layer;

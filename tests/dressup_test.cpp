@@ -1,0 +1,235 @@
+// Dress-up played headless: the introduction, a pick in every category of both sisters, the
+// character switch, the photo, and the cases around the grid and the selection buttons.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/director.h"
+#include "engine/io/file_utils.h"
+#include "engine/scene/sprite.h"
+#include "engine/services/log.h"
+#include "engine/services/store/store.h"
+#include "framework/scene_registry.h"
+#include "menus/capture.h"
+#include "engine/render/capture_encoder.h"
+#include "minigames/dress_up.h"
+#include "platform/headless/headless_host.h"
+
+namespace mg {
+namespace {
+
+class DressUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setLogToStderr(false);
+        HeadlessOptions o;
+        o.outDir = ::testing::TempDir();
+        std::string err;
+        ASSERT_TRUE(host.boot(o, &err)) << err;
+        Director::instance().replaceScene(SceneRegistry::instance().createLevel(2), 0);
+        host.advance(1);
+        ASSERT_EQ(Director::instance().screenClass(), "GamePlaySceneDressUp");
+        scene = dynamic_cast<GamePlaySceneDressUp*>(Director::instance().getRunningScene()->getChildren()[0].get());
+        ASSERT_NE(scene, nullptr);
+        start = timeOf("sound", "path", "sounds/DressUpstart.mp3");
+        ASSERT_GE(start, 0);
+    }
+    void TearDown() override { captureEncoder().waitIdle(); host.advance(0.1); }
+    // Advances to `seconds` after the opening began.
+    void advanceTo(double seconds) { host.advance(start + seconds - Director::instance().time()); }
+    // Log lines about the scene's own data (a missing clip, child, picture or sound).
+    std::vector<std::string> dataProblems() const {
+        std::vector<std::string> out;
+        for (const TraceEvent& e : host.trace().find("log")) {
+            const std::string text = e.fieldText("text");
+            for (const char* what : {"clip", ".csb", ".png", ".plist", ".mp3"})
+                if (text.find(what) != std::string::npos) {
+                    out.push_back(text);
+                    break;
+                }
+        }
+        return out;
+    }
+    // Taps the camera and lets the photo be written (the encoder works on its own thread).
+    void takePhoto() {
+        ASSERT_EQ(run("tap @camera\n"), 0);
+        EXPECT_TRUE(host.findNode("frame")->isVisible());
+        EXPECT_FALSE(host.findNode("home")->isVisible());
+        host.advanceTicks(1);
+        captureEncoder().waitIdle();
+        host.advanceTicks(1);
+    }
+    // Seconds of game time at the first event matching, or -1.
+    double timeOf(const std::string& event, const std::string& key, const std::string& value) const {
+        for (const TraceEvent& e : host.trace().events())
+            if (e.name == event && e.fieldText(key) == value) return e.time;
+        return -1;
+    }
+    size_t sounds(const std::string& path) const { return host.trace().count("sound", "path", path); }
+    int run(const std::string& script) { return host.runScript(script); }
+    std::string skin(const std::string& path) const {
+        auto* s = dynamic_cast<Sprite*>(host.findNode(path));
+        return s ? s->getPictureName() : "(missing)";
+    }
+    // Introduction over: categories 5–8 (the younger sister) open.
+    void skipIntroduction() { advanceTo(15.05); }
+    // Opens category button n, pages to `page` and picks slot k, then lets the reaction finish.
+    void pick(int n, int page, int k) {
+        ASSERT_EQ(run("tap @btns" + std::to_string(n) + "\n"), 0);
+        const int cell = (n - 1) * 100 + page * 10 + k;
+        for (int guard = 0; guard < 3 && !host.findNode("cell" + std::to_string(cell))->isVisible(); ++guard)
+            ASSERT_EQ(run("tap @girdbtn1\n"), 0);
+        ASSERT_EQ(run("tap @cell" + std::to_string(cell) + "\nwait 3\n"), 0);
+    }
+
+    HeadlessHost host;
+    GamePlaySceneDressUp* scene = nullptr;
+    double start = 0;  // game time of the opening
+};
+
+TEST_F(DressUpTest, IntroductionRunsItsTableThenOpensTheYoungerSistersCategories) {
+    const double t0 = start;
+    advanceTo(15.05);
+    const double tick = 1.0 / 30 + 1e-6;
+    EXPECT_NEAR(timeOf("sound", "path", "sounds/PopUpComeSound.mp3") - t0, 3.0, tick);
+    EXPECT_NEAR(timeOf("sound", "path", "sounds/scene2popUps/1.mp3") - t0, 4.0, tick);
+    EXPECT_NEAR(timeOf("sound", "path", "sounds/scene2popUps/2.mp3") - t0, 10.0, tick);
+    EXPECT_EQ(sounds("sounds/PopUpComeSound.mp3"), 4u);
+    EXPECT_TRUE(host.findNode("btns5")->isVisible());
+    EXPECT_FALSE(host.findNode("btns1")->isVisible());
+    // Every clip, child and picture the code asked for was there.
+    EXPECT_EQ(dataProblems(), std::vector<std::string>{});
+}
+
+TEST_F(DressUpTest, NothingOpensDuringTheIntroductionButHomeWorks) {
+    advanceTo(14.9);
+    ASSERT_EQ(run("tap @btns5\ntap @girlSelectiobtn2\ntap @camera\n"), 0);
+    EXPECT_FALSE(host.findNode("grid")->isVisible());
+    EXPECT_EQ(sounds("sounds/camera.mp3"), 0u);
+    EXPECT_EQ(sounds("sounds/DressUpselection.mp3"), 0u);
+    ASSERT_EQ(run("tap @home\nwait 1\nexpect scene GamePlaySceneSelection\nexpect store HandPointerPosition 2\n"), 0);
+}
+
+TEST_F(DressUpTest, DressesBothSistersSwitchesAndTakesAPhoto) {
+    skipIntroduction();
+    struct Pick {
+        int button, page, slot;
+        std::string skin, picture;
+    };
+    // The younger sister first (categories 5–8), then the older one after the switch.
+    const Pick younger[] = {
+        {5, 1, 1, "Girl2/MainBone/BodyBone/DressUpperBone/Dress1", "DressUp/Appleditem5/5.png"},
+        {6, 0, 0, "Girl2/MainBone/BodyBone/FaceBone/hairBone/hairpin", "DressUp/Appleditem6/1.png"},
+        {7, 0, 2, "Girl2/MainBone/BodyBone/FaceBone/GlassesBone/glasses", "DressUp/Appleditem7/3.png"},
+        {8, 1, 2, "Girl2/MainBone/RightLegBone1/RightLegBone2/RightlegShoes", "DressUp/Appleditem8/6.png"},
+    };
+    for (const Pick& p : younger) {
+        pick(p.button, p.page, p.slot);
+        EXPECT_EQ(skin(p.skin), p.picture) << "button " << p.button;
+    }
+    // Item number 4 of the outfit also dresses both sleeves.
+    EXPECT_EQ(skin("Girl2/MainBone/BodyBone/LeftArmBone1/leftHandDress"), "DressUp/Appleditem5/leftArmClothUpper/5.png");
+    EXPECT_EQ(skin("Girl2/MainBone/BodyBone/RightArmBone1/HandDress"), "DressUp/Appleditem5/leftArmClothUpper/5.png");
+    EXPECT_EQ(skin("Girl2/MainBone/LeftLegBone1/LeftLegBone2/leftlegShoes"), "DressUp/Appleditem8/leftShoes/6.png");
+
+    ASSERT_EQ(run("tap @girlSelectiobtn2\n"), 0);
+    EXPECT_TRUE(host.findNode("btns1")->isVisible());
+    EXPECT_FALSE(host.findNode("btns5")->isVisible());
+    // During the 3 s of the switch no category opens.
+    ASSERT_EQ(run("wait 1\ntap @btns1\n"), 0);
+    EXPECT_FALSE(host.findNode("grid")->isVisible());
+    host.advance(2.1);
+
+    const Pick older[] = {
+        {1, 0, 1, "Girl1/MainBone/BodyBone/DressUpperBone/Dress1", "DressUp/Appleditem1/2.png"},
+        {2, 1, 0, "Girl1/MainBone/BodyBone/FaceBone/hairBone/hairPin", "DressUp/Appleditem2/4.png"},
+        {3, 0, 0, "Girl1/MainBone/BodyBone/FaceBone/GlassesBone/glasses", "DressUp/Appleditem3/1.png"},
+        {4, 0, 2, "Girl1/MainBone/RightLegBone1/RightLegBone2/RightlegShoes", "DressUp/Appleditem4/3.png"},
+    };
+    for (const Pick& p : older) {
+        pick(p.button, p.page, p.slot);
+        EXPECT_EQ(skin(p.skin), p.picture) << "button " << p.button;
+    }
+    EXPECT_EQ(skin("Girl1/MainBone/BodyBone/DressBoneDown/Dress2"), "DressUp/Appleditem1/Girl1DressDown/2.png");
+    EXPECT_EQ(skin("Girl1/MainBone/LeftLegBone1/LeftLegBone2/leftlegShoes"), "DressUp/Appleditem4/leftShoes/3.png");
+    EXPECT_EQ(host.trace().count("sound", "path", "sounds/DressUp/0.mp3") +
+                  host.trace().count("sound", "path", "sounds/DressUp/1.mp3") +
+                  host.trace().count("sound", "path", "sounds/DressUp/2.mp3") +
+                  host.trace().count("sound", "path", "sounds/DressUp/3.mp3") +
+                  host.trace().count("sound", "path", "sounds/DressUp/4.mp3") +
+                  host.trace().count("sound", "path", "sounds/DressUp/5.mp3"),
+              8u);
+
+    // The photo: head-up buttons hide while it is taken, come back after; the grid panel stays hidden.
+    ASSERT_EQ(run("tap @btns1\n"), 0);
+    takePhoto();
+    ASSERT_EQ(run("expect trace capture ok=true\n"), 0);
+    EXPECT_FALSE(host.findNode("frame")->isVisible());
+    EXPECT_TRUE(host.findNode("home")->isVisible());
+    EXPECT_TRUE(host.findNode("next")->isVisible());
+    EXPECT_TRUE(host.findNode("sound")->isVisibleInTree());
+    EXPECT_FALSE(host.findNode("grid")->isVisible());
+    ASSERT_NE(host.findNode("photo"), nullptr);
+    EXPECT_TRUE(FileUtils::instance().isFileExist(FileUtils::instance().writablePath() + "GalleryImageName.png"));
+    std::string err;
+    host.writeShot("dressup_dressed", &err);
+    EXPECT_EQ(dataProblems(), std::vector<std::string>{});
+
+    ASSERT_EQ(run("wait 3\ntap @next\nwait 1\nexpect scene " + SceneRegistry::levelClass(3) + "\n"), 0);
+}
+
+TEST_F(DressUpTest, PagingWrapsBothWaysAndKeepsThePageAcrossCategories) {
+    skipIntroduction();
+    ASSERT_EQ(run("tap @btns6\n"), 0);
+    EXPECT_TRUE(host.findNode("cell500")->isVisible());
+    ASSERT_EQ(run("tap @girdbtn2\n"), 0);  // back from page 0 wraps to the last page
+    EXPECT_TRUE(host.findNode("cell510")->isVisible());
+    EXPECT_FALSE(host.findNode("cell500")->isVisible());
+    ASSERT_EQ(run("tap @girdbtn1\n"), 0);  // forward from the last page wraps to page 0
+    EXPECT_TRUE(host.findNode("cell500")->isVisible());
+    ASSERT_EQ(run("tap @girdbtn1\ntap @btns7\n"), 0);
+    EXPECT_TRUE(host.findNode("cell610")->isVisible());
+    EXPECT_FALSE(host.findNode("cell510")->isVisible());
+}
+
+TEST_F(DressUpTest, APickWithTheGridClosedPicksNothing) {
+    skipIntroduction();
+    const Vec2 cellAt = host.nodeCentre(host.findNode("cell400"));
+    host.tap(cellAt);  // no category opened yet
+    host.advance(1);
+    EXPECT_EQ(host.findNode("flight"), nullptr);
+    pick(5, 0, 0);
+    const size_t applied = sounds("sounds/DressUpselection.mp3");
+    host.tap(cellAt);  // grid closed after the pick
+    host.advance(1);
+    EXPECT_EQ(host.findNode("flight"), nullptr);
+    EXPECT_EQ(sounds("sounds/DressUpselection.mp3"), applied);
+}
+
+TEST_F(DressUpTest, TheSecondPressOfASelectionButtonDoesNothing) {
+    skipIntroduction();
+    ASSERT_EQ(run("tap @girlSelectiobtn2\nwait 4\n"), 0);
+    const size_t before = sounds("sounds/DressUpselection.mp3");
+    ASSERT_EQ(run("tap @girlSelectiobtn2\nwait 4\n"), 0);
+    EXPECT_EQ(sounds("sounds/DressUpselection.mp3"), before);
+    EXPECT_TRUE(host.findNode("btns1")->isVisible());
+    ASSERT_EQ(run("tap @girlSelectiobtn1\nwait 4\n"), 0);
+    EXPECT_TRUE(host.findNode("btns5")->isVisible());
+}
+
+TEST_F(DressUpTest, AFailedPhotoGivesTheHeadUpButtonsBack) {
+    skipIntroduction();
+    FileUtils::instance().setWritablePath(::testing::TempDir() + "no/such/folder/");
+    takePhoto();
+    ASSERT_EQ(run("expect trace capture ok=false\n"), 0);
+    EXPECT_FALSE(host.findNode("frame")->isVisible());
+    EXPECT_TRUE(host.findNode("home")->isVisible());
+    EXPECT_TRUE(host.findNode("camera")->isVisible());
+    EXPECT_TRUE(host.findNode("sound")->isVisibleInTree());
+    EXPECT_EQ(host.findNode("photo"), nullptr);
+    ASSERT_EQ(run("tap @home\nwait 1\nexpect scene GamePlaySceneSelection\n"), 0);
+}
+
+}  // namespace
+}  // namespace mg
