@@ -18,15 +18,10 @@
 namespace mg {
 namespace {
 
-class ParticlesTest : public test::EngineTest {
+class ParticlesTest : public test::DataFileTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        setLogToStderr(false);
-        FileUtils::instance().clearSearchPaths();
-        FileUtils::instance().setResourceRoot(MARIGOLD_SOURCE_DIR "/tests/data");
-        SceneReader::clearCache();
-        TextureCache::instance().removeAll();
+        DataFileTest::SetUp();
         trace.clear();
     }
     // An emitter from inline JSON members, added to the scene.

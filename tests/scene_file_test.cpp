@@ -18,22 +18,17 @@
 namespace mg {
 namespace {
 
-class SceneFileTest : public test::EngineTest {
+class SceneFileTest : public test::DataFileTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        setLogToStderr(false);
-        FileUtils::instance().clearSearchPaths();
-        FileUtils::instance().setResourceRoot(MARIGOLD_SOURCE_DIR "/tests/data");
-        SceneReader::clearCache();
-        TextureCache::instance().removeAll();
+        DataFileTest::SetUp();
         trace.clear();
     }
     void TearDown() override {
         SceneReader::clearCache();
         std::error_code ec;
         if (!tmp.empty()) std::filesystem::remove_all(tmp, ec);
-        EngineTest::TearDown();
+        DataFileTest::TearDown();
     }
     // Writes a scratch file and returns its absolute path.
     std::string scratch(const std::string& name, const std::string& text) {

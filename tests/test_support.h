@@ -5,7 +5,11 @@
 #include "engine/action/action_manager.h"
 #include "engine/app/director.h"
 #include "engine/input/event_dispatcher.h"
+#include "engine/io/file_utils.h"
+#include "engine/io/scene_reader.h"
+#include "engine/render/texture_cache.h"
 #include "engine/scene/scene.h"
+#include "engine/services/log.h"
 
 namespace mg::test {
 
@@ -33,6 +37,23 @@ protected:
         for (int i = 0; i < n; ++i) Director::instance().tick();
     }
     std::shared_ptr<Scene> scene;
+};
+
+// EngineTest whose pictures and scene files come from tests/data, with the caches emptied.
+class DataFileTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        setLogToStderr(false);
+        FileUtils::instance().clearSearchPaths();
+        FileUtils::instance().setResourceRoot(MARIGOLD_SOURCE_DIR "/tests/data");
+        SceneReader::clearCache();
+        TextureCache::instance().removeAll();
+    }
+    void TearDown() override {
+        setLogToStderr(true);
+        EngineTest::TearDown();
+    }
 };
 
 }  // namespace mg::test

@@ -14,16 +14,8 @@
 namespace mg {
 namespace {
 
-class TimelineTest : public test::EngineTest {
+class TimelineTest : public test::DataFileTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        setLogToStderr(false);
-        FileUtils::instance().clearSearchPaths();
-        FileUtils::instance().setResourceRoot(MARIGOLD_SOURCE_DIR "/tests/data");
-        SceneReader::clearCache();
-        TextureCache::instance().removeAll();
-    }
     // Loads a tree into the running scene and a timeline of the same file (not yet run).
     std::shared_ptr<Timeline> load(const std::string& file, NodePtr& root) {
         root = SceneReader::createNode(file);

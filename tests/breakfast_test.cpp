@@ -1,0 +1,157 @@
+// Breakfast played headless: the opening, all ten steps with the timings of their chains, the
+// level-up popup for level 1, and the cases around drags and early taps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/director.h"
+#include "engine/services/log.h"
+#include "framework/scene_registry.h"
+#include "minigames/breakfast.h"
+#include "platform/headless/headless_host.h"
+
+namespace mg {
+namespace {
+
+class BreakfastTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setLogToStderr(false);
+        HeadlessOptions o;
+        o.outDir = ::testing::TempDir();
+        std::string err;
+        ASSERT_TRUE(host.boot(o, &err)) << err;
+        Director::instance().replaceScene(SceneRegistry::instance().createLevel(1), 0);
+        host.advanceTicks(1);
+        ASSERT_EQ(Director::instance().screenClass(), "GamePlaySceneBreakFast");
+        scene = dynamic_cast<GamePlaySceneBreakFast*>(Director::instance().getRunningScene()->getChildren()[0].get());
+        ASSERT_NE(scene, nullptr);
+    }
+    double timeOf(const std::string& path, double after = 0) const {
+        for (const TraceEvent& e : host.trace().events())
+            if (e.name == "sound" && e.fieldText("path") == path && e.time >= after) return e.time;
+        return -1;
+    }
+    size_t sounds(const std::string& path) const { return host.trace().count("sound", "path", path); }
+    int run(const std::string& script) { return host.runScript(script); }
+    std::vector<std::string> dataProblems() const {
+        std::vector<std::string> out;
+        for (const TraceEvent& e : host.trace().find("log")) {
+            const std::string text = e.fieldText("text");
+            for (const char* what : {"clip", ".csb", ".png", ".plist", ".mp3"})
+                if (text.find(what) != std::string::npos) {
+                    out.push_back(text);
+                    break;
+                }
+        }
+        return out;
+    }
+    // Drags button i onto its drop place in small moves and releases.
+    void dragOnto(int i, const std::string& target) {
+        ASSERT_EQ(run("drag @btn" + std::to_string(i) + " @" + target + " 12\n"), 0);
+    }
+    HeadlessHost host;
+    GamePlaySceneBreakFast* scene = nullptr;
+};
+
+constexpr double kTick = 1.0 / 30 + 1e-6;
+
+TEST_F(BreakfastTest, PlaysFromTheOpeningThroughAllTenStepsToTheLevelUpPopup) {
+    const double t0 = timeOf("sounds/BreakFaststart.mp3");
+    ASSERT_GE(t0, 0);
+    ASSERT_EQ(run("wait 3.1\nexpect visible @HandPointerForBurger\ntap @btn0\nwait 1.6\n"), 0);  // 1: the panel comes
+    EXPECT_FALSE(host.findNode("HandPointerForBurger")->isVisible());
+    for (int k = 0; k < 3; ++k)  // 2: cheese, tomato, lettuce
+        ASSERT_EQ(run("tap @SandWichMakingBg/item" + std::to_string(k) + "\nwait 1.1\n"), 0);
+    const double last = timeOf("sounds/MakeUpselection.mp3", host.trace().events().back().time - 1.2);
+    ASSERT_EQ(run("wait 3.6\nexpect visible @HandPointer\n"), 0);
+    EXPECT_NEAR(timeOf("sounds/star-particles-3.mp3", last) - last, 2.0, kTick);
+    EXPECT_TRUE(scene->buttonEnabled(1));
+
+    dragOnto(1, "dummyitem0");  // 3: the cake to sister 2
+    const double cake = timeOf("sounds/breakeat2.mp3");
+    EXPECT_FALSE(host.findNode("HandPointer")->isVisible());
+    ASSERT_EQ(run("wait 2.9\n"), 0);
+    EXPECT_NEAR(timeOf("sounds/fabulous.mp3") - cake, 2.833, kTick);
+    EXPECT_TRUE(host.findNode("HandPointer")->isVisible());
+
+    dragOnto(2, "dummyitem1");  // 4: the sandwich to sister 1
+    ASSERT_EQ(run("wait 2.9\n"), 0);
+    ASSERT_GE(timeOf("sounds/cool.mp3"), 0);
+    ASSERT_EQ(run("tap @fork\nwait 4.6\ntap @fork\nwait 5.6\n"), 0);  // 5, 6: the eggs
+    EXPECT_EQ(sounds("sounds/eggeat.mp3"), 2u);
+    ASSERT_EQ(run("tap @jug\n"), 0);  // 7: the juice
+    const double pour = host.trace().events().back().time;
+    ASSERT_EQ(run("wait 5.3\n"), 0);
+    EXPECT_NEAR(timeOf("sounds/Juicepouringliquid.mp3", pour) - pour, 0.5, kTick);
+    EXPECT_EQ(sounds("sounds/Juicepouringliquid.mp3"), 2u);
+    EXPECT_TRUE(scene->buttonEnabled(3));
+
+    dragOnto(3, "dummyitem0");  // 8, 9: the glasses
+    ASSERT_EQ(run("wait 3.6\n"), 0);
+    dragOnto(4, "dummyitem1");
+    ASSERT_EQ(run("wait 4.6\nexpect trace sound path=sounds/pick-up-phone.mp3\n"), 0);
+    EXPECT_FALSE(host.findNode("HandPointer")->isVisible());  // the phone has no hint hand
+
+    ASSERT_EQ(run("tap @btn5\n"), 0);  // 10: the phone call
+    const double call = host.trace().events().back().time;
+    ASSERT_EQ(run("wait 23\n"), 0);
+    EXPECT_NEAR(timeOf("sounds/scene1PopUps/1.mp3", call) - call, 1.8888, kTick);
+    EXPECT_NEAR(timeOf("sounds/scene1PopUps/4.mp3", call) - call, 19.8888, kTick);
+    ASSERT_EQ(run("wait 2.1\n"), 0);
+    Node* popup = host.findNode("LevelUp");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(host.findNode("home")->isVisible());
+    EXPECT_FALSE(host.findNode("next")->isVisible());
+    EXPECT_EQ(dataProblems(), std::vector<std::string>{});
+    std::string err;
+    host.writeShot("breakfast_end", &err);
+}
+
+TEST_F(BreakfastTest, AShortReleaseReturnsTheButtonAtOnceAndTheHintHalfASecondLater) {
+    ASSERT_EQ(run("wait 3.1\ntap @btn0\nwait 1.6\n"), 0);
+    for (int k = 0; k < 3; ++k) ASSERT_EQ(run("tap @SandWichMakingBg/item" + std::to_string(k) + "\nwait 1.1\n"), 0);
+    ASSERT_EQ(run("wait 3.6\n"), 0);
+    Node* cake = host.findNode("btn1");
+    const Vec2 home = cake->getPosition();
+    ASSERT_EQ(run("press @btn1\nmove 300 200\n"), 0);
+    EXPECT_FALSE(host.findNode("HandPointer")->isVisible());
+    EXPECT_NE(cake->getPosition(), home);
+    ASSERT_EQ(run("release 300 200\n"), 0);
+    EXPECT_EQ(cake->getPosition(), home);
+    EXPECT_FALSE(host.findNode("HandPointer")->isVisible());
+    ASSERT_EQ(run("wait 0.4\nexpect hidden @HandPointer\nwait 0.1\nexpect visible @HandPointer\n"), 0);
+    EXPECT_TRUE(scene->buttonEnabled(1));
+    // A drop succeeds on the first move that overlaps, before any release.
+    const Vec2 target = host.nodeCentre(host.findNode("dummyitem0"));
+    host.touch(0, host.nodeCentre(cake));
+    for (int i = 1; i <= 20 && scene->buttonDragging(1); ++i)
+        host.touch(1, host.nodeCentre(cake) + (target - host.nodeCentre(cake)) * (0.15f * static_cast<float>(i)));
+    EXPECT_FALSE(scene->buttonDragging(1));
+    EXPECT_FALSE(scene->buttonEnabled(1));
+    EXPECT_EQ(sounds("sounds/breakeat2.mp3"), 1u);
+    host.touch(2, target);
+}
+
+TEST_F(BreakfastTest, EarlyTapsDoNothingButTheSparkle) {
+    ASSERT_EQ(run("wait 2\n"), 0);
+    for (const char* target : {"btn0", "btn5", "fork", "jug", "SandWichMakingBg/item0"})
+        ASSERT_EQ(run(std::string("tap @") + target + "\n"), 0);
+    ASSERT_EQ(run("drag @btn1 @dummyitem0 12\nwait 3\n"), 0);
+    EXPECT_EQ(sounds("sounds/selection.mp3"), 0u);
+    EXPECT_EQ(sounds("sounds/breakeat2.mp3"), 0u);
+    EXPECT_TRUE(scene->buttonEnabled(0));
+    EXPECT_FALSE(scene->buttonEnabled(1));
+}
+
+TEST_F(BreakfastTest, HomeWritesTheLevelNumberAndNextSkipsToDressUp) {
+    run("wait 1\ntap @home\n"); for (auto& e : host.trace().events()) if (e.time > 0.5) std::printf("%s\n", e.toJson().c_str());
+    ASSERT_EQ(run("wait 1\nexpect store HandPointerPosition 1\nexpect scene GamePlaySceneSelection\n"),
+              0);
+    Director::instance().replaceScene(SceneRegistry::instance().createLevel(1), 0);
+    ASSERT_EQ(run("wait 1\ntap @next\nwait 1\nexpect scene GamePlaySceneDressUp\n"), 0);
+}
+
+}  // namespace
+}  // namespace mg
