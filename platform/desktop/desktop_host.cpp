@@ -26,6 +26,7 @@
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
 #include "platform/desktop/overlays.h"
+#include "platform/standin/host_session.h"
 #include "platform/standin/java_standin.h"
 
 #ifndef MARIGOLD_DEFAULT_DATA_DIR
@@ -93,13 +94,7 @@ std::string DesktopHost::defaultAlbumFolder() { return picturesFolder() + "/Mari
 DesktopHost::DesktopHost() = default;
 
 DesktopHost::~DesktopHost() {
-    Director::instance().reset();
-    EventDispatcher::instance().removeAllEventListeners();
-    app_.reset();
-    KeyValueStore::instance().close();
-    Application::setPlatform(nullptr);
-    Bridge::instance().setTransport(nullptr);
-    JavaStandIn::uninstall();
+    shutDownGame(app_);
     // The mixer must close before SDL goes down.
     AudioEngine::instance().setBackend(nullptr);
     reapOpeners();
@@ -139,11 +134,7 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return fail(std::string("cannot draw into the window: ") + SDL_GetError());
 
-    FileUtils& files = FileUtils::instance();
-    files.clearSearchPaths();
-    files.setResourceRoot(resources);
-    files.setWritablePath(writable);
-    KeyValueStore::instance().open(joinPath(writable, "settings.json"));
+    openGameFolders(resources, writable);
     AudioEngine::instance().reset();
     if (auto device = SdlMixerBackend::create()) AudioEngine::instance().setBackend(std::move(device));
     else log("no sound device: the game runs silent");

@@ -21,6 +21,7 @@
 #include "engine/services/bridge/bridge.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
+#include "platform/standin/host_session.h"
 #include "platform/standin/java_standin.h"
 
 #ifndef MARIGOLD_DEFAULT_DATA_DIR
@@ -80,13 +81,7 @@ void drawOrder(Node* node, std::vector<Node*>& out) {
 HeadlessHost::HeadlessHost() : printer_(std::make_unique<Printer>()) {}
 
 HeadlessHost::~HeadlessHost() {
-    Director::instance().reset();
-    EventDispatcher::instance().removeAllEventListeners();
-    app_.reset();
-    KeyValueStore::instance().close();
-    Application::setPlatform(nullptr);
-    Bridge::instance().setTransport(nullptr);
-    JavaStandIn::uninstall();
+    shutDownGame(app_);
     if (ownsWritable_ && !writable_.empty()) {
         std::string cmd = "rm -rf '" + writable_ + "'";
         if (writable_.find('\'') == std::string::npos) (void)std::system(cmd.c_str());
@@ -124,11 +119,7 @@ bool HeadlessHost::boot(const HeadlessOptions& options, std::unique_ptr<Applicat
     }
     std::srand(options.seed);
 
-    FileUtils& files = FileUtils::instance();
-    files.clearSearchPaths();
-    files.setResourceRoot(resources);
-    files.setWritablePath(writable_);
-    KeyValueStore::instance().open(joinPath(writable_, "settings.json"));
+    openGameFolders(resources, writable_);
     AudioEngine::instance().reset();
     Application::setPlatform(this);
     JavaStandIn::Options java;

@@ -1,0 +1,19 @@
+// What every host does around the game: point file lookup and the store at the game's folders
+// before launch, and take the game down in a safe order afterwards. Depends on engine services.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/app/application.h"
+
+namespace mg {
+
+// Resource root (search paths cleared; the game appends its own), writable folder, and the store
+// file "settings.json" in it.
+void openGameFolders(const std::string& resourceRoot, const std::string& writableFolder);
+
+// Drops the scenes and listeners, then the application, then closes the store, the host's
+// platform services and the Java side.
+void shutDownGame(std::unique_ptr<Application>& app);
+
+}  // namespace mg
