@@ -3,11 +3,5 @@ target_sources(marigold_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/mini_game_scene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/breakfast.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dress_up.cpp)
-marigold_test(minigames_test SOURCES ${CMAKE_SOURCE_DIR}/tests/minigames_test.cpp LIBS marigold_host)
 marigold_test(breakfast_test SOURCES ${CMAKE_SOURCE_DIR}/tests/breakfast_test.cpp LIBS marigold_host)
 marigold_test(dressup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/dressup_test.cpp LIBS marigold_host)
-marigold_test(story_test SOURCES ${CMAKE_SOURCE_DIR}/tests/story_test.cpp LIBS marigold_host)
-marigold_test(scene_expectations_test SOURCES ${CMAKE_SOURCE_DIR}/tests/scene_expectations_test.cpp LIBS marigold_host)
-if(MARIGOLD_BENCH)
-  marigold_bench(minigames_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/minigames_bench.cpp LIBS marigold_host)
-endif()

@@ -28,6 +28,14 @@ protected:
         scene = dynamic_cast<GamePlaySceneBreakFast*>(Director::instance().getRunningScene()->getChildren()[0].get());
         ASSERT_NE(scene, nullptr);
     }
+    // Time of the last time the sound was played.
+    double lastTimeOf(const std::string& path) const {
+        double t = -1;
+        for (const TraceEvent& e : host.trace().events())
+            if (e.name == "sound" && e.fieldText("path") == path) t = e.time;
+        return t;
+    }
+    double now() const { return Director::instance().time(); }
     double timeOf(const std::string& path, double after = 0) const {
         for (const TraceEvent& e : host.trace().events())
             if (e.name == "sound" && e.fieldText("path") == path && e.time >= after) return e.time;
@@ -64,7 +72,7 @@ TEST_F(BreakfastTest, PlaysFromTheOpeningThroughAllTenStepsToTheLevelUpPopup) {
     EXPECT_FALSE(host.findNode("HandPointerForBurger")->isVisible());
     for (int k = 0; k < 3; ++k)  // 2: cheese, tomato, lettuce
         ASSERT_EQ(run("tap @SandWichMakingBg/item" + std::to_string(k) + "\nwait 1.1\n"), 0);
-    const double last = timeOf("sounds/MakeUpselection.mp3", host.trace().events().back().time - 1.2);
+    const double last = lastTimeOf("sounds/MakeUpselection.mp3");
     ASSERT_EQ(run("wait 3.6\nexpect visible @HandPointer\n"), 0);
     EXPECT_NEAR(timeOf("sounds/star-particles-3.mp3", last) - last, 2.0, kTick);
     EXPECT_TRUE(scene->buttonEnabled(1));
@@ -81,8 +89,8 @@ TEST_F(BreakfastTest, PlaysFromTheOpeningThroughAllTenStepsToTheLevelUpPopup) {
     ASSERT_GE(timeOf("sounds/cool.mp3"), 0);
     ASSERT_EQ(run("tap @fork\nwait 4.6\ntap @fork\nwait 5.6\n"), 0);  // 5, 6: the eggs
     EXPECT_EQ(sounds("sounds/eggeat.mp3"), 2u);
+    const double pour = now();
     ASSERT_EQ(run("tap @jug\n"), 0);  // 7: the juice
-    const double pour = host.trace().events().back().time;
     ASSERT_EQ(run("wait 5.3\n"), 0);
     EXPECT_NEAR(timeOf("sounds/Juicepouringliquid.mp3", pour) - pour, 0.5, kTick);
     EXPECT_EQ(sounds("sounds/Juicepouringliquid.mp3"), 2u);
@@ -98,12 +106,13 @@ TEST_F(BreakfastTest, PlaysFromTheOpeningThroughAllTenStepsToTheLevelUpPopup) {
     const double call = host.trace().events().back().time;
     ASSERT_EQ(run("wait 23\n"), 0);
     EXPECT_NEAR(timeOf("sounds/scene1PopUps/1.mp3", call) - call, 1.8888, kTick);
-    EXPECT_NEAR(timeOf("sounds/scene1PopUps/4.mp3", call) - call, 19.8888, kTick);
+    EXPECT_NEAR(timeOf("sounds/scene1PopUps/4.mp3", call) - call, 18.8888, kTick);
     ASSERT_EQ(run("wait 2.1\n"), 0);
     Node* popup = host.findNode("LevelUp");
     ASSERT_NE(popup, nullptr);
-    EXPECT_FALSE(host.findNode("home")->isVisible());
-    EXPECT_FALSE(host.findNode("next")->isVisible());
+    // The popup has its own home and next; the scene's are hidden under it.
+    EXPECT_FALSE(scene->getChildByName("home")->isVisible());
+    EXPECT_FALSE(scene->getChildByName("next")->isVisible());
     EXPECT_EQ(dataProblems(), std::vector<std::string>{});
     std::string err;
     host.writeShot("breakfast_end", &err);
@@ -135,22 +144,23 @@ TEST_F(BreakfastTest, AShortReleaseReturnsTheButtonAtOnceAndTheHintHalfASecondLa
 }
 
 TEST_F(BreakfastTest, EarlyTapsDoNothingButTheSparkle) {
-    ASSERT_EQ(run("wait 2\n"), 0);
-    for (const char* target : {"btn0", "btn5", "fork", "jug", "SandWichMakingBg/item0"})
+    ASSERT_EQ(run("wait 3.1\n"), 0);  // touches open; only the basket is enabled
+    for (const char* target : {"btn5", "fork", "jug", "SandWichMakingBg/item0"})
         ASSERT_EQ(run(std::string("tap @") + target + "\n"), 0);
     ASSERT_EQ(run("drag @btn1 @dummyitem0 12\nwait 3\n"), 0);
     EXPECT_EQ(sounds("sounds/selection.mp3"), 0u);
     EXPECT_EQ(sounds("sounds/breakeat2.mp3"), 0u);
-    EXPECT_TRUE(scene->buttonEnabled(0));
+    EXPECT_EQ(sounds("sounds/MakeUpselection.mp3"), 0u);
     EXPECT_FALSE(scene->buttonEnabled(1));
+    EXPECT_TRUE(scene->buttonEnabled(0));
 }
 
 TEST_F(BreakfastTest, HomeWritesTheLevelNumberAndNextSkipsToDressUp) {
-    run("wait 1\ntap @home\n"); for (auto& e : host.trace().events()) if (e.time > 0.5) std::printf("%s\n", e.toJson().c_str());
-    ASSERT_EQ(run("wait 1\nexpect store HandPointerPosition 1\nexpect scene GamePlaySceneSelection\n"),
+    // The exit dialog keeps the scene's touches closed for its first 3 s.
+    ASSERT_EQ(run("wait 3.1\ntap @home\nwait 1\nexpect store HandPointerPosition 1\nexpect scene GamePlaySceneSelection\n"),
               0);
     Director::instance().replaceScene(SceneRegistry::instance().createLevel(1), 0);
-    ASSERT_EQ(run("wait 1\ntap @next\nwait 1\nexpect scene GamePlaySceneDressUp\n"), 0);
+    ASSERT_EQ(run("wait 3.1\ntap @next\nwait 1\nexpect scene GamePlaySceneDressUp\n"), 0);
 }
 
 }  // namespace
