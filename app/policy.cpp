@@ -6,22 +6,16 @@
 #include "engine/render/texture_cache.h"
 #include "engine/services/store/store.h"
 #include "framework/scene_registry.h"
+#include "framework/screen_factory.h"
 
 namespace mg {
 namespace {
 SceneRegistrar reg("Policy", [] { return Policy::createScene(); });
 }  // namespace
 
-std::shared_ptr<Scene> Policy::createScene() {
-    auto scene = Scene::create();
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
-}
+std::shared_ptr<Scene> Policy::createScene() { return sceneHolding(create()); }
 
-std::shared_ptr<Policy> Policy::create() {
-    auto layer = std::make_shared<Policy>();
-    return layer->init() ? layer : nullptr;
-}
+std::shared_ptr<Policy> Policy::create() { return buildScreen<Policy>(); }
 
 bool Policy::init() {
     if (!Layer::init()) return false;

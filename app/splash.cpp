@@ -12,6 +12,7 @@
 #include "framework/scene_registry.h"
 #include "menus/screen_parts.h"
 #include "promotion/promotion.h"
+#include "framework/screen_factory.h"
 
 namespace mg {
 namespace {
@@ -28,16 +29,9 @@ void resetPromotionState() {
 }
 }  // namespace
 
-std::shared_ptr<Scene> Splash::createScene() {
-    auto scene = Scene::create();
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
-}
+std::shared_ptr<Scene> Splash::createScene() { return sceneHolding(create()); }
 
-std::shared_ptr<Splash> Splash::create() {
-    auto layer = std::make_shared<Splash>();
-    return layer->init() ? layer : nullptr;
-}
+std::shared_ptr<Splash> Splash::create() { return buildScreen<Splash>(); }
 
 bool Splash::init() {
     if (!Layer::init()) return false;

@@ -14,6 +14,7 @@
 #include "menus/screen_parts.h"
 #include "engine/services/http/http_client.h"  // named by the promotion header below
 #include "promotion/main_ad.h"
+#include "framework/screen_factory.h"
 
 namespace mg {
 namespace {
@@ -22,16 +23,9 @@ SceneRegistrar reg("MainMenu", [] { return MainMenu::createScene(); });
 bool hits(const Node* node, Vec2 point) { return node && node->getBoundingBox().containsPoint(point); }
 }  // namespace
 
-std::shared_ptr<Scene> MainMenu::createScene() {
-    auto scene = Scene::createWithPhysics();
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
-}
+std::shared_ptr<Scene> MainMenu::createScene() { return sceneHolding(create(), Scene::createWithPhysics()); }
 
-std::shared_ptr<MainMenu> MainMenu::create() {
-    auto layer = std::make_shared<MainMenu>();
-    return layer->init() ? layer : nullptr;
-}
+std::shared_ptr<MainMenu> MainMenu::create() { return buildScreen<MainMenu>(); }
 
 bool MainMenu::init() {
     if (!Layer::init()) return false;

@@ -15,6 +15,7 @@
 #include "menus/screen_parts.h"
 #include "engine/services/http/http_client.h"  // named by the promotion header below
 #include "promotion/exit_menu.h"
+#include "framework/screen_factory.h"
 
 namespace mg {
 namespace {
@@ -37,16 +38,9 @@ int GamePlaySceneSelection::suggestedIndex(int stored) {
     return value == kLevels ? 0 : value;
 }
 
-std::shared_ptr<Scene> GamePlaySceneSelection::createScene() {
-    auto scene = Scene::create();
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
-}
+std::shared_ptr<Scene> GamePlaySceneSelection::createScene() { return sceneHolding(create()); }
 
-std::shared_ptr<GamePlaySceneSelection> GamePlaySceneSelection::create() {
-    auto layer = std::make_shared<GamePlaySceneSelection>();
-    return layer->init() ? layer : nullptr;
-}
+std::shared_ptr<GamePlaySceneSelection> GamePlaySceneSelection::create() { return buildScreen<GamePlaySceneSelection>(); }
 
 bool GamePlaySceneSelection::init() {
     if (!Layer::init()) return false;

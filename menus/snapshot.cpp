@@ -11,22 +11,16 @@
 #include "menus/capture.h"
 #include "engine/services/http/http_client.h"  // named by the promotion header below
 #include "promotion/exit_menu.h"
+#include "framework/screen_factory.h"
 
 namespace mg {
 namespace {
 SceneRegistrar reg("GamePlaySceneSnapShot", [] { return GamePlaySceneSnapShot::createScene(); });
 }  // namespace
 
-std::shared_ptr<Scene> GamePlaySceneSnapShot::createScene() {
-    auto scene = Scene::create();
-    if (auto layer = create()) scene->addChild(layer);
-    return scene;
-}
+std::shared_ptr<Scene> GamePlaySceneSnapShot::createScene() { return sceneHolding(create()); }
 
-std::shared_ptr<GamePlaySceneSnapShot> GamePlaySceneSnapShot::create() {
-    auto layer = std::make_shared<GamePlaySceneSnapShot>();
-    return layer->init() ? layer : nullptr;
-}
+std::shared_ptr<GamePlaySceneSnapShot> GamePlaySceneSnapShot::create() { return buildScreen<GamePlaySceneSnapShot>(); }
 
 std::shared_ptr<MenuItem> GamePlaySceneSnapShot::makeItem(const std::string& name, const std::string& picture,
                                                          Vec2 at) {
