@@ -325,8 +325,8 @@ def panel(c, w, h):
     d.shape(c, lambda: d.rounded_rect(c, rx, ry, rw, rh, 26),
             d.vertical(ry, ry + rh, d.lighter(d.CORAL, 0.3), d.CORAL), lw=5)
     d.gloss(c, w / 2, ry + 18, rw * 0.42, 10, 0.4)
-    # little stars in the corners of the panel
-    for x, y in ((52, h - 52), (w - 52, h - 52)):
+    # little stars under the ribbon's ends (the shelf covers the lower corners)
+    for x, y in ((54, top + 56), (w - 54, top + 56)):
         d.star(c, x, y, 16, 0.5)
         d.fill_outline(c, d.SUNSHINE, d.INK, 3)
 

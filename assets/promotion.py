@@ -180,13 +180,13 @@ scene("scenes/exitMenu.csb",
       dialog_timeline())
 
 lw_, lh = LAND
-ad_y = 262
+ad_y = 236
 scene("scenes/exitMenuLand.csb",
       node("exitMenuLand", size=[960, 640], children=[
           sprite("shade", "promotion/shade.png", position=[480, 320], scale=[10.2, 10.2], opacity=0),
           sprite("text", "exitMenu/panelLand.png", position=OFF_TOP, z=1, children=[
               sprite("Sprite_1", "exitMenu/question.png", position=[lw_ / 2, lh - 70]),
-              sprite("moreGames", "exitMenu/moreGames.png", position=[lw_ / 2, lh - 128]),
+              sprite("moreGames", "exitMenu/moreGames.png", position=[lw_ / 2, lh - 120]),
               sprite("adFrame0", "exitMenu/adFrame.png", position=[lw_ / 2 - 110, ad_y + 3]),
               sprite("adFrame1", "exitMenu/adFrame.png", position=[lw_ / 2 + 110, ad_y + 3]),
               sprite("exitAd_0", "exitMenu/adCell.png", position=[lw_ / 2 - 110, ad_y + 8], scale=EXIT_AD_SCALE, z=1),

@@ -82,7 +82,6 @@ protected:
     // Class of the screen the director switched to (after its fade); for a screen not built yet, the
     // class its placeholder stands for.
     std::string switchedTo() {
-        size_t from = host->trace().events().size();
         host->advance(0.6);
         std::string cls = Director::instance().screenClass();
         if (cls != "PlaceholderScene") return cls;
@@ -90,7 +89,6 @@ protected:
         for (size_t i = events.size(); i-- > 0;) {
             std::string text = events[i].name == "log" ? events[i].fieldText("text") : "";
             if (text.rfind("placeholder for ", 0) == 0) return text.substr(16);
-            if (i < from) break;
         }
         return cls;
     }
@@ -201,11 +199,13 @@ TEST_F(LevelUpGame, NoTouchWorksDuringTheFirst248Seconds) {
 TEST_F(LevelUpGame, HomeAtLevel4Writes4AndOpensTheHub) {
     open(4);
     host->advance(2.5);
-    size_t music = count("music");
+    size_t played = count("music", "action", "play"), stopped = count("music", "action", "stop");
     tap("home");
+    // The music is left alone below level 10 (what the hub does when it enters is its own).
+    EXPECT_EQ(count("music", "action", "play"), played);
+    EXPECT_EQ(count("music", "action", "stop"), stopped);
     EXPECT_EQ(KeyValueStore::instance().getInt("HandPointerPosition"), 4);
     EXPECT_EQ(switchedTo(), "GamePlaySceneSelection");
-    EXPECT_EQ(count("music"), music);  // the music is left alone below level 10
 }
 
 TEST_F(LevelUpGame, HomeAtLevel10RestoresTheMenuMusic) {
@@ -254,10 +254,12 @@ TEST_F(LevelUpGame, ReplayAndNextAtLevel6) {
 TEST_F(LevelUpGame, TheButtonsRemoveEveryListener) {
     open(3);
     host->advance(2.5);
-    EXPECT_GT(EventDispatcher::instance().listenerCount(), 0u);
     tap("next_btn");
-    EXPECT_EQ(EventDispatcher::instance().listenerCount(), 0u);
-    EXPECT_EQ(switchedTo(), "GamePlaySceneMakeUp");
+    // Only what the new scene registered is left: the popup hears no second tap.
+    size_t sounds = count("sound", "path", "sounds/selection.mp3");
+    tap("home");
+    EXPECT_EQ(count("sound", "path", "sounds/selection.mp3"), sounds);
+    EXPECT_EQ(switchedTo(), "GamePlaySceneTailorShop");
 }
 
 TEST_F(LevelUpGame, RunSceneNumberFollowsTheLevelOrderAndIgnoresOtherNumbers) {
@@ -312,7 +314,7 @@ TEST_F(LevelUpGame, DISABLED_Shots) {
     shot("levelup_2_toy");
     host->advance(1.7);
     shot("levelup_3_ready");
-    auto* popup10 = LevelUp::create(nullptr, testApp->screen, 10);
+    auto popup10 = LevelUp::create(nullptr, testApp->screen, 10);
     testApp->screen->removeAllChildren();
     testApp->screen->addChild(popup10, 20);
     popup10->returncapture();

@@ -231,12 +231,32 @@ std::string pngOf(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
     return out;
 }
 
+// A sheet of 2 x 2 cells of `cell` pixels in four colours (top-left, top-right, bottom-left, bottom-right).
+std::string sheetOf(int cell, std::array<uint32_t, 4> colours) {
+    Image img(2 * cell, 2 * cell);
+    for (int y = 0; y < 2 * cell; ++y)
+        for (int x = 0; x < 2 * cell; ++x) {
+            uint32_t c = colours[static_cast<size_t>((y / cell) * 2 + x / cell)];
+            uint8_t* p = img.row(y) + x * 4;
+            p[0] = static_cast<uint8_t>(c >> 16);
+            p[1] = static_cast<uint8_t>(c >> 8);
+            p[2] = static_cast<uint8_t>(c);
+            p[3] = 255;
+        }
+    std::string out;
+    encodePngToMemory(img, out, 1);
+    return out;
+}
+
 // A scene layer like every screen's: the owner of the overlays, counting the touches it receives.
 class TestScreen : public loadAd {
 public:
     bool init() override {
         if (!Layer::init()) return false;
         setName("TestScreen");
+        auto bg = Sprite::create("placeholder/screen.png");
+        bg->setPosition(480, 320);
+        addChild(bg, -1);
         auto l = EventListenerTouchOneByOne::create();
         l->setSwallowTouches(true);
         l->onTouchBegan = [this](Touch*, Event*) {
@@ -282,6 +302,7 @@ protected:
         HeadlessOptions options;
         options.resources = MARIGOLD_BINARY_DIR "/data";
         options.seed = 11;
+        if (const char* shots = std::getenv("MARIGOLD_SHOTS")) options.outDir = shots;
         auto app = std::make_unique<TestApp>();
         testApp = app.get();
         std::string error;
@@ -343,8 +364,10 @@ protected:
         s.route(kMainPath, Route{200, "s0=" + sw0 + "|s1=" + sw1 + "|useCase=2|load=5|show=1|"
                                       "apps=com.maker.one,com.maker.two,com.maker.three,com.maker.four|strip=" +
                                           s.url("/strip.png") + "|ad=com.maker.star|adimg=" + s.url("/ad.png")});
-        s.route("/exit.png", Route{200, pngOf(400, 400, 250, 120, 160), 0, false, "image/png"});
-        s.route("/strip.png", Route{200, pngOf(300, 300, 120, 200, 250), 0, false, "image/png"});
+        s.route("/exit.png",
+                Route{200, sheetOf(200, {0xFF6B6B, 0x4FC3F7, 0x6BCB77, 0xB388EB}), 0, false, "image/png"});
+        s.route("/strip.png",
+                Route{200, sheetOf(150, {0xFFD93D, 0xFF8FC7, 0x2E86DE, 0x3DDC97}), 0, false, "image/png"});
         s.route("/ad.png", Route{200, pngOf(560, 360, 90, 200, 120), 0, false, "image/png"});
     }
     // Runs the service against `s` until everything arrived.
@@ -812,6 +835,60 @@ TEST_F(PromotionGame, BackOnTheMainMenuOpensTheExitDialogAndBackClosesIt) {
     host->advance(0.5);
     tapNode(popup->dialog().yes);
     EXPECT_TRUE(host->ended());
+}
+
+// Screenshots of each state, for looking at by hand:
+//   MARIGOLD_SHOTS=/tmp/shots build/promotion_test --gtest_also_run_disabled_tests --gtest_filter='*Shots*'
+TEST_F(PromotionGame, DISABLED_Shots) {
+    if (!std::getenv("MARIGOLD_SHOTS")) GTEST_SKIP() << "MARIGOLD_SHOTS is not set";
+    auto shot = [&](const char* name) {
+        std::string e;
+        ASSERT_TRUE(host->writeShot(name, &e)) << e;
+    };
+    {
+        auto overlay = exitMenu::createExitMenu(nullptr, screen());
+        screen()->addChild(overlay, 100);
+        host->advance(3.1);
+        key();
+        host->advance(0.2);
+        shot("exit_0_plain_coming");
+        host->advance(0.4);
+        shot("exit_1_plain");
+        overlay->removeFromParent();
+    }
+    LoopbackHttp server;
+    serveAll(server, "off", "off");
+    fetchAll(server);
+    {
+        auto overlay = exitMenu::createExitMenu(nullptr, screen());
+        screen()->addChild(overlay, 100);
+        pump([&] { return overlay->isReady(); });
+        host->advance(3.1);
+        key();
+        host->advance(0.6);
+        shot("exit_2_promotions");
+        overlay->removeFromParent();
+    }
+    {
+        auto popup = mainAd::createmainAd(nullptr, screen());
+        screen()->addChild(popup, 30);
+        pump([&] { return kv().getBool("isAdShowing"); }, 3);
+        host->advance(0.3);
+        shot("mainad_0_ad_coming");
+        host->advance(4);
+        shot("mainad_1_ad");
+        tapNode(host->findNode("mainAd/ad/cross"));
+        host->advance(0.6);
+        shot("mainad_2_strip_and_privacy");
+        tapNode(host->findNode("mainAd/privacyBtn"));
+        host->advance(0.6);
+        shot("mainad_3_privacy_modal");
+        tapNode(host->findNode("modal/btnOk"));
+        host->advance(0.6);
+        key();
+        host->advance(0.6);
+        shot("mainad_4_exit_dialog");
+    }
 }
 
 }  // namespace
