@@ -1,4 +1,4 @@
-"""The level-up popup (Part 2.3): its scene file "levelUpMenu.csb" with the hearts and stars
+"""The level-up popup: its scene file "levelUpMenu.csb" with the hearts and stars
 emitters and the clip "ToyRewardGiven", the panel and captions, and the eight reward toys drawn
 small ("LevelUpReward/Smallitems/N.png") and large ("LevelUpReward/zoominrewards/N.png").
 

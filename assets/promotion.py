@@ -1,4 +1,4 @@
-"""Exit dialog and cross-promotion (Part 5.1): the plain exit dialog "exitMenu.csb", the dialog with
+"""Exit dialog and cross-promotion: the plain exit dialog "exitMenu.csb", the dialog with
 a rate-us control and two promoted apps "exitMenuLand.csb", and the main menu's promotion popup
 "mainAd.csb" with its ad panel, new-apps strip, privacy button and privacy modal.
 

@@ -1,4 +1,4 @@
-// The level-up and reward popup and the level order (Part 2.3).
+// The level-up and reward popup and the level order.
 #include "menus/level_up.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-// The exit dialog shared by exitMenu and mainAd (Part 5.1).
+// The exit dialog shared by exitMenu and mainAd.
 #include "promotion/exit_dialog.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-// The back-key exit overlay of every scene (Part 5.1).
+// The back-key exit overlay of every scene.
 #include "promotion/exit_menu.h"
 
 #include "engine/action/steps.h"

@@ -1,4 +1,4 @@
-// The main menu's promotion overlay (Part 5.1).
+// The main menu's promotion overlay.
 #include "promotion/main_ad.h"
 
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-# Subsystem 5 (exit dialog and cross-promotion) and the level-up popup of Part 2.3.
+# The exit dialog, cross-promotion and the level-up popup.
 target_sources(marigold_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/rule_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/promotion.cpp

@@ -1,4 +1,4 @@
-// The promotion service (Part 5.1): rule requests, their answers and the three picture downloads.
+// The promotion service: rule requests, their answers and the three picture downloads.
 #include "promotion/promotion.h"
 
 #include "engine/io/file_utils.h"

@@ -1,4 +1,4 @@
-// Part 2.3: the level-up popup over a scene, driven headless — the reward order, the opening
+// The level-up popup over a scene, driven headless — the reward order, the opening
 // sequence's timing, the three buttons, the level-10 form and the level order.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Part 5.1: the rule-file parsers (tables), the promotion service against a real HTTP server on
+// The rule-file parsers (tables), the promotion service against a real HTTP server on
 // 127.0.0.1, the exit dialog on a scene and the main menu's promotion popup, driven headless.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 
 #include "engine/app/director.h"
 #include "engine/io/file_utils.h"
+#include "engine/io/scene_reader.h"
 #include "engine/render/image.h"
 #include "engine/scene/menu.h"
 #include "engine/services/http/http_client.h"
@@ -307,7 +308,7 @@ protected:
         testApp = app.get();
         std::string error;
         ASSERT_TRUE(host->boot(options, std::move(app), &error)) << error;
-        // What the splash scene writes at every launch (Part 1.4).
+        // What the splash scene writes at every launch.
         KeyValueStore& kv = KeyValueStore::instance();
         for (const char* k : {"rulesMetaResponce", "rulesExitMetaResponce", "exitImagePath", "adImagePath",
                               "newImagePath"})
@@ -404,6 +405,44 @@ protected:
     std::unique_ptr<HeadlessHost> host;
     TestApp* testApp = nullptr;
 };
+
+// ---- the data the screens expect ------------------------------------------------------------------
+
+TEST_F(PromotionGame, TheSceneFilesHaveEverythingTheCodeExpects) {
+    for (const char* file : {"exitMenu.csb", "exitMenuLand.csb"}) {
+        SCOPED_TRACE(file);
+        auto root = SceneReader::createNode(file);
+        ASSERT_TRUE(root);
+        Node* text = root->getChildByName("text");
+        ASSERT_TRUE(text);
+        for (const char* name : {"Sprite_1", "yes", "no"}) EXPECT_TRUE(text->getChildByName(name)) << name;
+        auto tl = SceneReader::createTimeline(file);
+        ASSERT_TRUE(tl);
+        EXPECT_TRUE(tl->hasClip("exitIn"));
+        EXPECT_TRUE(tl->hasClip("exitOut"));
+    }
+    auto land = SceneReader::createNode("exitMenuLand.csb");
+    for (const char* name : {"rateus", "exitAd_0", "exitAd_1"})
+        EXPECT_TRUE(land->getChildByPath(std::string("text/") + name)) << name;
+    EXPECT_TRUE(dynamic_cast<Sprite*>(land->getChildByPath("text/exitAd_0")));
+    EXPECT_TRUE(dynamic_cast<Sprite*>(land->getChildByPath("text/exitAd_1")));
+
+    auto popup = SceneReader::createNode("mainAd.csb");
+    ASSERT_TRUE(popup);
+    for (const char* path : {"ad", "ad/cross", "newImg", "newImg/newAppImages", "privacyBtn", "modal", "modal/cross",
+                             "modal/link", "modal/btnOk"})
+        EXPECT_TRUE(popup->getChildByPath(path)) << path;
+    EXPECT_TRUE(dynamic_cast<Sprite*>(popup->getChildByName("ad")));
+    EXPECT_TRUE(dynamic_cast<Sprite*>(popup->getChildByName("newImg")));
+    // What the code shows or hides starts hidden; the panels wait out of sight.
+    EXPECT_FALSE(popup->getChildByName("privacyBtn")->isVisible());
+    EXPECT_FALSE(popup->getChildByPath("modal/link")->isVisible());
+    EXPECT_EQ(popup->getChildByName("ad")->getOpacity(), 0);
+    auto tl = SceneReader::createTimeline("mainAd.csb");
+    ASSERT_TRUE(tl);
+    for (const char* clip : {"adIncoming", "adOutGoing", "policyInComing", "policyOutGoing"})
+        EXPECT_TRUE(tl->hasClip(clip)) << clip;
+}
 
 // ---- the service ---------------------------------------------------------------------------------
 

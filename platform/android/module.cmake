@@ -5,6 +5,22 @@ if(JNI_FOUND)
     INCLUDE_DIRECTORIES "${JNI_INCLUDE_DIRS}")
 endif()
 
+if(JNI_FOUND AND "app" IN_LIST MARIGOLD_MODULES)
+  # libmarigold.so, the library the app loads: the frame-loop host over the whole game. The host
+  # refers to the bridge glue, which keeps JNI_OnLoad and CPPNativeCallHandler in the library.
+  add_library(marigold_android SHARED ${CMAKE_CURRENT_LIST_DIR}/android_host.cpp)
+  set_target_properties(marigold_android PROPERTIES
+    OUTPUT_NAME marigold
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/android-lib)
+  target_include_directories(marigold_android PRIVATE ${CMAKE_SOURCE_DIR} ${JNI_INCLUDE_DIRS})
+  target_link_libraries(marigold_android PRIVATE
+    "$<LINK_LIBRARY:WHOLE_ARCHIVE,marigold_game>" marigold_engine PkgConfig::SDL2_MIXER PkgConfig::SDL2)
+  if(ANDROID)
+    target_link_libraries(marigold_android PRIVATE log android)
+  endif()
+  marigold_warnings(marigold_android)
+endif()
+
 # The JVM test: a shared library with the glue, loaded by a Java program on a real JVM.
 if(MARIGOLD_TESTS)
   find_package(Java 11 COMPONENTS Development Runtime)
@@ -42,5 +58,41 @@ if(MARIGOLD_TESTS)
       MARIGOLD_JAVA="${Java_JAVA_EXECUTABLE}"
       MARIGOLD_JNI_CLASSES="${_jni_classes}"
       MARIGOLD_JNI_LIBDIR="${CMAKE_BINARY_DIR}/jni-test-lib")
+  endif()
+endif()
+
+# The game on a JVM: libmarigold itself, driven through MarigoldNative by a Java program.
+if(MARIGOLD_TESTS)
+  if(TARGET marigold_android AND Java_FOUND AND "assets" IN_LIST MARIGOLD_MODULES)
+    set(_game_classes ${CMAKE_BINARY_DIR}/jni-game-classes)
+    set(_game_java
+      ${CMAKE_CURRENT_LIST_DIR}/java/com/Brindlewox/MarigoldParade/AndroidNDKHelper.java
+      ${CMAKE_CURRENT_LIST_DIR}/java/com/Brindlewox/MarigoldParade/MarigoldNative.java
+      ${CMAKE_SOURCE_DIR}/tests/jni/GameOnJvmTest.java)
+    add_custom_command(
+      OUTPUT ${_game_classes}/GameOnJvmTest.class
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${_game_classes}
+      COMMAND ${Java_JAVAC_EXECUTABLE} --release 11 -Xlint:all -Werror -d ${_game_classes} ${_game_java}
+      DEPENDS ${_game_java}
+      COMMENT "Compiling the Java side of the game-on-JVM test"
+      VERBATIM)
+    add_custom_target(marigold_game_jvm_classes ALL DEPENDS ${_game_classes}/GameOnJvmTest.class)
+  endif()
+
+  marigold_test(game_jni_test SOURCES ${CMAKE_SOURCE_DIR}/tests/jni/game_jni_test.cpp)
+  if(TARGET game_jni_test)
+    if(MARIGOLD_SANITIZE)
+      target_compile_definitions(game_jni_test PRIVATE MARIGOLD_JNI_SKIP="sanitizer build")
+    elseif(NOT TARGET marigold_game_jvm_classes)
+      target_compile_definitions(game_jni_test PRIVATE
+        MARIGOLD_JNI_SKIP="no JDK, JNI or game data in the build that was configured")
+    else()
+      add_dependencies(game_jni_test marigold_android marigold_game_jvm_classes marigold_data)
+      target_compile_definitions(game_jni_test PRIVATE
+        MARIGOLD_JAVA="${Java_JAVA_EXECUTABLE}"
+        MARIGOLD_JNI_CLASSES="${_game_classes}"
+        MARIGOLD_JNI_LIBDIR="${CMAKE_BINARY_DIR}/android-lib"
+        MARIGOLD_JNI_DATA="${CMAKE_BINARY_DIR}/data")
+    endif()
   endif()
 endif()

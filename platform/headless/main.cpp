@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/headless/headless_host.h"
+#include "promotion/promotion.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: marigold-headless [--script FILE] [--trace FILE] [--out DIR] [--size WxH]\n"
                  "                         [--resources DIR] [--writable DIR] [--seed N]\n"
-                 "                         [--java silent|simulated] [--no-ads]\n");
+                 "                         [--java silent|simulated] [--no-ads] [--promo-server URL]\n");
     return 2;
 }
 
@@ -59,6 +60,10 @@ int main(int argc, char** argv) {
         }
         if (a == "--no-ads") {
             options.noAds = true;
+            continue;
+        }
+        if (a == "--promo-server" && value(&v)) {
+            mg::Promotion::setServer(v);
             continue;
         }
         if (a == "--help" || a == "-h") {

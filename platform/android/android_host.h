@@ -1,0 +1,79 @@
+// Android frame-loop host: boots the game inside the app's process and is driven, one call at a
+// time from one thread, by the JNI exports of MarigoldNative. Depends on engine/app (in the .cpp: JNI, SDL_mixer).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/app/application.h"
+#include "engine/math/geometry.h"
+
+namespace mg {
+
+class AndroidHost : public Platform {
+public:
+    // Longest stretch of real time one tick() call turns into game time, in ticks of the director;
+    // after a stall the rest is dropped instead of replayed.
+    static constexpr int kMaxTicksPerCall = 8;
+    // Largest frame side accepted from the app, in device pixels.
+    static constexpr int kMaxFrameSide = 8192;
+
+    AndroidHost();
+    ~AndroidHost() override;
+
+    // Sets up files, store and audio and launches the game in a widthPx × heightPx frame. False with
+    // a log line when a folder is missing or the size is unusable.
+    bool start(const std::string& resourceDir, const std::string& writableDir, int widthPx, int heightPx);
+    // The surface changed size (device pixels); bad sizes are logged and ignored.
+    void resize(int widthPx, int heightPx);
+    // Real seconds since the last call: runs the whole 1/30 s ticks they cover (at most kMaxTicksPerCall).
+    void tick(double elapsedSeconds);
+    // phase 0 began, 1 moved, 2 ended, 3 cancelled; `id` the app's pointer id; device pixels, origin top left.
+    void touch(int phase, int id, float xPx, float yPx);
+    // The back button: press and release.
+    void back();
+    // The activity stops / comes back: game hooks, store flush, touches cancelled, sound paused.
+    void pause();
+    void resume();
+    // Composites the current frame into `argb` (0xAARRGGBB, opaque, rows top to bottom); false when
+    // `count` is smaller than width × height of the frame.
+    bool frame(uint32_t* argb, size_t count);
+    // Width and height of the frame in device pixels.
+    int frameWidth() const { return width_; }
+    int frameHeight() const { return height_; }
+    // The game asked to end (or the director ended).
+    bool hasEnded() const;
+
+    // Where allowed links go (the app's side); unset, links are only logged.
+    void setLinkOpener(std::function<void(const std::string&)> opener) { linkOpener_ = std::move(opener); }
+
+    // Platform
+    void openURL(const std::string& url) override;
+    void endApplication() override;
+
+    // True for the kinds of link that may leave the game: market:, http:, https: (any case).
+    static bool isOutsideLink(const std::string& url);
+
+private:
+    struct Finger {
+        int gameId = 0;  // id the game sees
+        Vec2 last;       // design point of its last event
+    };
+    void cancelTouches();
+
+    std::unique_ptr<Application> app_;
+    std::function<void(const std::string&)> linkOpener_;
+    std::map<int, Finger> touches_;  // by the app's pointer id, while down
+    int nextTouchId_ = 1;
+    int width_ = 0, height_ = 0;
+    double pending_ = 0;  // real seconds not yet turned into ticks
+    bool started_ = false;
+    bool paused_ = false;
+    bool ended_ = false;
+    bool mixer_ = false;  // the SDL_mixer device is in use (so it can be paused)
+};
+
+}  // namespace mg

@@ -1,0 +1,76 @@
+// The native game's frame loop, driven by the app: boot, time, touches, back, pause and resume,
+// and the frame to draw. Every call belongs on the one thread that called start (the game's thread).
+// No Android imports, so it builds with plain javac too.
+package com.Brindlewox.MarigoldParade;
+
+public final class MarigoldNative {
+    /** Opens a link the game asked for (market:, http: or https: only); called on the game's thread. */
+    public interface LinkOpener {
+        void open(String url);
+    }
+
+    public static final int TOUCH_BEGAN = 0;
+    public static final int TOUCH_MOVED = 1;
+    public static final int TOUCH_ENDED = 2;
+    public static final int TOUCH_CANCELLED = 3;
+
+    private static volatile LinkOpener linkOpener;
+
+    private MarigoldNative() {}
+
+    /**
+     * Boots the game with its data folders in resourceDir and its settings in writableDir (both must
+     * exist), in a frame of widthPx × heightPx device pixels. False, with a log line, when it cannot.
+     * While the game runs, a second call only applies the size and returns true.
+     */
+    public static native boolean start(String resourceDir, String writableDir, int widthPx, int heightPx);
+
+    /** The surface changed size, in device pixels. */
+    public static native void resize(int widthPx, int heightPx);
+
+    /** Real seconds since the last call; the game runs the 1/30 s ticks they cover (a long stall counts as a few). */
+    public static native void tick(double elapsedSeconds);
+
+    /** One pointer event: phase TOUCH_*, the pointer id, device pixels from the top left. */
+    public static native void touch(int phase, int id, float xPx, float yPx);
+
+    /** The back button was pressed. */
+    public static native void back();
+
+    /** The activity stops (onPause): the game stops, its sound pauses and its settings are saved. */
+    public static native void pause();
+
+    /** The activity comes back (onResume). */
+    public static native void resume();
+
+    /**
+     * Draws the current frame into argb, frameWidth() × frameHeight() opaque 0xAARRGGBB pixels, rows
+     * top to bottom (ready for Bitmap.setPixels with stride frameWidth()). False when the array is too small.
+     */
+    public static native boolean frame(int[] argb);
+
+    /** Frame size in device pixels (0 while no game runs). */
+    public static native int frameWidth();
+    public static native int frameHeight();
+
+    /** True once the game asked to end: finish the activity. */
+    public static native boolean hasEnded();
+
+    /** Saves and tears the game down; start may boot it again afterwards. */
+    public static native void stop();
+
+    /** Where the game's links go (null: links are dropped with a log line). */
+    public static void setLinkOpener(LinkOpener opener) {
+        linkOpener = opener;
+    }
+
+    /** Called by the game with a link that may leave it; show a parental gate before opening it. */
+    public static void openUrl(String url) {
+        LinkOpener current = linkOpener;
+        if (current == null) {
+            System.err.println("MarigoldNative: no link opener; link dropped: " + url);
+            return;
+        }
+        current.open(url);
+    }
+}
