@@ -1,7 +1,19 @@
-# The mini-games: the shared frame and one source pair per level.
+# The mini-games: the shared frame and one source pair per level, with their tests and benchmark.
 target_sources(marigold_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/mini_game_scene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/breakfast.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dress_up.cpp)
-marigold_test(breakfast_test SOURCES ${CMAKE_SOURCE_DIR}/tests/breakfast_test.cpp LIBS marigold_host)
-marigold_test(dressup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/dressup_test.cpp LIBS marigold_host)
+set(MARIGOLD_LEVEL_WALKS ${CMAKE_SOURCE_DIR}/tests/support/level_walks.cpp)
+marigold_test(breakfast_test SOURCES ${CMAKE_SOURCE_DIR}/tests/breakfast_test.cpp ${MARIGOLD_LEVEL_WALKS}
+  LIBS marigold_host)
+marigold_test(dressup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/dressup_test.cpp ${MARIGOLD_LEVEL_WALKS}
+  LIBS marigold_host)
+marigold_test(minigames_test SOURCES ${CMAKE_SOURCE_DIR}/tests/minigames_test.cpp LIBS marigold_host)
+marigold_test(scene_expectations_test SOURCES ${CMAKE_SOURCE_DIR}/tests/scene_expectations_test.cpp
+  LIBS marigold_host)
+marigold_test(story_test SOURCES ${CMAKE_SOURCE_DIR}/tests/story_test.cpp ${MARIGOLD_LEVEL_WALKS}
+  LIBS marigold_host)
+if(MARIGOLD_BENCH)
+  marigold_bench(minigames_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/minigames_bench.cpp ${MARIGOLD_LEVEL_WALKS}
+    LIBS marigold_host)
+endif()

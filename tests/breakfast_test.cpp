@@ -10,6 +10,7 @@
 #include "framework/scene_registry.h"
 #include "minigames/breakfast.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/level_walks.h"
 
 namespace mg {
 namespace {
@@ -55,10 +56,6 @@ protected:
         }
         return out;
     }
-    // Drags button i onto its drop place in small moves and releases.
-    void dragOnto(int i, const std::string& target) {
-        ASSERT_EQ(run("drag @btn" + std::to_string(i) + " @" + target + " 12\n"), 0);
-    }
     HeadlessHost host;
     GamePlaySceneBreakFast* scene = nullptr;
 };
@@ -66,48 +63,44 @@ protected:
 constexpr double kTick = 1.0 / 30 + 1e-6;
 
 TEST_F(BreakfastTest, PlaysFromTheOpeningThroughAllTenStepsToTheLevelUpPopup) {
+    const auto& walk = breakfastWalk();
     const double t0 = timeOf("sounds/BreakFaststart.mp3");
     ASSERT_GE(t0, 0);
-    ASSERT_EQ(run("wait 3.1\nexpect visible @HandPointerForBurger\ntap @btn0\nwait 1.6\n"), 0);  // 1: the panel comes
+    ASSERT_EQ(runStep(host, walk[kBreakfastOpening]), 0);
+    ASSERT_EQ(runStep(host, walk[kBreakfastBasket]), 0);  // 1: the panel comes
     EXPECT_FALSE(host.findNode("HandPointerForBurger")->isVisible());
-    for (int k = 0; k < 3; ++k)  // 2: cheese, tomato, lettuce
-        ASSERT_EQ(run("tap @SandWichMakingBg/item" + std::to_string(k) + "\nwait 1.1\n"), 0);
+    ASSERT_EQ(runStep(host, walk[kBreakfastIngredients]), 0);  // 2: cheese, tomato, lettuce
     const double last = lastTimeOf("sounds/MakeUpselection.mp3");
-    ASSERT_EQ(run("wait 3.6\nexpect visible @HandPointer\n"), 0);
     EXPECT_NEAR(timeOf("sounds/star-particles-3.mp3", last) - last, 2.0, kTick);
     EXPECT_TRUE(scene->buttonEnabled(1));
 
-    dragOnto(1, "dummyitem0");  // 3: the cake to sister 2
+    ASSERT_EQ(run(walk[kBreakfastCake].act), 0);  // 3: the cake to sister 2
     const double cake = timeOf("sounds/breakeat2.mp3");
     EXPECT_FALSE(host.findNode("HandPointer")->isVisible());
-    ASSERT_EQ(run("wait 2.9\n"), 0);
+    ASSERT_EQ(run(walk[kBreakfastCake].settle), 0);
     EXPECT_NEAR(timeOf("sounds/fabulous.mp3") - cake, 2.833, kTick);
     EXPECT_TRUE(host.findNode("HandPointer")->isVisible());
 
-    dragOnto(2, "dummyitem1");  // 4: the sandwich to sister 1
-    ASSERT_EQ(run("wait 2.9\n"), 0);
+    ASSERT_EQ(runStep(host, walk[kBreakfastSandwich]), 0);  // 4: the sandwich to sister 1
     ASSERT_GE(timeOf("sounds/cool.mp3"), 0);
-    ASSERT_EQ(run("tap @fork\nwait 4.6\ntap @fork\nwait 5.6\n"), 0);  // 5, 6: the eggs
+    ASSERT_EQ(runStep(host, walk[kBreakfastEgg1]), 0);  // 5, 6: the eggs
+    ASSERT_EQ(runStep(host, walk[kBreakfastEgg2]), 0);
     EXPECT_EQ(sounds("sounds/eggeat.mp3"), 2u);
     const double pour = now();
-    ASSERT_EQ(run("tap @jug\n"), 0);  // 7: the juice
-    ASSERT_EQ(run("wait 5.3\n"), 0);
+    ASSERT_EQ(runStep(host, walk[kBreakfastJuice]), 0);  // 7: the juice
     EXPECT_NEAR(timeOf("sounds/Juicepouringliquid.mp3", pour) - pour, 0.5, kTick);
     EXPECT_EQ(sounds("sounds/Juicepouringliquid.mp3"), 2u);
     EXPECT_TRUE(scene->buttonEnabled(3));
 
-    dragOnto(3, "dummyitem0");  // 8, 9: the glasses
-    ASSERT_EQ(run("wait 3.6\n"), 0);
-    dragOnto(4, "dummyitem1");
-    ASSERT_EQ(run("wait 4.6\nexpect trace sound path=sounds/pick-up-phone.mp3\n"), 0);
+    ASSERT_EQ(runStep(host, walk[kBreakfastGlass1]), 0);  // 8, 9: the glasses
+    ASSERT_EQ(runStep(host, walk[kBreakfastGlass2]), 0);
     EXPECT_FALSE(host.findNode("HandPointer")->isVisible());  // the phone has no hint hand
 
-    ASSERT_EQ(run("tap @btn5\n"), 0);  // 10: the phone call
+    ASSERT_EQ(run(walk[kBreakfastPhone].act), 0);  // 10: the phone call
     const double call = host.trace().events().back().time;
-    ASSERT_EQ(run("wait 23\n"), 0);
+    ASSERT_EQ(run(walk[kBreakfastPhone].settle), 0);
     EXPECT_NEAR(timeOf("sounds/scene1PopUps/1.mp3", call) - call, 1.8888, kTick);
     EXPECT_NEAR(timeOf("sounds/scene1PopUps/4.mp3", call) - call, 18.8888, kTick);
-    ASSERT_EQ(run("wait 2.1\n"), 0);
     Node* popup = host.findNode("LevelUp");
     ASSERT_NE(popup, nullptr);
     // The popup has its own home and next; the scene's are hidden under it.
@@ -119,9 +112,8 @@ TEST_F(BreakfastTest, PlaysFromTheOpeningThroughAllTenStepsToTheLevelUpPopup) {
 }
 
 TEST_F(BreakfastTest, AShortReleaseReturnsTheButtonAtOnceAndTheHintHalfASecondLater) {
-    ASSERT_EQ(run("wait 3.1\ntap @btn0\nwait 1.6\n"), 0);
-    for (int k = 0; k < 3; ++k) ASSERT_EQ(run("tap @SandWichMakingBg/item" + std::to_string(k) + "\nwait 1.1\n"), 0);
-    ASSERT_EQ(run("wait 3.6\n"), 0);
+    for (int step : {kBreakfastOpening, kBreakfastBasket, kBreakfastIngredients})
+        ASSERT_EQ(runStep(host, breakfastWalk()[static_cast<size_t>(step)]), 0);
     Node* cake = host.findNode("btn1");
     const Vec2 home = cake->getPosition();
     ASSERT_EQ(run("press @btn1\nmove 300 200\n"), 0);

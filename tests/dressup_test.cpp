@@ -15,6 +15,7 @@
 #include "engine/render/capture_encoder.h"
 #include "minigames/dress_up.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/level_walks.h"
 
 namespace mg {
 namespace {
@@ -53,12 +54,11 @@ protected:
     }
     // Taps the camera and lets the photo be written (the encoder works on its own thread).
     void takePhoto() {
-        ASSERT_EQ(run("tap @camera\n"), 0);
-        EXPECT_TRUE(host.findNode("frame")->isVisible());
-        EXPECT_FALSE(host.findNode("home")->isVisible());
-        host.advanceTicks(1);
-        captureEncoder().waitIdle();
-        host.advanceTicks(1);
+        ASSERT_EQ(mg::takePhoto(host, [this] {
+                      EXPECT_TRUE(host.findNode("frame")->isVisible());
+                      EXPECT_FALSE(host.findNode("home")->isVisible());
+                  }),
+                  0);
     }
     // Seconds of game time at the first event matching, or -1.
     double timeOf(const std::string& event, const std::string& key, const std::string& value) const {
@@ -73,15 +73,9 @@ protected:
         return s ? s->getPictureName() : "(missing)";
     }
     // Introduction over: categories 5–8 (the younger sister) open.
-    void skipIntroduction() { advanceTo(15.05); }
+    void skipIntroduction() { advanceTo(kDressUpIntroduction); }
     // Opens category button n, pages to `page` and picks slot k, then lets the reaction finish.
-    void pick(int n, int page, int k) {
-        ASSERT_EQ(run("tap @btns" + std::to_string(n) + "\n"), 0);
-        const int cell = (n - 1) * 100 + page * 10 + k;
-        for (int guard = 0; guard < 3 && !host.findNode("cell" + std::to_string(cell))->isVisible(); ++guard)
-            ASSERT_EQ(run("tap @girdbtn1\n"), 0);
-        ASSERT_EQ(run("tap @cell" + std::to_string(cell) + "\nwait 3\n"), 0);
-    }
+    void pick(int n, int page, int k) { ASSERT_EQ(pickDressUpItem(host, {n, page, k, "", ""}), 0); }
 
     HeadlessHost host;
     GamePlaySceneDressUp* scene = nullptr;
@@ -113,19 +107,9 @@ TEST_F(DressUpTest, NothingOpensDuringTheIntroductionButHomeWorks) {
 
 TEST_F(DressUpTest, DressesBothSistersSwitchesAndTakesAPhoto) {
     skipIntroduction();
-    struct Pick {
-        int button, page, slot;
-        std::string skin, picture;
-    };
     // The younger sister first (categories 5–8), then the older one after the switch.
-    const Pick younger[] = {
-        {5, 1, 1, "Girl2/MainBone/BodyBone/DressUpperBone/Dress1", "DressUp/Appleditem5/5.png"},
-        {6, 0, 0, "Girl2/MainBone/BodyBone/FaceBone/hairBone/hairpin", "DressUp/Appleditem6/1.png"},
-        {7, 0, 2, "Girl2/MainBone/BodyBone/FaceBone/GlassesBone/glasses", "DressUp/Appleditem7/3.png"},
-        {8, 1, 2, "Girl2/MainBone/RightLegBone1/RightLegBone2/RightlegShoes", "DressUp/Appleditem8/6.png"},
-    };
-    for (const Pick& p : younger) {
-        pick(p.button, p.page, p.slot);
+    for (const DressUpPick& p : dressUpPicks(2)) {
+        ASSERT_EQ(pickDressUpItem(host, p), 0);
         EXPECT_EQ(skin(p.skin), p.picture) << "button " << p.button;
     }
     // Item number 4 of the outfit also dresses both sleeves.
@@ -141,14 +125,8 @@ TEST_F(DressUpTest, DressesBothSistersSwitchesAndTakesAPhoto) {
     EXPECT_FALSE(host.findNode("grid")->isVisible());
     host.advance(2.1);
 
-    const Pick older[] = {
-        {1, 0, 1, "Girl1/MainBone/BodyBone/DressUpperBone/Dress1", "DressUp/Appleditem1/2.png"},
-        {2, 1, 0, "Girl1/MainBone/BodyBone/FaceBone/hairBone/hairPin", "DressUp/Appleditem2/4.png"},
-        {3, 0, 0, "Girl1/MainBone/BodyBone/FaceBone/GlassesBone/glasses", "DressUp/Appleditem3/1.png"},
-        {4, 0, 2, "Girl1/MainBone/RightLegBone1/RightLegBone2/RightlegShoes", "DressUp/Appleditem4/3.png"},
-    };
-    for (const Pick& p : older) {
-        pick(p.button, p.page, p.slot);
+    for (const DressUpPick& p : dressUpPicks(1)) {
+        ASSERT_EQ(pickDressUpItem(host, p), 0);
         EXPECT_EQ(skin(p.skin), p.picture) << "button " << p.button;
     }
     EXPECT_EQ(skin("Girl1/MainBone/BodyBone/DressBoneDown/Dress2"), "DressUp/Appleditem1/Girl1DressDown/2.png");
