@@ -3,7 +3,10 @@
 #pragma once
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace mg::http_detail {
 
@@ -24,5 +27,29 @@ bool configureHandle(CURL* handle, const std::string& url, const TransferLimits&
 
 // Text for a failed transfer: "too large" when the cap was hit, else curl's message.
 std::string transferError(CURLcode code, const char* errorBuffer, bool tooLarge);
+
+// Drives `multi` once without waiting; each finished transfer of `active` gets finish(transfer,
+// result), loses its easy handle and moves to `ready`. Transfer has a `CURL* easy` member.
+template <class Transfer, class Finish>
+void collectFinished(CURLM* multi, std::vector<std::unique_ptr<Transfer>>& active,
+                     std::vector<std::unique_ptr<Transfer>>& ready, Finish finish) {
+    if (!multi || active.empty()) return;
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        CURL* easy = msg->easy_handle;
+        CURLcode result = msg->data.result;
+        auto it = std::find_if(active.begin(), active.end(), [easy](auto& t) { return t->easy == easy; });
+        if (it == active.end()) continue;
+        finish(**it, result);
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+        (*it)->easy = nullptr;
+        ready.push_back(std::move(*it));
+        active.erase(it);
+    }
+}
 
 }  // namespace mg::http_detail

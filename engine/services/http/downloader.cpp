@@ -185,22 +185,7 @@ void Downloader::poll() {
     };
     std::vector<Progress> progress;
     if (multi && !active_.empty()) {
-        int running = 0;
-        curl_multi_perform(multi, &running);
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            CURL* easy = msg->easy_handle;
-            CURLcode result = msg->data.result;
-            auto it = std::find_if(active_.begin(), active_.end(), [easy](auto& j) { return j->easy == easy; });
-            if (it == active_.end()) continue;
-            finish(**it, result);
-            curl_multi_remove_handle(multi, easy);
-            curl_easy_cleanup(easy);
-            (*it)->easy = nullptr;
-            ready_.push_back(std::move(*it));
-            active_.erase(it);
-        }
+        http_detail::collectFinished(multi, active_, ready_, [this](Job& job, CURLcode result) { finish(job, result); });
         for (auto& job : active_) {
             if (job->bytes == job->reported) continue;
             job->reported = job->bytes;

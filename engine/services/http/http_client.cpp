@@ -118,25 +118,8 @@ void HttpClient::finish(Transfer& t, int curlResult) {
 
 void HttpClient::poll() {
     if (polling_) return;  // a callback polling again waits for the next tick
-    auto* multi = static_cast<CURLM*>(multi_);
-    if (multi && !active_.empty()) {
-        int running = 0;
-        curl_multi_perform(multi, &running);
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            CURL* easy = msg->easy_handle;
-            CURLcode result = msg->data.result;
-            auto it = std::find_if(active_.begin(), active_.end(), [easy](auto& t) { return t->easy == easy; });
-            if (it == active_.end()) continue;
-            finish(**it, result);
-            curl_multi_remove_handle(multi, easy);
-            curl_easy_cleanup(easy);
-            (*it)->easy = nullptr;
-            ready_.push_back(std::move(*it));
-            active_.erase(it);
-        }
-    }
+    http_detail::collectFinished(static_cast<CURLM*>(multi_), active_, ready_,
+                                 [this](Transfer& t, CURLcode result) { finish(t, result); });
     if (ready_.empty()) return;
 
     polling_ = true;
