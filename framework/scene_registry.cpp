@@ -1,6 +1,8 @@
 // Screen factories by name, the level order, and the placeholder for levels not built yet.
 #include "framework/scene_registry.h"
 
+#include "engine/render/texture_cache.h"
+
 #include "engine/app/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/sprite.h"
@@ -20,6 +22,8 @@ public:
     explicit PlaceholderScene(std::string className) : className_(std::move(className)) {}
     bool init() override {
         Layer::init();
+        // The previous screen's pictures go, as on every other screen.
+        TextureCache::instance().removeAll();
         int level = 0;
         for (int i = 0; i < 10; ++i)
             if (className_ == kLevelClasses[i]) level = i + 1;

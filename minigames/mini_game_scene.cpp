@@ -248,7 +248,7 @@ int MiniGameScene::gridItemAt(Vec2 point) const {
         for (int k = 0; k < itemCount; ++k) {
             const int index = gridIndex(currentCategory, p, k);
             Sprite* s = grid[static_cast<size_t>(index)];
-            if (s && s->isVisible() && s->getBoundingBox().containsPoint(local)) return index;
+            if (s && s->isVisibleInTree() && s->getBoundingBox().containsPoint(local)) return index;
         }
     return -1;
 }

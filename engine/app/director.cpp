@@ -7,6 +7,7 @@
 #include "engine/app/tick_hooks.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture_cache.h"
 #include "engine/services/store/store.h"
 #include "engine/services/trace.h"
 
@@ -82,6 +83,9 @@ void Director::finishSwitch() {
     EventDispatcher::instance().setEnabled(true);
     running_->onEnterTransitionDidFinish();
     old.reset();
+    // The old scene kept running through the fade and may have loaded pictures after the new one
+    // emptied the cache; now that it is gone, keep only what the running scene uses.
+    TextureCache::instance().removeUnused();
     if (pending_ && !next_) {
         auto scene = std::move(pending_);
         beginSwitch(std::move(scene), pendingFade_);
