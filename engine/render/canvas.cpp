@@ -354,7 +354,11 @@ void Canvas::clear(Color4B color) {
         std::memset(pixels_.data(), 0, byteSize());
         return;
     }
-    for (int y = clipY0_; y < clipY1_; ++y) std::fill(row(y) + clipX0_, row(y) + clipX1_, value);
+    if (clipY0_ >= clipY1_ || clipX0_ >= clipX1_) return;
+    // One row by hand, the rest copied from it: a memcpy outruns a per-pixel fill.
+    std::fill(row(clipY0_) + clipX0_, row(clipY0_) + clipX1_, value);
+    const size_t bytes = static_cast<size_t>(clipX1_ - clipX0_) * sizeof(uint32_t);
+    for (int y = clipY0_ + 1; y < clipY1_; ++y) std::memcpy(row(y) + clipX0_, row(clipY0_) + clipX0_, bytes);
 }
 
 void Canvas::fillRect(const Rect& rect, Color4B color) {

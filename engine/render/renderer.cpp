@@ -2,6 +2,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/app/director.h"
@@ -110,7 +111,17 @@ void Renderer::drawTextureRect(const Texture& texture, const Rect& texels, const
     params.blend = (forceAdditive_ || blend == BlendMode::Additive) ? DrawParams::Additive : DrawParams::Normal;
     params.solidColor = solid_;
     params.writeMask = writeMask_;
-    target_->drawTexture(texture, texels, texToContent.concat(toCanvas), params);
+    Affine m = texToContent.concat(toCanvas);
+    // An unscaled, unrotated picture lands on whole pixels: the copy path, no filtering, and a
+    // half-pixel shift nobody sees.
+    auto near = [](float v, float target) { return std::fabs(v - target) < 1e-4f; };
+    if (near(m.a, 1) && near(m.d, 1) && near(m.b, 0) && near(m.c, 0)) {
+        m.a = m.d = 1;
+        m.b = m.c = 0;
+        m.tx = std::round(m.tx);
+        m.ty = std::round(m.ty);
+    }
+    target_->drawTexture(texture, texels, m, params);
 }
 
 void Renderer::drawSprite(const Sprite& sprite, const Affine& toCanvas, float opacity) {
