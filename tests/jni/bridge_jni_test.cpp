@@ -1,6 +1,8 @@
 // Runs the Java bridge test program on this machine's JVM and checks what it reports.
 #include <gtest/gtest.h>
 
+#include "tests/support/run_command.h"
+
 #include <sys/wait.h>
 
 #include <array>
@@ -10,23 +12,10 @@
 namespace {
 
 #ifndef MARIGOLD_JNI_SKIP
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-RunResult runJava() {
+mg::test::CommandResult runJava() {
     std::string command = std::string("\"") + MARIGOLD_JAVA + "\" -Djava.library.path=\"" +
                           MARIGOLD_JNI_LIBDIR + "\" -cp \"" + MARIGOLD_JNI_CLASSES + "\" BridgeJniTest 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return mg::test::runCommand(command);
 }
 #endif
 
@@ -34,7 +23,7 @@ TEST(BridgeJni, BothDirectionsOnARealJvm) {
 #ifdef MARIGOLD_JNI_SKIP
     GTEST_SKIP() << MARIGOLD_JNI_SKIP;
 #else
-    RunResult run = runJava();
+    mg::test::CommandResult run = runJava();
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("bridge jni: ok"), std::string::npos) << run.output;
     // The broken input's error lines, as the bridge writes them.

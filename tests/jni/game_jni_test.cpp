@@ -1,6 +1,8 @@
 // Runs the game-on-JVM program against libmarigold on this machine's JVM and checks what it reports.
 #include <gtest/gtest.h>
 
+#include "tests/support/run_command.h"
+
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -12,25 +14,12 @@
 namespace {
 
 #ifndef MARIGOLD_JNI_SKIP
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-RunResult runJava(const std::string& writable) {
+mg::test::CommandResult runJava(const std::string& writable) {
     // The dummy driver keeps the test off the machine's speakers; the mixer path still runs.
     std::string command = std::string("SDL_AUDIODRIVER=dummy \"") + MARIGOLD_JAVA + "\" -Djava.library.path=\"" +
                           MARIGOLD_JNI_LIBDIR + "\" -cp \"" + MARIGOLD_JNI_CLASSES + "\" GameOnJvmTest \"" +
                           MARIGOLD_JNI_DATA + "\" \"" + writable + "\" 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return mg::test::runCommand(command);
 }
 #endif
 
@@ -40,7 +29,7 @@ TEST(GameJni, PlaysTheGameThroughLibmarigold) {
 #else
     char tmpl[] = "/tmp/marigold-jvm-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
-    RunResult run = runJava(tmpl);
+    mg::test::CommandResult run = runJava(tmpl);
     std::filesystem::remove_all(tmpl);
 
     EXPECT_EQ(run.exitCode, 0) << run.output;
