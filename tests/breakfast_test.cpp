@@ -19,14 +19,7 @@ class BreakfastTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setLogToStderr(false);
-        HeadlessOptions o;
-        o.outDir = ::testing::TempDir();
-        std::string err;
-        ASSERT_TRUE(host.boot(o, &err)) << err;
-        Director::instance().replaceScene(SceneRegistry::instance().createLevel(1), 0);
-        host.advanceTicks(1);
-        ASSERT_EQ(Director::instance().screenClass(), "GamePlaySceneBreakFast");
-        scene = dynamic_cast<GamePlaySceneBreakFast*>(Director::instance().getRunningScene()->getChildren()[0].get());
+        scene = bootInto<GamePlaySceneBreakFast>(host, [] { return SceneRegistry::instance().createLevel(1); }, 1.0 / 30);
         ASSERT_NE(scene, nullptr);
     }
     // Time of the last time the sound was played.

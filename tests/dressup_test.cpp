@@ -24,14 +24,7 @@ class DressUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setLogToStderr(false);
-        HeadlessOptions o;
-        o.outDir = ::testing::TempDir();
-        std::string err;
-        ASSERT_TRUE(host.boot(o, &err)) << err;
-        Director::instance().replaceScene(SceneRegistry::instance().createLevel(2), 0);
-        host.advance(1);
-        ASSERT_EQ(Director::instance().screenClass(), "GamePlaySceneDressUp");
-        scene = dynamic_cast<GamePlaySceneDressUp*>(Director::instance().getRunningScene()->getChildren()[0].get());
+        scene = bootInto<GamePlaySceneDressUp>(host, [] { return SceneRegistry::instance().createLevel(2); }, 1);
         ASSERT_NE(scene, nullptr);
         start = timeOf("sound", "path", "sounds/DressUpstart.mp3");
         ASSERT_GE(start, 0);

@@ -7,6 +7,7 @@
 #include "framework/screen_factory.h"
 #include "minigames/mini_game_scene.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/level_walks.h"
 
 namespace mg {
 namespace {
@@ -72,12 +73,7 @@ class MiniGameFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setLogToStderr(false);
-        HeadlessOptions o;
-        std::string err;
-        ASSERT_TRUE(host.boot(o, &err)) << err;
-        Director::instance().replaceScene(GridLevel::createScene(), 0);
-        host.advance(3.2);  // past the exit dialog's closed gate
-        level = dynamic_cast<GridLevel*>(Director::instance().getRunningScene()->getChildren().front().get());
+        level = bootInto<GridLevel>(host, GridLevel::createScene, 3.2);  // past the exit dialog's closed gate
         ASSERT_NE(level, nullptr);
     }
     void TearDown() override { setLogToStderr(true); }

@@ -1,13 +1,17 @@
 // Play-throughs of the first levels shared by their tests, the story test and the benchmarks:
 // the breakfast chain as script steps, and the dress-up picks, the switch and the photo.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-namespace mg {
+#include "engine/app/director.h"
+#include "platform/headless/headless_host.h"
 
-class HeadlessHost;
+namespace mg {
 
 // One step of a level: what the player does, then the wait until the next step is ready.
 struct WalkStep {
@@ -55,5 +59,24 @@ double traceTime(const HeadlessHost& host, const std::string& name, const std::s
 // `since` (the screen's opening began); false after `limit` seconds.
 bool waitForOpening(HeadlessHost& host, const std::string& screenClass, const std::string& sound, double since,
                     double limit = 5);
+
+// Boots the real game (test output into the test's temp folder), switches straight to the scene
+// `makeScene` builds once the game is up, lets it enter, and returns its screen layer as T (null
+// when it is not one).
+template <class T>
+T* bootInto(HeadlessHost& host, const std::function<std::shared_ptr<Scene>()>& makeScene, double settleSeconds) {
+    HeadlessOptions o;
+    o.outDir = ::testing::TempDir();
+    std::string err;
+    if (!host.boot(o, &err)) {
+        ADD_FAILURE() << err;
+        return nullptr;
+    }
+    Director::instance().replaceScene(makeScene(), 0);
+    host.advance(settleSeconds);
+    Scene* running = Director::instance().getRunningScene();
+    if (!running || running->getChildren().empty()) return nullptr;
+    return dynamic_cast<T*>(running->getChildren().front().get());
+}
 
 }  // namespace mg
