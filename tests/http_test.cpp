@@ -1,11 +1,5 @@
 // HTTP client and downloader against a small loopback server of our own that can also stall,
 // trickle, redirect and send oversize bodies.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -25,6 +19,7 @@
 #include "engine/services/http/http_client.h"
 #include "engine/services/log.h"
 #include "engine/services/trace.h"
+#include "tests/support/loopback_http.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -44,169 +39,56 @@ const std::string kPngBytes = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(
 //   /png           200, a PNG signature and filler
 //   /to-ok         302 to /ok
 //   /to-file       302 to a file:// address
-class LoopbackServer {
-public:
-    LoopbackServer() {
-        listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        int one = 1;
-        ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 16) != 0)
-            std::abort();
-        socklen_t len = sizeof addr;
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        acceptThread_ = std::thread([this] { acceptLoop(); });
-    }
-    ~LoopbackServer() {
-        stop_ = true;
-        acceptThread_.join();
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (auto& t : handlers_) t.join();
-        ::close(listenFd_);
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    int port() const { return port_; }
-
-private:
-    void acceptLoop() {
-        while (!stop_) {
-            pollfd p{listenFd_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0) continue;
-            std::lock_guard<std::mutex> lock(mutex_);
-            handlers_.emplace_back([this, fd] {
-                handle(fd);
-                ::close(fd);
-            });
+// The routes above on a loopback server.
+std::unique_ptr<mg::test::LoopbackHttp> makeServer() {
+    using mg::test::Connection;
+    auto server = std::make_unique<mg::test::LoopbackHttp>();
+    server->route("/ok", {.body = "hello world"});
+    server->route("/missing", {.status = 404, .body = "not here"});
+    server->route("/silent", {.silent = true});
+    server->route("/png", {.body = kPngBytes, .contentType = "image/png"});
+    server->handle("/to-ok", [](const std::string&, Connection& c) { c.send(Connection::reply(302, "", "Location: /ok\r\n")); });
+    server->handle("/to-file", [](const std::string&, Connection& c) {
+        c.send(Connection::reply(302, "", "Location: file:///etc/hostname\r\n"));
+    });
+    server->handle("/slow", [](const std::string&, Connection& c) {
+        if (!c.send(Connection::head(200, "Content-Length: 1000\r\n"))) return;
+        for (int i = 0; i < 1000 && c.pause(100); ++i)
+            if (!c.send("s")) return;
+    });
+    server->handle("/trickle", [](const std::string&, Connection& c) {
+        if (!c.send(Connection::head(200, "Content-Length: 10\r\n"))) return;
+        for (char ch = '0'; ch <= '9' && c.pause(40); ++ch)
+            if (!c.send(std::string(1, ch))) return;
+    });
+    server->handle("/big/", [](const std::string& path, Connection& c) {
+        c.send(Connection::reply(200, std::string(std::stoul(path.substr(5)), 'b')));
+    });
+    server->handle("/stream/", [](const std::string& path, Connection& c) {
+        if (!c.send(Connection::head(200))) return;
+        for (size_t left = std::stoul(path.substr(8)); left > 0;) {
+            size_t n = std::min<size_t>(left, 512);
+            if (!c.send(std::string(n, 's'))) return;
+            left -= n;
         }
-    }
+    });
+    return server;
+}
 
-    // Sleeps in small steps so the server can always stop quickly; false once stopping.
-    bool pause(int ms) {
-        for (int waited = 0; waited < ms; waited += 10) {
-            if (stop_) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return !stop_;
-    }
-
-    static bool sendAll(int fd, const std::string& data) {
-        size_t off = 0;
-        while (off < data.size()) {
-            ssize_t n = ::send(fd, data.data() + off, data.size() - off, MSG_NOSIGNAL);
-            if (n <= 0) return false;
-            off += static_cast<size_t>(n);
-        }
-        return true;
-    }
-
-    static std::string head(int status, const std::string& extra) {
-        const char* reason = status == 200 ? "OK" : status == 302 ? "Found" : "Not Found";
-        return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\n" + extra + "Connection: close\r\n\r\n";
-    }
-    static std::string reply(int status, const std::string& body, const std::string& extra = {}) {
-        return head(status, extra + "Content-Length: " + std::to_string(body.size()) + "\r\n") + body;
-    }
-
-    void handle(int fd) {
-        std::string request;
-        auto start = Clock::now();
-        while (request.find("\r\n\r\n") == std::string::npos && !stop_ && Clock::now() - start < std::chrono::seconds(3)) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            char buf[2048];
-            ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-            if (n <= 0) return;
-            request.append(buf, static_cast<size_t>(n));
-        }
-        size_t sp1 = request.find(' ');
-        size_t sp2 = request.find(' ', sp1 + 1);
-        if (sp1 == std::string::npos || sp2 == std::string::npos) return;
-        std::string path = request.substr(sp1 + 1, sp2 - sp1 - 1);
-
-        if (path == "/ok") {
-            sendAll(fd, reply(200, "hello world"));
-        } else if (path == "/missing") {
-            sendAll(fd, reply(404, "not here"));
-        } else if (path == "/silent") {
-            pause(10000);
-        } else if (path == "/slow") {
-            if (!sendAll(fd, head(200, "Content-Length: 1000\r\n"))) return;
-            for (int i = 0; i < 1000 && pause(100); ++i)
-                if (!sendAll(fd, "s")) return;
-        } else if (path == "/trickle") {
-            if (!sendAll(fd, head(200, "Content-Length: 10\r\n"))) return;
-            for (char c = '0'; c <= '9' && pause(40); ++c)
-                if (!sendAll(fd, std::string(1, c))) return;
-        } else if (path.rfind("/big/", 0) == 0) {
-            sendAll(fd, reply(200, std::string(std::stoul(path.substr(5)), 'b')));
-        } else if (path.rfind("/stream/", 0) == 0) {
-            if (!sendAll(fd, head(200, ""))) return;
-            size_t left = std::stoul(path.substr(8));
-            while (left > 0) {
-                size_t n = std::min<size_t>(left, 512);
-                if (!sendAll(fd, std::string(n, 's'))) return;
-                left -= n;
-            }
-        } else if (path == "/png") {
-            sendAll(fd, reply(200, kPngBytes));
-        } else if (path == "/to-ok") {
-            sendAll(fd, reply(302, "", "Location: /ok\r\n"));
-        } else if (path == "/to-file") {
-            sendAll(fd, reply(302, "", "Location: file:///etc/hostname\r\n"));
-        } else {
-            sendAll(fd, reply(404, ""));
-        }
-    }
-
-    int listenFd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread acceptThread_;
-    std::mutex mutex_;
-    std::vector<std::thread> handlers_;
-};
-
-// A port on which nothing listens: bound, so no one else takes it, but never listening.
-class RefusingPort {
-public:
-    RefusingPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~RefusingPort() { ::close(fd_); }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/ok"; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
-LoopbackServer* gServer = nullptr;
-RefusingPort* gRefusing = nullptr;
+std::unique_ptr<mg::test::LoopbackHttp> gServer;
+mg::test::RefusingPort* gRefusing = nullptr;
 
 class HttpEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         mg::setLogToStderr(false);
-        gServer = new LoopbackServer();
-        gRefusing = new RefusingPort();
+        gServer = makeServer();
+        gRefusing = new mg::test::RefusingPort();
     }
     void TearDown() override {
         mg::HttpClient::destroyShared();
         delete gRefusing;
-        delete gServer;
+        gServer.reset();
     }
 };
 const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new HttpEnvironment);

@@ -1,4 +1,4 @@
-// Loopback HTTP server for tests (after the one in tests/http_test.cpp).
+// Loopback HTTP server for tests.
 #include "tests/support/loopback_http.h"
 
 #include <arpa/inet.h>
@@ -25,7 +25,7 @@ bool sendAll(int fd, const std::string& data) {
     return true;
 }
 
-const char* reason(int status) {
+const char* reasonFor(int status) {
     switch (status) {
         case 200: return "OK";
         case 302: return "Found";
@@ -70,6 +70,22 @@ void LoopbackHttp::route(const std::string& path, Route r) {
     routes_[path] = std::move(r);
 }
 
+void LoopbackHttp::handle(const std::string& prefix, Handler handler) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    prefixHandlers_.emplace_back(prefix, std::move(handler));
+}
+
+bool Connection::send(const std::string& data) { return sendAll(fd_, data); }
+bool Connection::pause(int ms) { return server_.pause(ms); }
+
+std::string Connection::head(int status, const std::string& headers) {
+    return "HTTP/1.1 " + std::to_string(status) + " " + reasonFor(status) + "\r\n" + headers + "Connection: close\r\n\r\n";
+}
+
+std::string Connection::reply(int status, const std::string& body, const std::string& headers) {
+    return head(status, headers + "Content-Length: " + std::to_string(body.size()) + "\r\n") + body;
+}
+
 void LoopbackHttp::clearRoutes() {
     std::lock_guard<std::mutex> lock(mutex_);
     routes_.clear();
@@ -91,7 +107,7 @@ void LoopbackHttp::acceptLoop() {
         if (fd < 0) continue;
         std::lock_guard<std::mutex> lock(mutex_);
         handlers_.emplace_back([this, fd] {
-            handle(fd);
+            serve(fd);
             ::close(fd);
         });
     }
@@ -105,7 +121,7 @@ bool LoopbackHttp::pause(int ms) {
     return !stop_;
 }
 
-void LoopbackHttp::handle(int fd) {
+void LoopbackHttp::serve(int fd) {
     std::string request;
     auto start = Clock::now();
     while (request.find("\r\n\r\n") == std::string::npos && !stop_ && Clock::now() - start < std::chrono::seconds(3)) {
@@ -123,14 +139,25 @@ void LoopbackHttp::handle(int fd) {
 
     Route r;
     bool known = false;
+    Handler byHand;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++hits_[path];
+        for (auto& [prefix, h] : prefixHandlers_)
+            if (path.rfind(prefix, 0) == 0) {
+                byHand = h;
+                break;
+            }
         auto it = routes_.find(path);
         if (it != routes_.end()) {
             r = it->second;
             known = true;
         }
+    }
+    if (byHand) {
+        Connection connection(fd, *this);
+        byHand(path, connection);
+        return;
     }
     if (!known) {
         r.status = 404;
@@ -141,10 +168,7 @@ void LoopbackHttp::handle(int fd) {
         return;
     }
     if (r.delayMs > 0 && !pause(r.delayMs)) return;
-    std::string head = "HTTP/1.1 " + std::to_string(r.status) + " " + reason(r.status) + "\r\n" +
-                       "Content-Type: " + r.contentType + "\r\n" +
-                       "Content-Length: " + std::to_string(r.body.size()) + "\r\n" + "Connection: close\r\n\r\n";
-    sendAll(fd, head + r.body);
+    sendAll(fd, Connection::reply(r.status, r.body, "Content-Type: " + r.contentType + "\r\n"));
 }
 
 RefusingPort::RefusingPort() {

@@ -3,6 +3,7 @@
 // Depends on POSIX sockets and std::thread; test code only.
 #pragma once
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -19,8 +20,30 @@ struct Route {
     std::string contentType = "text/plain";
 };
 
+class LoopbackHttp;
+
+// One request's socket, for answers written by hand (streams, trickles, redirects).
+class Connection {
+public:
+    Connection(int fd, LoopbackHttp& server) : fd_(fd), server_(server) {}
+    // Sends all of `data`; false when the client went away.
+    bool send(const std::string& data);
+    // Sleeps in small steps; false once the server is stopping.
+    bool pause(int ms);
+    // Status line, `headers` (each ending in "\r\n") and "Connection: close".
+    static std::string head(int status, const std::string& headers = {});
+    // A whole answer with Content-Length.
+    static std::string reply(int status, const std::string& body, const std::string& headers = {});
+
+private:
+    int fd_;
+    LoopbackHttp& server_;
+};
+
 class LoopbackHttp {
 public:
+    using Handler = std::function<void(const std::string& path, Connection& connection)>;
+
     LoopbackHttp();
     ~LoopbackHttp();
     LoopbackHttp(const LoopbackHttp&) = delete;
@@ -29,6 +52,8 @@ public:
     // Sets (or replaces) the answer for `path`; unknown paths answer 404 with an empty body.
     void route(const std::string& path, Route r);
     void clearRoutes();
+    // Paths starting with `prefix` are answered by `handler` (checked before the routes).
+    void handle(const std::string& prefix, Handler handler);
     // "http://127.0.0.1:<port>"
     std::string base() const;
     std::string url(const std::string& path) const { return base() + path; }
@@ -37,8 +62,9 @@ public:
     int hits(const std::string& path) const;
 
 private:
+    friend class Connection;
     void acceptLoop();
-    void handle(int fd);
+    void serve(int fd);
     bool pause(int ms);
 
     int listenFd_ = -1;
@@ -47,6 +73,7 @@ private:
     std::thread acceptThread_;
     mutable std::mutex mutex_;
     std::map<std::string, Route> routes_;
+    std::vector<std::pair<std::string, Handler>> prefixHandlers_;
     std::map<std::string, int> hits_;
     std::vector<std::thread> handlers_;
 };
@@ -57,6 +84,7 @@ public:
     RefusingPort();
     ~RefusingPort();
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string url(const std::string& path = "/ok") const { return base() + path; }
 
 private:
     int fd_ = -1;
