@@ -7,6 +7,20 @@
 #include "engine/services/log.h"
 
 namespace mg {
+
+BackKeyListener::~BackKeyListener() {
+    if (listener_) EventDispatcher::instance().removeEventListener(listener_.get());
+}
+
+void BackKeyListener::listen(Node* owner, std::function<void()> onBack) {
+    if (listener_ || !owner) return;
+    listener_ = EventListenerKeyboard::create();
+    std::weak_ptr<Node> alive = owner->weak_from_this();
+    listener_->onKeyReleased = [alive, onBack = std::move(onBack)](KeyCode code, Event*) {
+        if (code == KeyCode::Back && !alive.expired() && onBack) onBack();
+    };
+    EventDispatcher::instance().addEventListenerWithFixedPriority(listener_, 3);
+}
 namespace {
 
 std::shared_ptr<Node> loadDialog(Node* overlay, const char* file, Timeline** timeline) {

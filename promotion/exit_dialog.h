@@ -3,14 +3,32 @@
 // Depends on the engine's scene reader, timeline and sprites.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/input/event_dispatcher.h"
 #include "engine/scene/sprite.h"
 #include "engine/timeline/timeline.h"
 #include "promotion/rule_files.h"
 
 namespace mg {
+
+// The back key for an overlay: a keyboard listener at a fixed priority (so it hears the key
+// wherever the overlay sits), calling back only while its owner lives; removed with this object.
+class BackKeyListener {
+public:
+    BackKeyListener() = default;
+    BackKeyListener(const BackKeyListener&) = delete;
+    BackKeyListener& operator=(const BackKeyListener&) = delete;
+    ~BackKeyListener();
+    // Starts listening (once; later calls do nothing).
+    void listen(Node* owner, std::function<void()> onBack);
+    bool listening() const { return listener_ != nullptr; }
+
+private:
+    std::shared_ptr<EventListenerKeyboard> listener_;
+};
 
 struct ExitDialog {
     Node* root = nullptr;       // the loaded scene file, child of the overlay (global z 20)

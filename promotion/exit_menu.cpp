@@ -16,10 +16,7 @@ std::shared_ptr<exitMenu> exitMenu::createExitMenu(Menu* menu, Layer* layer) {
     return overlay;
 }
 
-exitMenu::~exitMenu() {
-    // The keyboard listener has a fixed priority, so it is not tied to this node's life.
-    if (keyListener_) EventDispatcher::instance().removeEventListener(keyListener_.get());
-}
+exitMenu::~exitMenu() = default;
 
 bool exitMenu::build(Menu* menu, Layer* layer) {
     if (!Layer::init()) return false;
@@ -53,15 +50,7 @@ bool exitMenu::build(Menu* menu, Layer* layer) {
     return true;
 }
 
-void exitMenu::registerKeyboard() {
-    if (keyListener_) return;
-    keyListener_ = EventListenerKeyboard::create();
-    std::weak_ptr<Node> self = weak_from_this();
-    keyListener_->onKeyReleased = [this, self](KeyCode code, Event*) {
-        if (code == KeyCode::Back && !self.expired()) onBackKey();
-    };
-    EventDispatcher::instance().addEventListenerWithFixedPriority(keyListener_, 3);
-}
+void exitMenu::registerKeyboard() { backKey_.listen(this, [this] { onBackKey(); }); }
 
 void exitMenu::loadDefault() {
     registerKeyboard();

@@ -46,7 +46,7 @@ private:
     bool keyboardRegistered_ = false;
     ExitDialog dialog_;
     std::shared_ptr<EventListenerTouchOneByOne> touchListener_;
-    std::shared_ptr<EventListenerKeyboard> keyListener_;
+    BackKeyListener backKey_;
 };
 
 }  // namespace mg

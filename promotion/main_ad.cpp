@@ -45,9 +45,7 @@ std::shared_ptr<mainAd> mainAd::createmainAd(Menu* menu, Layer* layer) {
     return overlay;
 }
 
-mainAd::~mainAd() {
-    if (keyListener_) EventDispatcher::instance().removeEventListener(keyListener_.get());
-}
+mainAd::~mainAd() = default;
 
 bool mainAd::build(Menu* menu, Layer* layer) {
     if (!Layer::init()) return false;
@@ -150,15 +148,7 @@ bool mainAd::build(Menu* menu, Layer* layer) {
     return true;
 }
 
-void mainAd::registerKeyboard() {
-    if (keyListener_) return;
-    keyListener_ = EventListenerKeyboard::create();
-    std::weak_ptr<Node> self = weak_from_this();
-    keyListener_->onKeyReleased = [this, self](KeyCode code, Event*) {
-        if (code == KeyCode::Back && !self.expired()) onBackKey();
-    };
-    EventDispatcher::instance().addEventListenerWithFixedPriority(keyListener_, 3);
-}
+void mainAd::registerKeyboard() { backKey_.listen(this, [this] { onBackKey(); }); }
 
 void mainAd::loadDefault2() {
     enableSceneTouch();

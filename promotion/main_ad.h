@@ -81,7 +81,7 @@ private:
     bool touchBlocked_ = true;
     bool keyboardRegistered_ = false;
     std::shared_ptr<EventListenerTouchOneByOne> touchListener_;
-    std::shared_ptr<EventListenerKeyboard> keyListener_;
+    BackKeyListener backKey_;
 };
 
 }  // namespace mg
