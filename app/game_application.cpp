@@ -12,6 +12,11 @@
 
 namespace mg {
 
+void addGameSearchPaths() {
+    for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
+        FileUtils::instance().addSearchPath(path);
+}
+
 const Size designResolutionSize(960, 640);
 
 GameApplication::GameApplication() = default;
@@ -43,9 +48,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     director.getOpenGLView()->setDesignResolutionSize(designResolutionSize.width, designResolutionSize.height,
                                                       ResolutionPolicy::ExactFit);
     // 5. Behind the paths already present.
-    FileUtils& files = FileUtils::instance();
-    for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
-        files.addSearchPath(path);
+    addGameSearchPaths();
     // 6.
     SceneRegistry& scenes = SceneRegistry::instance();
     std::shared_ptr<Scene> first =

@@ -11,6 +11,10 @@ namespace mg {
 // The design space: 960 × 640 points, made when the library is loaded and read at launch.
 extern const Size designResolutionSize;
 
+// Appends the game's data folders ("Armatures", "misc", "scenes", "sounds", "starsPop", "promotion")
+// behind the search paths already present.
+void addGameSearchPaths();
+
 class GameApplication : public Application {
 public:
     GameApplication();

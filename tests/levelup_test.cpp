@@ -2,6 +2,8 @@
 // sequence's timing, the three buttons, the level-10 form and the level order.
 #include <gtest/gtest.h>
 
+#include "tests/support/one_screen_app.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <set>
@@ -32,21 +34,7 @@ public:
     }
 };
 
-class TestApp : public Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
-            FileUtils::instance().addSearchPath(folder);
-        auto scene = Scene::create();
-        auto layer = std::make_shared<HostScreen>();
-        layer->init();
-        scene->addChild(layer);
-        screen = layer.get();
-        Director::instance().runWithScene(scene);
-        return true;
-    }
-    HostScreen* screen = nullptr;
-};
+using TestApp = test::OneScreenApp<HostScreen>;
 
 class LevelUpGame : public ::testing::Test {
 protected:

@@ -2,6 +2,8 @@
 // 127.0.0.1, the exit dialog on a scene and the main menu's promotion popup, driven headless.
 #include <gtest/gtest.h>
 
+#include "tests/support/one_screen_app.h"
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -270,21 +272,7 @@ public:
     int touches = 0;
 };
 
-class TestApp : public Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
-            FileUtils::instance().addSearchPath(folder);
-        auto scene = Scene::create();
-        auto layer = std::make_shared<TestScreen>();
-        layer->init();
-        scene->addChild(layer);
-        screen = layer.get();
-        Director::instance().runWithScene(scene);
-        return true;
-    }
-    TestScreen* screen = nullptr;
-};
+using TestApp = test::OneScreenApp<TestScreen>;
 
 const std::string kExitPath = Promotion::kExitRulesPath;
 const std::string kMainPath = Promotion::kMainRulesPath;
