@@ -285,27 +285,12 @@ bool mainAd::onTouchBegan(Touch* touch, Event*) {
     bool adUp = ad_ && ad_->getOpacity() >= 251;
     // 3. The ad's cross.
     if (adUp && adCross_ && contains(adCross_, ad_->convertToNodeSpace(world))) {
-        disableSceneTouch();
-        play("adOutGoing");
-        after(this, 0.5, [this] {
-            enableSceneTouch();
-            exitShown_ = false;
-            KeyValueStore::instance().setBool("isAdShowing", false);
-            enableMenu();
-        });
+        closeAdPanel();
         return false;
     }
     // 4. The ad itself.
     if (adUp && contains(ad_, inParentOf(ad_, world))) {
-        disableSceneTouch();
-        play("adOutGoing");
-        after(this, 0.5, [this] {
-            enableSceneTouch();
-            exitShown_ = false;
-            openStore(rules_.adId);
-            KeyValueStore::instance().setBool("isAdShowing", false);
-            enableMenu();
-        });
+        closeAdPanel([this] { openStore(rules_.adId); });
         return false;
     }
     // 5.
@@ -407,20 +392,25 @@ void mainAd::exitDialogTouch(Vec2 world) {
     }
 }
 
+void mainAd::closeAdPanel(std::function<void()> whenGone) {
+    disableSceneTouch();
+    play("adOutGoing");
+    after(this, 0.5, [this, whenGone = std::move(whenGone)] {
+        enableSceneTouch();
+        exitShown_ = false;
+        if (whenGone) whenGone();
+        KeyValueStore::instance().setBool("isAdShowing", false);
+        enableMenu();
+    });
+}
+
 void mainAd::onBackKey() {
     KeyValueStore& kv = KeyValueStore::instance();
     bool anyPicture = adImageOnDisk_ || stripOnDisk_;
     bool privacyVisible = privacyBtn_ && privacyBtn_->isVisible();
     // 1. The ad panel goes.
     if (ad_ && ad_->getOpacity() >= 251 && anyPicture) {
-        disableSceneTouch();
-        play("adOutGoing");
-        after(this, 0.5, [this] {
-            enableSceneTouch();
-            exitShown_ = false;
-            KeyValueStore::instance().setBool("isAdShowing", false);
-            enableMenu();
-        });
+        closeAdPanel();
         return;
     }
     // 2. The policy modal goes, once.

@@ -3,6 +3,7 @@
 // Its touch handler never claims a touch, so the menu beneath gets every touch too.
 // Depends on loadAd, the promotion service and exit_dialog.h.
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "engine/input/event_dispatcher.h"
@@ -44,6 +45,8 @@ private:
     void exitDialogTouch(Vec2 world);
     void closeExitDialog();
     void registerKeyboard();
+    // The ad panel slides out; 0.5 s later touches and the menu come back (after `whenGone`).
+    void closeAdPanel(std::function<void()> whenGone = {});
     void enableMenu();
     void disableMenu();
     void openStore(const std::string& id);
