@@ -321,15 +321,7 @@ def glasses(c, w, h, colour, shape):
 def hairpin(c, w, h, colour, shape):
     cx, cy = w / 2, h / 2
     if shape == "bow":
-        for sx in (-1, 1):
-            c.new_sub_path()
-            c.move_to(cx, cy)
-            c.line_to(cx + sx * 26, cy - 15)
-            c.line_to(cx + sx * 26, cy + 15)
-            c.close_path()
-            d.fill_outline(c, colour, d.INK, 3)
-        d.circle(c, cx, cy, 8)
-        d.fill_outline(c, d.lighter(colour, 0.3), d.INK, 3)
+        d.bow(c, cx, cy, colour)
     elif shape == "star":
         d.star(c, cx, cy, 26)
         d.fill_outline(c, colour, d.INK, 3)

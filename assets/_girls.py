@@ -74,16 +74,7 @@ def head(c, w, h, hair, bow, style):
     c.set_line_cap(1)
     c.stroke()
     # a bow on top
-    bx, by = cx + r * 0.55, cy - r * 0.8
-    for sx in (-1, 1):
-        c.new_sub_path()
-        c.move_to(bx, by)
-        c.line_to(bx + sx * 26, by - 14)
-        c.line_to(bx + sx * 26, by + 14)
-        c.close_path()
-        d.fill_outline(c, bow, d.INK, 3.5)
-    d.circle(c, bx, by, 8)
-    d.fill_outline(c, d.lighter(bow, 0.3), d.INK, 3)
+    d.bow(c, cx + r * 0.55, cy - r * 0.8, bow, rise=14, wing_lw=3.5)
 
 
 def arm(c, w, h, sleeve):

@@ -209,14 +209,7 @@ def room(c, w, h):
 
 @picture("misc/DressUp/bird.png", 60, 44)
 def bird(c, w, h):
-    d.shape(c, lambda: d.circle(c, 26, 24, 16), d.SUNSHINE, lw=3, shadow=False)
-    c.move_to(40, 22)
-    c.line_to(54, 26)
-    c.line_to(40, 30)
-    c.close_path()
-    d.fill_outline(c, d.MARIGOLD, d.INK, 2.5)
-    d.circle(c, 32, 20, 3)
-    d.fill_outline(c, d.INK, None)
+    d.bird(c, d.SUNSHINE)
 
 
 scene("scenes/DressUpBack.csb",

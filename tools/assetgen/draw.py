@@ -421,6 +421,31 @@ def cloud(c, cx, cy, w, colour=WHITE, lw=3.0, alpha=1.0):
     union(c, path, colour, INK, lw, alpha)
 
 
+def bow(c, cx, cy, colour, span=26, rise=15, wing_lw=3.0, knot_lw=3.0):
+    """A ribbon bow: two triangular wings either side of a round knot at (cx, cy)."""
+    for sx in (-1, 1):
+        c.new_sub_path()
+        c.move_to(cx, cy)
+        c.line_to(cx + sx * span, cy - rise)
+        c.line_to(cx + sx * span, cy + rise)
+        c.close_path()
+        fill_outline(c, colour, INK, wing_lw)
+    circle(c, cx, cy, 8)
+    fill_outline(c, lighter(colour, 0.3), INK, knot_lw)
+
+
+def bird(c, body):
+    """A little round bird looking right, in a 60 × 44 box."""
+    shape(c, lambda: circle(c, 26, 24, 16), body, lw=3, shadow=False)
+    c.move_to(40, 22)
+    c.line_to(54, 26)
+    c.line_to(40, 30)
+    c.close_path()
+    fill_outline(c, MARIGOLD, INK, 2.5)
+    circle(c, 32, 20, 3)
+    fill_outline(c, INK, None)
+
+
 def hand(c, tip_x, tip_y, s, angle=0.0, skin=SKIN, cuff=WHITE, lw=LINE):
     """The hint hand: a pointing hand about s tall whose index fingertip is at (tip_x, tip_y).
     angle turns it (degrees, clockwise) around the fingertip; 0 points straight up."""
