@@ -161,14 +161,19 @@ def sandwich(c, w, h):
     d.shape(c, lambda: d.rounded_rect(c, 8, 4, w - 16, 24, 12), d.hex_rgb("#F2C27A"), lw=3.5, shadow=False)
 
 
+def tumbler(c, w, top_inset, bottom_inset, top, bottom):
+    """The path of a glass narrowing towards its foot, inset from a picture `w` wide."""
+    c.new_sub_path()
+    c.move_to(top_inset, top)
+    c.line_to(w - top_inset, top)
+    c.line_to(w - bottom_inset, bottom)
+    c.line_to(bottom_inset, bottom)
+    c.close_path()
+
+
 @picture(M + "glass.png", 70, 100)
 def glass(c, w, h):
-    c.new_sub_path()
-    c.move_to(8, 6)
-    c.line_to(w - 8, 6)
-    c.line_to(w - 14, h - 8)
-    c.line_to(14, h - 8)
-    c.close_path()
+    tumbler(c, w, 8, 14, 6, h - 8)
     d.set_colour(c, d.WHITE, 0.55)
     c.fill_preserve()
     d.set_colour(c, d.INK)
@@ -179,12 +184,7 @@ def glass(c, w, h):
 @picture(M + "juice.png", 52, 80)
 def juice(c, w, h):
     """The juice in a glass; its bottom edge is the glass's floor (scaled up as it fills)."""
-    c.new_sub_path()
-    c.move_to(2, 4)
-    c.line_to(w - 2, 4)
-    c.line_to(w - 7, h - 2)
-    c.line_to(7, h - 2)
-    c.close_path()
+    tumbler(c, w, 2, 7, 4, h - 2)
     d.set_colour(c, d.MARIGOLD, 0.9)
     c.fill()
 
