@@ -4,7 +4,7 @@ the category and selection buttons, the item grid, 8 x 6 wearables with their ic
 import math
 
 from assetgen import draw as d
-from assetgen import (bone, effect, emitter, node, picture, scene, sprite, timeline, track, voice)
+from assetgen import (bone, effect, emitter, manifest, node, picture, scene, sprite, timeline, track, voice)
 
 import _characters as ch
 
@@ -439,3 +439,13 @@ effect("sounds/DressUpselection.mp3",                 # a soft swish and a ting
        mix=True)
 for i, line in enumerate(("Fabulous!", "Cool!", "So pretty!", "I love it!", "Wow!", "Beautiful!")):
     voice(f"sounds/DressUp/{i}.mp3", line)
+
+
+# ---- the names the level's code binds to ------------------------------------------------------------
+
+manifest("scenes/levels/DressUp.json",
+         ["DressUp.csb", "DressUpBack.csb", "DressUpMother.csb", "DressUpGirl.csb", "DressUpGirl1.csb",
+          "DressUpGirl2.csb"],
+         rest={"DressUpMother.csb": {"popUpLips": 240}},
+         pictures=[f"DressUp/Appleditem{c}/{s}{n}.png" for c in range(1, 9) for s in ("", "Small/")
+                   for n in range(1, 7)])

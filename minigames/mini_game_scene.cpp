@@ -26,6 +26,7 @@ bool MiniGameScene::init() {
     // The previous scene's pictures go; this scene loads its own.
     TextureCache::instance().removeAll();
     busy = false;
+    if (!layout_.manifest.empty()) manifest_ = SceneManifest::load(layout_.manifest);
     setPhyWorld(physicsWorld);
 
     auto contact = EventListenerPhysicsContact::create();
@@ -41,13 +42,19 @@ bool MiniGameScene::init() {
     touch->setSwallowTouches(true);
     touch->onTouchBegan = [this](Touch* t, Event*) { return frameTouchBegan(t->getLocation()); };
     touch->onTouchMoved = [this](Touch* t, Event*) {
-        Vec2 p = convertToNodeSpace(t->getLocation());
+        const Vec2 world = t->getLocation();
+        Vec2 p = convertToNodeSpace(world);
         if (emitters_[1]) emitters_[1]->setPosition(p);
+        for (Piece* piece : pieces_)
+            if (piece->held()) piece->moved(world);
         touchMoved(p);
     };
     touch->onTouchEnded = [this](Touch* t, Event*) {
         stopEmitter(1);
-        touchEnded(convertToNodeSpace(t->getLocation()));
+        const Vec2 world = t->getLocation();
+        for (Piece* piece : pieces_)
+            if (piece->held()) piece->ended(world);
+        touchEnded(convertToNodeSpace(world));
     };
     touch->onTouchCancelled = touch->onTouchEnded;
     EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touch, this);
@@ -176,8 +183,44 @@ bool MiniGameScene::frameTouchBegan(Vec2 world) {
         emitters_[1]->setPosition(point);
         emitters_[1]->resetSystem();
     }
-    touchBegan(point);
+    if (pageGrid(point)) return layout_.pageTapClaims;
+    return piecesTouchBegan(world);
+}
+
+bool MiniGameScene::piecesTouchBegan(Vec2 world) {
+    for (Piece* piece : pieces_) {
+        if (!piece->enabled || !piece->hit(world)) continue;
+        piece->began(world);
+        if (piece->stops) return piece->claims;
+    }
+    touchBegan(convertToNodeSpace(world));
     return true;
+}
+
+void MiniGameScene::addPiece(Piece& piece) {
+    piece.scene = this;
+    pieces_.push_back(&piece);
+}
+
+void MiniGameScene::logOnce(const std::string& text) {
+    if (logged_.insert(text).second) log(text);
+}
+
+Node* MiniGameScene::bindChild(Node* from, const std::string& file, const std::string& path) {
+    if (!manifest_.empty()) {
+        const SceneManifest::File* f = manifest_.file(file);
+        if (!f || !f->children.count(path)) logOnce(layout_.manifest + ": no child \"" + path + "\" listed for " + file);
+    }
+    Node* n = from ? from->getChildByPath(path) : nullptr;
+    if (!n) logOnce(file + ": child not found: " + path);
+    return n;
+}
+
+int MiniGameScene::restFrame(const std::string& name) {
+    const int frame = manifest_.restFrame(name);
+    if (frame >= 0) return frame;
+    logOnce(layout_.manifest + ": no rest frame \"" + name + "\"");
+    return 0;
 }
 
 void MiniGameScene::leaveTo(const std::string& sceneClass) {
@@ -256,7 +299,7 @@ int MiniGameScene::gridItemAt(Vec2 point) const {
 // --- item flight -----------------------------------------------------------------------------
 
 void MiniGameScene::updateTexture(int tag, const std::string& picture, Sprite* /*item*/, Sprite* target,
-                                  Vec2 start) {
+                                  Vec2 start, Arrival arrived) {
     if (!target) {
         log("updateTexture: no target for " + picture);
         return;
@@ -282,8 +325,13 @@ void MiniGameScene::updateTexture(int tag, const std::string& picture, Sprite* /
     Sprite* fly = flying.get();
     fly->runAction(sequence({
         easeCubicInOutAction(spawn({moveTo(0.7, destination), scaleTo(0.7, 1)})),
-        call([this, tag, picture, fly, targetRef] {
-            if (auto t = targetRef.lock()) applyItem(tag, picture, fly, static_cast<Sprite*>(t.get()));
+        call([this, tag, picture, fly, targetRef, arrived = std::move(arrived)] {
+            auto t = targetRef.lock();
+            if (!t) return;
+            if (arrived)
+                arrived(fly, static_cast<Sprite*>(t.get()));
+            else
+                applyItem(tag, picture, fly, static_cast<Sprite*>(t.get()));
         }),
     }));
 }

@@ -1,6 +1,7 @@
 # The mini-games: the shared frame and one source pair per level, with their tests and benchmark.
 target_sources(marigold_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/mini_game_scene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/level_kit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/breakfast.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dress_up.cpp)
 set(MARIGOLD_LEVEL_WALKS ${CMAKE_SOURCE_DIR}/tests/support/level_walks.cpp)
