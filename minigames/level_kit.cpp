@@ -245,7 +245,8 @@ void SkinPicker::pick(int index, Vec2 world) {
     if (busyWhileFlying) s.busy = true;
     const std::string picture = pictureOf(table[static_cast<size_t>(category)].picture, item);
     s.updateTexture(category, picture, s.grid[static_cast<size_t>(index)], target, s.convertToNodeSpace(world),
-                    [this, category, item](Sprite* flying, Sprite*) { apply(category, item, flying); });
+                    [this, category, item](Sprite* flying, Sprite*) { apply(category, item, flying); },
+                    table[static_cast<size_t>(category)].flightScale);
 }
 
 void SkinPicker::apply(int category, int item, Sprite* flying) {

@@ -154,6 +154,7 @@ struct SkinCategory {
     std::vector<SkinExtra> extras;      // skins set together with it
     std::string reaction;               // clip of the character's reaction timeline ("" = none)
     int burst = -1;                     // index into SkinPicker::bursts to restart (-1 = none)
+    float flightScale = 0;              // > 0: the picture flies at this scale all the way (else the frame's)
 };
 
 // A category table on the frame's paged grid: category buttons open a category, a grid cell flies

@@ -28,6 +28,7 @@ struct MiniGameLayout {
     int level = 0;                              // 1–10; written under "HandPointerPosition" by home
     bool camera = true;                         // "camera.png"
     Vec2 cameraPosition{880, 570};
+    bool cameraStartsHidden = false;            // hidden until the scene shows it
     bool next = true;                           // "next.png"; next runs level + 1
     Vec2 nextPosition{790, 570};
     Vec2 homePosition{40, 570};                 // "home.png"
@@ -67,10 +68,11 @@ public:
     void gridFun();
     void gridFunOut();
     // Flies a copy of `picture` from `start` (layer space) onto `target`, then calls `arrived` with
-    // the flying sprite and the target (or applyItem when `arrived` is empty).
+    // the flying sprite and the target (or applyItem when `arrived` is empty). The copy starts at the
+    // layout's flight scale and lands at 1, or keeps `keepScale` all the way when that is above 0.
     using Arrival = std::function<void(Sprite* flying, Sprite* target)>;
     void updateTexture(int tag, const std::string& picture, Sprite* item, Sprite* target, Vec2 start,
-                       Arrival arrived = {});
+                       Arrival arrived = {}, float keepScale = 0);
     // Hides the head-up buttons, shows the photo frame and captures the screen.
     void forwardButtonTapped();
     void onScreenShot(bool succeed, const std::string& outputFile);
