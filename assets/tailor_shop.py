@@ -153,6 +153,8 @@ def scrap(k):
     """The quarter of cloth outside the dress that cut k takes away."""
     def draw_it(c, w, h):
         c.save()
+        qx, qy = QUADRANTS[k]
+        c.translate(-qx * CLOTH[0] / 2, -qy * CLOTH[1] / 2)   # the quarter's own picture
         _quadrant(c, k)
         c.clip()
         c.set_fill_rule(1)      # even-odd: the dress is a hole
@@ -169,8 +171,15 @@ def scrap(k):
 
 for n in range(5):
     picture(f"{M}cloth{n}.png", *CLOTH, cloth(n))
+SCRAP = (CLOTH[0] // 2, CLOTH[1] // 2)
 for k in range(4):
-    picture(f"{M}scrap{k}.png", *CLOTH, scrap(k))
+    picture(f"{M}scrap{k}.png", *SCRAP, scrap(k))
+
+
+def scrap_at(k):
+    """Where quarter k's picture sits in the scene."""
+    qx, qy = QUADRANTS[k]
+    return [DRESS_C[0] + (qx - 0.5) * SCRAP[0], DRESS_C[1] - (qy - 0.5) * SCRAP[1]]
 
 
 # ---- tools ---------------------------------------------------------------------------------------
@@ -672,6 +681,8 @@ def _empty(c, w, h):
     pass
 
 
+picture(M + "none.png", 8, 8, _empty)            # what the dress-up targets show before a pick
+
 PICS = {}
 for name, top, lower in (("Girl1", d.SUNSHINE, d.SKY), ("Girl2", d.MINT, d.CORAL)):
     PICS[name] = ch.register_parts("TailorShop", name)
@@ -900,10 +911,11 @@ def scrap_tracks():
     out = [track("dressitem1", "picture", [(0, T + "cloth0.png")] +
                  [(s + 56, f"{T}cloth{k + 1}.png") for k, s in enumerate(CUT_START)])]
     for k, s in enumerate(CUT_START):
-        away = [DRESS_C[0] + SCRAP_AWAY[k][0], DRESS_C[1] + SCRAP_AWAY[k][1]]
+        at = scrap_at(k)
+        away = [at[0] + SCRAP_AWAY[k][0], at[1] + SCRAP_AWAY[k][1]]
         out += [
             track(f"scrap{k}", "visible", [(0, False), (s + 56, True), (s + 80, False)]),
-            track(f"scrap{k}", "position", [(0, list(DRESS_C), "step"), (s + 56, list(DRESS_C), "in"), (s + 80, away)]),
+            track(f"scrap{k}", "position", [(0, at, "step"), (s + 56, at, "in"), (s + 80, away)]),
             track(f"scrap{k}", "opacity", [(0, 255, "step"), (s + 62, 255), (s + 80, 0)]),
         ]
     return out
@@ -1025,16 +1037,16 @@ scene("scenes/TailorDressCutting.csb",
           sprite("tray", T + "tray.png", position=[100, 330], z=1),
           
           sprite("dressitem1", T + "cloth0.png", position=list(DRESS_C), z=3),
-          *[sprite(f"scrap{k}", f"{T}scrap{k}.png", position=list(DRESS_C), visible=False, z=4) for k in range(4)],
+          *[sprite(f"scrap{k}", f"{T}scrap{k}.png", position=scrap_at(k), visible=False, z=4) for k in range(4)],
           sprite("dressitem0", T + "pattern.png", position=list(DRESS_C), opacity=0, z=5),
           sprite("dressitem2", T + "dress.png", position=list(DRESS_C), opacity=0, z=6),
-          sprite("Dressitem0", UP + "Appleditem1/1.png", position=list(DRESS_C), visible=False, z=7),
+          sprite("Dressitem0", T + "none.png", position=list(DRESS_C), visible=False, z=7),
           sprite("dressshadowpart2", PARTS[2], position=list(PART_AT[2]), opacity=110, visible=False, z=8),
           sprite("dressshadowpart0", PARTS[0], position=list(PART_AT[0]), opacity=110, visible=False, z=9),
           sprite("dressshadowpart1", PARTS[1], position=list(PART_AT[1]), opacity=110, visible=False, z=9),
-          sprite("Dressitem2", UP + "Appleditem3/1.png", position=list(HEM), visible=False, z=10),
+          sprite("Dressitem2", T + "none.png", position=list(HEM), visible=False, z=10),
           sprite("cuttingbtn4", TOOL_PICS[3], position=list(TOOLS[3]), z=11),
-          sprite("Dressitem1", UP + "Appleditem2/1.png", position=list(BROOCH), scale=0.3, visible=False, z=12),
+          sprite("Dressitem1", T + "none.png", position=list(BROOCH), scale=0.3, visible=False, z=12),
           node("SwingBg", instance="TailorShopSwing.csb", z=13),
           sprite("partsTray", T + "partsTray.png", position=[PART_OFF, 370], z=14),
           sprite("toolGlow", T + "toolGlow.png", position=list(TOOLS[0]), opacity=0, z=15),
@@ -1065,6 +1077,9 @@ scene("scenes/TailorShop.csb",
       timeline(fps=30, frames=100, clips={"incehetapbtnAni": (0, 50), "CuttingBgShow": (70, 100)}, tracks=[
           track("inchiestapebtn", "scale", _pulse(0, 50, 1.0, 1.14)),
           track("cuttingBg", "position", [(0, [0, -660], "step"), (70, [0, -660], "out"), (100, [0, 0])]),
+          # Only what shows is drawn: the table waits hidden, and covers the shop once it is in.
+          track("cuttingBg", "visible", [(0, False), (70, True)]),
+          *[track(n, "visible", [(0, True), (100, False)]) for n in ("BackBg", "Girl1", "Girl2", "BoardPopUp")],
       ]))
 
 

@@ -79,3 +79,43 @@ BENCHMARK(BM_DressUpHeaviestFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace mg
+
+// ---- tailor shop: its build from a cold cache, and its heaviest frames: the shop while measuring
+// (both sisters, the board) and the dress-up (the grid open over the sewn dress), the sparkle and the
+// burst running ----
+
+#include "minigames/tailor_shop/tailor_shop.h"
+#include "tests/support/tailor_shop_walk.h"
+
+namespace mg {
+namespace {
+
+void BM_TailorShopBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneTailorShop>(state); }
+
+void BM_TailorShopHeaviestFrame(benchmark::State& state) {
+    HeadlessHost& h = host();
+    Director& d = Director::instance();
+    const double since = d.time();
+    d.replaceScene(SceneRegistry::instance().createLevel(4), 0);
+    waitForOpening(h, "GamePlaySceneTailorShop", "sounds/tailorShopstart.mp3", since);
+    const auto& walk = tailorShopWalk();
+    const int step = static_cast<int>(state.range(0));
+    for (int i = 0; i < step; ++i) runStep(h, walk[static_cast<size_t>(i)]);
+    if (step == kTailorDressUp) h.runScript("tap @btn0\n");  // the grid opens
+    const Vec2 empty{600, 300};
+    long frames = 0;
+    for (auto _ : state) {
+        if (frames++ % 30 == 0) {
+            h.touch(0, empty);
+            h.touch(2, empty);
+        }
+        d.tick();
+        d.renderFrame();
+    }
+}
+
+BENCHMARK(BM_TailorShopBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TailorShopHeaviestFrame)->Arg(kTailorChest)->Arg(kTailorDressUp)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mg

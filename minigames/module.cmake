@@ -19,5 +19,8 @@ marigold_test(story_test SOURCES ${CMAKE_SOURCE_DIR}/tests/story_test.cpp ${MARI
   LIBS marigold_host)
 if(MARIGOLD_BENCH)
   marigold_bench(minigames_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/minigames_bench.cpp ${MARIGOLD_LEVEL_WALKS}
+    ${CMAKE_SOURCE_DIR}/tests/support/tailor_shop_walk.cpp
     LIBS marigold_host)
 endif()
+marigold_test(tailor_shop_test SOURCES ${CMAKE_SOURCE_DIR}/tests/tailor_shop_test.cpp ${MARIGOLD_LEVEL_WALKS}
+  ${CMAKE_SOURCE_DIR}/tests/support/tailor_shop_walk.cpp LIBS marigold_host)

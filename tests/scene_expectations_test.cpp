@@ -165,3 +165,98 @@ INSTANTIATE_TEST_SUITE_P(Levels, SceneExpectations, ::testing::Values("breakfast
 
 }  // namespace
 }  // namespace mg
+
+// ---- tailor shop: what its code asks of its files, listed in its manifest and found in the files ----
+
+#include <map>
+
+#include "engine/io/file_utils.h"
+#include "engine/io/scene_manifest.h"
+#include "framework/scene_registry.h"
+#include "minigames/tailor_shop/tailor_shop.h"
+
+namespace mg {
+namespace {
+
+std::vector<FileNeeds> tailorShopNeeds() {
+    const auto clips = [](std::initializer_list<std::vector<std::string>> parts) { return join<std::string>(parts); };
+    return {
+        {"TailorShop.csb",
+         children(join<std::string>({{"BackBg", "BoardPopUp", "Girl1", "Girl2", "incheTapHandPointer", "inchiestapebtn",
+                                      "cuttingBg", "HandPointer"},
+                                     numbered("Dummy", 0, 2)})),
+         {"incehetapbtnAni", "CuttingBgShow"},
+         {0, 60}},
+        {"TailorShopBackBg.csb", {}, {"BackAni"}, {0}},
+        {"TailorBoardPopUp.csb", {},
+         clips({numbered("BoardCome", 0, 1), numbered("ShowNumber", 0, 1), numbered("BoardOut", 0, 1)}), {0}},
+        {"TailorGirl1.csb", {},
+         clips({{"Breath"}, numbered("HandScaleAni", 0, 2), numbered("Scale", 0, 2), numbered("EndScale", 0, 2)}), {0}},
+        {"TailorGirl2.csb", {}, {"Breath", "TailorGirlAni"}, {0}},
+        {"TailorinCheTapeHandPointer.csb", {}, numbered("HandPointerAni", 0, 2), {0}},
+        {"HandAni2.csb", {}, {"HandAni"}, {0}},
+        {"TailorDressCutting.csb",
+         join<ChildNeed>({children(join<std::string>({numbered("cuttingbtn", 1, 5), numbered("dressitem", 0, 2),
+                                                      numbered("dresspart", 0, 2), numbered("dressshadowpart", 0, 2),
+                                                      {"scissor1", "SwingBg", "SwingBg/NeedleBg", "DressUpBg"}})),
+                          children(numbered("Dressitem", 0, 2), Kind::Sprite)}),
+         clips({numbered("btnAni", 0, 4), numbered("Cutting", 0, 3), numbered("DressPartAni", 0, 2),
+                {"FrillMoveonDress", "DressPartGirdCome", "DressPartGirdRemove", "SwingbgCome", "SwingBgRemove"}}),
+         {0, 60, 110, 560, 600, 910, 720, 760, 800}},
+        {"TailorShopSwing.csb", children({"NeedleBg"}), {"NeedleWorking0", "NeedleWorking1"}, {0}},
+        {"TailorMachineNeedle.csb", {}, {"NeedleAni", "Empty"}, {0, 80}},
+        {"TailorShopDressUp.csb",
+         join<ChildNeed>({children(join<std::string>({{"grid", "grid/girdbtn1", "grid/girdbtn2", "donebtn"},
+                                                      numbered("btn", 0, 2)})),
+                          children(numbered("Star", 1, 3), Kind::Emitter)}),
+         {"ButtonAni0", "ButtonOut"},
+         {0}},
+        {"CompletionEffect.csb", {}, {}, {0}},
+    };
+}
+
+class TailorShopExpectations : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setLogToStderr(false);
+        HeadlessOptions o;
+        o.outDir = ::testing::TempDir();
+        std::string err;
+        ASSERT_TRUE(host.boot(o, &err)) << err;
+    }
+    HeadlessHost host;
+};
+
+TEST_F(TailorShopExpectations, ItsManifestListsWhatTheCodeAsksAndTheFilesHoldIt) {
+    const SceneManifest manifest = SceneManifest::load("levels/TailorShop.json");
+    ASSERT_FALSE(manifest.empty());
+    for (const FileNeeds& f : tailorShopNeeds()) {
+        walk(f);
+        const SceneManifest::File* listed = manifest.file(f.file);
+        ASSERT_NE(listed, nullptr) << f.file;
+        for (const ChildNeed& c : f.children) EXPECT_TRUE(listed->children.count(c.path)) << f.file << ": " << c.path;
+        for (const std::string& clip : f.clips) EXPECT_TRUE(listed->clips.count(clip)) << f.file << ": " << clip;
+    }
+    // The frames the level rests on, by the names its code uses.
+    const std::map<std::string, int> rest = {{"tapePicked", 60}, {"tool0", 60},   {"tool1", 110}, {"tool2", 560},
+                                             {"tool3", 600},      {"tool4", 910},  {"part0", 720}, {"part1", 760},
+                                             {"part2", 800},      {"needleRest", 80}};
+    for (const auto& [name, frame] : rest) EXPECT_EQ(manifest.restFrame(name), frame) << name;
+    ASSERT_EQ(manifest.pictures().size(), 36u);
+    for (const std::string& p : manifest.pictures()) EXPECT_TRUE(FileUtils::instance().isFileExist(p)) << p;
+}
+
+TEST_F(TailorShopExpectations, TheLevelBuildsWithEveryNameItBindsFound) {
+    auto scene = SceneRegistry::instance().createLevel(4);
+    ASSERT_TRUE(scene);
+    ASSERT_FALSE(scene->getChildren().empty());
+    EXPECT_NE(dynamic_cast<GamePlaySceneTailorShop*>(scene->getChildren().front().get()), nullptr);
+    for (const TraceEvent& e : host.trace().find("log")) {
+        const std::string text = e.fieldText("text");
+        EXPECT_EQ(text.find("TailorShop.json"), std::string::npos) << text;
+        EXPECT_EQ(text.find("child not found"), std::string::npos) << text;
+    }
+}
+
+}  // namespace
+}  // namespace mg
