@@ -527,21 +527,15 @@ def done(c, w, h):
 
 @picture(M + "gridPanel.png", 250, 420)
 def grid_panel(c, w, h):
+    """The item panel: the items in a pink strip on the left, the page arrows on the right."""
     d.shape(c, lambda: d.rounded_rect(c, 6, 6, w - 12, h - 20, 34), d.WHITE, lw=5)
+    c.set_source(d.vertical(22, h - 30, (0, d.PINK, 0.3), (1, d.LILAC, 0.25)))
     d.rounded_rect(c, 22, 22, 126, h - 52, 24)
-    d.set_colour(c, d.PINK, 0.25)
     c.fill()
 
 
-def _arrow(direction):
-    def draw_it(c, w, h):
-        d.round_button(c, w / 2, h / 2 - 3, w / 2 - 6, d.MARIGOLD)
-        d.icon_arrow(c, w / 2, h / 2 - 2, w * 0.5, direction)
-    return draw_it
-
-
-picture(M + "arrowDown.png", 76, 76, _arrow("down"))
-picture(M + "arrowUp.png", 76, 76, _arrow("up"))
+for direction in ("Down", "Up"):
+    picture(f"{M}arrow{direction}.png", 76, 76, lambda c, w, h, a=direction.lower(): d.arrow_button(c, w, h, a))
 
 
 # ---- the shop, the tape and the board ---------------------------------------------------------------
@@ -583,11 +577,7 @@ def shop(c, w, h):
     d.fill_outline(c, d.hex_rgb("#C98B52"), d.INK, 4)
     d.rounded_rect(c, 78, h - 324, 20, 200, 8)
     d.fill_outline(c, d.hex_rgb("#B07440"), d.INK, 4)
-    c.save()                                               # a round rug under the sisters
-    c.translate(560, h - 62)
-    c.scale(330, 40)
-    d.circle(c, 0, 0, 1)
-    c.restore()
+    d.ellipse(c, 560, h - 62, 330, 40)                    # a round rug under the sisters
     d.set_colour(c, d.PINK, 0.5)
     c.fill()
 
@@ -644,11 +634,7 @@ def tape_band(c, w, h):
 @picture(M + "spot.png", *SPOT)
 def spot(c, w, h):
     """A measuring spot on the girl: a soft glow with a dashed edge."""
-    c.save()
-    c.translate(w / 2, h / 2)
-    c.scale(w / 2 - 4, h / 2 - 4)
-    d.circle(c, 0, 0, 1)
-    c.restore()
+    d.ellipse(c, w / 2, h / 2, w / 2 - 4, h / 2 - 4)
     d.set_colour(c, d.WHITE, 0.4)
     c.fill_preserve()
     d.set_colour(c, d.WHITE)

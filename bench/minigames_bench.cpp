@@ -52,6 +52,22 @@ void buildCold(benchmark::State& state) {
 void BM_DressUpBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneDressUp>(state); }
 void BM_BreakfastBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneBreakFast>(state); }
 
+// Ticks and composites one frame per iteration, tapping an empty spot every second to keep the
+// sparkle and the burst running.
+void runFrames(benchmark::State& state, HeadlessHost& h) {
+    Director& d = Director::instance();
+    const Vec2 empty{600, 300};
+    long frames = 0;
+    for (auto _ : state) {
+        if (frames++ % 30 == 0) {
+            h.touch(0, empty);
+            h.touch(2, empty);
+        }
+        d.tick();
+        d.renderFrame();
+    }
+}
+
 void BM_DressUpHeaviestFrame(benchmark::State& state) {
     HeadlessHost& h = host();
     Director& d = Director::instance();
@@ -60,17 +76,7 @@ void BM_DressUpHeaviestFrame(benchmark::State& state) {
     waitForOpening(h, "GamePlaySceneDressUp", "sounds/DressUpstart.mp3", since);
     h.advance(kDressUpIntroduction);
     h.runScript("tap @btns5\n");  // the grid opens
-    const Vec2 empty{600, 300};
-    long frames = 0;
-    for (auto _ : state) {
-        // Keep the sparkle and the burst running.
-        if (frames++ % 30 == 0) {
-            h.touch(0, empty);
-            h.touch(2, empty);
-        }
-        d.tick();
-        d.renderFrame();
-    }
+    runFrames(state, h);
 }
 
 BENCHMARK(BM_DressUpBuildColdCache)->Unit(benchmark::kMillisecond);
@@ -102,16 +108,7 @@ void BM_TailorShopHeaviestFrame(benchmark::State& state) {
     const int step = static_cast<int>(state.range(0));
     for (int i = 0; i < step; ++i) runStep(h, walk[static_cast<size_t>(i)]);
     if (step == kTailorDressUp) h.runScript("tap @btn0\n");  // the grid opens
-    const Vec2 empty{600, 300};
-    long frames = 0;
-    for (auto _ : state) {
-        if (frames++ % 30 == 0) {
-            h.touch(0, empty);
-            h.touch(2, empty);
-        }
-        d.tick();
-        d.renderFrame();
-    }
+    runFrames(state, h);
 }
 
 BENCHMARK(BM_TailorShopBuildColdCache)->Unit(benchmark::kMillisecond);

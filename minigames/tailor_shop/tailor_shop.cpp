@@ -104,25 +104,8 @@ void GamePlaySceneTailorShop::buildCuttingTable() {
     scissor_ = inCutting("scissor1");
 
     // Tool 0 draws the pattern on the cloth.
-    pencil_.tool = tools_[0];
-    pencil_.followers = {emitter(kTrail)};
-    pencil_.target = drawings_[0];
-    pencil_.layers = {drawings_[0]};
-    pencil_.rubSound = kPencil;
-    pencil_.pickUpSound = kSelectionSound;
-    pencil_.bindHome();
-    pencil_.onPickUp = [this] {
-        restCutting("tool0");
-        showHand(true);
-        scaleOf(tools_[0], 1.0f);
-        trailTo(tools_[0]);
-    };
+    drawWith(pencil_, 0, 1.0f, kPencilRest);
     pencil_.onRub = [this] { showHand(false); };
-    pencil_.onRelease = [this] {
-        showHand(false);
-        scaleOf(tools_[0], kPencilRest);
-    };
-    pencil_.onHint = [this] { playClip(cutting_, "btnAni0", true); };
     pencil_.onDone = [this] { patternDrawn(); };
     addPiece(pencil_);
 
@@ -143,28 +126,11 @@ void GamePlaySceneTailorShop::buildCuttingTable() {
     addPiece(scissorsButton_);
 
     // Tool 2 paints the dress while the pattern fades out.
-    brush_.tool = tools_[2];
-    brush_.followers = {emitter(kTrail)};
-    brush_.target = drawings_[2];
-    brush_.layers = {drawings_[2]};
-    brush_.rubSound = kPencil;
-    brush_.pickUpSound = kSelectionSound;
-    brush_.bindHome();
-    brush_.onPickUp = [this] {
-        restCutting("tool2");
-        showHand(true);
-        scaleOf(tools_[2], kBrushCarried);
-        trailTo(tools_[2]);
-    };
+    drawWith(brush_, 2, kBrushCarried, kBrushRest);
     brush_.onRub = [this] {
         showHand(false);
         if (Node* pattern = drawings_[0]) pattern->setOpacity(pattern->getOpacity() > 0 ? pattern->getOpacity() - 1 : 0);
     };
-    brush_.onRelease = [this] {
-        showHand(false);
-        scaleOf(tools_[2], kBrushRest);
-    };
-    brush_.onHint = [this] { playClip(cutting_, "btnAni2", true); };
     brush_.onDone = [this] { dressDrawn(); };
     addPiece(brush_);
 
@@ -183,6 +149,28 @@ void GamePlaySceneTailorShop::buildCuttingTable() {
     scissors_.node = scissor_;
     scissors_.onDone = [this] { cut(); };
     addPiece(scissors_);
+}
+
+void GamePlaySceneTailorShop::drawWith(RubTarget& rub, int tool, float carried, float rest) {
+    Node* node = tools_[tool];
+    rub.tool = node;
+    rub.followers = {emitter(kTrail)};
+    rub.target = drawings_[tool];  // tool 0 draws "dressitem" 0, tool 2 "dressitem" 2
+    rub.layers = {drawings_[tool]};
+    rub.rubSound = kPencil;
+    rub.pickUpSound = kSelectionSound;
+    rub.bindHome();
+    rub.onPickUp = [this, tool, node, carried] {
+        restCutting(numbered("tool", tool));
+        showHand(true);
+        scaleOf(node, carried);
+        trailTo(node);
+    };
+    rub.onRelease = [this, node, rest] {
+        showHand(false);
+        scaleOf(node, rest);
+    };
+    rub.onHint = [this, tool] { playClip(cutting_, numbered("btnAni", tool), true); };
 }
 
 void GamePlaySceneTailorShop::opening() {

@@ -42,6 +42,8 @@ private:
     // The shop, measuring and cutting (tailor_shop.cpp).
     void buildShop();
     void buildCuttingTable();
+    // Tool 0 or 2 rubbed over "dressitem" of the same number; carried big, resting small.
+    void drawWith(RubTarget& rub, int tool, float carried, float rest);
     void measure(int spot);
     void nextSpot(int spot);
     void patternDrawn();
