@@ -3,7 +3,10 @@
 // dress-up grid, the camera and home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <ostream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "engine/app/director.h"
 #include "engine/io/file_utils.h"
 #include "engine/render/capture_encoder.h"
+#include "engine/render/texture_cache.h"
 #include "engine/scene/particle_emitter.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
@@ -160,6 +164,13 @@ TEST_F(TailorShopTest, PlaysFromMeasuringToThePopupWithItsTimings) {
     EXPECT_TRUE(Director::instance().screenClass() == next ||
                 host.trace().count("log", "text", "placeholder for " + next) > 0)
         << Director::instance().screenClass();
+    // Left behind: none of the level's own pictures stays cached.
+    std::error_code ec;
+    for (const char* folder : {"misc/TailorShop", "misc/TailorDressUp"})
+        for (const auto& e : std::filesystem::recursive_directory_iterator(
+                 std::filesystem::path(FileUtils::instance().resourceRoot()) / folder, ec))
+            EXPECT_FALSE(TextureCache::instance().contains(e.path().string())) << e.path();
+    EXPECT_FALSE(ec) << ec.message();
 }
 
 // One case: where in the level it starts and what it checks there.
@@ -168,6 +179,8 @@ struct EdgeCase {
     int step;  // the walk is played up to this step first
     std::function<void(TailorShopTest&)> check;
 };
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
 
 class TailorShopEdges : public TailorShopTest, public ::testing::WithParamInterface<EdgeCase> {};
 
@@ -180,6 +193,22 @@ void spotOutOfTurn(TailorShopTest& t) {
     ASSERT_EQ(t.run("drag @inchiestapebtn @Dummy0 12\nwait 1\n"), 0);
     EXPECT_EQ(t.sounds("sounds/while-measurement.mp3"), 1u);
     EXPECT_EQ(t.node("inchiestapebtn")->getPosition(), GamePlaySceneTailorShop::kTapeRest);
+}
+
+void theTapeHintGoesToTheNextSpot(TailorShopTest& t) {
+    // After the chest: the hint slides from the tape to the waist, not back to the chest.
+    const Vec2 waist = t.node("Dummy1")->getPosition(), chest = t.node("Dummy0")->getPosition();
+    float toWaist = 1e9f, toChest = 1e9f;
+    for (int i = 0; i < 45; ++i) {
+        const Vec2 hand = t.node("incheTapHandPointer")->getPosition();
+        toWaist = std::min(toWaist, std::hypot(hand.x - waist.x, hand.y - waist.y));
+        toChest = std::min(toChest, std::hypot(hand.x - chest.x, hand.y - chest.y));
+        t.host.advanceTicks(1);
+    }
+    EXPECT_LT(toWaist, 1.0f);
+    EXPECT_GT(toChest, 30.0f);
+    EXPECT_TRUE(t.node("incheTapHandPointer")->isVisible());
+    EXPECT_EQ(t.scene->measurement(), 1);
 }
 
 void drawingCountsAcrossReleases(TailorShopTest& t) {
@@ -308,6 +337,7 @@ TEST_P(TailorShopEdges, Holds) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TailorShopEdges,
     ::testing::Values(EdgeCase{"SpotOutOfTurn", kTailorChest, spotOutOfTurn},
+                      EdgeCase{"TheTapeHintGoesToTheNextSpot", kTailorWaist, theTapeHintGoesToTheNextSpot},
                       EdgeCase{"DrawingCountsAcrossReleases", kTailorPattern, drawingCountsAcrossReleases},
                       EdgeCase{"ScissorsWaitForTheirPulse", kTailorFirstCut, scissorsWaitForTheirPulse},
                       EdgeCase{"PartsInOrderOnTheirOwnOutline", kTailorParts, partsInOrderAndOnTheirOwnOutline},
