@@ -774,7 +774,9 @@ scene("scenes/TailorBoardPopUp.csb",
       timeline(fps=30, clips={"BoardCome0": (0, 20), "ShowNumber0": (30, 50), "BoardOut0": (60, 80),
                               "BoardCome1": (90, 110), "ShowNumber1": (120, 140), "BoardOut1": (150, 170)}, tracks=[
           track("", "scale", board_scale),
-          *[track(f"number{i}", "visible", [(0, False), (30 + 90 * i, True), (80 + 90 * i, False)]) for i in range(2)],
+          # Keyed to the end, so the next board clears a number whose board was cut short.
+          track("number0", "visible", [(0, False), (30, True), (80, False), (170, False)]),
+          track("number1", "visible", [(0, False), (120, True), (170, False)]),
           *[track(f"number{i}", "scale", [(0, 0.2, "step"), (30 + 90 * i, 0.2, "out"), (45 + 90 * i, 1.0)])
             for i in range(2)],
       ]))

@@ -211,6 +211,15 @@ void theTapeHintGoesToTheNextSpot(TailorShopTest& t) {
     EXPECT_EQ(t.scene->measurement(), 1);
 }
 
+void theBoardShowsEachNumberInTurn(TailorShopTest& t) {
+    // The waist is measured while the chest's board is still going out.
+    ASSERT_EQ(t.run("drag @inchiestapebtn @Dummy1 12\nwait 2.8\n"), 0);
+    EXPECT_TRUE(t.node("BoardPopUp/number1")->isVisible());
+    EXPECT_FALSE(t.node("BoardPopUp/number0")->isVisible());
+    ASSERT_EQ(t.run("wait 3.8\ndrag @inchiestapebtn @Dummy2 12\nwait 2.8\n"), 0);  // no board for the hips
+    EXPECT_FALSE(t.node("BoardPopUp/number1")->isVisible());
+}
+
 void drawingCountsAcrossReleases(TailorShopTest& t) {
     const Vec2 rest = t.node("cuttingbtn1")->getPosition();
     ASSERT_EQ(t.run("rub @cuttingbtn1 @dressitem0 99\n"), 0);  // the first move onto the pattern counts too
@@ -338,6 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TailorShopEdges,
     ::testing::Values(EdgeCase{"SpotOutOfTurn", kTailorChest, spotOutOfTurn},
                       EdgeCase{"TheTapeHintGoesToTheNextSpot", kTailorWaist, theTapeHintGoesToTheNextSpot},
+                      EdgeCase{"TheBoardShowsEachNumberInTurn", kTailorWaist, theBoardShowsEachNumberInTurn},
                       EdgeCase{"DrawingCountsAcrossReleases", kTailorPattern, drawingCountsAcrossReleases},
                       EdgeCase{"ScissorsWaitForTheirPulse", kTailorFirstCut, scissorsWaitForTheirPulse},
                       EdgeCase{"PartsInOrderOnTheirOwnOutline", kTailorParts, partsInOrderAndOnTheirOwnOutline},
