@@ -903,6 +903,7 @@ def scrap_tracks():
         away = [at[0] + SCRAP_AWAY[k][0], at[1] + SCRAP_AWAY[k][1]]
         out += [
             track(f"scrap{k}", "visible", [(0, False), (s + 56, True), (s + 80, False)]),
+            track(f"scrap{k}", "picture", [(0, T + "none.png"), (s + 56, f"{T}scrap{k}.png")]),
             track(f"scrap{k}", "position", [(0, at, "step"), (s + 56, at, "in"), (s + 80, away)]),
             track(f"scrap{k}", "opacity", [(0, 255, "step"), (s + 62, 255), (s + 80, 0)]),
         ]
@@ -953,6 +954,9 @@ cutting_tracks = [
     track("cuttingbtn4", "position", [(0, list(TOOLS[3]), "step"), (601, list(TOOLS[3]), "inOut"), (626, list(HEM))]),
     track("cuttingbtn4", "rotation", [(601, 0, "inOut"), (612, -12, "inOut"), (626, 0)]),
     track("cuttingbtn4", "picture", [(0, T + "frillButton.png"), (601, T + "frill.png")]),
+    # Pictures that wait off screen are set when they come in, so the build loads less.
+    track("partsTray", "picture", [(0, T + "none.png"), (640, T + "partsTray.png")]),
+    track("SwingBg/machine", "picture", [(0, T + "none.png"), (911, T + "machine.png")]),
     track("partsTray", "position", [(0, [PART_OFF, 370], "step"), (640, [PART_OFF, 370], "out"), (664, [890, 370], "step"),
                                     (810, [890, 370], "in"), (840, [PART_OFF, 370])]),
     *[track(f"dresspart{k}", "position", [(0, [PART_OFF, PART_HOME[k][1]], "step"),
@@ -978,7 +982,7 @@ scene("scenes/TailorShopSwing.csb",
           sprite("stitch0", T + "stitches.png", anchor=[0, 0.5], position=[NEEDLE_IN[0], SEAM_Y], scale=[0, 1], z=0),
           sprite("stitch1", T + "stitches.png", anchor=[0, 0.5], position=[NEEDLE_IN[0] + NEEDLE_STEP, SEAM_Y],
                  scale=[0, 1], z=0),
-          sprite("machine", T + "machine.png", position=off(MACHINE_IN), z=1),
+          sprite("machine", T + "none.png", position=off(MACHINE_IN), z=1),
           sprite("NeedleBg", instance="TailorMachineNeedle.csb", position=off(NEEDLE_IN), z=2),
       ]),
       # Each run moves the machine one stitch length to the right while the seam grows behind it.
@@ -1025,7 +1029,7 @@ scene("scenes/TailorDressCutting.csb",
           sprite("tray", T + "tray.png", position=[100, 330], z=1),
           
           sprite("dressitem1", T + "cloth0.png", position=list(DRESS_C), z=3),
-          *[sprite(f"scrap{k}", f"{T}scrap{k}.png", position=scrap_at(k), visible=False, z=4) for k in range(4)],
+          *[sprite(f"scrap{k}", T + "none.png", position=scrap_at(k), visible=False, z=4) for k in range(4)],
           sprite("dressitem0", T + "pattern.png", position=list(DRESS_C), opacity=0, z=5),
           sprite("dressitem2", T + "dress.png", position=list(DRESS_C), opacity=0, z=6),
           sprite("Dressitem0", T + "none.png", position=list(DRESS_C), visible=False, z=7),
@@ -1036,7 +1040,7 @@ scene("scenes/TailorDressCutting.csb",
           sprite("cuttingbtn4", TOOL_PICS[3], position=list(TOOLS[3]), z=11),
           sprite("Dressitem1", T + "none.png", position=list(BROOCH), scale=0.3, visible=False, z=12),
           node("SwingBg", instance="TailorShopSwing.csb", z=13),
-          sprite("partsTray", T + "partsTray.png", position=[PART_OFF, 370], z=14),
+          sprite("partsTray", T + "none.png", position=[PART_OFF, 370], z=14),
           sprite("toolGlow", T + "toolGlow.png", position=list(TOOLS[0]), opacity=0, z=15),
           *[sprite(f"dresspart{k}", PARTS[k], position=[PART_OFF, PART_HOME[k][1]], scale=0.62 if k == 2 else 1, z=16)
             for k in range(3)],
