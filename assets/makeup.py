@@ -9,6 +9,26 @@ from assetgen import bone, effect, manifest, node, picture, scene, sprite, timel
 
 import _characters as ch
 
+# The sisters' sizes on screen. Their parts and make-up are drawn at that size, so that at rest every
+# picture lands on whole pixels and is copied, not resampled, each frame.
+SIZE = {"Girl1": 1.6, "Girl2": round(1.6 * ch.SISTERS["Girl2"][3], 3)}
+
+
+def _even(x):
+    return max(2, int(round(x / 2.0)) * 2)
+
+
+def at_scale(path, size, k, draw):
+    """A picture of a 1x drawing on a canvas `size`, drawn k times as large (even sides, so a
+    centred anchor stays on a whole pixel)."""
+    w, h = size
+
+    def draw_it(c, cw, ch_):
+        c.scale(cw / w, ch_ / h)
+        draw(c, w, h)
+    picture(path, _even(w * k), _even(h * k), draw_it)
+
+
 # ---- the make-up: canvases and drawings of item i (0..5) -------------------------------------------
 
 SHADOW = (112, 30)     # eye shadow over both lids; its centre sits just above the eyes
@@ -314,17 +334,18 @@ CATEGORIES = {
     7: (LENS, lens, lens_icon, (d.LILAC, d.SKY, d.PINK, d.MINT, d.CORAL, d.OCEAN)),
     8: (CHEEKS, cheek_art, cheeks_icon, (d.PINK, d.CORAL, d.PINK, d.CORAL, d.PINK, d.MARIGOLD)),
 }
-ICON = (100, 100)
+ICON = (90, 90)
 APPLIED = [f"MakeUP/Appleditem{n}/{s}{k}.png" for n in CATEGORIES for s in ("", "Small/") for k in range(1, 7)]
 
 for n, (size, make, icon, colours) in CATEGORIES.items():
     folder = f"misc/MakeUP/Appleditem{n}/"
+    k = SIZE["Girl1" if n <= 4 else "Girl2"]     # categories 1-4 are the first girl's
     for i in range(6):
-        picture(f"{folder}{i + 1}.png", *size, make(i, colours[i]))
+        at_scale(f"{folder}{i + 1}.png", size, k, make(i, colours[i]))
         picture(f"{folder}Small/{i + 1}.png", *ICON, icon(i, colours[i]))
         if make is lipstick:
-            picture(f"{folder}lip{i + 1}/1.png", *LIPS, lip_gloss(i, colours[i]))
-            picture(f"{folder}lip{i + 1}/2.png", *LIPS, lip_line(i, colours[i]))
+            at_scale(f"{folder}lip{i + 1}/1.png", LIPS, k, lip_gloss(i, colours[i]))
+            at_scale(f"{folder}lip{i + 1}/2.png", LIPS, k, lip_line(i, colours[i]))
 
 
 # ---- the sisters, seated: parts, empty skins, skeletons and their clips -------------------------------
@@ -333,15 +354,28 @@ def _empty(c, w, h):
     pass
 
 
-PARTS = {}
 TOPS = {"Girl1": (d.CORAL, "dots"), "Girl2": (d.SKY, "hearts")}
-for name in ("Girl1", "Girl2"):
-    PARTS[name] = ch.register_parts("MakeUP", name)
+
+
+def register_parts(name):
+    """One sister's parts, drawn at the size she sits on screen, under MakeUP/<name>/."""
+    hair, style, skin, _ = ch.SISTERS[name]
+    k = SIZE[name]
     base = f"misc/MakeUP/{name}/"
     top, pattern = TOPS[name]
-    picture(base + "top.png", *ch.BODICE, lambda c, w, h, t=top, p=pattern: ch.bodice(c, w, h, t, p))
-    for skin, size in (("item0", SHADOW), ("lip", LIPS), ("len", LENS), ("item1", CHEEKS)):
-        picture(base + f"{skin}_0.png", *size, _empty)
+    at_scale(base + "head.png", ch.HEAD, k, lambda c, w, h: ch.head(c, w, h, hair, style, skin))
+    for state in ("open", "closed"):
+        at_scale(base + f"eyes_{state}.png", ch.EYES, k, lambda c, w, h, s=state: ch.eyes(c, w, h, s))
+    at_scale(base + "mouth_smile.png", ch.MOUTH, k, lambda c, w, h: ch.mouth(c, w, h, "smile"))
+    at_scale(base + "torso.png", ch.TORSO, k, lambda c, w, h: ch.torso(c, w, h, skin))
+    at_scale(base + "arm.png", ch.ARM, k, lambda c, w, h: ch.limb(c, w, h, skin, "hand"))
+    at_scale(base + "top.png", ch.BODICE, k, lambda c, w, h: ch.bodice(c, w, h, top, pattern))
+    for part, size in (("item0", SHADOW), ("lip", LIPS), ("len", LENS), ("item1", CHEEKS)):
+        at_scale(base + f"{part}_0.png", size, k, _empty)
+    return f"MakeUP/{name}/"
+
+
+PARTS = {name: register_parts(name) for name in ("Girl1", "Girl2")}
 
 
 @picture("misc/MakeUP/shine.png", 40, 40)
@@ -353,114 +387,125 @@ def shine(c, w, h):
 FACE = "MainBone/BodyBone/FaceBone"
 BODY = "MainBone/BodyBone"
 # Where each reaction's shine twinkles, from the face bone: the eyes, the lips, the eyes, a cheek.
-SHINE_AT = {"eyes": [30, 66], "lips": [26, 44], "cheek": [-34, 40]}
+SHINE_AT = {"eyes": (30, 66), "lips": (26, 44), "cheek": (-34, 40)}
 
 
 def seated_girl(name):
     """A sister at the dressing table, the waist at the node's origin; her make-up skins sit on the
-    face bone (hidden until something is put on)."""
+    face bone (hidden until something is put on). Positions are those of the 1x drawings, times
+    her size, on whole points."""
     pics = PARTS[name]
-    empty = f"MakeUP/{name}/"
+    k = SIZE[name]
+
+    def at(x, y):
+        return [round(x * k), round(y * k)]
+
     return node(f"MakeUpGirl{name[-1]}", children=[
         bone("MainBone", children=[
             bone("BodyBone", children=[
                 sprite("torso", pics + "torso.png", anchor=[0.5, 0]),
-                sprite("top", f"MakeUP/{name}/top.png", anchor=[0.5, 0], position=[0, -6], z=1),
-                bone("LeftArmBone", position=[-46, 108], rotation=20, z=2, children=[
+                sprite("top", pics + "top.png", anchor=[0.5, 0], position=at(0, -6), z=1),
+                bone("LeftArmBone", position=at(-46, 108), rotation=20, z=2, children=[
                     sprite("arm", pics + "arm.png", anchor=[0.5, 0.95])]),
-                bone("RightArmBone", position=[46, 108], rotation=-20, z=2, children=[
+                bone("RightArmBone", position=at(46, 108), rotation=-20, z=2, children=[
                     sprite("arm", pics + "arm.png", anchor=[0.5, 0.95])]),
-                bone("FaceBone", position=[0, 106], z=3, children=[
-                    *ch.face_parts(pics),
-                    sprite("item0", empty + "item0_0.png", position=[0, 67], z=1, visible=False),
-                    sprite("item1", empty + "item1_0.png", position=[0, 36], z=2, visible=False),
-                    bone("lenBone", position=[0, 54], z=3, children=[
-                        sprite("len", empty + "len_0.png", visible=False)]),
-                    bone("lipBone", position=[0, 36], z=3, children=[
-                        sprite("lip1", empty + "lip_0.png", visible=False),
-                        sprite("lip2", empty + "lip_0.png", z=1, visible=False),
-                        sprite("lip3", empty + "lip_0.png", z=2, visible=False),
+                bone("FaceBone", position=at(0, 106), z=3, children=[
+                    sprite("head", pics + "head.png", position=at(0, 72)),
+                    sprite("eyes", pics + "eyes_open.png", position=at(0, 54), z=1),
+                    sprite("mouth", pics + "mouth_smile.png", position=at(0, 38), z=1),
+                    sprite("item0", pics + "item0_0.png", position=at(0, 67), z=1, visible=False),
+                    sprite("item1", pics + "item1_0.png", position=at(0, 36), z=2, visible=False),
+                    bone("lenBone", position=at(0, 54), z=3, children=[
+                        sprite("len", pics + "len_0.png", visible=False)]),
+                    bone("lipBone", position=at(0, 36), z=3, children=[
+                        sprite("lip1", pics + "lip_0.png", visible=False),
+                        sprite("lip2", pics + "lip_0.png", z=1, visible=False),
+                        sprite("lip3", pics + "lip_0.png", z=2, visible=False),
                     ]),
-                    sprite("shine", "MakeUP/shine.png", position=SHINE_AT["eyes"], scale=0.0, z=5),
+                    sprite("shine", "MakeUP/shine.png", position=at(*SHINE_AT["eyes"]), scale=0.0, z=5),
                 ]),
             ]),
         ]),
     ])
 
 
-def _twinkle(start, at):
-    """The shine pops at a feature and fades: keys for position and scale from `start`."""
-    return [track(FACE + "/shine", "position", [(start, at, "step"), (start + 30, at)]),
-            track(FACE + "/shine", "scale", [(start, 0.0, "out"), (start + 8, 1.2, "inOut"), (start + 16, 0.8, "inOut"),
-                                             (start + 24, 1.1, "in"), (start + 32, 0.0)])]
-
-
 def girl_timeline(name):
-    """Breath (with a blink; the lenses hide while the eyes are shut), then the four reactions:
-    a head tilt to show the lids, a kiss, wide shining eyes, a happy bounce."""
+    """Breath (the head bobs a point at a time, so she stays on whole pixels; a blink, and the
+    lenses hide while the eyes are shut), then the four reactions: a head tilt to show the lids, a
+    kiss, a lean in with wide shining eyes, a happy bounce."""
     pics = PARTS[name]
+    k = SIZE[name]
+    fx, fy = 0, round(106 * k)
+
+    def at(x, y):
+        return [round(x * k), round(y * k)]
+
+    def twinkle(start, where):
+        """The shine pops at a feature and fades."""
+        spot_at = at(*SHINE_AT[where])
+        return [track(FACE + "/shine", "position", [(start, spot_at, "step"), (start + 30, spot_at)]),
+                track(FACE + "/shine", "scale", [(start, 0.0, "out"), (start + 8, 1.2, "inOut"),
+                                                 (start + 16, 0.8, "inOut"), (start + 24, 1.1, "in"),
+                                                 (start + 32, 0.0)])]
+
     return timeline(fps=30, clips={
         "Breath": (0, 60), "DressUpAni0": (70, 110), "DressUpAni1": (120, 160),
         "DressUpAni2": (170, 210), "DressUpAni3": (220, 260)}, tracks=[
-        track(BODY, "scale", [(0, [1, 1], "inOut"), (30, [1.0, 1.02], "inOut"), (60, [1, 1])]),
-        track(FACE, "position", [(0, [0, 106], "inOut"), (30, [0, 108], "inOut"), (60, [0, 106])]),
+        track(FACE, "position", [(0, [fx, fy], "step"), (12, [fx, fy + 1], "step"), (24, [fx, fy + 2], "step"),
+                                 (36, [fx, fy + 1], "step"), (48, [fx, fy], "step"), (60, [fx, fy])]),
         track(FACE + "/eyes", "picture", [(0, pics + "eyes_open.png"), (52, pics + "eyes_closed.png"),
                                           (56, pics + "eyes_open.png")]),
         track(FACE + "/lenBone", "visible", [(0, True), (52, False), (56, True), (60, True)]),
         # eye shadow: tilt one way and the other, the lids twinkle
-        track(FACE, "rotation", [(70, 0, "inOut"), (80, -10, "inOut"), (95, 10, "inOut"), (110, 0, "inOut"),
-                                 # lips: a little nod with the kiss
-                                 (120, 0, "inOut"), (130, 6, "inOut"), (150, 6, "inOut"), (160, 0, "inOut"),
-                                 # lenses: a slow look this way and that
-                                 (170, 0, "inOut"), (182, 5, "inOut"), (196, -5, "inOut"), (210, 0)]),
-        *_twinkle(74, SHINE_AT["eyes"]),
+        track(FACE, "rotation", [(70, 0, "inOut"), (80, -10, "inOut"), (95, 10, "inOut"), (110, 0)]),
+        *twinkle(74, "eyes"),
         # lipstick: a kiss, the lips pout twice
         track(FACE + "/lipBone", "scale", [(120, [1, 1], "inOut"), (128, [0.75, 1.25], "inOut"),
                                            (136, [1, 1], "inOut"), (144, [0.75, 1.25], "inOut"), (152, [1, 1])]),
-        *_twinkle(124, SHINE_AT["lips"]),
-        # lenses: the eyes open wide
+        *twinkle(124, "lips"),
+        # lenses: she leans in, a point at a time, and the eyes open wide
+        track("MainBone", "position", [(170, [0, 0], "step"), (174, at(0, 4), "step"), (178, at(0, 8), "step"),
+                                       (200, at(0, 4), "step"), (205, [0, 0], "step"), (210, [0, 0])]),
         track(FACE + "/lenBone", "scale", [(170, [1, 1], "out"), (178, [1.2, 1.2], "inOut"), (200, [1.2, 1.2], "in"),
                                            (210, [1, 1])]),
-        *_twinkle(176, SHINE_AT["eyes"]),
+        *twinkle(176, "eyes"),
         # cheek art: a happy bounce with both arms up
-        track("MainBone", "position", [(220, [0, 0], "out"), (228, [0, 22], "in"), (236, [0, 0], "out"),
-                                       (244, [0, 14], "in"), (252, [0, 0])]),
+        track("MainBone", "position", [(220, [0, 0], "out"), (228, at(0, 22), "in"), (236, [0, 0], "out"),
+                                       (244, at(0, 14), "in"), (252, [0, 0])]),
         track(BODY + "/LeftArmBone", "rotation", [(220, 20, "inOut"), (230, 150, "inOut"), (248, 150, "inOut"),
                                                   (260, 20)]),
         track(BODY + "/RightArmBone", "rotation", [(220, -20, "inOut"), (230, -150, "inOut"), (248, -150, "inOut"),
                                                    (260, -20)]),
-        *_twinkle(226, SHINE_AT["cheek"]),
+        *twinkle(226, "cheek"),
     ])
 
 
 for name in ("Girl1", "Girl2"):
     scene(f"Armatures/MakeUpGirl{name[-1]}.csb", seated_girl(name), girl_timeline(name))
 
-# Side by side at the table; the one being made up sits larger in the light, the other waits.
-G1, G2 = [165, 40], [425, 40]
-S1, S2 = 1.6, 1.6 * ch.SISTERS["Girl2"][3]
-WAIT = 0.88
+# Side by side at the table; the one being made up sits up in the light, the other sits back.
+G1, G2 = (165, 40), (425, 40)
+SIT_BACK = 56           # points lower while she waits
 
 
-def _turn(path, scale, chosen_in_girl_come):
-    """Scale keys of one girl: frame 0 has the second girl chosen; GirlCome (10–40) chooses the
+def _turn(path, home, chosen_in_girl_come):
+    """Position keys of one girl: frame 0 has the second girl chosen; GirlCome (10–40) chooses the
     second girl, BoyCome (50–80) the first."""
-    big, small = [scale, scale], [scale * WAIT, scale * WAIT]
-    a, b = (small, big) if chosen_in_girl_come else (big, small)
-    return track(path, "scale", [(0, b, "step"), (10, a, "inOut"),
-                                 (40, b, "inOut"), (50, b, "inOut"), (80, a)])
+    up, back = list(home), [home[0], home[1] - SIT_BACK]
+    a, b = (back, up) if chosen_in_girl_come else (up, back)
+    return track(path, "position", [(0, b, "step"), (10, a, "inOut"), (40, b, "inOut"), (50, b, "inOut"), (80, a)])
 
 
 SPOT_Y = 290
 scene("scenes/MakeUpGirl.csb",
       node("GirlBg", children=[
           sprite("spot", "MakeUP/spot.png", position=[G2[0], SPOT_Y]),
-          node("MakeUpGirl1", position=G1, scale=S1 * WAIT, z=1, instance="MakeUpGirl1.csb"),
-          node("MakeUpGirl2", position=G2, scale=S2, z=2, instance="MakeUpGirl2.csb"),
+          node("MakeUpGirl1", position=[G1[0], G1[1] - SIT_BACK], z=1, instance="MakeUpGirl1.csb"),
+          node("MakeUpGirl2", position=list(G2), z=2, instance="MakeUpGirl2.csb"),
       ]),
       timeline(fps=30, clips={"GirlCome": (10, 40), "BoyCome": (50, 80)}, tracks=[
-          _turn("MakeUpGirl2", S2, True),
-          _turn("MakeUpGirl1", S1, False),
+          _turn("MakeUpGirl2", G2, True),
+          _turn("MakeUpGirl1", G1, False),
           track("spot", "position", [(0, [G2[0], SPOT_Y], "step"), (10, [G1[0], SPOT_Y], "inOut"),
                                      (40, [G2[0], SPOT_Y], "inOut"), (50, [G2[0], SPOT_Y], "inOut"),
                                      (80, [G1[0], SPOT_Y])]),
@@ -475,7 +520,7 @@ def spot(c, w, h):
     c.scale(w / 2, h / 2)
     c.arc(0, 0, 1, 0, 2 * math.pi)
     c.restore()
-    c.set_source(d.radial(w / 2, h / 2, h / 2, (0, d.WHITE, 0.75), (0.7, d.WHITE, 0.35), (1, d.WHITE, 0.0)))
+    c.set_source(d.radial(w / 2, h / 2, h / 2, (0, d.WHITE, 0.95), (0.65, d.WHITE, 0.6), (1, d.WHITE, 0.0)))
     c.fill()
 
 
@@ -515,27 +560,29 @@ def bird(c, w, h):
     d.bird(c, d.CORAL)
 
 
-@picture("misc/MakeUP/table.png", 960, 150)
+@picture("misc/MakeUP/table.png", 960, 92, opaque=True)
 def table(c, w, h):
-    """The dressing-table top in front of the sisters, with a few things on it (not to touch)."""
-    # a bottle of perfume and a comb
-    d.rounded_rect(c, 800, 10, 46, 56, 14)
-    d.fill_outline(c, d.lighter(d.LILAC, 0.4), d.INK, 3.5)
-    d.rounded_rect(c, 814, 0, 18, 14, 5)
-    d.fill_outline(c, d.SUNSHINE, d.INK, 3)
-    d.rounded_rect(c, 870, 44, 70, 18, 8)
-    d.fill_outline(c, d.PINK, d.INK, 3)
-    c.rectangle(0, 62, w, h - 62)
-    c.set_source(d.vertical(62, h, d.hex_rgb("#FFD1E6"), d.hex_rgb("#F5A9CB")))
+    """The dressing-table top in front of the sisters."""
+    c.rectangle(0, 0, w, h)
+    c.set_source(d.vertical(0, h, d.hex_rgb("#FFD1E6"), d.hex_rgb("#F5A9CB")))
     c.fill()
-    c.rectangle(0, 62, w, 16)
+    c.rectangle(0, 2, w, 16)
     d.set_colour(c, d.WHITE, 0.6)
     c.fill()
-    c.move_to(0, 62)
-    c.line_to(w, 62)
+    c.rectangle(0, 0, w, 3)
     d.set_colour(c, d.INK)
-    c.set_line_width(5)
-    c.stroke()
+    c.fill()
+
+
+@picture("misc/MakeUP/tableThings.png", 150, 70)
+def table_things(c, w, h):
+    """A bottle of perfume and a comb on the table (not to touch: no shadow)."""
+    d.rounded_rect(c, 10, 12, 46, 56, 14)
+    d.fill_outline(c, d.lighter(d.LILAC, 0.4), d.INK, 3.5)
+    d.rounded_rect(c, 24, 2, 18, 14, 5)
+    d.fill_outline(c, d.SUNSHINE, d.INK, 3)
+    d.rounded_rect(c, 74, 46, 70, 18, 8)
+    d.fill_outline(c, d.PINK, d.INK, 3)
 
 
 scene("scenes/MakeUpBack.csb",
@@ -673,7 +720,8 @@ scene("scenes/MakeUp.csb",
       node("MakeUp", size=[960, 640], children=[
           node("BackBg", instance="MakeUpBack.csb", z=0),
           node("GirlBg", instance="MakeUpGirl.csb", z=1),
-          sprite("table", "MakeUP/table.png", anchor=[0.5, 0], position=[480, 0], z=2),
+          sprite("table", "MakeUP/table.png", anchor=[0, 0], position=[0, 0], z=2),
+          sprite("tableThings", "MakeUP/tableThings.png", anchor=[0, 0], position=[790, 86], z=2),
           _selection_button(2, G1[0] + 60),
           _selection_button(1, G2[0] + 10),
           *buttons,

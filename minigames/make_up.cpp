@@ -25,6 +25,7 @@ using M = GamePlaySceneMakeUp;
 
 constexpr const char* kFile = "MakeUp.csb";
 constexpr const char* kSelectionSound = "sounds/MakeUpselection.mp3";
+constexpr float kLift = 8;   // points the shown girl's selection button rises
 
 // One category: whose it is, the skin its pictures land on and how she reacts. Its pictures are
 // "MakeUP/Appleditem" + (category + 1) + "/"; lipstick also sets the two lip layers below.
@@ -94,6 +95,7 @@ bool GamePlaySceneMakeUp::build() {
         const std::string name = "girlSelectiobtn" + std::to_string(n);
         TapTarget& t = selection_[n - 1];
         t.node = bindChild(root, kFile, name);
+        if (t.node) selectionHome_[n - 1] = t.node->getPosition();
         t.enabled = false;
         t.tapSound = kSelectionSound;
         t.onDone = [this, n] { select(n); };
@@ -184,7 +186,7 @@ void GamePlaySceneMakeUp::showSelection() {
         if (rings_[n]) rings_[n]->setVisible(shown);
         b->stopAllActions();
         b->setRotation(0);
-        b->setScale(shown ? 1.12f : 1.0f);
+        b->setPosition(selectionHome_[n] + Vec2(0, shown ? kLift : 0));
         b->setColor(shown || pressable ? Color3B::white() : Color3B{190, 186, 204});
         // The other girl's button, once it can be pressed, wiggles now and then: "me next!".
         if (pressable)

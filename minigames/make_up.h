@@ -29,6 +29,9 @@ public:
     bool selectionEnabled(int button) const { return selection_[button - 1].enabled; }   // 1 or 2
     // The selection button whose girl is shown (1: the second girl, 2: the first).
     int shownButton() const { return shown_; }
+    // The reaction timeline of girl 1 or 2, and the finger trail (for checks from outside).
+    const Timeline* reactionOf(int girl) const { return reaction_[girl - 1].get(); }
+    const ParticleEmitter* fingerTrail() const { return emitter(1); }
 
 protected:
     bool build() override;
@@ -48,6 +51,7 @@ private:
     std::array<Node*, kCategories> categoryButtons_{};
     std::array<TapTarget, 2> selection_;
     std::array<Node*, 2> rings_{};
+    std::array<Vec2, 2> selectionHome_{};     // where the selection buttons rest
     SkinPicker picker_;
     int shown_ = 1;
 };

@@ -10,6 +10,9 @@ marigold_test(breakfast_test SOURCES ${CMAKE_SOURCE_DIR}/tests/breakfast_test.cp
   LIBS marigold_host)
 marigold_test(dressup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/dressup_test.cpp ${MARIGOLD_LEVEL_WALKS}
   LIBS marigold_host)
+set(MARIGOLD_MAKEUP_WALK ${CMAKE_SOURCE_DIR}/tests/support/makeup_walk.cpp)
+marigold_test(makeup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/makeup_test.cpp ${MARIGOLD_LEVEL_WALKS} ${MARIGOLD_MAKEUP_WALK}
+  LIBS marigold_host)
 marigold_test(scene_expectations_test SOURCES ${CMAKE_SOURCE_DIR}/tests/scene_expectations_test.cpp
   LIBS marigold_host)
 marigold_test(minigames_test SOURCES ${CMAKE_SOURCE_DIR}/tests/minigames_test.cpp ${MARIGOLD_LEVEL_WALKS}
