@@ -4,7 +4,8 @@ target_sources(marigold_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/texture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/texture_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/capture_encoder.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/capture_encoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screen_capture.cpp)
 
 marigold_test(render_canvas_test SOURCES ${CMAKE_SOURCE_DIR}/tests/render_canvas_test.cpp)
 marigold_test(render_image_test SOURCES ${CMAKE_SOURCE_DIR}/tests/render_image_test.cpp LIBS PNG::PNG)
