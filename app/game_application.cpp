@@ -9,6 +9,7 @@
 #include "engine/services/store/store.h"
 #include "framework/message_bridge.h"
 #include "framework/scene_registry.h"
+#include "promotion/promotion.h"
 
 namespace mg {
 
@@ -105,6 +106,9 @@ bool StartupPlaceholder::init() {
     return true;
 }
 
-std::unique_ptr<Application> makeGameApplication() { return std::make_unique<GameApplication>(); }
+std::unique_ptr<Application> makeGameApplication(const GameOptions& options) {
+    if (!options.promotionServer.empty()) Promotion::setServer(options.promotionServer);
+    return std::make_unique<GameApplication>();
+}
 
 }  // namespace mg

@@ -15,10 +15,6 @@ if(MARIGOLD_DESKTOP)
   target_compile_definitions(marigold PRIVATE
     MARIGOLD_DEFAULT_DATA_DIR="${_marigold_data}"
     MARIGOLD_DEMO_SCRIPT="${CMAKE_SOURCE_DIR}/scripts/demo.script")
-  # The promotion service is called only when its module is part of this build.
-  if("promotion" IN_LIST MARIGOLD_MODULES AND EXISTS ${CMAKE_SOURCE_DIR}/promotion/module.cmake)
-    target_compile_definitions(marigold PRIVATE MARIGOLD_HAS_PROMOTION=1)
-  endif()
   marigold_warnings(marigold)
   # The data folders are built by the assets module, which is read after this one.
   if("assets" IN_LIST MARIGOLD_MODULES AND EXISTS ${CMAKE_SOURCE_DIR}/assets/module.cmake)
