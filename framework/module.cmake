@@ -1,6 +1,7 @@
 # The game's framework: base layers, message bridge, interstitial overlay, audio mix-in, pixel
 # collision and the scene registry.
-target_sources(marigold_game PRIVATE
+marigold_game_folder(marigold_framework framework NEEDS marigold_engine)
+target_sources(marigold_framework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/scene_registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_bridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/load_banner.cpp

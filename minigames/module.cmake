@@ -1,5 +1,7 @@
 # The mini-games: the shared frame and one source pair per level, with their tests and benchmark.
-target_sources(marigold_game PRIVATE
+marigold_game_folder(marigold_minigames minigames
+  NEEDS marigold_menus marigold_promotion marigold_framework marigold_engine)
+target_sources(marigold_minigames PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/mini_game_scene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/breakfast.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dress_up.cpp)

@@ -5,8 +5,8 @@ if(MARIGOLD_DESKTOP)
     ${CMAKE_CURRENT_LIST_DIR}/desktop_host.cpp
     ${CMAKE_CURRENT_LIST_DIR}/overlays.cpp
     ${CMAKE_CURRENT_LIST_DIR}/parental_gate.cpp)
-  target_link_libraries(marigold PRIVATE marigold_host PkgConfig::SDL2)
-  target_include_directories(marigold PRIVATE ${CMAKE_SOURCE_DIR})
+  marigold_include_root(marigold PRIVATE platform/desktop)
+  marigold_link_layers(marigold marigold_game marigold_standin marigold_engine PkgConfig::SDL2)
   if(DEFINED MARIGOLD_DATA_DIR)
     set(_marigold_data "${MARIGOLD_DATA_DIR}")
   else()
