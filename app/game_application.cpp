@@ -24,7 +24,7 @@ GameApplication::GameApplication() = default;
 
 GameApplication::~GameApplication() = default;
 
-void GameApplication::initGLContextAttrs() {
+void GameApplication::initSurfaceAttributes() {
     SurfaceAttributes attrs;
     attrs.red = 8;
     attrs.green = 8;
@@ -41,12 +41,11 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     // 1. A view only when the host gave none.
     Director& director = Director::instance();
-    if (!director.getOpenGLView()) director.setOpenGLView(View::create("thisGame"));
+    if (!director.getView()) director.setView(View::create("thisGame"));
     // 2.–3.
-    director.setDisplayStats(false);
     director.setAnimationInterval(1.0f / 30);  // the single-precision 0.033333335
     // 4.
-    director.getOpenGLView()->setDesignResolutionSize(designResolutionSize.width, designResolutionSize.height,
+    director.getView()->setDesignResolutionSize(designResolutionSize.width, designResolutionSize.height,
                                                       ResolutionPolicy::ExactFit);
     // 5. Behind the paths already present.
     addGameSearchPaths();

@@ -21,7 +21,7 @@ public:
     ~GameApplication() override;
 
     // Hands the surface attributes (8/8/8/8 colour, 24 depth, 8 stencil bits) to the view.
-    void initGLContextAttrs() override;
+    void initSurfaceAttributes() override;
     // The launch sequence; always true.
     bool applicationDidFinishLaunching() override;
     // Only stop / start the frame loop: audio, the store and the running scene are left alone.

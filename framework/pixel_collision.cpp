@@ -56,19 +56,15 @@ struct PixelCollision::Impl {
         std::copy(px.begin(), px.end(), buffer.begin());
     }
 
-    // The target follows the window size (in points), in case the design space changed.
+    // The target is the design space, one pixel a point; it follows the design size in case that changed.
     void fitTarget() {
-        Size win = Director::instance().getWinSize();
-        float cs = Director::instance().getContentScaleFactor();
-        int w = std::max(1, static_cast<int>(std::lround(win.width * cs)));
-        int h = std::max(1, static_cast<int>(std::lround(win.height * cs)));
+        Size design = Director::instance().getVisibleSize();
+        int w = std::max(1, static_cast<int>(std::lround(design.width)));
+        int h = std::max(1, static_cast<int>(std::lround(design.height)));
         if (target.width() != w || target.height() != h) target.resize(w, h);
     }
     // World points (y up) to target pixels (y down).
-    Affine designToCanvas() const {
-        float cs = Director::instance().getContentScaleFactor();
-        return Affine{cs, 0, 0, -cs, 0, static_cast<float>(target.height())};
-    }
+    Affine designToCanvas() const { return Affine{1, 0, 0, -1, 0, static_cast<float>(target.height())}; }
 };
 
 PixelCollision* PixelCollision::getInstance() {
@@ -98,12 +94,11 @@ PixelCollision::PixelCollision() : impl_(std::make_unique<Impl>()) {
 PixelCollision::~PixelCollision() = default;
 
 Rect PixelCollision::getIntersection(const Rect& r1, const Rect& r2) const {
-    float cs = Director::instance().getContentScaleFactor();
     float x = std::max(r1.minX(), r2.minX());
     float y = std::max(r1.minY(), r2.minY());
     float w = std::min(r1.maxX(), r2.maxX()) - x;
     float h = std::min(r1.maxY(), r2.maxY()) - y;
-    return {x * cs, y * cs, w * cs, h * cs};
+    return {x, y, w, h};
 }
 
 bool PixelCollision::collidesWithSprite(Sprite* a, Sprite* b, bool pixelPerfect) {
@@ -158,9 +153,8 @@ bool PixelCollision::collidesWithPoint(Sprite* sprite, Vec2 point) {
     m.renderer.renderNode(*sprite, m.target, m.designToCanvas());
     // 3. The point in world space, in pixels; one pixel read there.
     Vec2 world = sprite->getParent() ? sprite->getParent()->convertToWorldSpace(point) : point;
-    float cs = Director::instance().getContentScaleFactor();
-    int px = static_cast<int>(std::floor(world.x * cs));
-    int py = static_cast<int>(std::floor(static_cast<float>(m.target.height()) - world.y * cs));
+    int px = static_cast<int>(std::floor(world.x));
+    int py = static_cast<int>(std::floor(static_cast<float>(m.target.height()) - world.y));
     m.setReadRect(px, py, 1, 1);
     m.readPixels();
     // 4.

@@ -18,7 +18,7 @@ public:
     bool collidesWithSprite(Sprite* a, Sprite* b) { return collidesWithSprite(a, b, true); }
     // `point` in the sprite's parent's space.
     bool collidesWithPoint(Sprite* sprite, Vec2 point);
-    // The overlap of two world rectangles, in pixels.
+    // The overlap of two world rectangles, in pixels of the off-screen target (one pixel a point).
     Rect getIntersection(const Rect& r1, const Rect& r2) const;
 
 private:

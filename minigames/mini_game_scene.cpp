@@ -329,7 +329,7 @@ void MiniGameScene::onScreenShot(bool succeed, const std::string& outputFile) {
     photo->setPosition(480, 320);
     addChild(photo, 5);
 
-    View* view = Director::instance().getOpenGLView();
+    View* view = Director::instance().getView();
     const Size frame = view ? view->getFrameSize() : Size{960, 640};
     const Rect box = photo->getBoundingBox();
     if (box.size.width > 0 && box.size.height > 0)

@@ -30,7 +30,6 @@ public:
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     Size getVisibleSize() const { return design_; }
-    Vec2 getVisibleOrigin() const { return {0, 0}; }
     // Device pixel (origin top left) to design point (origin bottom left) and back.
     Vec2 deviceToDesign(Vec2 pixel) const;
     Vec2 designToDevice(Vec2 point) const;
