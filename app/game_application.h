@@ -1,6 +1,5 @@
 // GameApplication: the one object through which the engine hands control to the game — surface
-// attributes, the launch sequence, background and foreground. Depends on engine app/ and
-// the framework's scene registry and message bridge.
+// attributes, the launch sequence, background and foreground.
 #pragma once
 #include "engine/app/application.h"
 #include "engine/math/geometry.h"

@@ -1,5 +1,5 @@
 // PixelCollision: decides whether two sprites overlap in their visible pixels, or a point lies on one,
-// by drawing them off-screen in solid colours and reading the pixels back. Depends on the renderer.
+// by drawing them off-screen in solid colours and reading the pixels back.
 #pragma once
 #include <memory>
 

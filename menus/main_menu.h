@@ -1,6 +1,5 @@
 // MainMenu: the title screen — two animated girls, the title, a pulsing play button to the level hub
 // and a more-games button to the maker's store page; opens the promotion popup on entering.
-// Depends on loadAd, the scene reader and timelines, particles, mainAd and the scene registry.
 #pragma once
 #include <memory>
 

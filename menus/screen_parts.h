@@ -1,5 +1,5 @@
 // Small pieces the menu screens share: running a scene file's timeline on a node, playing its clips
-// null-safely, and the black band above the design height. Depends on the engine's timeline and scene.
+// null-safely, and the black band above the design height.
 #pragma once
 #include <string>
 

@@ -1,6 +1,5 @@
 // GamePlaySceneSelection: the level hub — a town with ten level buttons (any level may be started at
 // any time), a hint hand and an indicator at the suggested level, birds, dolphins and a home button.
-// Depends on loadAd, the scene reader and timelines, button widgets, exitMenu and the scene registry.
 #pragma once
 #include <array>
 #include <memory>

@@ -728,7 +728,7 @@ TEST_F(FrameworkTest, LeavingTheSceneDestroysTheOverlayAndItsSequences) {
     ticks(ticksFor(6.0));
     EXPECT_EQ(logs("i am back form hell"), 0u);
     EXPECT_EQ(logs("i am called returnFromAD"), 0u);
-    EXPECT_TRUE(store().getBool("isOnLoading"));  // as the Part has it: nothing wrote false
+    EXPECT_TRUE(store().getBool("isOnLoading"));  // left as it was: nothing wrote false
 }
 
 // --- music and the sound button -------------------------------------------------------

@@ -1,5 +1,5 @@
 // Director: the frame loop in fixed ticks fed by a host clock, the running scene, scene switches
-// with a fade through black, and the end of the application. Depends on scene/, action/, input/, view.h.
+// with a fade through black, and the end of the application.
 #pragma once
 #include <functional>
 #include <memory>

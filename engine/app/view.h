@@ -1,5 +1,5 @@
 // View: the drawing surface — its size in device pixels, the design space stretched onto it, and the
-// conversion of device points (y down) to design points (y up). Depends on math/.
+// conversion of device points (y down) to design points (y up).
 #pragma once
 #include <memory>
 #include <string>
