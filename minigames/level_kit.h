@@ -160,6 +160,8 @@ struct SkinCategory {
 // its picture onto the category's skin, and the skins change on arrival.
 class SkinPicker : public Piece {
 public:
+    SkinPicker() { enabled = true; }   // its categories carry their own flags
+
     std::vector<SkinCategory> table;
     std::vector<Node*> characters;
     std::vector<std::shared_ptr<Timeline>> reactions;   // one per character (may be null)
