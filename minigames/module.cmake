@@ -13,6 +13,8 @@ marigold_test(scene_expectations_test SOURCES ${CMAKE_SOURCE_DIR}/tests/scene_ex
   LIBS marigold_host)
 marigold_test(minigames_test SOURCES ${CMAKE_SOURCE_DIR}/tests/minigames_test.cpp ${MARIGOLD_LEVEL_WALKS}
   LIBS marigold_host)
+marigold_test(level_kit_test SOURCES ${CMAKE_SOURCE_DIR}/tests/level_kit_test.cpp ${MARIGOLD_LEVEL_WALKS}
+  LIBS marigold_host)
 marigold_test(story_test SOURCES ${CMAKE_SOURCE_DIR}/tests/story_test.cpp ${MARIGOLD_LEVEL_WALKS}
   LIBS marigold_host)
 if(MARIGOLD_BENCH)
