@@ -26,7 +26,7 @@ public:
 
 private:
     Node* logo = nullptr;                 // "splashLandBrindlewox.csb"
-    Timeline* logoTimeline = nullptr;     // owned by the logo's actions
+    std::shared_ptr<Timeline> logoTimeline;
     ParticleEmitter* podium = nullptr;    // "particles/onPodium.plist"
     bool nextSceneRequested = false;
 };

@@ -2,7 +2,6 @@
 target_sources(marigold_game PRIVATE
   ${CMAKE_SOURCE_DIR}/app/policy.cpp
   ${CMAKE_SOURCE_DIR}/app/splash.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/screen_parts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/capture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_menu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/selection.cpp
