@@ -25,7 +25,7 @@ public:
 
 private:
     Node* logo = nullptr;                 // "splashLandBrindlewox.csb"
-    Timeline* logoTimeline = nullptr;     // owned by the logo's actions
+    std::shared_ptr<Timeline> logoTimeline;
     ParticleEmitter* podium = nullptr;    // "particles/onPodium.plist"
     bool nextSceneRequested = false;
 };

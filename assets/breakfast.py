@@ -4,7 +4,7 @@ sandwich board, the phone call with its speech pop-ups, the hint hands and the s
 import math
 
 from assetgen import draw as d
-from assetgen import effect, emitter, node, picture, scene, sprite, timeline, track, voice
+from assetgen import effect, emitter, manifest, node, picture, scene, sprite, timeline, track, voice
 
 import _characters as ch
 
@@ -642,3 +642,11 @@ effect("sounds/pick-up-phone.mp3",                  # the phone rings: ring-ring
        ["synth", "0.35", "sine", "880", "sine", "1100", "remix", "-", "tremolo", "22", "90"])
 effect("sounds/MakeUpselection.mp3",                # a bright ting
        ["synth", "0.35", "sine", "2093", "sine", "3136", "remix", "-", "fade", "q", "0.003", "0.35", "0.3"])
+
+
+# ---- the names the level's code binds to ------------------------------------------------------------
+
+manifest("scenes/levels/Breakfast.json",
+         ["Breakfast.csb", "BreakfastBack.csb", "BreakFastGirl1.csb", "BreakFastGirl2.csb",
+          "BreakFastSandwichMaking.csb", "BreakFastCalling.csb", "BreakFastHandPointer.csb"],
+         rest={"Breakfast.csb": REST})

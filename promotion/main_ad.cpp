@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include "engine/scene/hit_test.h"
 #include "engine/action/action.h"
 #include "engine/action/steps.h"
 #include "engine/app/application.h"
@@ -25,16 +26,6 @@ bool pictureOnDisk(const char* flagKey, const char* pathKey) {
     std::string path = kv.getString(pathKey, "NULL");
     struct stat st;
     return path != "NULL" && !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool contains(const Node* node, Vec2 pointInParent) {
-    return node && node->getBoundingBox().containsPoint(pointInParent);
-}
-
-// The point, given in world space, in the space of the node's parent.
-Vec2 inParentOf(const Node* node, Vec2 world) {
-    const Node* parent = node ? node->getParent() : nullptr;
-    return parent ? parent->convertToNodeSpace(world) : world;
 }
 
 }  // namespace
@@ -284,12 +275,12 @@ bool mainAd::onTouchBegan(Touch* touch, Event*) {
     }
     bool adUp = ad_ && ad_->getOpacity() >= 251;
     // The ad's cross.
-    if (adUp && adCross_ && contains(adCross_, ad_->convertToNodeSpace(world))) {
+    if (adUp && adCross_ && boxContains(adCross_, ad_->convertToNodeSpace(world))) {
         closeAdPanel();
         return false;
     }
     // The ad itself.
-    if (adUp && contains(ad_, inParentOf(ad_, world))) {
+    if (adUp && nodeHit(ad_, world)) {
         closeAdPanel([this] { openStore(rules_.adId); });
         return false;
     }
@@ -299,7 +290,7 @@ bool mainAd::onTouchBegan(Touch* touch, Event*) {
         return false;
     }
     // The new-apps strip.
-    if (newImg_ && newImg_->isVisible() && !policyShown_ && contains(newImg_, inParentOf(newImg_, world))) {
+    if (newImg_ && newImg_->isVisible() && !policyShown_ && nodeHit(newImg_, world)) {
         disableSceneTouch();
         openStore(rules_.newAppIds[static_cast<size_t>(cellIndex_ & 3)]);
         after(this, 0.5, [this] {
@@ -310,7 +301,7 @@ bool mainAd::onTouchBegan(Touch* touch, Event*) {
     }
     // The privacy button and its modal.
     bool privacyHidden = !privacyBtn_ || !privacyBtn_->isVisible();
-    if (privacyBtn_ && privacyBtn_->isVisible() && contains(privacyBtn_, inParentOf(privacyBtn_, world))) {
+    if (privacyBtn_ && privacyBtn_->isVisible() && nodeHit(privacyBtn_, world)) {
         disableSceneTouch();
         privacyBtn_->setVisible(false);
         if (link_) link_->setVisible(true);
@@ -324,7 +315,7 @@ bool mainAd::onTouchBegan(Touch* touch, Event*) {
         return false;
     }
     if (privacyHidden && privacyBtn_ &&
-        (contains(modalCross_, inParentOf(modalCross_, world)) || contains(btnOk_, inParentOf(btnOk_, world)))) {
+        (nodeHit(modalCross_, world) || nodeHit(btnOk_, world))) {
         disableSceneTouch();
         privacyBtn_->setVisible(true);
         if (link_) link_->setVisible(false);
@@ -337,7 +328,7 @@ bool mainAd::onTouchBegan(Touch* touch, Event*) {
         });
         return false;
     }
-    if (privacyHidden && privacyBtn_ && link_ && link_->isVisible() && contains(link_, inParentOf(link_, world))) {
+    if (privacyHidden && privacyBtn_ && link_ && link_->isVisible() && nodeHit(link_, world)) {
         link_->setVisible(false);
         logf("current opacity = %d", static_cast<int>(link_->getOpacity()));
         disableSceneTouch();

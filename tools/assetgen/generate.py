@@ -63,6 +63,10 @@ def load_sources(src_dir):
         except Exception:
             traceback.print_exc()
             raise SystemExit(f"assetgen: {name}.py failed to load")
+    try:
+        reg.finish()
+    except registry.AssetError as e:
+        raise SystemExit(f"assetgen: {e}")
     return reg
 
 
