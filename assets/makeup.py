@@ -43,6 +43,7 @@ CHEEK_STYLES = ("blush", "hearts", "stars", "flowers", "freckles", "rainbow")
 LIPSTICKS = (d.hex_rgb("#E0245E"), d.CORAL, d.PINK, d.BERRY, d.hex_rgb("#C2185B"), d.LILAC)
 
 EYE_X = 22             # the eyes' centres from the middle (ch.eyes)
+LIP_HALF = 17          # half the width of the lips
 
 
 def _lids(c, w, h, grow=0.0):
@@ -94,20 +95,19 @@ def eye_shadow(i, colour):
     return draw_it
 
 
-def _iris(c, shape, x, y, r):
-    if shape == "heart":
-        d.heart(c, x, y + 1, r * 2.3)
-    elif shape == "star":
-        d.star(c, x, y, r * 1.15, inner=0.62)
-    elif shape == "flower":
-        c.new_sub_path()
-        for k in range(10):
-            a = k * math.pi / 5
-            rr = r * (1.18 if k % 2 == 0 else 0.9)
-            c.line_to(x + rr * math.cos(a), y + rr * math.sin(a))
-        c.close_path()
-    else:
-        d.circle(c, x, y, r)
+def _iris(c, style, x, y, r):
+    """An iris in the shape of the lens style (ring and sparkle lenses are round)."""
+    ch.lens_shape(c, style if style in ("heart", "star", "flower") else "round", x, y, r)
+
+
+def _almond(c, cx, cy, half):
+    """An open eye's outline, `half` wide each way."""
+    c.new_sub_path()
+    c.move_to(cx - half, cy)
+    c.curve_to(cx - half * 0.47, cy - half * 0.72, cx + half * 0.47, cy - half * 0.72, cx + half, cy)
+    c.curve_to(cx + half * 0.47, cy + half * 0.72, cx - half * 0.47, cy + half * 0.72, cx - half, cy)
+    c.close_path()
+    d.fill_outline(c, d.WHITE, d.INK, 3)
 
 
 def lens(i, colour):
@@ -134,12 +134,12 @@ def lens(i, colour):
 def _lip_path(c, w, h, wide=False):
     """Smiling lips: the upper lip with its bow, the fuller lower lip."""
     cx, cy = w / 2, h / 2
-    half = 24 if wide else 21
+    half = LIP_HALF + (3 if wide else 0)
     c.new_sub_path()
     c.move_to(cx - half, cy)
-    c.curve_to(cx - half * 0.6, cy - 11, cx - 8, cy - 12, cx, cy - 6)
-    c.curve_to(cx + 8, cy - 12, cx + half * 0.6, cy - 11, cx + half, cy)
-    c.curve_to(cx + half * 0.6, cy + 15, cx - half * 0.6, cy + 15, cx - half, cy)
+    c.curve_to(cx - half * 0.6, cy - 9, cx - 7, cy - 10, cx, cy - 5)
+    c.curve_to(cx + 7, cy - 10, cx + half * 0.6, cy - 9, cx + half, cy)
+    c.curve_to(cx + half * 0.6, cy + 12, cx - half * 0.6, cy + 12, cx - half, cy)
     c.close_path()
 
 
@@ -155,7 +155,7 @@ def lip_gloss(i, colour):
     style = LIP_STYLES[i]
 
     def draw_it(c, w, h):
-        cx, cy = w / 2, h / 2 + 6
+        cx, cy = w / 2, h / 2 + 5
         shine = d.lighter(colour, 0.75)
         if style == "heart":
             d.heart(c, cx + 6, cy, 9)
@@ -179,7 +179,7 @@ def lip_line(i, colour):
     """The third lip layer: the line where the lips meet, and a glint at one corner."""
     def draw_it(c, w, h):
         cx, cy = w / 2, h / 2
-        half = 24 if LIP_STYLES[i] == "wide" else 21
+        half = LIP_HALF + (3 if LIP_STYLES[i] == "wide" else 0)
         c.move_to(cx - half + 3, cy)
         c.curve_to(cx - 8, cy + 4, cx + 8, cy + 4, cx + half - 3, cy)
         d.set_colour(c, d.darker(colour, 0.45))
@@ -284,12 +284,7 @@ def lens_icon(i, colour):
     def draw_it(c, w, h):
         _card(c, w, h)
         cx, cy = w / 2, h / 2 - 4
-        c.new_sub_path()
-        c.move_to(cx - 34, cy)
-        c.curve_to(cx - 16, cy - 24, cx + 16, cy - 24, cx + 34, cy)
-        c.curve_to(cx + 16, cy + 24, cx - 16, cy + 24, cx - 34, cy)
-        c.close_path()
-        d.fill_outline(c, d.WHITE, d.INK, 3)
+        _almond(c, cx, cy, 34)
         _iris(c, LENS_STYLES[i], cx, cy, 15)
         d.fill_outline(c, colour, d.INK, 2.5)
         if LENS_STYLES[i] == "ring":
@@ -417,7 +412,7 @@ def seated_girl(name):
                     sprite("item1", pics + "item1_0.png", position=at(0, 36), z=2, visible=False),
                     bone("lenBone", position=at(0, 54), z=3, children=[
                         sprite("len", pics + "len_0.png", visible=False)]),
-                    bone("lipBone", position=at(0, 36), z=3, children=[
+                    bone("lipBone", position=at(0, 35), z=3, children=[
                         sprite("lip1", pics + "lip_0.png", visible=False),
                         sprite("lip2", pics + "lip_0.png", z=1, visible=False),
                         sprite("lip3", pics + "lip_0.png", z=2, visible=False),
@@ -620,12 +615,7 @@ def _category_icon(kind, colour):
             d.fill_outline(c, d.WHITE, d.INK, 2.5)
             lip_line(0, d.INK)(c, *LIPS)
         elif kind == "lens":         # an open eye
-            c.new_sub_path()
-            c.move_to(cx - 26, cy)
-            c.curve_to(cx - 12, cy - 19, cx + 12, cy - 19, cx + 26, cy)
-            c.curve_to(cx + 12, cy + 19, cx - 12, cy + 19, cx - 26, cy)
-            c.close_path()
-            d.fill_outline(c, d.WHITE, d.INK, 3)
+            _almond(c, cx, cy, 26)
             d.circle(c, cx, cy, 10)
             d.fill_outline(c, d.INK, None)
             d.circle(c, cx + 3, cy - 3, 3.5)
@@ -645,44 +635,9 @@ for i in range(8):
     picture(f"misc/MakeUP/btn{i}.png", BTN, BTN, _category_icon(KINDS[i % 4], colour))
 
 
-def _selection(name):
-    hair, style, skin, _ = ch.SISTERS[name]
-
-    def draw_it(c, w, h):
-        d.round_button(c, w / 2, h / 2 - 3, w / 2 - 7, d.SUNSHINE)
-        c.save()
-        c.translate(w / 2 - 34, h / 2 - 44)
-        c.scale(0.4, 0.4)
-        ch.head(c, *ch.HEAD, hair, style, skin)
-        c.translate(ch.HEAD[0] / 2 - ch.EYES[0] / 2, 95 - 8 - ch.EYES[1] / 2)
-        ch.eyes(c, *ch.EYES, "open")
-        c.restore()
-    return draw_it
-
-
-# Selection button 1 chooses the younger sister (Girl2), button 2 the older one: each shows her face
-# and sits above her.
-picture("misc/MakeUP/girlSelectiobtn1.png", BTN, BTN, _selection("Girl2"))
-picture("misc/MakeUP/girlSelectiobtn2.png", BTN, BTN, _selection("Girl1"))
-
-
-@picture("misc/MakeUP/selected.png", 124, 124)
-def selected_ring(c, w, h):
-    """The glow round the button of the sister being made up."""
-    cx, cy = w / 2, h / 2 - 3
-    c.new_sub_path()
-    c.arc(cx, cy, 58, 0, 2 * math.pi)
-    c.set_source(d.radial(cx, cy, 58, (0.6, d.SUNSHINE, 0.0), (0.75, d.WHITE, 0.95), (1, d.WHITE, 0.0)))
-    c.fill()
-    c.new_sub_path()
-    c.arc(cx, cy, 50, 0, 2 * math.pi)
-    d.set_colour(c, d.MARIGOLD)
-    c.set_line_width(6)
-    c.stroke()
-    for k in range(4):
-        a = math.pi / 4 + k * math.pi / 2
-        d.sparkle(c, cx + 52 * math.cos(a), cy + 52 * math.sin(a), 9)
-        d.fill_outline(c, d.WHITE, d.MARIGOLD, 2)
+# The selection buttons (each with the face of the sister it chooses), the glow of the chosen one and
+# the page arrows are dress-up's, so the two rooms work alike.
+SELECTION_PICTURES = {1: "DressUp/girlSelectiobtn1.png", 2: "DressUp/girlSelectiobtn2.png"}
 
 
 PANEL = (260, 400)
@@ -696,24 +651,15 @@ def grid_panel(c, w, h):
     c.fill()
 
 
-def _arrow(direction):
-    def draw_it(c, w, h):
-        d.round_button(c, w / 2, h / 2 - 3, w / 2 - 6, d.MARIGOLD)
-        d.icon_arrow(c, w / 2, h / 2 - 2, w * 0.5, direction)
-    return draw_it
-
-
-picture("misc/MakeUP/arrowDown.png", 80, 80, _arrow("down"))
-picture("misc/MakeUP/arrowUp.png", 80, 80, _arrow("up"))
-
 CAT_Y = (450, 345, 240, 135)
 SLOTS = ([84.4, 319.83], [84.4, 200], [84.4, 88])
 buttons = [sprite(f"btn{i}", f"MakeUP/btn{i}.png", position=[900, CAT_Y[i % 4]], z=3) for i in range(8)]
 
 
 def _selection_button(n, x):
-    return sprite(f"girlSelectiobtn{n}", f"MakeUP/girlSelectiobtn{n}.png", position=[x, 575], z=3, children=[
-        sprite("ring", "MakeUP/selected.png", position=[BTN / 2, BTN / 2], z=-1, visible=False)])
+    """Selection button 1 chooses the second girl, button 2 the first; each sits above her girl."""
+    return sprite(f"girlSelectiobtn{n}", SELECTION_PICTURES[n], position=[x, 575], z=3, children=[
+        sprite("selected", "DressUp/selectedRing.png", position=[BTN / 2, BTN / 2 - 3], z=-1, visible=False)])
 
 
 scene("scenes/MakeUp.csb",
@@ -726,8 +672,8 @@ scene("scenes/MakeUp.csb",
           _selection_button(1, G2[0] + 10),
           *buttons,
           sprite("grid", "MakeUP/gridPanel.png", position=[690, 300], visible=False, z=4, children=[
-              sprite("girdbtn1", "MakeUP/arrowDown.png", position=[200, 110], z=3),
-              sprite("girdbtn2", "MakeUP/arrowUp.png", position=[200, 290], z=3),
+              sprite("girdbtn1", "DressUp/arrowDown.png", position=[200, 110], z=3),
+              sprite("girdbtn2", "DressUp/arrowUp.png", position=[200, 290], z=3),
           ]),
       ]),
       # ButtonAni: the shown category buttons pulse one after another, saying "pick me".

@@ -99,7 +99,7 @@ bool GamePlaySceneMakeUp::build() {
         t.enabled = false;
         t.tapSound = kSelectionSound;
         t.onDone = [this, n] { select(n); };
-        rings_[n - 1] = bindChild(root, kFile, name + "/ring");
+        rings_[n - 1] = bindChild(root, kFile, name + "/selected");
         addPiece(t);
     }
     for (int c = 0; c < kCategories; ++c) {

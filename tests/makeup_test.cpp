@@ -8,13 +8,14 @@
 
 #include "engine/app/director.h"
 #include "engine/io/file_utils.h"
+#include "engine/io/scene_manifest.h"
 #include "engine/render/capture_encoder.h"
+#include "engine/render/screen_capture.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
 #include "engine/timeline/timeline.h"
 #include "framework/scene_registry.h"
-#include "menus/capture.h"
 #include "minigames/make_up.h"
 #include "platform/headless/headless_host.h"
 #include "tests/support/level_walks.h"
@@ -179,16 +180,16 @@ TEST_F(MakeUpTest, TheSwitchShowsTheChosenGirlAndLocksBothButtonsForThreeSeconds
     advanceTo(kMakeUpOpening);
     // The second girl is shown: her button wears the ring and is lifted.
     EXPECT_EQ(scene->shownButton(), 1);
-    EXPECT_TRUE(visible("girlSelectiobtn1/ring"));
-    EXPECT_FALSE(visible("girlSelectiobtn2/ring"));
+    EXPECT_TRUE(visible("girlSelectiobtn1/selected"));
+    EXPECT_FALSE(visible("girlSelectiobtn2/selected"));
     EXPECT_GT(host.findNode("girlSelectiobtn1")->getPosition().y, host.findNode("girlSelectiobtn2")->getPosition().y);
 
     ASSERT_EQ(run("tap @btn4\ntap @girlSelectiobtn2\n"), 0);
     EXPECT_FALSE(visible("grid"));  // the switch closes the open grid
     EXPECT_TRUE(visible("btn0"));
     EXPECT_FALSE(visible("btn4"));
-    EXPECT_TRUE(visible("girlSelectiobtn2/ring"));
-    EXPECT_FALSE(visible("girlSelectiobtn1/ring"));
+    EXPECT_TRUE(visible("girlSelectiobtn2/selected"));
+    EXPECT_FALSE(visible("girlSelectiobtn1/selected"));
     // Neither button is pressable during the switch; the waiting one is greyed.
     EXPECT_NE(host.findNode("girlSelectiobtn1")->getColor(), Color3B::white());
     const size_t selections = sounds("sounds/MakeUpselection.mp3");
@@ -277,6 +278,14 @@ TEST_F(MakeUpTest, ACategoryOpenedDuringAFlightDoesNotChangeWhatLands) {
     EXPECT_EQ(skin("MakeUpGirl2/" + kFace + "lipBone/lip2"), "MakeUP/Appleditem6/lip2/1.png");
     EXPECT_FALSE(visible("MakeUpGirl2/" + kFace + "lenBone/len"));
     EXPECT_EQ(reaction(2), "DressUpAni1");
+}
+
+// The pictures the code builds names of (48 applied, 48 icons, 24 lip layers): a missing one would
+// only show when that very item is picked.
+TEST_F(MakeUpTest, EveryPictureTheCodeNamesIsInTheData) {
+    const SceneManifest m = SceneManifest::load("levels/MakeUp.json");
+    EXPECT_EQ(m.pictures().size(), 120u);
+    for (const std::string& picture : m.pictures()) EXPECT_TRUE(FileUtils::instance().isFileExist(picture)) << picture;
 }
 
 TEST_F(MakeUpTest, AFailedPhotoReopensTheGateAndTheCameraWorksAgain) {

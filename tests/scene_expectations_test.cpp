@@ -29,6 +29,7 @@ void PrintTo(const LevelNames& l, std::ostream* os) { *os << l.name; }
 const LevelNames kLevels[] = {
     {"breakfast", 1, "levels/Breakfast.json"},
     {"dressUp", 2, "levels/DressUp.json"},
+    {"makeUp", 3, "levels/MakeUp.json"},
 };
 
 class SceneExpectations : public ::testing::TestWithParam<LevelNames> {
@@ -91,54 +92,6 @@ TEST_P(SceneExpectations, TheLevelBindsEveryNameItAsksFor) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, SceneExpectations, ::testing::ValuesIn(kLevels),
                          [](const auto& info) { return std::string(info.param.name); });
-
-}  // namespace
-}  // namespace mg
-
-// ---- make-up: its manifest walked against its files, and the level built against its manifest ----
-
-#include "engine/app/director.h"
-#include "engine/io/file_utils.h"
-#include "engine/io/scene_manifest.h"
-#include "framework/scene_registry.h"
-
-namespace mg {
-namespace {
-
-class MakeUpExpectations : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setLogToStderr(false);
-        HeadlessOptions o;
-        o.outDir = ::testing::TempDir();
-        std::string err;
-        ASSERT_TRUE(host.boot(o, &err)) << err;
-    }
-    HeadlessHost host;
-};
-
-TEST_F(MakeUpExpectations, EveryNameOfTheManifestIsInItsFilesAndTheLevelBindsNothingElse) {
-    const SceneManifest m = SceneManifest::load("levels/MakeUp.json");
-    ASSERT_FALSE(m.empty());
-    for (const auto& [file, names] : m.files()) {
-        FileNeeds needs{file, {}, {names.clips.begin(), names.clips.end()}, {0}};
-        for (const std::string& child : names.children) needs.children.push_back({child});
-        walk(needs);
-    }
-    for (const std::string& picture : m.pictures()) EXPECT_TRUE(FileUtils::instance().isFileExist(picture)) << picture;
-
-    // Built and played a little: no name the code binds or plays is missing from the manifest or a file.
-    const size_t before = host.trace().find("log").size();
-    Director::instance().replaceScene(SceneRegistry::instance().createLevel(3), 0);
-    host.advance(4);
-    ASSERT_EQ(Director::instance().screenClass(), "GamePlaySceneMakeUp");
-    const auto logs = host.trace().find("log");
-    for (size_t i = before; i < logs.size(); ++i) {
-        const std::string text = logs[i].fieldText("text");
-        for (const char* problem : {"MakeUp", "no clip", "not found", "no child", "no skin"})
-            EXPECT_EQ(text.find(problem), std::string::npos) << text;
-    }
-}
 
 }  // namespace
 }  // namespace mg
