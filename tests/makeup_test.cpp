@@ -11,6 +11,7 @@
 #include "engine/io/scene_manifest.h"
 #include "engine/render/capture_encoder.h"
 #include "engine/render/screen_capture.h"
+#include "engine/render/texture_cache.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
@@ -141,11 +142,14 @@ TEST_F(MakeUpTest, BothGirlsMadeUpWithTheirTimingsThenAPhotoAndNextToLevelFour) 
     std::string err;
     host.writeShot("makeup_done", &err);
 
-    // Next: straight on to level 4, with no popup.
+    // Next: straight on to level 4, with no popup; none of the make-up stays cached behind it.
     ASSERT_EQ(run("wait 2\ntap @next\n"), 0);
     EXPECT_EQ(host.findNode("LevelUp"), nullptr);
     host.advance(1);
     EXPECT_TRUE(onLevelFour());
+    for (const MakeUpLook& look : makeUpLooks())
+        EXPECT_FALSE(TextureCache::instance().contains(FileUtils::instance().fullPathForFilename(look.picture)))
+            << look.picture;
 }
 
 // Entered the way the game enters it, through a fade: the exit dialog's gate opens 3 s after the
