@@ -97,6 +97,7 @@ bool GamePlaySceneMakeUp::build() {
         t.node = bindChild(root, kFile, name);
         if (t.node) selectionHome_[n - 1] = t.node->getPosition();
         t.enabled = false;
+        t.stops = false;   // button 1, then button 2, then the categories see the same touch
         t.tapSound = kSelectionSound;
         t.onDone = [this, n] { select(n); };
         rings_[n - 1] = bindChild(root, kFile, name + "/selected");
