@@ -586,9 +586,12 @@ scene("scenes/MakeUpBack.csb",
           sprite("bird", "MakeUP/bird.png", position=[640, 470], z=1),
       ]),
       timeline(fps=30, clips={"BirdAni": (0, 120)}, tracks=[
-          track("bird", "position", [(0, [630, 470], "inOut"), (60, [750, 490], "inOut"), (120, [630, 470])]),
-          track("bird", "rotation", [(0, 0), (15, -10), (30, 0), (45, -10), (60, 0), (75, 10), (90, 0),
-                                     (105, 10), (120, 0)]),
+          # the bird hops along the window sill and back, bobbing its head
+          track("bird", "position", [(0, [625, 462], "out"), (10, [655, 480], "in"), (20, [685, 462], "out"),
+                                     (30, [715, 480], "in"), (40, [745, 462], "step"), (60, [745, 462], "out"),
+                                     (75, [700, 484], "in"), (90, [655, 462], "out"), (105, [640, 470], "in"),
+                                     (120, [625, 462])]),
+          track("bird", "scale", [(0, [1, 1], "step"), (40, [-1, 1], "step"), (110, [1, 1], "step"), (120, [1, 1])]),
       ]))
 
 
