@@ -3,12 +3,15 @@ target_sources(marigold_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/mini_game_scene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/level_kit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/breakfast.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/dress_up.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/dress_up.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/spa.cpp)
 set(MARIGOLD_LEVEL_WALKS ${CMAKE_SOURCE_DIR}/tests/support/level_walks.cpp)
 marigold_test(breakfast_test SOURCES ${CMAKE_SOURCE_DIR}/tests/breakfast_test.cpp ${MARIGOLD_LEVEL_WALKS}
   LIBS marigold_host)
 marigold_test(dressup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/dressup_test.cpp ${MARIGOLD_LEVEL_WALKS}
   LIBS marigold_host)
+marigold_test(spa_test SOURCES ${CMAKE_SOURCE_DIR}/tests/spa_test.cpp ${MARIGOLD_LEVEL_WALKS}
+  ${CMAKE_SOURCE_DIR}/tests/support/spa_walk.cpp LIBS marigold_host)
 marigold_test(scene_expectations_test SOURCES ${CMAKE_SOURCE_DIR}/tests/scene_expectations_test.cpp
   LIBS marigold_host)
 marigold_test(minigames_test SOURCES ${CMAKE_SOURCE_DIR}/tests/minigames_test.cpp ${MARIGOLD_LEVEL_WALKS}
