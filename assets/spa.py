@@ -48,8 +48,28 @@ PIMPLES = [(-30, 40), (32, 44), (-2, 21)]
 
 
 def head_picture(name):
+    """The sister's head; long hair ends at the cheeks, tucked under the turban."""
     hair, style, skin, _ = ch.SISTERS[name]
-    picture(f"{M}{name}/head.png", *ch.HEAD, lambda c, w, h: ch.head(c, w, h, hair, style, skin))
+    cut = FACE_C[1] + 22
+
+    def draw_it(c, w, h):
+        c.save()
+        c.rectangle(0, 0, w, cut)
+        d.circle(c, *FACE_C, FACE_R + 3)
+        c.clip()
+        ch.head(c, w, h, hair, style, skin)
+        c.restore()
+        if style != "long":
+            return
+        inner = math.sqrt(FACE_R ** 2 - 22 ** 2)
+        for sx in (-1, 1):
+            c.move_to(FACE_C[0] + sx * (inner + 2), cut - 1)
+            c.line_to(FACE_C[0] + sx * (FACE_R + 8), cut - 1)
+        d.set_colour(c, d.INK)
+        c.set_line_width(4)
+        c.set_line_cap(1)
+        c.stroke()
+    picture(f"{M}{name}/head.png", *ch.HEAD, draw_it)
 
 
 for _name in ("Girl1", "Girl2"):
@@ -96,7 +116,7 @@ def clay_mask(c, w, h):
 def wet_face(c, w, h):
     """The face still wet from the shower: a sheen and drops."""
     face_path(c)
-    d.set_colour(c, d.SKY, 0.3)
+    d.set_colour(c, d.lighter(d.SKY, 0.6), 0.45)
     c.fill()
     for x, y in ((58, 72), (104, 66), (120, 116), (50, 124), (86, 148), (72, 96), (112, 94), (96, 132)):
         c.new_sub_path()
@@ -137,14 +157,14 @@ def brows(c, w, h):
         c.stroke()
 
 
-@picture(M + "strayHair.png", 16, 22)
+@picture(M + "strayHair.png", 20, 28)
 def stray_hair(c, w, h):
     """Two stray hairs between the brows, to be plucked."""
-    for x0, bend in ((5, -3), (11, 3)):
+    for x0, bend in ((6, -4), (14, 4)):
         c.move_to(x0, h - 3)
-        c.curve_to(x0 + bend, h - 9, x0 - bend, h - 14, x0 + bend, 3)
+        c.curve_to(x0 + bend, h - 11, x0 - bend, h - 18, x0 + bend, 3)
     d.set_colour(c, d.INK)
-    c.set_line_width(2.5)
+    c.set_line_width(3)
     c.set_line_cap(1)
     c.stroke()
 
@@ -171,7 +191,7 @@ def hair_gel(c, w, h):
         c.curve_to(cx - r * 0.5, cy - r * 0.25, cx - r * 0.8, cy - r * 0.1, cx - r, cy)
         c.close_path()
     path()
-    c.set_source(d.vertical(cy - r, cy, (0, d.lighter(d.SKY, 0.4), 0.8), (1, d.SKY, 0.55)))
+    c.set_source(d.vertical(cy - r, cy, (0, d.WHITE, 0.75), (1, d.lighter(d.SKY, 0.5), 0.6)))
     c.fill_preserve()
     d.set_colour(c, d.OCEAN, 0.8)
     c.set_line_width(2.5)
@@ -211,30 +231,36 @@ def turban(c, w, h):
 def robe(colour):
     def draw_it(c, w, h):
         """A bathrobe from the shoulders down; the neck at the top middle."""
-        d.rounded_rect(c, w / 2 - 18, 0, 36, 70, 12)
-        d.fill_outline(c, d.SKIN, d.INK, 3.5)
+        def chest():
+            d.rounded_rect(c, w / 2 - 18, 0, 36, 40, 12)
+            c.new_sub_path()
+            c.move_to(w / 2 - 40, 14)
+            c.line_to(w / 2 + 40, 14)
+            c.line_to(w / 2, 104)
+            c.close_path()
+        d.union(c, chest, d.SKIN, lw=1.75)
 
         def body():
             c.new_sub_path()
-            c.move_to(w / 2 - 40, 34)
-            c.curve_to(w / 2 - 110, 40, 12, 70, 10, 130)
+            c.move_to(w / 2 - 40, 14)
+            c.curve_to(w / 2 - 110, 20, 12, 50, 10, 110)
             c.line_to(8, h + 10)
             c.line_to(w - 8, h + 10)
-            c.line_to(w - 10, 130)
-            c.curve_to(w - 12, 70, w / 2 + 110, 40, w / 2 + 40, 34)
-            c.line_to(w / 2, 120)
+            c.line_to(w - 10, 110)
+            c.curve_to(w - 12, 50, w / 2 + 110, 20, w / 2 + 40, 14)
+            c.line_to(w / 2, 100)
             c.close_path()
         d.shape(c, body, d.vertical(30, h, d.lighter(colour, 0.3), colour), lw=4, shadow=False)
         for sx in (-1, 1):            # the collar
-            c.move_to(w / 2 + sx * 40, 34)
-            c.line_to(w / 2 + sx * 4, 124)
+            c.move_to(w / 2 + sx * 40, 14)
+            c.line_to(w / 2 + sx * 4, 104)
         d.set_colour(c, d.WHITE)
         c.set_line_width(12)
         c.set_line_cap(1)
         c.stroke()
         for sx in (-1, 1):
-            c.move_to(w / 2 + sx * 40, 34)
-            c.line_to(w / 2 + sx * 4, 124)
+            c.move_to(w / 2 + sx * 40, 14)
+            c.line_to(w / 2 + sx * 4, 104)
         d.set_colour(c, d.INK)
         c.set_line_width(3)
         c.stroke()
@@ -792,7 +818,7 @@ t1.add("btn4/steam", "visible", (0, False), (481, True), (571, False))
 t1.add("btn4/steam", "scale", *[(481 + k * 15, 0.7 if k % 2 == 0 else 1.1, "inOut") for k in range(7)])
 # The tweezers pluck the two stray hairs (at 0.5 s and 1.5 s).
 HAIRS = [face_point(GIRL1, S1, BROWS_AT[0] + x, BROWS_AT[1] + y) for x, y in STRAY]
-pluck = [(h[0] + 4, h[1] + 52) for h in HAIRS]
+pluck = [(h[0] + 4, h[1] + 38) for h in HAIRS]
 t1.add("btn5", "position", *trip(TOOLS1[5], [(683, pluck[0]), (686, [pluck[0][0], pluck[0][1] + 4]),
                                              (692, [pluck[0][0] + 6, pluck[0][1] + 30]),
                                              (710, pluck[1]), (716, [pluck[1][0], pluck[1][1] + 4]),

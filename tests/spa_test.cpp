@@ -82,7 +82,9 @@ TEST_F(SpaTest, PlaysFromTheFirstToolThroughAllTenToTheLevelUpPopup) {
     EXPECT_NEAR(timeOf("sounds/maskrubbingstr.mp3") - opened, 3.0, kTick);
     EXPECT_TRUE(scene->toolEnabled(S::Mask));
     EXPECT_EQ(scene->toolClip(S::Mask), "btnAni0");
-    shot("1_mask_hint");
+    ASSERT_EQ(run("press @btn0\n"), 0);
+    EXPECT_TRUE(visible("HandPointer"));
+    ASSERT_EQ(run("release @btn0\nwait 0.6\n"), 0);
 
     // Mask: rubbed in from 0, the rub sound on every 40th counted move.
     ASSERT_EQ(run(walk[kSpaMask].act), 0);
@@ -110,6 +112,9 @@ TEST_F(SpaTest, PlaysFromTheFirstToolThroughAllTenToTheLevelUpPopup) {
     EXPECT_TRUE(scene->toolEnabled(S::Towel));
 
     // Towel: rubbed off from 255 (235 steps), its own rub sound.
+    ASSERT_EQ(run("press @btn2\nmove 560 200\n"), 0);
+    shot("3b_towel_held");
+    ASSERT_EQ(run("release 560 200\nwait 0.6\n"), 0);
     ASSERT_EQ(runStep(host, walk[kSpaTowel]), 0);
     EXPECT_EQ(opacity(kFace1 + "mask1"), 0);
     EXPECT_EQ(sounds("sounds/towelrub.mp3"), 5u);
