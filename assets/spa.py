@@ -733,7 +733,7 @@ def dust(c, w, h):
         d.fill_outline(c, d.hex_rgb("#7A5A2B"), None)
 
 
-@picture(M + "shade.png", 64, 64, opaque=True)
+@picture(M + "shade.png", 640, 640, opaque=True)     # drawn unscaled: a scaled one is far slower to draw
 def shade(c, w, h):
     d.set_colour(c, d.INK)
     c.paint()
@@ -828,6 +828,8 @@ t1.add("bg2", "position", (0, [480, 960], "step"), (770, [480, 960], "out"), (79
 t1.add("Girl2", "position", (0, list(GIRL2_OUT), "step"), (795, list(GIRL2_OUT), "out"), (825, list(GIRL2_IN)))
 t1.add("SpaBg2", "position", (0, [700, 0], "step"), (800, [700, 0], "out"), (830, [0, 0]))
 t1.add("SpaBg2", "visible", (0, False), (800, True))
+for hidden in ("BackBg", "Girl1", "tray", *[f"btn{i}" for i in range(6)]):   # covered: no need to draw them
+    t1.add(hidden, "visible", (0, True), (796, False))
 
 HAND1 = face_point(GIRL1, S1, -14, 52)      # rub here: sister 1's cheek
 BTN1_PICS = ["mask", "shower", "towel", "creamJar", "steamer", "tweezers"]
@@ -879,7 +881,7 @@ scene("scenes/SpaGirl2Bg.csb",
       node("SpaBg2", children=[
           sprite("tray", P + "tray.png", position=[790, 330], z=0),
           sprite("halo", P + "halo.png", position=list(TOOLS2[0]), visible=False, z=1),
-          sprite("earShade", P + "shade.png", anchor=[0, 0], scale=[10, 10], opacity=0, z=2),
+          sprite("earShade", P + "shade.png", anchor=[0, 0], opacity=0, z=2),
           sprite("blackBg", P + "ear.png", position=list(EAR), scale=0.0, visible=False, z=3, children=[
               sprite("dust1", P + "dust.png", position=[LENS / 2 + 4, LENS / 2 + 6]),
           ]),

@@ -79,3 +79,36 @@ BENCHMARK(BM_DressUpHeaviestFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace mg
+
+// --- the spa: its build from a cold cache, and its heaviest frame (stage two's ear close-up over
+// both rooms, the swab carried with its trail and the touch sparkle) ----------------------------
+#include "minigames/spa.h"
+#include "tests/support/spa_walk.h"
+
+namespace mg {
+namespace {
+
+void BM_SpaBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneSpa>(state); }
+
+void BM_SpaHeaviestFrame(benchmark::State& state) {
+    HeadlessHost& h = host();
+    Director& d = Director::instance();
+    d.replaceScene(SceneRegistry::instance().createLevel(7), 0);
+    h.advance(1.0 / 30);
+    for (int s = 0; s < kSpaEar; ++s) runStep(h, spaWalk()[static_cast<size_t>(s)]);
+    h.runScript("press @spabtn1\n");
+    long frames = 0;
+    for (auto _ : state) {
+        // Carried beside the ear, never over it: the rub never completes.
+        h.touch(1, frames++ % 2 ? Vec2{600, 520} : Vec2{620, 540});
+        d.tick();
+        d.renderFrame();
+    }
+    h.touch(2, {600, 520});
+}
+
+BENCHMARK(BM_SpaBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpaHeaviestFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mg

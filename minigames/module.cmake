@@ -20,5 +20,5 @@ marigold_test(story_test SOURCES ${CMAKE_SOURCE_DIR}/tests/story_test.cpp ${MARI
   LIBS marigold_host)
 if(MARIGOLD_BENCH)
   marigold_bench(minigames_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/minigames_bench.cpp ${MARIGOLD_LEVEL_WALKS}
-    LIBS marigold_host)
+    ${CMAKE_SOURCE_DIR}/tests/support/spa_walk.cpp LIBS marigold_host)
 endif()

@@ -165,3 +165,45 @@ INSTANTIATE_TEST_SUITE_P(Levels, SceneExpectations, ::testing::Values("breakfast
 
 }  // namespace
 }  // namespace mg
+
+// --- the spa: its manifest walked against the files, and the level built against its manifest ----
+#include "engine/io/scene_manifest.h"
+#include "framework/scene_registry.h"
+
+namespace mg {
+namespace {
+
+class SpaExpectations : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setLogToStderr(false);
+        HeadlessOptions o;
+        o.outDir = ::testing::TempDir();
+        std::string err;
+        ASSERT_TRUE(host.boot(o, &err)) << err;
+    }
+    HeadlessHost host;
+};
+
+TEST_F(SpaExpectations, EveryNameOfTheManifestIsInItsFileAndTheLevelBindsNothingElse) {
+    const SceneManifest m = SceneManifest::load("levels/Spa.json");
+    ASSERT_FALSE(m.empty());
+    for (const auto& [file, names] : m.files()) {
+        FileNeeds needs{file, children({names.children.begin(), names.children.end()}),
+                        {names.clips.begin(), names.clips.end()}, {0}};
+        for (const auto& [name, frame] : names.rest) needs.restFrames.push_back(frame);
+        walk(needs);
+    }
+    const size_t logs = host.trace().count("log");
+    auto scene = SceneRegistry::instance().createLevel(7);
+    ASSERT_TRUE(scene);
+    EXPECT_NE(scene->findDescendant("Spa"), nullptr);
+    std::vector<std::string> problems;
+    const auto& events = host.trace().find("log");
+    for (size_t i = 0; i < events.size(); ++i)
+        if (i >= logs) problems.push_back(events[i].fieldText("text"));
+    EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace mg
