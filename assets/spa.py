@@ -14,9 +14,9 @@ M = "misc/spa/"             # where they are written
 
 # ---- where things are (scene space, 960 x 640, y up) -------------------------------------------
 
-FACE_BONE = (0, 130)        # the face bone on the body bone, in the sister's space
-S1, S2 = 1.6, 1.5           # the sisters' scales: close-ups of their faces
-GIRL1 = (330, 53)           # the sister nodes: face centres at (330, 360) and (305, 415)
+K = 1.5                     # the sisters are close-ups: their parts are drawn K times their canvas size
+FACE_BONE = (0, 130)        # the face bone on the body bone, in canvas units (times K in the sister's space)
+GIRL1 = (330, 70)           # the sister nodes: face centres at (330, 358) and (305, 415)
 GIRL2_IN, GIRL2_OUT = (305, 127), (1250, 127)
 TOOLS1 = [(720, 470), (860, 470), (720, 330), (860, 330), (720, 190), (860, 190)]   # btn0-5
 TOOLS2 = [(720, 470), (860, 470), (720, 330), (860, 330)]                           # spabtn0-3
@@ -28,9 +28,35 @@ REST1 = {"mask": 70, "shower": 130, "towel": 350, "cream": 420, "steam": 470, "p
 REST2 = {"pimple": 290, "ear": 290, "gel": 380, "dryer": 440}
 
 
-def face_point(girl, scale, x, y):
-    """A point of a face bone (x, y) in scene space, for the sister node at `girl`."""
-    return [girl[0] + scale * (FACE_BONE[0] + x), girl[1] + scale * (FACE_BONE[1] + y)]
+def kk(v):
+    return int(round(v * K))
+
+
+def kp(x, y):
+    """A point in canvas units as a whole-pixel position in the sister's space."""
+    return [kk(x), kk(y)]
+
+
+def part(path, size, fn=None, origin=(0, 0)):
+    """A sister's part drawn K times its canvas size, with an even size so that it lands on whole
+    pixels and is drawn unscaled (far cheaper than a scaled sprite). `origin` crops a drawing made
+    on a larger canvas (the head's) to the part's own box."""
+    if fn is None:
+        return lambda f: part(path, size, f, origin)
+    w, h = size
+
+    def draw_it(c, pw, ph):
+        c.scale(K, K)
+        c.translate(-origin[0], -origin[1])
+        fn(c, w, h)
+    draw_it.__qualname__ = "part:" + path
+    picture(M + path, 2 * math.ceil(w * K / 2), 2 * math.ceil(h * K / 2), draw_it)
+    return fn
+
+
+def face_point(girl, x, y):
+    """A point of a face bone (x, y, canvas units) in scene space, for the sister node at `girl`."""
+    return [girl[0] + K * (FACE_BONE[0] + x), girl[1] + K * (FACE_BONE[1] + y)]
 
 
 def canvas(x, y):
@@ -53,14 +79,15 @@ def head_picture(name):
     cut = FACE_C[1] + 22
 
     def draw_it(c, w, h):
+        if style != "long":
+            ch.head(c, w, h, hair, style, skin)
+            return
         c.save()
         c.rectangle(0, 0, w, cut)
         d.circle(c, *FACE_C, FACE_R + 3)
         c.clip()
         ch.head(c, w, h, hair, style, skin)
         c.restore()
-        if style != "long":
-            return
         inner = math.sqrt(FACE_R ** 2 - 22 ** 2)
         for sx in (-1, 1):
             c.move_to(FACE_C[0] + sx * (inner + 2), cut - 1)
@@ -69,15 +96,15 @@ def head_picture(name):
         c.set_line_width(4)
         c.set_line_cap(1)
         c.stroke()
-    picture(f"{M}{name}/head.png", *ch.HEAD, draw_it)
+    part(f"{name}/head.png", ch.HEAD, draw_it)
 
 
 for _name in ("Girl1", "Girl2"):
     head_picture(_name)
 for _state in ("open", "closed"):
-    picture(f"{M}eyes_{_state}.png", *ch.EYES, lambda c, w, h, s=_state: ch.eyes(c, w, h, s))
+    part(f"eyes_{_state}.png", ch.EYES, lambda c, w, h, s=_state: ch.eyes(c, w, h, s))
 for _state in ("smile", "open"):
-    picture(f"{M}mouth_{_state}.png", *ch.MOUTH, lambda c, w, h, s=_state: ch.mouth(c, w, h, s))
+    part(f"mouth_{_state}.png", ch.MOUTH, lambda c, w, h, s=_state: ch.mouth(c, w, h, s))
 
 
 def face_path(c):
@@ -93,7 +120,7 @@ def hole(c, x, y, rx, ry):
     c.restore()
 
 
-@picture(M + "mask0.png", *ch.HEAD)
+@part("mask0.png", (124, 124), origin=(23, 33))     # the face circle of the head canvas
 def clay_mask(c, w, h):
     """The green clay mask over the face, with holes for the eyes and the mouth."""
     ex, ey = canvas(*EYES_AT)
@@ -112,7 +139,7 @@ def clay_mask(c, w, h):
         d.fill_outline(c, d.darker(d.MINT, 0.2), None)
 
 
-@picture(M + "mask1.png", *ch.HEAD)
+@part("mask1.png", (124, 124), origin=(23, 33))
 def wet_face(c, w, h):
     """The face still wet from the shower: a sheen and drops."""
     face_path(c)
@@ -143,10 +170,10 @@ def _cream(c, w, h):
     d.fill_outline(c, d.SUNSHINE, None)
 
 
-picture(M + "cream.png", 56, 44, _cream)
+part("cream.png", (56, 44), _cream)
 
 
-@picture(M + "brows.png", 90, 20)
+@part("brows.png", (90, 20))
 def brows(c, w, h):
     for sx in (-22, 22):
         c.new_sub_path()
@@ -157,7 +184,7 @@ def brows(c, w, h):
         c.stroke()
 
 
-@picture(M + "strayHair.png", 20, 28)
+@part("strayHair.png", (20, 28))
 def stray_hair(c, w, h):
     """Two stray hairs between the brows, to be plucked."""
     for x0, bend in ((6, -4), (14, 4)):
@@ -169,7 +196,7 @@ def stray_hair(c, w, h):
     c.stroke()
 
 
-@picture(M + "pimple.png", 24, 24)
+@part("pimple.png", (24, 24))
 def pimple(c, w, h):
     d.circle(c, w / 2, h / 2, 8)
     d.fill_outline(c, d.radial(w / 2 - 2, h / 2 - 2, 9, d.lighter(d.CORAL, 0.3), d.darker(d.CORAL, 0.15)),
@@ -178,7 +205,7 @@ def pimple(c, w, h):
     d.fill_outline(c, d.WHITE, None, alpha=0.8)
 
 
-@picture(M + "hairjel.png", *ch.HEAD)
+@part("hairjel.png", (136, 72), origin=(17, 26))    # the top of the head canvas
 def hair_gel(c, w, h):
     """Wet gel over the top of the hair, with shine streaks."""
     cx, cy = FACE_C
@@ -205,7 +232,7 @@ def hair_gel(c, w, h):
         c.stroke()
 
 
-@picture(M + "turban.png", 190, 100)
+@part("turban.png", (190, 100))
 def turban(c, w, h):
     """Sister 1's towel turban (head canvas point (x, y) is (x + 10, y + 5) here)."""
     def path():
@@ -267,8 +294,8 @@ def robe(colour):
     return draw_it
 
 
-picture(M + "robe1.png", 260, 250, robe(d.PINK))
-picture(M + "robe2.png", 260, 250, robe(d.MINT))
+part("robe1.png", (260, 250), robe(d.PINK))
+part("robe2.png", (260, 250), robe(d.MINT))
 
 
 def sister(name, robe_picture, face_extra):
@@ -276,12 +303,12 @@ def sister(name, robe_picture, face_extra):
     return node(name, children=[
         bone("MainBone", children=[
             bone("BodyBone", children=[
-                sprite("robe", robe_picture, anchor=[0.5, 0], position=[0, -100]),
-                bone("FaceBone", position=list(FACE_BONE), z=2, children=[
-                    sprite("head", f"{P}{name}/head.png", position=[0, 72]),
-                    sprite("eyes", P + "eyes_open.png", position=list(EYES_AT), z=1),
-                    sprite("mouth", P + "mouth_smile.png", position=list(MOUTH_AT), z=1),
-                    bone("EyeBrowBone", position=list(BROWS_AT), z=2, children=[
+                sprite("robe", robe_picture, anchor=[0.5, 0], position=kp(0, -100)),
+                bone("FaceBone", position=kp(*FACE_BONE), z=2, children=[
+                    sprite("head", f"{P}{name}/head.png", position=kp(0, 72)),
+                    sprite("eyes", P + "eyes_open.png", position=kp(*EYES_AT), z=1),
+                    sprite("mouth", P + "mouth_smile.png", position=kp(*MOUTH_AT), z=1),
+                    bone("EyeBrowBone", position=kp(*BROWS_AT), z=2, children=[
                         sprite("brows", P + "brows.png"),
                         *face_extra.get("brow", []),
                     ]),
@@ -298,7 +325,11 @@ def girl_timeline(name):
     face = "MainBone/BodyBone/FaceBone"
     return timeline(fps=30, clips={"Breath": (0, 60), "DressUpAni0": (70, 110), "DressUpAni1": (120, 160),
                                    "DressUpAni2": (170, 210), "DressUpAni3": (220, 260)}, tracks=[
-        track("MainBone/BodyBone", "scale", [(0, [1, 1], "inOut"), (30, [1.01, 1.02], "inOut"), (60, [1, 1])]),
+        # whole-pixel steps: the bust stays unscaled and on whole pixels
+        track(face, "position", [(f, [0, kk(FACE_BONE[1]) + dy], "step") for f, dy in
+                                 ((0, 0), (8, 1), (16, 2), (24, 3), (36, 2), (44, 1), (52, 0), (60, 0))]),
+        track("MainBone/BodyBone/robe", "position", [(f, [0, kk(-100) + dy], "step") for f, dy in
+                                                     ((0, 0), (16, 1), (44, 0), (60, 0))]),
         track(face + "/eyes", "picture", [
             (70, P + "eyes_open.png"), (80, P + "eyes_closed.png"), (84, P + "eyes_open.png"),
             (96, P + "eyes_closed.png"), (100, P + "eyes_open.png"), (172, P + "eyes_closed.png"),
@@ -312,18 +343,18 @@ def girl_timeline(name):
 
 
 GIRL1_PARTS = {
-    "brow": [sprite(f"extrahairs{k + 1}", P + "strayHair.png", position=list(STRAY[k]), z=1) for k in range(2)],
+    "brow": [sprite(f"extrahairs{k + 1}", P + "strayHair.png", position=kp(*STRAY[k]), z=1) for k in range(2)],
     "face": [
-        sprite("mask0", P + "mask0.png", position=[0, 72], opacity=0, z=3),
-        sprite("mask1", P + "mask1.png", position=[0, 72], opacity=0, z=4),
-        *[sprite(f"star{k + 1}", P + "cream.png", position=list(CHEEKS[k]), opacity=0, z=5) for k in range(2)],
-        sprite("turban", P + "turban.png", position=[0, 112], z=6),
+        sprite("mask0", P + "mask0.png", position=kp(0, 62), opacity=0, z=3),
+        sprite("mask1", P + "mask1.png", position=kp(0, 62), opacity=0, z=4),
+        *[sprite(f"star{k + 1}", P + "cream.png", position=kp(*CHEEKS[k]), opacity=0, z=5) for k in range(2)],
+        sprite("turban", P + "turban.png", position=kp(0, 112), z=6),
     ],
 }
 GIRL2_PARTS = {
     "face": [
-        *[sprite(f"pimple{k + 1}", P + "pimple.png", position=list(PIMPLES[k]), z=2) for k in range(3)],
-        bone("hairBone", position=[0, 72], z=3, children=[
+        *[sprite(f"pimple{k + 1}", P + "pimple.png", position=kp(*PIMPLES[k]), z=2) for k in range(3)],
+        bone("hairBone", position=kp(0, 95), z=3, children=[
             sprite("hairjel", P + "hairjel.png", opacity=0),
         ]),
     ],
@@ -399,31 +430,31 @@ def curtain(c, w, h):
     d.fill_outline(c, d.SUNSHINE, d.INK, 3)
 
 
-@picture(M + "room2.png", 960, 640, opaque=True)
-def room2(c, w, h):
-    """The second room: a lilac salon with a mirror framed in lights."""
-    c.set_source(d.vertical(0, h, d.lighter(d.LILAC, 0.6), d.lighter(d.LILAC, 0.35)))
-    c.paint()
-    for x in range(0, w, 64):                             # wallpaper stripes
-        c.rectangle(x, 0, 30, h * 0.66)
-        d.set_colour(c, d.WHITE, 0.22)
-        c.fill()
-    c.rectangle(0, h * 0.66, w, h * 0.34)
-    c.set_source(d.vertical(h * 0.66, h, d.hex_rgb("#F7C98B"), d.hex_rgb("#E9AE6B")))
-    c.fill()
-    c.move_to(0, h * 0.66)
-    c.line_to(w, h * 0.66)
-    d.set_colour(c, d.INK)
-    c.set_line_width(5)
+MIRROR = (305, 430)
+
+
+@picture(M + "mirror.png", 320, 380)
+def mirror(c, w, h):
+    """Stage two's corner of the room: a mirror framed in lights, with soap bubbles."""
+    d.rounded_rect(c, 22, 24, w - 44, h - 48, 120)
+    d.fill_outline(c, d.hex_rgb("#D4F0FC"), d.MARIGOLD, 12)
+    for x0 in (90, 130):                                  # a glint across the glass
+        c.move_to(x0, 90)
+        c.line_to(x0 + 60, 40)
+    d.set_colour(c, d.WHITE, 0.8)
+    c.set_line_width(10)
+    c.set_line_cap(1)
     c.stroke()
-    d.rounded_rect(c, 165, 40, 280, 330, 120)              # the mirror
-    d.fill_outline(c, d.vertical(40, 370, d.hex_rgb("#E3F6FF"), d.hex_rgb("#B9E6FA")), d.MARIGOLD, 12)
+    d.rounded_rect(c, 14, 16, w - 28, h - 32, 128)
+    d.set_colour(c, d.INK)
+    c.set_line_width(3)
+    c.stroke()
     for i in range(10):
         a = math.pi * (0.05 + 0.9 * i / 9)
-        d.circle(c, 305 - 150 * math.cos(a), 180 - 150 * math.sin(a), 9)
+        d.circle(c, w / 2 - 136 * math.cos(a), 150 - 136 * math.sin(a), 9)
         d.fill_outline(c, d.SUNSHINE, d.INK, 2.5)
-    for x, y, r in ((80, 120, 18), (560, 90, 12), (600, 200, 20), (70, 300, 12), (540, 320, 9)):
-        d.circle(c, x, y, r)                               # soap bubbles
+    for x, y, r in ((40, 300, 12), (286, 250, 14), (270, 330, 8)):
+        d.circle(c, x, y, r)
         d.fill_outline(c, d.WHITE, d.SKY, 2.5, alpha=0.7)
 
 
@@ -438,7 +469,7 @@ def tray(c, w, h):
         d.fill_outline(c, d.hex_rgb("#E9B98A"), d.INK, 3)
 
 
-@picture(M + "halo.png", 150, 150)
+@picture(M + "halo.png", 130, 130)
 def halo(c, w, h):
     """The glow under the tool to use next."""
     d.circle(c, w / 2, h / 2, w / 2 - 4)
@@ -669,7 +700,7 @@ def air(c, w, h):
 
 # ---- the ear close-up ---------------------------------------------------------------------------
 
-LENS = 460
+LENS = 400
 
 
 @picture(M + "ear.png", LENS, LENS)
@@ -681,25 +712,25 @@ def ear(c, w, h):
     c.save()
     d.circle(c, cx, cy, r)
     c.clip()
-    c.set_source(d.vertical(0, h, d.lighter(skin, 0.2), skin))
+    d.set_colour(c, d.lighter(skin, 0.1))
     c.paint()
     for i in range(7):                                    # hair at the top
         c.new_sub_path()
-        c.arc(40 + i * 64, 20, 60, 0, math.pi)
+        c.arc(30 + i * 58, 14, 54, 0, math.pi)
         d.fill_outline(c, hair, d.INK, 4)
 
     def outer():
         c.new_sub_path()
-        c.move_to(cx - 40, cy + 150)
-        c.curve_to(cx - 140, cy + 120, cx - 150, cy - 150, cx + 10, cy - 160)
-        c.curve_to(cx + 130, cy - 160, cx + 150, cy - 30, cx + 80, cy + 40)
-        c.curve_to(cx + 40, cy + 80, cx + 40, cy + 150, cx - 40, cy + 150)
+        c.move_to(cx - 36, cy + 130)
+        c.curve_to(cx - 122, cy + 104, cx - 130, cy - 130, cx + 8, cy - 140)
+        c.curve_to(cx + 112, cy - 140, cx + 130, cy - 26, cx + 70, cy + 36)
+        c.curve_to(cx + 36, cy + 70, cx + 36, cy + 130, cx - 36, cy + 130)
         c.close_path()
     d.shape(c, outer, d.darker(skin, 0.06), lw=6, shadow=False)
     c.new_sub_path()                                      # the inner fold
-    c.move_to(cx - 60, cy + 100)
-    c.curve_to(cx - 110, cy + 40, cx - 90, cy - 110, cx + 10, cy - 110)
-    c.curve_to(cx + 90, cy - 110, cx + 100, cy - 30, cx + 50, cy + 10)
+    c.move_to(cx - 52, cy + 88)
+    c.curve_to(cx - 96, cy + 34, cx - 78, cy - 96, cx + 8, cy - 96)
+    c.curve_to(cx + 78, cy - 96, cx + 88, cy - 26, cx + 44, cy + 8)
     d.set_colour(c, d.darker(skin, 0.3))
     c.set_line_width(8)
     c.set_line_cap(1)
@@ -731,12 +762,6 @@ def dust(c, w, h):
     for x, y in ((40, 50), (76, 44), (66, 84), (92, 70)):
         d.circle(c, x, y, 4)
         d.fill_outline(c, d.hex_rgb("#7A5A2B"), None)
-
-
-@picture(M + "shade.png", 640, 640, opaque=True)     # drawn unscaled: a scaled one is far slower to draw
-def shade(c, w, h):
-    d.set_colour(c, d.INK)
-    c.paint()
 
 
 # ---- the hint hand and the completion effect (shared by the levels that name them) ----------------
@@ -796,7 +821,7 @@ def trip(home, stops, start, back_at):
 
 
 # Stage one, on the scene timeline.
-FACE1 = face_point(GIRL1, S1, 0, 62)
+FACE1 = face_point(GIRL1, 0, 62)
 SPOTS1 = {"btnAni0": (1, 60), "btnAni1": (80, 120), "btnAni2": (280, 340), "btnAni3": (360, 410),
           "btnAni4": (430, 460), "btnAni5": (600, 660)}
 WORK1 = {"ShowerWorking": (131, 241), "SteamGiven": (471, 590), "PulkerWorking": (671, 760),
@@ -817,21 +842,25 @@ t1.add("btn4", "position", *trip(TOOLS1[4], [(481, [FACE1[0] + 230, FACE1[1] - 1
 t1.add("btn4/steam", "visible", (0, False), (481, True), (571, False))
 t1.add("btn4/steam", "scale", *[(481 + k * 15, 0.7 if k % 2 == 0 else 1.1, "inOut") for k in range(7)])
 # The tweezers pluck the two stray hairs (at 0.5 s and 1.5 s).
-HAIRS = [face_point(GIRL1, S1, BROWS_AT[0] + x, BROWS_AT[1] + y) for x, y in STRAY]
+HAIRS = [face_point(GIRL1, BROWS_AT[0] + x, BROWS_AT[1] + y) for x, y in STRAY]
 pluck = [(h[0] + 4, h[1] + 38) for h in HAIRS]
 t1.add("btn5", "position", *trip(TOOLS1[5], [(683, pluck[0]), (686, [pluck[0][0], pluck[0][1] + 4]),
                                              (692, [pluck[0][0] + 6, pluck[0][1] + 30]),
                                              (710, pluck[1]), (716, [pluck[1][0], pluck[1][1] + 4]),
                                              (722, [pluck[1][0] + 6, pluck[1][1] + 30])], 671, 745))
-# Stage two comes: the second room rolls down, sister 2 and her cart slide in.
-t1.add("bg2", "position", (0, [480, 960], "step"), (770, [480, 960], "out"), (795, [480, 320]))
+# Stage one leaves: sister 1 to the left, her cart to the right.
+t1.add("Girl1", "position", (0, list(GIRL1), "step"), (770, list(GIRL1), "in"), (790, [GIRL1[0] - 640, GIRL1[1]]))
+for name, (x, y) in (("tray", (790, 330)), *[(f"btn{i}", TOOLS1[i]) for i in range(6)]):
+    t1.add(name, "position", (770, [x, y], "in"), (790, [x + 340, y]))
+# Stage two comes: the mirror drops in, sister 2 and her cart slide in.
+t1.add("bg2", "position", (0, [MIRROR[0], 1000], "step"), (785, [MIRROR[0], 1000], "out"), (805, list(MIRROR)))
 t1.add("Girl2", "position", (0, list(GIRL2_OUT), "step"), (795, list(GIRL2_OUT), "out"), (825, list(GIRL2_IN)))
 t1.add("SpaBg2", "position", (0, [700, 0], "step"), (800, [700, 0], "out"), (830, [0, 0]))
 t1.add("SpaBg2", "visible", (0, False), (800, True))
-for hidden in ("BackBg", "Girl1", "tray", *[f"btn{i}" for i in range(6)]):   # covered: no need to draw them
+for hidden in ("Girl1", "tray", *[f"btn{i}" for i in range(6)]):   # gone: no need to draw them
     t1.add(hidden, "visible", (0, True), (796, False))
 
-HAND1 = face_point(GIRL1, S1, -14, 52)      # rub here: sister 1's cheek
+HAND1 = [round(v) for v in face_point(GIRL1, -14, 52)]      # rub here: sister 1's cheek
 BTN1_PICS = ["mask", "shower", "towel", "creamJar", "steamer", "tweezers"]
 tool_children = {1: [sprite("water", P + "water.png", position=[20, -40], visible=False)],
                  4: [sprite("steam", P + "steam.png", position=[-50, 70], visible=False)]}
@@ -839,14 +868,14 @@ tool_children = {1: [sprite("water", P + "water.png", position=[20, -40], visibl
 scene("scenes/Spa.csb",
       node("Spa", size=[960, 640], children=[
           node("BackBg", instance="SpaBackBg.csb", z=0),
-          node("Girl1", instance="SpaGirl1.csb", position=list(GIRL1), scale=S1, z=1),
-          node("dummy", size=[190, 190], anchor=[0.5, 0.5], position=FACE1, z=2),
+          node("Girl1", instance="SpaGirl1.csb", position=list(GIRL1), z=1),
+          node("dummy", size=[180, 180], anchor=[0.5, 0.5], position=FACE1, z=2),
           sprite("tray", P + "tray.png", position=[790, 330], z=3),
           sprite("halo", P + "halo.png", position=list(TOOLS1[0]), visible=False, z=4),
           *[sprite(f"btn{i}", f"{P}{BTN1_PICS[i]}.png", tool_children.get(i, []), position=list(TOOLS1[i]), z=5)
             for i in range(6)],
-          sprite("bg2", P + "room2.png", position=[480, 960], z=6),
-          node("Girl2", instance="SpaGirl2.csb", position=list(GIRL2_OUT), scale=S2, z=7),
+          sprite("bg2", P + "mirror.png", position=[MIRROR[0], 1000], z=6),
+          node("Girl2", instance="SpaGirl2.csb", position=list(GIRL2_OUT), z=7),
           node("dummy1", size=[200, 70], anchor=[0.5, 0.5], position=list(HAIR), z=8),
           node("SpaBg2", instance="SpaGirl2Bg.csb", position=[700, 0], visible=False, z=9),
           node("HandPointer", instance="HandAni2.csb", position=HAND1, z=10),
@@ -862,12 +891,11 @@ t2 = Tracks()
 for i, (name, (s, e)) in enumerate(SPOTS2.items()):
     t2.hint("halo", f"spabtn{i}", TOOLS2[i], s, e)
 t2.add("halo", "visible", (0, False))
-PIMPLE_AT = [face_point(GIRL2_IN, S2, x, y) for x, y in PIMPLES]
+PIMPLE_AT = [face_point(GIRL2_IN, x, y) for x, y in PIMPLES]
 press = [(p[0], p[1] + 44) for p in PIMPLE_AT]   # the tool's centre when its loop is on the pimple
 t2.add("spabtn0", "position", *trip(TOOLS2[0], [(70, press[0]), (76, [press[0][0], press[0][1] + 10]),
                                                 (85, press[1]), (91, [press[1][0], press[1][1] + 10]),
                                                 (100, press[2]), (106, [press[2][0], press[2][1] + 10])], 50, 125))
-t2.add("earShade", "opacity", (0, 0, "step"), (150, 0), (175, 150, "step"), (300, 150), (325, 0))
 t2.add("blackBg", "visible", (0, False), (150, True), (330, False))
 t2.add("blackBg", "scale", (0, 0.0, "step"), (150, 0.0, "out"), (180, 1.0, "step"), (300, 1.0, "in"), (330, 0.0))
 DRY_AT = [HAIR[0] + 190, HAIR[1] + 10]
@@ -881,7 +909,6 @@ scene("scenes/SpaGirl2Bg.csb",
       node("SpaBg2", children=[
           sprite("tray", P + "tray.png", position=[790, 330], z=0),
           sprite("halo", P + "halo.png", position=list(TOOLS2[0]), visible=False, z=1),
-          sprite("earShade", P + "shade.png", anchor=[0, 0], opacity=0, z=2),
           sprite("blackBg", P + "ear.png", position=list(EAR), scale=0.0, visible=False, z=3, children=[
               sprite("dust1", P + "dust.png", position=[LENS / 2 + 4, LENS / 2 + 6]),
           ]),
