@@ -166,27 +166,18 @@ INSTANTIATE_TEST_SUITE_P(Levels, SceneExpectations, ::testing::Values("breakfast
 }  // namespace
 }  // namespace mg
 
-// --- the spa: its manifest walked against the files, and the level built against its manifest ----
+// --- levels with a manifest: it is walked against the files, and the level built against it -------
 #include "engine/io/scene_manifest.h"
 #include "framework/scene_registry.h"
 
 namespace mg {
 namespace {
 
-class SpaExpectations : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setLogToStderr(false);
-        HeadlessOptions o;
-        o.outDir = ::testing::TempDir();
-        std::string err;
-        ASSERT_TRUE(host.boot(o, &err)) << err;
-    }
-    HeadlessHost host;
-};
+// The same booted game as the tables above; the parameter names the level's manifest, "levels/<name>.json".
+class ManifestExpectations : public SceneExpectations {};
 
-TEST_F(SpaExpectations, EveryNameOfTheManifestIsInItsFileAndTheLevelBindsNothingElse) {
-    const SceneManifest m = SceneManifest::load("levels/Spa.json");
+TEST_P(ManifestExpectations, EveryNameOfTheManifestIsInItsFileAndTheLevelBindsNothingElse) {
+    const SceneManifest m = SceneManifest::load(std::string("levels/") + GetParam() + ".json");
     ASSERT_FALSE(m.empty());
     for (const auto& [file, names] : m.files()) {
         FileNeeds needs{file, children({names.children.begin(), names.children.end()}),
@@ -194,16 +185,20 @@ TEST_F(SpaExpectations, EveryNameOfTheManifestIsInItsFileAndTheLevelBindsNothing
         for (const auto& [name, frame] : names.rest) needs.restFrames.push_back(frame);
         walk(needs);
     }
-    const size_t logs = host.trace().count("log");
-    auto scene = SceneRegistry::instance().createLevel(7);
+    // The level is "GamePlayScene" + the parameter; its scene file's root has the same name.
+    const size_t logs = host->trace().count("log");
+    auto scene = SceneRegistry::instance().create(std::string("GamePlayScene") + GetParam());
     ASSERT_TRUE(scene);
-    EXPECT_NE(scene->findDescendant("Spa"), nullptr);
+    EXPECT_NE(scene->findDescendant(GetParam()), nullptr);
     std::vector<std::string> problems;
-    const auto& events = host.trace().find("log");
+    const auto events = host->trace().find("log");
     for (size_t i = 0; i < events.size(); ++i)
         if (i >= logs) problems.push_back(events[i].fieldText("text"));
     EXPECT_EQ(problems, std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, ManifestExpectations, ::testing::Values("Spa"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace mg
