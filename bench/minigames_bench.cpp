@@ -81,7 +81,7 @@ BENCHMARK(BM_DressUpHeaviestFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace mg
 
 // --- the spa: its build from a cold cache, and its heaviest frame (stage two's ear close-up over
-// both rooms, the swab carried with its trail and the touch sparkle) ----------------------------
+// the room and sister 2, the swab carried with its trail and the touch sparkle) ---------------------
 #include "minigames/spa.h"
 #include "tests/support/spa_walk.h"
 

@@ -29,6 +29,7 @@ void PrintTo(const LevelNames& l, std::ostream* os) { *os << l.name; }
 const LevelNames kLevels[] = {
     {"breakfast", 1, "levels/Breakfast.json"},
     {"dressUp", 2, "levels/DressUp.json"},
+    {"spa", 7, "levels/Spa.json"},
 };
 
 class SceneExpectations : public ::testing::TestWithParam<LevelNames> {
@@ -91,43 +92,6 @@ TEST_P(SceneExpectations, TheLevelBindsEveryNameItAsksFor) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, SceneExpectations, ::testing::ValuesIn(kLevels),
                          [](const auto& info) { return std::string(info.param.name); });
-
-}  // namespace
-}  // namespace mg
-
-// --- levels with a manifest: it is walked against the files, and the level built against it -------
-#include "engine/io/scene_manifest.h"
-#include "framework/scene_registry.h"
-
-namespace mg {
-namespace {
-
-// The same booted game as the tables above; the parameter names the level's manifest, "levels/<name>.json".
-class ManifestExpectations : public SceneExpectations {};
-
-TEST_P(ManifestExpectations, EveryNameOfTheManifestIsInItsFileAndTheLevelBindsNothingElse) {
-    const SceneManifest m = SceneManifest::load(std::string("levels/") + GetParam() + ".json");
-    ASSERT_FALSE(m.empty());
-    for (const auto& [file, names] : m.files()) {
-        FileNeeds needs{file, children({names.children.begin(), names.children.end()}),
-                        {names.clips.begin(), names.clips.end()}, {0}};
-        for (const auto& [name, frame] : names.rest) needs.restFrames.push_back(frame);
-        walk(needs);
-    }
-    // The level is "GamePlayScene" + the parameter; its scene file's root has the same name.
-    const size_t logs = host->trace().count("log");
-    auto scene = SceneRegistry::instance().create(std::string("GamePlayScene") + GetParam());
-    ASSERT_TRUE(scene);
-    EXPECT_NE(scene->findDescendant(GetParam()), nullptr);
-    std::vector<std::string> problems;
-    const auto events = host->trace().find("log");
-    for (size_t i = 0; i < events.size(); ++i)
-        if (i >= logs) problems.push_back(events[i].fieldText("text"));
-    EXPECT_EQ(problems, std::vector<std::string>{});
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, ManifestExpectations, ::testing::Values("Spa"),
-                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace mg
