@@ -1,6 +1,8 @@
 // Spa: sister 1's face treatment, then sister 2's, each tool enabled by the end of the one before.
 #include "minigames/spa.h"
 
+#include <map>
+
 #include "engine/action/steps.h"
 #include "framework/scene_registry.h"
 
@@ -132,18 +134,25 @@ bool GamePlaySceneSpa::build() {
         isRub_[t] = row.rub;
     }
 
-    // Each rub tool steps its face part on its target.
-    const std::array<std::pair<std::vector<Node*>, Node*>, kToolCount> rubParts = {{
-        {{mask0_}, dummy}, {}, {{mask1_}, dummy}, {{stars_[0], stars_[1]}, dummy}, {}, {}, {},
-        {{dust_}, ear}, {{hairGel_}, dummy1}, {},
-    }};
+    // What each rub tool steps (the first is read), and the box it must overlap.
+    struct RubParts {
+        std::vector<Node*> layers;
+        Node* target;
+    };
+    const std::map<Tool, RubParts> rubParts = {
+        {Mask, {{mask0_}, dummy}},
+        {Towel, {{mask1_}, dummy}},
+        {Cream, {{stars_[0], stars_[1]}, dummy}},
+        {EarCleaner, {{dust_}, ear}},
+        {HairGel, {{hairGel_}, dummy1}},
+    };
     for (const RubRow& r : kRubs) {
         RubTarget& p = rubs_[r.tool];
         const Tool t = r.tool;
         p.tool = tools_[t];
         p.bindHome();
-        p.layers = rubParts[t].first;
-        p.target = rubParts[t].second;
+        p.layers = rubParts.at(t).layers;
+        p.target = rubParts.at(t).target;
         p.step = r.step;
         p.doneAt = r.doneAt;
         p.endValue = r.endValue;

@@ -3,10 +3,13 @@
 // expressions.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/app/director.h"
+#include "engine/io/file_utils.h"
+#include "engine/render/texture_cache.h"
 #include "engine/services/log.h"
 #include "framework/scene_registry.h"
 #include "minigames/spa.h"
@@ -310,10 +313,21 @@ TEST_F(SpaTest, TheIdleExpressionsCycleEveryFourSecondsThroughTheWholeLevel) {
 }
 
 TEST_F(SpaTest, HomeWritesSevenAndNextSkipsToTheNailPolishLevel) {
+    // The spa's own pictures that the texture cache holds.
+    const auto cachedSpaPictures = [] {
+        std::vector<std::string> kept;
+        std::error_code ec;
+        const auto folder = std::filesystem::path(FileUtils::instance().resourceRoot()) / "misc" / "spa";
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder, ec))
+            if (TextureCache::instance().contains(e.path().string())) kept.push_back(e.path().string());
+        return kept;
+    };
+    EXPECT_FALSE(cachedSpaPictures().empty());
     // The exit dialog keeps the scene's touches closed for its first 3 s.
     ASSERT_EQ(run("wait 3.1\ntap @home\nwait 1\nexpect store HandPointerPosition 7\n"
                   "expect scene GamePlaySceneSelection\n"),
               0);
+    EXPECT_EQ(cachedSpaPictures(), std::vector<std::string>{});  // the hub holds none of them
     Director::instance().replaceScene(SceneRegistry::instance().createLevel(7), 0);
     ASSERT_EQ(run("wait 3.1\ntap @next\nwait 1\n"), 0);
     const std::string cls = Director::instance().screenClass();
