@@ -320,8 +320,8 @@ def sister(name, robe_picture, face_extra):
 
 
 def girl_timeline(name):
-    """Breath, and the four idle expressions: a happy blink, a head tilt, eyes closed in bliss and
-    a nod with a blink."""
+    """Breath, and the four idle expressions: a happy blink, a hop, eyes closed in bliss and a nod
+    with a blink."""
     face = "MainBone/BodyBone/FaceBone"
     return timeline(fps=30, clips={"Breath": (0, 60), "DressUpAni0": (70, 110), "DressUpAni1": (120, 160),
                                    "DressUpAni2": (170, 210), "DressUpAni3": (220, 260)}, tracks=[
@@ -336,9 +336,13 @@ def girl_timeline(name):
             (206, P + "eyes_open.png"), (232, P + "eyes_closed.png"), (236, P + "eyes_open.png")]),
         track(face + "/mouth", "picture", [(70, P + "mouth_smile.png"), (86, P + "mouth_open.png"),
                                            (104, P + "mouth_smile.png"), (260, P + "mouth_smile.png")]),
-        track(face, "rotation", [(120, 0, "inOut"), (132, -6, "inOut"), (146, 6, "inOut"), (160, 0, "step"),
-                                 (220, 0, "inOut"), (228, 4, "inOut"), (236, -2, "inOut"), (244, 3, "inOut"),
-                                 (260, 0)]),
+        # a little hop, then a double nod, in whole pixels like the breath
+        track("MainBone", "position", [(f, [0, dy], "step") for f, dy in
+                                       ((120, 0), (124, 3), (128, 6), (132, 8), (138, 6), (142, 3), (146, 0),
+                                        (160, 0))]),
+        track("MainBone/BodyBone", "position", [(f, [0, dy], "step") for f, dy in
+                                                ((220, 0), (226, -2), (232, -4), (238, -2), (244, 0), (248, -2),
+                                                 (252, -4), (256, -2), (260, 0))]),
     ])
 
 
@@ -409,9 +413,12 @@ def room(c, w, h):
     d.fill_outline(c, d.CORAL, d.INK, 4)
 
 
-@picture(M + "curtain.png", 110, 360)
-def curtain(c, w, h):
-    """A drape hanging from its top edge, with folds."""
+def curtain(c, w, h, mirror=False):
+    """A drape hanging from its top edge, with folds; tied back to the left (or, mirrored, the right)."""
+    if mirror:
+        c.translate(w, 0)
+        c.scale(-1, 1)
+
     def path():
         c.new_sub_path()
         c.move_to(6, 4)
@@ -428,6 +435,11 @@ def curtain(c, w, h):
     c.stroke()
     d.rounded_rect(c, 4, h * 0.55, w - 18, 14, 7)        # the tie-back
     d.fill_outline(c, d.SUNSHINE, d.INK, 3)
+
+
+# Two pictures rather than one mirrored by a negative scale: an unscaled sprite is far cheaper to draw.
+picture(M + "curtainL.png", 110, 360, curtain)
+picture(M + "curtainR.png", 110, 360, lambda c, w, h: curtain(c, w, h, mirror=True))
 
 
 MIRROR = (305, 430)
@@ -920,15 +932,21 @@ scene("scenes/SpaGirl2Bg.csb",
       timeline(fps=30, frames=570, clips={**SPOTS2, **WORK2}, tracks=t2.tracks()))
 
 
+def sway():
+    """(frame, x offset) keys of one 3 s stir."""
+    return [(0, 0), (10, 1), (20, 2), (30, 3), (40, 2), (50, 1), (60, 0), (75, -1), (90, 0)]
+
+
 scene("scenes/SpaBackBg.csb",
       node("BackBg", children=[
           sprite("room", P + "room.png", anchor=[0, 0]),
-          sprite("curtainL", P + "curtain.png", anchor=[0.1, 1], position=[172, 600], z=1),
-          sprite("curtainR", P + "curtain.png", anchor=[0.1, 1], position=[488, 600], scale=[-1, 1], z=1),
+          sprite("curtainL", P + "curtainL.png", anchor=[0, 1], position=[161, 600], z=1),
+          sprite("curtainR", P + "curtainR.png", anchor=[1, 1], position=[499, 600], z=1),
       ]),
+      # The drapes stir in a breeze, a pixel at a time (whole pixels keep them cheap to draw).
       timeline(fps=30, clips={"CurtinAni": (0, 90)}, tracks=[
-          track("curtainL", "rotation", [(0, 0, "inOut"), (45, 2.5, "inOut"), (90, 0)]),
-          track("curtainR", "rotation", [(0, 0, "inOut"), (45, -2.5, "inOut"), (90, 0)]),
+          track("curtainL", "position", [(f, [161 + dx, 600], "step") for f, dx in sway()]),
+          track("curtainR", "position", [(f, [499 - dx, 600], "step") for f, dx in sway()]),
       ]))
 
 

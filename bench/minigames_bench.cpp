@@ -80,8 +80,9 @@ BENCHMARK(BM_DressUpHeaviestFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace mg
 
-// --- the spa: its build from a cold cache, and its heaviest frame (stage two's ear close-up over
-// the room and sister 2, the swab carried with its trail and the touch sparkle) ---------------------
+// --- the spa: its build from a cold cache, and its heaviest frame (stage one, the sparkle cream
+// carried with its trail and the touch sparkle while the star burst of the towel still falls) ------
+#include "engine/scene/particle_emitter.h"
 #include "minigames/spa.h"
 #include "tests/support/spa_walk.h"
 
@@ -95,11 +96,16 @@ void BM_SpaHeaviestFrame(benchmark::State& state) {
     Director& d = Director::instance();
     d.replaceScene(SceneRegistry::instance().createLevel(7), 0);
     h.advance(1.0 / 30);
-    for (int s = 0; s < kSpaEar; ++s) runStep(h, spaWalk()[static_cast<size_t>(s)]);
-    h.runScript("press @spabtn1\n");
+    for (int s = 0; s <= kSpaTowel; ++s) runStep(h, spaWalk()[static_cast<size_t>(s)]);
+    h.runScript("press @btn3\n");
+    std::vector<ParticleEmitter*> emitters;  // the burst, the sparkle and the trail
+    for (const auto& c : d.getRunningScene()->getChildren().front()->getChildren())
+        if (auto* e = dynamic_cast<ParticleEmitter*>(c.get())) emitters.push_back(e);
     long frames = 0;
     for (auto _ : state) {
-        // Carried beside the ear, never over it: the rub never completes.
+        if (frames % 45 == 0)
+            for (ParticleEmitter* e : emitters) e->resetSystem();
+        // Carried beside the face, never over it: the rub never completes.
         h.touch(1, frames++ % 2 ? Vec2{600, 520} : Vec2{620, 540});
         d.tick();
         d.renderFrame();
