@@ -143,7 +143,7 @@ def clay_mask(c, w, h):
 def wet_face(c, w, h):
     """The face still wet from the shower: a sheen and drops."""
     face_path(c)
-    d.set_colour(c, d.lighter(d.SKY, 0.6), 0.45)
+    d.set_colour(c, d.WHITE, 0.4)
     c.fill()
     for x, y in ((58, 72), (104, 66), (120, 116), (50, 124), (86, 148), (72, 96), (112, 94), (96, 132)):
         c.new_sub_path()

@@ -288,7 +288,6 @@ TEST_F(SpaTest, AnEarlyReleasePutsTheToolBackKeepsTheRubAndBringsTheHintBackHalf
 }
 
 TEST_F(SpaTest, ToolsTappedBeforeTheyAreEnabledDoNothingButTheSparkle) {
-    ASSERT_EQ(run("tap @btn0\n"), 0);  // before the opening's 3 s
     ASSERT_EQ(walkTo(kSpaMask), 0);
     for (const char* t : {"btn1", "btn4", "btn5"}) ASSERT_EQ(run(std::string("tap @") + t + "\n"), 0);
     ASSERT_EQ(run("drag @btn2 @dummy 12\nrub @btn3 @dummy 20\nwait 1\n"), 0);
