@@ -59,6 +59,22 @@ def face_point(girl, x, y):
     return [girl[0] + K * (FACE_BONE[0] + x), girl[1] + K * (FACE_BONE[1] + y)]
 
 
+def line(c, colour, lw, alpha=1.0):
+    """Strokes the current path in `colour`, with round caps."""
+    d.set_colour(c, colour, alpha)
+    c.set_line_width(lw)
+    c.set_line_cap(1)
+    c.stroke()
+
+
+def ellipse(c, cx, cy, rx, ry):
+    c.save()
+    c.translate(cx, cy)
+    c.scale(rx, ry)
+    d.circle(c, 0, 0, 1)
+    c.restore()
+
+
 def canvas(x, y):
     """A face-bone point on the 170 x 170 head canvas (y down) that is centred at (0, 72)."""
     return 85 + x, 157 - y
@@ -92,10 +108,7 @@ def head_picture(name):
         for sx in (-1, 1):
             c.move_to(FACE_C[0] + sx * (inner + 2), cut - 1)
             c.line_to(FACE_C[0] + sx * (FACE_R + 8), cut - 1)
-        d.set_colour(c, d.INK)
-        c.set_line_width(4)
-        c.set_line_cap(1)
-        c.stroke()
+        line(c, d.INK, 4)
     part(f"{name}/head.png", ch.HEAD, draw_it)
 
 
@@ -156,11 +169,7 @@ def wet_face(c, w, h):
 
 def _cream(c, w, h):
     """A cheek of sparkle cream: a pink shimmer with twinkles."""
-    c.save()
-    c.translate(w / 2, h / 2)
-    c.scale(w / 2 - 3, h / 2 - 3)
-    d.circle(c, 0, 0, 1)
-    c.restore()
+    ellipse(c, w / 2, h / 2, w / 2 - 3, h / 2 - 3)
     c.set_source(d.radial(w / 2, h / 2, w / 2, (0, d.PINK, 0.85), (1, d.PINK, 0.35)))
     c.fill()
     for x, y, r in ((w * 0.3, h * 0.35, 7), (w * 0.68, h * 0.55, 9), (w * 0.45, h * 0.75, 5)):
@@ -178,10 +187,7 @@ def brows(c, w, h):
     for sx in (-22, 22):
         c.new_sub_path()
         c.arc(w / 2 + sx, h / 2 + 8, 12, 1.2 * math.pi, 1.8 * math.pi)
-        d.set_colour(c, d.INK)
-        c.set_line_width(4)
-        c.set_line_cap(1)
-        c.stroke()
+        line(c, d.INK, 4)
 
 
 @part("strayHair.png", (20, 28))
@@ -190,10 +196,7 @@ def stray_hair(c, w, h):
     for x0, bend in ((6, -4), (14, 4)):
         c.move_to(x0, h - 3)
         c.curve_to(x0 + bend, h - 11, x0 - bend, h - 18, x0 + bend, 3)
-    d.set_colour(c, d.INK)
-    c.set_line_width(3)
-    c.set_line_cap(1)
-    c.stroke()
+    line(c, d.INK, 3)
 
 
 @part("pimple.png", (24, 24))
@@ -226,10 +229,7 @@ def hair_gel(c, w, h):
     for x0, y0 in ((cx - 34, cy - 40), (cx - 6, cy - 54), (cx + 24, cy - 44)):
         c.move_to(x0, y0 + 14)
         c.curve_to(x0 + 2, y0 + 6, x0 + 6, y0 + 2, x0 + 12, y0)
-        d.set_colour(c, d.WHITE, 0.9)
-        c.set_line_width(5)
-        c.set_line_cap(1)
-        c.stroke()
+        line(c, d.WHITE, 5, 0.9)
 
 
 @part("turban.png", (190, 100))
@@ -247,10 +247,7 @@ def turban(c, w, h):
     for x0 in (50, 95, 140):
         c.move_to(x0 - 20, 18 if x0 == 95 else 30)
         c.curve_to(x0 - 6, 40, x0 + 4, 56, x0 + 12, 74)
-    d.set_colour(c, d.PINK)
-    c.set_line_width(4)
-    c.set_line_cap(1)
-    c.stroke()
+    line(c, d.PINK, 4)
     d.circle(c, 150, 24, 16)            # the twist of the towel
     d.fill_outline(c, d.lighter(d.PINK, 0.5), d.INK, 3.5)
 
@@ -281,10 +278,7 @@ def robe(colour):
         for sx in (-1, 1):            # the collar
             c.move_to(w / 2 + sx * 40, 14)
             c.line_to(w / 2 + sx * 4, 104)
-        d.set_colour(c, d.WHITE)
-        c.set_line_width(12)
-        c.set_line_cap(1)
-        c.stroke()
+        line(c, d.WHITE, 12)
         for sx in (-1, 1):
             c.move_to(w / 2 + sx * 40, 14)
             c.line_to(w / 2 + sx * 4, 104)
@@ -453,10 +447,7 @@ def mirror(c, w, h):
     for x0 in (90, 130):                                  # a glint across the glass
         c.move_to(x0, 90)
         c.line_to(x0 + 60, 40)
-    d.set_colour(c, d.WHITE, 0.8)
-    c.set_line_width(10)
-    c.set_line_cap(1)
-    c.stroke()
+    line(c, d.WHITE, 10, 0.8)
     d.rounded_rect(c, 14, 16, w - 28, h - 32, 128)
     d.set_colour(c, d.INK)
     c.set_line_width(3)
@@ -519,11 +510,7 @@ def _mask_bowl(c, w, h):
         c.curve_to(w - 14, 96, 20, 96, 12, 56)
         c.close_path()
     d.shape(c, bowl, d.vertical(56, 96, d.WHITE, d.lighter(d.PINK, 0.4)), lw=4)
-    c.save()
-    c.translate(w / 2, 56)
-    c.scale(43, 9)
-    d.circle(c, 0, 0, 1)
-    c.restore()
+    ellipse(c, w / 2, 56, 43, 9)
     d.fill_outline(c, d.MINT, d.INK, 3)
 
 
@@ -557,11 +544,7 @@ def _cream_jar(c, w, h):
     d.shape(c, lambda: d.rounded_rect(c, 18, 44, w - 36, 54, 14), d.LILAC, lw=4)
     d.star(c, w / 2, 72, 14, 0.5)
     d.fill_outline(c, d.SUNSHINE, d.INK, 2.5)
-    c.save()
-    c.translate(w / 2, 44)
-    c.scale(37, 10)
-    d.circle(c, 0, 0, 1)
-    c.restore()
+    ellipse(c, w / 2, 44, 37, 10)
     d.fill_outline(c, d.PINK, d.INK, 3)
     for x, y, r in ((38, 24, 9), (70, 16, 12), (86, 32, 7)):
         d.sparkle(c, x, y, r)
@@ -581,10 +564,7 @@ def _steamer(c, w, h):
     for x in (10, 24):
         c.move_to(x, 30)
         c.curve_to(x - 8, 22, x + 8, 14, x, 6)
-    d.set_colour(c, d.OCEAN)
-    c.set_line_width(3)
-    c.set_line_cap(1)
-    c.stroke()
+    line(c, d.OCEAN, 3)
 
 
 def _tweezers(c, w, h):
@@ -629,11 +609,7 @@ def _swab(c, w, h):
     c.rotate(math.radians(40))
     d.shape(c, lambda: d.rounded_rect(c, -4, -40, 8, 80, 4), d.SKY, lw=3)
     for y in (-44, 44):
-        c.save()
-        c.translate(0, y)
-        c.scale(9, 14)
-        d.circle(c, 0, 0, 1)
-        c.restore()
+        ellipse(c, 0, y, 9, 14)
         d.fill_outline(c, d.WHITE, d.INK, 3)
     c.restore()
 
@@ -698,10 +674,7 @@ def air(c, w, h):
     for y, bend in ((18, 8), (40, -6), (62, 8)):
         c.move_to(w - 6, y)
         c.curve_to(w * 0.6, y + bend, w * 0.4, y - bend, 8, y)
-    d.set_colour(c, d.INK)
-    c.set_line_width(8)
-    c.set_line_cap(1)
-    c.stroke()
+    line(c, d.INK, 8)
     for y, bend in ((18, 8), (40, -6), (62, 8)):
         c.move_to(w - 6, y)
         c.curve_to(w * 0.6, y + bend, w * 0.4, y - bend, 8, y)
@@ -743,10 +716,7 @@ def ear(c, w, h):
     c.move_to(cx - 52, cy + 88)
     c.curve_to(cx - 96, cy + 34, cx - 78, cy - 96, cx + 8, cy - 96)
     c.curve_to(cx + 78, cy - 96, cx + 88, cy - 26, cx + 44, cy + 8)
-    d.set_colour(c, d.darker(skin, 0.3))
-    c.set_line_width(8)
-    c.set_line_cap(1)
-    c.stroke()
+    line(c, d.darker(skin, 0.3), 8)
     c.save()                                              # the canal
     c.translate(cx, cy)
     c.scale(34, 44)
