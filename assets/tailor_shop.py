@@ -1,6 +1,7 @@
 """The tailor shop: the shop with the two sisters, the measuring tape and its board, the cutting
 table with its five tools, the cloth, the scissors, the dress parts, the sewing machine, the
-dress-up panel with three categories, the shared hint hand and completion effect, and the sounds."""
+dress-up panel with three categories, and the sounds. The shared hint hand ("HandAni2.csb") and the
+completion effect ("CompletionEffect.csb") come from the spa's source."""
 
 import math
 
@@ -797,26 +798,6 @@ scene("scenes/TailorinCheTapeHandPointer.csb",
           track("", "scale", [key for k in range(3) for key in ((k * 50, 1.0), (k * 50 + 5, 0.9), (k * 50 + 35, 0.9),
                                                                (k * 50 + 40, 1.0))]),
       ]))
-
-# The shared hint hand: it taps towards its node's position (code places the node).
-scene("scenes/HandAni2.csb",
-      node("HandPointer", children=[sprite("hand", "hintHand.png", anchor=HAND_ANCHOR, position=[0, -18])]),
-      timeline(fps=30, clips={"HandAni": (0, 30)}, tracks=[
-          track("hand", "position", [(0, [0, -18], "inOut"), (15, [0, 0], "inOut"), (30, [0, -18])]),
-          track("hand", "scale", [(0, 1.0, "inOut"), (15, 0.9, "inOut"), (30, 1.0)]),
-      ]))
-
-# The shared completion effect: a ring of stars (its clip spins them out).
-STAR_RING = [(math.cos(a) * 150, math.sin(a) * 150) for a in (i * math.pi / 3 for i in range(6))]
-scene("scenes/CompletionEffect.csb",
-      node("CompletionEffect", children=[
-          sprite(f"star{i}", "particles/star.png", position=list(p), color=[255, 217, 61]) for i, p in enumerate(STAR_RING)]),
-      timeline(fps=30, clips={"Completion": (0, 30)}, tracks=[
-          track("", "scale", [(0, 0.2, "out"), (20, 1.0, "in"), (30, 1.3)]),
-          track("", "rotation", [(0, 0), (30, 90)]),
-          track("", "opacity", [(0, 255), (20, 255), (30, 0)]),
-      ]))
-
 
 # ---- the cutting table -----------------------------------------------------------------------------
 

@@ -86,6 +86,84 @@ BENCHMARK(BM_DressUpHeaviestFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace mg
 
+// ---- make-up: the cold build, and its heaviest frame (both girls breathing, the grid open, the
+// finger trail running, a picked eye shadow flying with its trail and the head-tilt reaction) ----
+
+#include "minigames/make_up.h"
+
+namespace mg {
+namespace {
+
+void BM_MakeUpBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneMakeUp>(state); }
+
+void BM_MakeUpHeaviestFrame(benchmark::State& state) {
+    HeadlessHost& h = host();
+    Director& d = Director::instance();
+    const double since = d.time();
+    d.replaceScene(SceneRegistry::instance().createLevel(3), 0);
+    waitForOpening(h, "GamePlaySceneMakeUp", "sounds/MakeUpstart.mp3", since);
+    h.advance(3.1);
+    const Vec2 shadow = h.nodeCentre(h.findNode("btn4")), item = h.nodeCentre(h.findNode("cell400")),
+               lenses = h.nodeCentre(h.findNode("btn6"));
+    long frames = 0;
+    for (auto _ : state) {
+        // Every second: open the grid, pick an item (it flies for 0.7 s) and open the grid again behind
+        // it; that last tap is not claimed, so the finger trail keeps running.
+        if (frames++ % 30 == 0) {
+            h.tap(shadow);
+            h.tap(item);
+            h.tap(lenses);
+        }
+        d.tick();
+        d.renderFrame();
+    }
+}
+
+BENCHMARK(BM_MakeUpBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeUpHeaviestFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mg
+
+// --- the spa: its build from a cold cache, and its heaviest frame (stage one, the sparkle cream
+// carried with its trail and the touch sparkle while the star burst of the towel still falls) ------
+#include "engine/scene/particle_emitter.h"
+#include "minigames/spa.h"
+#include "tests/support/spa_walk.h"
+
+namespace mg {
+namespace {
+
+void BM_SpaBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneSpa>(state); }
+
+void BM_SpaHeaviestFrame(benchmark::State& state) {
+    HeadlessHost& h = host();
+    Director& d = Director::instance();
+    d.replaceScene(SceneRegistry::instance().createLevel(7), 0);
+    h.advance(1.0 / 30);
+    for (int s = 0; s <= kSpaTowel; ++s) runStep(h, spaWalk()[static_cast<size_t>(s)]);
+    h.runScript("press @btn3\n");
+    std::vector<ParticleEmitter*> emitters;  // the burst, the sparkle and the trail
+    for (const auto& c : d.getRunningScene()->getChildren().front()->getChildren())
+        if (auto* e = dynamic_cast<ParticleEmitter*>(c.get())) emitters.push_back(e);
+    long frames = 0;
+    for (auto _ : state) {
+        if (frames % 45 == 0)
+            for (ParticleEmitter* e : emitters) e->resetSystem();
+        // Carried beside the face, never over it: the rub never completes.
+        h.touch(1, frames++ % 2 ? Vec2{600, 520} : Vec2{620, 540});
+        d.tick();
+        d.renderFrame();
+    }
+    h.touch(2, {600, 520});
+}
+
+BENCHMARK(BM_SpaBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpaHeaviestFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mg
+
 // ---- tailor shop: its build from a cold cache, and its heaviest frames: the shop while measuring
 // (both sisters, the board) and the dress-up (the grid open over the sewn dress), the sparkle and the
 // burst running ----

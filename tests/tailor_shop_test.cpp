@@ -8,18 +8,20 @@
 #include <filesystem>
 #include <ostream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/app/director.h"
 #include "engine/io/file_utils.h"
+#include "engine/io/scene_manifest.h"
 #include "engine/render/capture_encoder.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/particle_emitter.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
 #include "framework/scene_registry.h"
-#include "menus/capture.h"
+#include "engine/render/screen_capture.h"
 #include "minigames/tailor_shop/tailor_shop.h"
 #include "platform/headless/headless_host.h"
 #include "tests/support/tailor_shop_walk.h"
@@ -171,6 +173,16 @@ TEST_F(TailorShopTest, PlaysFromMeasuringToThePopupWithItsTimings) {
                  std::filesystem::path(FileUtils::instance().resourceRoot()) / folder, ec))
             EXPECT_FALSE(TextureCache::instance().contains(e.path().string())) << e.path();
     EXPECT_FALSE(ec) << ec.message();
+}
+
+TEST_F(TailorShopTest, ItsManifestNamesTheFramesItRestsOnAndThePicturesItsGridBuilds) {
+    const SceneManifest manifest = SceneManifest::load("levels/TailorShop.json");
+    const std::map<std::string, int> rest = {{"tapePicked", 60}, {"tool0", 60},   {"tool1", 110}, {"tool2", 560},
+                                             {"tool3", 600},      {"tool4", 910},  {"part0", 720}, {"part1", 760},
+                                             {"part2", 800},      {"needleRest", 80}};
+    for (const auto& [name, frame] : rest) EXPECT_EQ(manifest.restFrame(name), frame) << name;
+    ASSERT_EQ(manifest.pictures().size(), 36u);  // 3 categories x 6 items, each a picture and an icon
+    for (const std::string& p : manifest.pictures()) EXPECT_TRUE(FileUtils::instance().isFileExist(p)) << p;
 }
 
 // One case: where in the level it starts and what it checks there.
