@@ -26,9 +26,9 @@ CARD_OFF, CARD_AT, CARD_BIG = (1012, 282), (742, 282), (480, 330)
 PANEL_IN = (480, 110)                           # the eating and tea trays on the table
 EAT_LOW, TEA_LOW = (480, -150), (480, -170)
 PHONE_LOW, PHONE_AT = (335, -110), (335, 72)
-TEXT_AT = (520, 290)
+TEXT_AT, TEXT_SCALE = (410, 468), 0.8           # above the table, between the sisters' heads
 BASKET_OFF, BASKET_AT = (1110, 150), (560, 150)
-PLATE = {0: (140, 100), 1: (850, 100), 2: (372, 62)}
+PLATE = {0: (140, 100), 1: (885, 112), 2: (372, 62)}
 SPONGE = (743.94, 174.19)                       # where the code puts the sponge back
 DUST = (290, 110)
 
@@ -36,6 +36,7 @@ DUST = (290, 110)
 DISH = {1: (-235, 12), 3: (-118, 12), 0: (118, 12), 2: (235, 12)}
 DISH_PICTURES = {0: "pizza", 1: "burger", 2: "pasta", 3: "cupcake"}
 BOWL, SPOON_HOME = (0, 4), (26, 44)
+HAND_ANCHOR = [38 / 80, 1 - 8 / 110]            # the fingertip of "hintHand.png"
 
 
 def tray_space(p):
@@ -71,6 +72,15 @@ def pulse(start, end, big=1.14, base=1.0):
     """A looping scale pulse over [start, end], resting at `base` outside it."""
     mid = (start + end) // 2
     return [(start, base, "inOut"), (mid, big, "inOut"), (end, base, "step")]
+
+
+def tap_hand(path, spots):
+    """A tap hint: the hand (pointing up, fingertip at the anchor) taps each spot while its clip
+    runs, hidden elsewhere. spots: (first frame, last frame, (x, y)) in the timeline's space."""
+    pos = [(0, [spots[0][2][0], spots[0][2][1] - 24], "step")]
+    for a, b, (x, y) in spots:
+        pos += [(a, [x, y - 24], "inOut"), (a + 10, [x, y - 4], "inOut"), (a + 20, [x, y - 24], "step")]
+    return [track(path, "position", pos), track(path, "visible", shown(*[(a, b + 1) for a, b, _ in spots]))]
 
 
 def shown(*ranges):
@@ -769,6 +779,7 @@ eat_tracks += [
     track("soupBowl/soup", "scale", soup_scale),
     track("spoonRing", "visible", shown(*[(a, b + 1) for a, b in SPOON_ANI.values()])),
     track("spoonRing", "scale", [(0, 1.0, "step")] + [x for a, b in SPOON_ANI.values() for x in pulse(a, b, 1.15)]),
+    *tap_hand("tapHand", [(a, b, (SPOON_HOME[0] - 6, SPOON_HOME[1] - 10)) for a, b in SPOON_ANI.values()]),
     track("", "scale", [(0, 1.0, "step"), (901, 1.0, "in"), (940, 0.0)]),
 ]
 
@@ -780,6 +791,7 @@ scene("scenes/ResturantEating.csb",
               sprite("soup", R + "soup.png", position=[65, 56])]),
           *[sprite(f"eatingitem{i}", f"{R}{DISH_PICTURES[i]}.png", position=list(DISH[i]), z=3) for i in range(4)],
           sprite("eatingitem4", R + "spoon.png", position=list(SPOON_HOME), anchor=[0.5, 0.84], rotation=18, z=4),
+          sprite("tapHand", "hintHand.png", anchor=HAND_ANCHOR, visible=False, z=5),
       ]),
       timeline(fps=30, frames=940, clips=EAT_CLIPS, tracks=eat_tracks))
 
@@ -859,6 +871,7 @@ tea_tracks = [
     track("teaRing", "visible", shown(*[(a, b + 1) for a, b in TEA_ANI.values()])),
     track("teaRing", "position", steps(*[(a, [TEA_ITEMS[k][1][0], TEA_ITEMS[k][1][1] + 6])
                                          for k, (a, b) in TEA_ANI.items()])),
+    *tap_hand("tapHand", [(a, b, TEA_ITEMS[k][1]) for k, (a, b) in TEA_ANI.items()]),
     track("", "scale", [(0, 1.0, "step"), (1091, 1.0, "in"), (1130, 0.0)]),
 ]
 
@@ -874,6 +887,7 @@ scene("scenes/ResturantTeaMaking.csb",
                  visible=False, z=3),
           sprite("cube0", R + "cube.png", visible=False, z=3),
           sprite("cube1", R + "cube.png", visible=False, z=3),
+          sprite("tapHand", "hintHand.png", anchor=HAND_ANCHOR, visible=False, z=4),
       ]),
       timeline(fps=30, frames=1130, clips=TEA_CLIPS, tracks=tea_tracks))
 
@@ -896,8 +910,6 @@ scene("scenes/ResturantBasket.csb",
 
 
 # ---- hint hands ----------------------------------------------------------------------------------
-
-HAND_ANCHOR = [38 / 80, 1 - 8 / 110]     # the fingertip of "hintHand.png"
 
 # The shared tap hint: the code places the node (the fingertip) and may turn it; the hand hangs
 # down onto the target and taps it.
@@ -957,7 +969,7 @@ PLATE_HINT = {0: (601, 639), 1: (641, 679), 2: (681, 720), 3: (761, 789)}
 
 
 def text_pop(start, end):
-    return [(start, 0.0, "out"), (start + 12, 1.0, "step"), (end - 12, 1.0, "in"), (end, 0.0, "step")]
+    return [(start, 0.0, "out"), (start + 12, TEXT_SCALE, "step"), (end - 12, TEXT_SCALE, "in"), (end, 0.0, "step")]
 
 
 def drag_hint():

@@ -120,7 +120,9 @@ TEST_F(RestaurantTest, PlaysFromTheMenuCardToTheLevelUpPopup) {
     ASSERT_EQ(run(restaurantWalk()[kRestaurantCard].act), 0);
     const double card = now();
     EXPECT_FALSE(visible("HandPointer"));
-    ASSERT_EQ(run("wait 6.4\n"), 0);
+    ASSERT_EQ(run("wait 1.6\n"), 0);
+    shot("menu");
+    ASSERT_EQ(run("wait 4.8\n"), 0);
     EXPECT_FALSE(scene->dishEnabled(0));
     ASSERT_EQ(run("wait 0.2\nexpect visible @HandPointerBg\n"), 0);
     EXPECT_TRUE(scene->dishEnabled(0));
