@@ -6,6 +6,7 @@ target_sources(marigold_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/dress_up.cpp
   ${CMAKE_CURRENT_LIST_DIR}/restaurant.cpp)
 set(MARIGOLD_LEVEL_WALKS ${CMAKE_SOURCE_DIR}/tests/support/level_walks.cpp)
+list(APPEND MARIGOLD_LEVEL_WALKS ${CMAKE_SOURCE_DIR}/tests/support/restaurant_walk.cpp)
 marigold_test(breakfast_test SOURCES ${CMAKE_SOURCE_DIR}/tests/breakfast_test.cpp ${MARIGOLD_LEVEL_WALKS}
   LIBS marigold_host)
 marigold_test(dressup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/dressup_test.cpp ${MARIGOLD_LEVEL_WALKS}
@@ -21,4 +22,4 @@ if(MARIGOLD_BENCH)
     LIBS marigold_host)
 endif()
 marigold_test(restaurant_test SOURCES ${CMAKE_SOURCE_DIR}/tests/restaurant_test.cpp ${MARIGOLD_LEVEL_WALKS}
-  ${CMAKE_SOURCE_DIR}/tests/support/restaurant_walk.cpp LIBS marigold_host)
+  LIBS marigold_host)
