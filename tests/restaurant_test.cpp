@@ -9,6 +9,7 @@
 
 #include "engine/app/director.h"
 #include "engine/io/file_utils.h"
+#include "engine/io/scene_manifest.h"
 #include "engine/render/texture_cache.h"
 #include "engine/services/log.h"
 #include "framework/scene_registry.h"
@@ -221,6 +222,18 @@ TEST_F(RestaurantTest, PlaysFromTheMenuCardToTheLevelUpPopup) {
     EXPECT_EQ(dataProblems(), std::vector<std::string>{});
     ASSERT_EQ(run("wait 2\n"), 0);
     shot("end");
+}
+
+// The frames the level rests on while a step waits, as its tables give them, reach the code through the
+// manifest.
+TEST_F(RestaurantTest, TheManifestCarriesTheRestFramesOfTheLevelsTables) {
+    const SceneManifest m = SceneManifest::load("levels/Resturant.json");
+    ASSERT_FALSE(m.empty());
+    const std::vector<std::pair<std::string, int>> rest = {
+        {"dish0", 60},   {"dish1", 140},  {"dish2", 220},  {"dish3", 300},  {"soup0", 380},  {"soup1", 520},
+        {"soup2", 670},  {"soup3", 820},  {"tea0", 70},    {"tea1", 290},   {"tea2", 490},   {"tea3", 800},
+        {"tea4", 960},   {"plate0", 600}, {"plate1", 640}, {"plate2", 680}, {"plate3", 790}, {"face", 390}};
+    for (const auto& [name, frame] : rest) EXPECT_EQ(m.restFrame(name), frame) << name;
 }
 
 TEST_F(RestaurantTest, AShortReleaseReturnsTheDishAtOnceAndItsHintHalfASecondLater) {

@@ -29,6 +29,7 @@ void PrintTo(const LevelNames& l, std::ostream* os) { *os << l.name; }
 const LevelNames kLevels[] = {
     {"breakfast", 1, "levels/Breakfast.json"},
     {"dressUp", 2, "levels/DressUp.json"},
+    {"restaurant", 9, "levels/Resturant.json"},
 };
 
 class SceneExpectations : public ::testing::TestWithParam<LevelNames> {
@@ -91,85 +92,6 @@ TEST_P(SceneExpectations, TheLevelBindsEveryNameItAsksFor) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, SceneExpectations, ::testing::ValuesIn(kLevels),
                          [](const auto& info) { return std::string(info.param.name); });
-
-}  // namespace
-}  // namespace mg
-
-// ---- restaurant -----------------------------------------------------------------------------------
-
-#include "engine/io/scene_manifest.h"
-#include "framework/scene_registry.h"
-
-namespace mg {
-namespace {
-
-std::vector<FileNeeds> restaurantNeeds() {
-    const std::vector<std::string> sister = {"Breath", "MainAni", "lipOpen", "EatingAni"};
-    return {
-        {"Resturant.csb",
-         children(join<std::string>({{"BackBg", "Girl1", "Girl2", "Card", "EatingBg", "TeaBg", "BasketBg", "Mobile",
-                                      "Dust", "HandPointer", "HandPointerBg"},
-                                     numbered("dummyitem", 0, 3), numbered("BasketPlate", 0, 3),
-                                     numbered("EatingBg/eatingitem", 0, 4), numbered("TeaBg/item", 0, 4)})),
-         join<std::string>({{"WaiterCome", "MenuComing", "OrderItem", "RemoveMenu", "EatingBgCome", "TeaMakingBgCome",
-                             "MobileCome", "RemoveMobilePhone", "RemoveBasket", "RemoveSponage"},
-                            numbered("ShowText", 0, 1), numbered("BasketItemAni", 0, 3)}),
-         {0, 600, 640, 680, 790}},
-        {"ResturantEating.csb", {},
-         join<std::string>({numbered("EatingitemAni", 0, 3), numbered("Eat", 0, 3), numbered("EatSoup", 0, 3),
-                            numbered("SpoonAni", 0, 3), {"Removeplate"}}),
-         {0, 60, 140, 220, 300, 380, 520, 670, 820}},
-        {"ResturantTeaMaking.csb", {},
-         join<std::string>({numbered("itemAni", 0, 4),
-                            {"WtareDropinCup", "MilkDrop", "SugarDropinCup", "Tea1", "Tea2", "Removeitem"}}),
-         {0, 70, 290, 490, 800, 960}},
-        {"ResturantBasket.csb", {}, numbered("Drop", 0, 2), {0}},
-        {"ResturantGirl1.csb", {}, sister, {0, 390}},
-        {"ResturantGirl2.csb", {}, sister, {0, 390}},
-        {"ResturantBack.csb", {}, {"BirdAni"}, {0}},
-        {"ResturantHandPointer.csb", {}, numbered("HandPointer", 0, 3), {0}},
-        {"HandAni2.csb", {}, {"HandAni"}, {0}},
-        {"CompletionEffect.csb", children(numbered("Star", 1, 5), Kind::Emitter), {}, {0}},
-    };
-}
-
-TEST(RestaurantScenes, TheFilesHoldWhatTheLevelAsksAndItBindsEveryName) {
-    setLogToStderr(false);
-    HeadlessHost host;
-    HeadlessOptions o;
-    o.outDir = ::testing::TempDir();
-    std::string err;
-    ASSERT_TRUE(host.boot(o, &err)) << err;
-    for (const FileNeeds& f : restaurantNeeds()) walk(f);
-
-    // The manifest lists what the files hold, with the rest frames of the level's tables.
-    const SceneManifest m = SceneManifest::load("levels/Resturant.json");
-    ASSERT_FALSE(m.empty());
-    for (const auto& [file, names] : m.files()) {
-        SCOPED_TRACE(file);
-        auto root = SceneReader::createNode(file);
-        ASSERT_TRUE(root);
-        for (const std::string& path : names.children) EXPECT_NE(root->getChildByPath(path), nullptr) << path;
-        auto timeline = SceneReader::createTimeline(file);
-        for (const std::string& clip : names.clips) EXPECT_TRUE(timeline && timeline->hasClip(clip)) << clip;
-    }
-    const std::vector<std::pair<std::string, int>> rest = {
-        {"dish0", 60},  {"dish1", 140}, {"dish2", 220},  {"dish3", 300},  {"soup0", 380},  {"soup1", 520},
-        {"soup2", 670}, {"soup3", 820}, {"tea0", 70},    {"tea1", 290},   {"tea2", 490},   {"tea3", 800},
-        {"tea4", 960},  {"plate0", 600}, {"plate1", 640}, {"plate2", 680}, {"plate3", 790}, {"face", 390}};
-    for (const auto& [name, frame] : rest) EXPECT_EQ(m.restFrame(name), frame) << name;
-
-    // Built headless, the level finds every child, rest frame and clip it names.
-    const size_t logs = host.trace().count("log");
-    auto scene = SceneRegistry::instance().createLevel(9);
-    ASSERT_TRUE(scene);
-    std::vector<std::string> missing;
-    const auto& events = host.trace().events();
-    size_t seen = 0;
-    for (const TraceEvent& e : events)
-        if (e.name == "log" && seen++ >= logs) missing.push_back(e.fieldText("text"));
-    EXPECT_EQ(missing, std::vector<std::string>{});
-}
 
 }  // namespace
 }  // namespace mg
