@@ -702,20 +702,20 @@ FACE_CLIPS = {"MainAni": (0, 120), "lipOpen": (390, 400), "EatingAni": (401, 460
 
 
 def face_timeline(pics):
-    """The face clips swap eyes and mouth; Breath only scales the body, at the end of the timeline,
+    """The face clips swap eyes and mouth; Breath only lifts the body, at the end of the timeline,
     so the breath timeline and the face timeline of one sister never drive the same track."""
     chew = [(401, pics + "mouth_chew.png"), (410, pics + "mouth_open.png"), (416, pics + "mouth_chew.png"),
             (426, pics + "mouth_open.png"), (432, pics + "mouth_chew.png"), (442, pics + "mouth_open.png"),
             (448, pics + "mouth_chew.png"), (458, pics + "mouth_smile.png")]
     return timeline(fps=30, frames=540, clips=FACE_CLIPS, tracks=[
-        track("Body", "scale", [(480, 1.0, "inOut"), (510, 1.025, "inOut"), (540, 1.0)]),
+        # Whole-point steps: the body rises and sinks without being resampled every frame.
+        track("Body", "position", steps((480, [0, 0]), (490, [0, 1]), (500, [0, 2]), (520, [0, 1]), (530, [0, 0]))),
         track("Body/Head/eyes", "picture", [(0, pics + "eyes_open.png"), (100, pics + "eyes_closed.png"),
                                             (106, pics + "eyes_open.png"), (401, pics + "eyes_closed.png"),
                                             (412, pics + "eyes_open.png")]),
         track("Body/Head/mouth", "picture", [(0, pics + "mouth_smile.png"), (390, pics + "mouth_flat.png"),
                                              (393, pics + "mouth_open.png"), *chew]),
-        track("Body/Head", "rotation", [(0, 0, "inOut"), (60, 3, "inOut"), (120, 0, "step"), (401, 0, "inOut"),
-                                        (416, 5, "inOut"), (436, -5, "inOut"), (460, 0)]),
+        track("Body/Head", "rotation", [(401, 0, "inOut"), (416, 5, "inOut"), (436, -5, "inOut"), (460, 0)]),
     ])
 
 

@@ -81,7 +81,8 @@ BENCHMARK(BM_DressUpHeaviestFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace mg
 
 // ---- restaurant: the cold build, and the heaviest frame — the sponge rubbing the spill with the
-// trail and the sparkle running over the whole table.
+// trail and the sparkle running while the star burst goes off (it never does during the rub, so this
+// frame is heavier than any the level shows).
 
 #include "minigames/restaurant.h"
 #include "tests/support/restaurant_walk.h"
@@ -101,7 +102,12 @@ void BM_RestaurantHeaviestFrame(benchmark::State& state) {
     for (size_t s = 0; s < kRestaurantSponge; ++s) runStep(h, walk[s]);
     Node* dust = h.findNode("Dust");
     Node* sponge = h.findNode("BasketPlate3");
-    if (!dust || !sponge) {
+    Scene* running = d.getRunningScene();
+    ParticleEmitter* burst = nullptr;   // the first emitter the frame adds
+    if (running && !running->getChildren().empty())
+        for (const auto& child : running->getChildren().front()->getChildren())
+            if ((burst = dynamic_cast<ParticleEmitter*>(child.get()))) break;
+    if (!dust || !sponge || !burst) {
         state.SkipWithError("the restaurant did not reach the sponge");
         return;
     }
@@ -109,12 +115,10 @@ void BM_RestaurantHeaviestFrame(benchmark::State& state) {
     h.touch(0, h.nodeCentre(sponge));
     long frames = 0;
     for (auto _ : state) {
-        // Rub off the spill without finishing it: let go and take the sponge again now and then.
-        if (++frames % 200 == 0) {
-            h.touch(2, at);
-            h.touch(0, h.nodeCentre(sponge));
-        }
-        h.touch(1, at + Vec2{static_cast<float>(frames % 2 ? 8 : -8), 0});
+        // The spill never comes clean: the rub goes on for as long as the benchmark runs.
+        if (frames % 100 == 0) dust->setOpacity(255);
+        if (frames % 60 == 0) burst->resetSystem();
+        h.touch(1, at + Vec2{static_cast<float>(++frames % 2 ? 8 : -8), 0});
         d.tick();
         d.renderFrame();
     }
