@@ -226,23 +226,23 @@ def waiter(c, w, h):
     d.fill_outline(c, d.WHITE, d.INK, 3.5)
 
 
-# The dishes: each a drag target, outlined and shadowed, no gloss.
-def plate_under(c, w, h, y):
-    c.save()
-    c.translate(w / 2, y)
-    c.scale(w / 2 - 4, 14)
-    d.circle(c, 0, 0, 1)
-    c.restore()
-    d.fill_outline(c, d.WHITE, d.INK, 3)
+# The dishes: each a drag target, outlined and shadowed, no gloss; they go whole into a mouth.
+def heap(c, w, h, y, colour):
+    """The mound a dish sits in."""
+    def path():
+        c.save()
+        c.translate(w / 2, y)
+        c.scale(w / 2 - 8, 18)
+        d.circle(c, 0, 0, 1)
+        c.restore()
+    d.shape(c, path, colour, lw=3)
 
 
 @picture(M + "pizza.png", 100, 84)
 def pizza(c, w, h):
-    plate_under(c, w, h, h - 18)
-
     def slice_():
         c.new_sub_path()
-        c.move_to(w / 2, h - 22)
+        c.move_to(w / 2, h - 10)
         c.line_to(12, 14)
         c.curve_to(36, 2, 64, 2, w - 12, 14)
         c.close_path()
@@ -256,7 +256,6 @@ def pizza(c, w, h):
 
 @picture(M + "burger.png", 100, 86)
 def burger(c, w, h):
-    plate_under(c, w, h, h - 14)
     d.shape(c, lambda: d.rounded_rect(c, 14, 54, w - 28, 18, 9), d.hex_rgb("#F2C27A"), lw=3)
     d.rounded_rect(c, 10, 44, w - 20, 12, 6)
     d.fill_outline(c, d.hex_rgb("#8B4A2B"), d.INK, 3)
@@ -279,7 +278,7 @@ def burger(c, w, h):
 
 @picture(M + "pasta.png", 110, 80)
 def pasta(c, w, h):
-    plate_under(c, w, h, h - 18)
+    heap(c, w, h, h - 26, d.SUNSHINE)
     for i in range(7):                                  # a heap of noodles
         c.new_sub_path()
         c.arc(24 + i * 10, 40 + (i % 2) * 6, 18, math.pi, 2 * math.pi)

@@ -253,6 +253,16 @@ TEST_F(RestaurantTest, AShortReleaseReturnsTheDishAtOnceAndItsHintHalfASecondLat
     EXPECT_GT(dish->getScaleX(), 1.f);
     EXPECT_TRUE(scene->dishEnabled(0));
 
+    // Taken up again before its hint is due, the dish stays on the finger: the hint clip would pull
+    // it home every frame.
+    ASSERT_EQ(run("press @EatingBg/eatingitem0\nmove 520 200\nrelease 520 200\nwait 0.3\n"
+                  "press @EatingBg/eatingitem0\nmove 500 180\nwait 0.5\n"),
+              0);
+    EXPECT_TRUE(scene->dishDragging(0));
+    EXPECT_NEAR(host.nodeCentre(dish).x, 500, 1);
+    EXPECT_FLOAT_EQ(dish->getScaleX(), 1.f);
+    ASSERT_EQ(run("release 500 180\n"), 0);
+
     // Carried again: the drop comes on the first move whose boxes overlap, before any release.
     Node* target = node("dummyitem0");
     const Vec2 from = host.nodeCentre(dish), to = host.nodeCentre(target);
@@ -381,6 +391,27 @@ TEST_F(RestaurantTest, HomeWritesNineAndNextGoesToLevelTenWithoutThePopup) {
     for (const char* picture : {"restaurant/room.png", "restaurant/waiter.png", "restaurant/tray.png"})
         EXPECT_FALSE(TextureCache::instance().contains(FileUtils::instance().fullPathForFilename(picture)))
             << picture;
+}
+
+// Screenshots of the moments between the steps, for looking at by hand:
+//   TEST_TMPDIR=/tmp/shots build/restaurant_test --gtest_also_run_disabled_tests --gtest_filter='*Shots*'
+TEST_F(RestaurantTest, DISABLED_Shots) {
+    walkTo(kRestaurantDish0);
+    ASSERT_EQ(run("wait 1.0\n"), 0);
+    shot("hint_dish");
+    ASSERT_EQ(run("press @EatingBg/eatingitem0\nmove 600 250\n"), 0);
+    shot("carrying");
+    ASSERT_EQ(run("move 640 340\nwait 0.2\n"), 0);
+    shot("eating");
+    ASSERT_EQ(run("release 640 340\n"), 0);
+    reenter();
+    walkTo(kRestaurantSoup);
+    ASSERT_EQ(run("tap @EatingBg/eatingitem4\nwait 1.2\n"), 0);
+    shot("spoonful");
+    reenter();
+    walkTo(kRestaurantSponge);
+    ASSERT_EQ(run("rub @BasketPlate3 @Dust 120\npress @BasketPlate3\nmove 300 110\n"), 0);
+    shot("rubbing");
 }
 
 }  // namespace
