@@ -93,6 +93,15 @@ def shown(*ranges):
 
 # ---- pictures -----------------------------------------------------------------------------------
 
+def ellipse(c, cx, cy, rx, ry):
+    """An ellipse path centred on (cx, cy)."""
+    c.save()
+    c.translate(cx, cy)
+    c.scale(rx, ry)
+    d.circle(c, 0, 0, 1)
+    c.restore()
+
+
 WALL, WALL_DARK = d.hex_rgb("#FFE3C2"), d.hex_rgb("#F7C9A0")
 WOOD, WOOD_DARK = d.hex_rgb("#D9935A"), d.hex_rgb("#B46F3C")
 CHEF_RED = d.hex_rgb("#E2474B")
@@ -230,11 +239,7 @@ def waiter(c, w, h):
 def heap(c, w, h, y, colour):
     """The mound a dish sits in."""
     def path():
-        c.save()
-        c.translate(w / 2, y)
-        c.scale(w / 2 - 8, 18)
-        d.circle(c, 0, 0, 1)
-        c.restore()
+        ellipse(c, w / 2, y, w / 2 - 8, 18)
     d.shape(c, path, colour, lw=3)
 
 
@@ -268,11 +273,7 @@ def burger(c, w, h):
     c.close_path()
     d.fill_outline(c, d.hex_rgb("#F2C27A"), d.INK, 3.5)
     for x, y in ((36, 18), (52, 12), (66, 20)):
-        c.save()
-        c.translate(x, y)
-        c.scale(3, 1.6)
-        d.circle(c, 0, 0, 1)
-        c.restore()
+        ellipse(c, x, y, 3, 1.6)
         d.fill_outline(c, d.CREAM, None)
 
 
@@ -298,14 +299,7 @@ def pasta(c, w, h):
 
 @picture(M + "cupcake.png", 84, 96)
 def cupcake(c, w, h):
-    def case():
-        c.new_sub_path()
-        c.move_to(14, 48)
-        c.line_to(w - 14, 48)
-        c.line_to(w - 22, h - 6)
-        c.line_to(22, h - 6)
-        c.close_path()
-    d.shape(c, case, d.SKY, lw=3.5)
+    d.shape(c, lambda: d.trapezoid(c, w, 14, 22, 48, h - 6), d.SKY, lw=3.5)
     for x in range(26, w - 20, 10):
         c.move_to(x, 52)
         c.line_to(x + 2, h - 10)
@@ -333,11 +327,7 @@ def bowl(c, w, h):
 
 @picture(M + "soup.png", 112, 28)
 def soup(c, w, h):
-    c.save()
-    c.translate(w / 2, h / 2)
-    c.scale(w / 2 - 3, h / 2 - 3)
-    d.circle(c, 0, 0, 1)
-    c.restore()
+    ellipse(c, w / 2, h / 2, w / 2 - 3, h / 2 - 3)
     d.fill_outline(c, SOUP, d.INK, 3)
     for x, y in ((36, 12), (64, 16), (80, 10)):
         d.circle(c, x, y, 4)
@@ -350,17 +340,9 @@ def spoon(c, w, h):
     d.shape(c, lambda: d.rounded_rect(c, w / 2 - 5, 30, 10, h - 36, 5), d.hex_rgb("#C9D3E6"), lw=3)
 
     def head():
-        c.save()
-        c.translate(w / 2, 20)
-        c.scale(15, 17)
-        d.circle(c, 0, 0, 1)
-        c.restore()
+        ellipse(c, w / 2, 20, 15, 17)
     d.shape(c, head, d.hex_rgb("#C9D3E6"), lw=3)
-    c.save()
-    c.translate(w / 2, 20)
-    c.scale(9, 10)
-    d.circle(c, 0, 0, 1)
-    c.restore()
+    ellipse(c, w / 2, 20, 9, 10)
     d.fill_outline(c, SOUP, None)
 
 
@@ -465,11 +447,7 @@ def cup(c, w, h):
         c.curve_to(16, h - 10, 6, 60, 6, 10)
         c.close_path()
     d.shape(c, body, d.WHITE, lw=4)
-    c.save()                                            # the inside: empty until poured
-    c.translate((w - 24) / 2, 12)
-    c.scale((w - 36) / 2, 6)
-    d.circle(c, 0, 0, 1)
-    c.restore()
+    ellipse(c, (w - 24) / 2, 12, (w - 36) / 2, 6)        # the inside: empty until poured
     d.fill_outline(c, d.hex_rgb("#E8E2F0"), d.INK, 2.5)
     d.heart(c, (w - 24) / 2, 44, 18)
     d.fill_outline(c, d.CORAL, d.INK, 2)
@@ -478,11 +456,7 @@ def cup(c, w, h):
 @picture(M + "liquid.png", 64, 14)
 def liquid(c, w, h):
     """White, tinted by the timelines: tea, then tea with milk."""
-    c.save()
-    c.translate(w / 2, h / 2)
-    c.scale(w / 2 - 2, h / 2 - 2)
-    d.circle(c, 0, 0, 1)
-    c.restore()
+    ellipse(c, w / 2, h / 2, w / 2 - 2, h / 2 - 2)
     d.fill_outline(c, d.WHITE, d.INK, 2)
 
 
@@ -495,18 +469,10 @@ def stream(c, w, h):
 @picture(M + "plate.png", 126, 60)
 def dirty_plate(c, w, h):
     """An empty dirty plate, to be carried to the basket."""
-    c.save()
-    c.translate(w / 2, h / 2)
-    c.scale(w / 2 - 5, h / 2 - 8)
-    d.with_shadow(c, lambda: d.circle(c, 0, 0, 1))
-    d.circle(c, 0, 0, 1)
-    c.restore()
+    d.with_shadow(c, lambda: ellipse(c, w / 2, h / 2, w / 2 - 5, h / 2 - 8))
+    ellipse(c, w / 2, h / 2, w / 2 - 5, h / 2 - 8)
     d.fill_outline(c, d.WHITE, d.INK, 4)
-    c.save()
-    c.translate(w / 2, h / 2)
-    c.scale(w / 2 - 26, h / 2 - 18)
-    d.circle(c, 0, 0, 1)
-    c.restore()
+    ellipse(c, w / 2, h / 2, w / 2 - 26, h / 2 - 18)
     d.set_colour(c, d.INK, 0.15)
     c.set_line_width(2)
     c.stroke()
@@ -533,11 +499,7 @@ def dust(c, w, h):
     """Spills and crumbs on the cloth, rubbed away with the sponge."""
     for x, y, rx, ry, col in ((90, 60, 70, 34, SOUP), (210, 74, 60, 30, d.hex_rgb("#C98445")),
                               (260, 40, 40, 20, d.CORAL)):
-        c.save()
-        c.translate(x, y)
-        c.scale(rx, ry)
-        d.circle(c, 0, 0, 1)
-        c.restore()
+        ellipse(c, x, y, rx, ry)
         d.fill_outline(c, col, None, alpha=0.55)
     for i, (x, y) in enumerate(((30, 20), (150, 30), (170, 110), (60, 110), (300, 90), (120, 84), (240, 110))):
         d.rounded_rect(c, x - 6, y - 5, 12 + (i % 3) * 3, 10, 3)
@@ -560,14 +522,7 @@ def basket_back(c, w, h):
 
 @picture(M + "basketFront.png", 180, 80)
 def basket_front(c, w, h):
-    def body():
-        c.new_sub_path()
-        c.move_to(4, 6)
-        c.line_to(w - 4, 6)
-        c.line_to(w - 18, h - 6)
-        c.line_to(18, h - 6)
-        c.close_path()
-    d.shape(c, body, d.hex_rgb("#C98B52"), lw=4)
+    d.shape(c, lambda: d.trapezoid(c, w, 4, 18, 6, h - 6), d.hex_rgb("#C98B52"), lw=4)
     for y in (26, 46):
         c.move_to(14, y)
         c.line_to(w - 14, y)
@@ -718,10 +673,7 @@ def face_timeline(pics):
     ])
 
 
-for name, top in (("Girl1", d.CORAL), ("Girl2", d.MINT)):
-    pics = ch.register_parts("restaurant", name)
-    picture(f"{M}{name}/top.png", *ch.BODICE, lambda c, w, h, t=top: ch.bodice(c, w, h, t, "hearts"))
-    scene(f"scenes/Resturant{name}.csb", ch.seated(name, pics, f"{R}{name}/top.png"), face_timeline(pics))
+ch.table_sisters("restaurant", "scenes/Resturant", {"Girl1": d.CORAL, "Girl2": d.MINT}, "hearts", face_timeline)
 
 
 # ---- the background ------------------------------------------------------------------------------
