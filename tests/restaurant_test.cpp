@@ -222,6 +222,8 @@ TEST_F(RestaurantTest, PlaysFromTheMenuCardToTheLevelUpPopup) {
     EXPECT_EQ(dataProblems(), std::vector<std::string>{});
     ASSERT_EQ(run("wait 2\n"), 0);
     shot("end");
+    // The popup's replay plays the restaurant again.
+    ASSERT_EQ(run("wait 0.5\ntap @replay\nwait 1\nexpect scene GamePlaySceneResturant\n"), 0);
 }
 
 // The frames the level rests on while a step waits, as its tables give them, reach the code through the

@@ -24,7 +24,8 @@ const std::vector<WalkStep>& restaurantWalk() {
          "drag @BasketPlate0 @BasketBg 12\nwait 1.1\ndrag @BasketPlate1 @BasketBg 12\nwait 1.1\n"
          "drag @BasketPlate2 @BasketBg 12\n",
          "wait 3.6\n"},
-        {"sponge", "rub @BasketPlate3 @Dust 240\n", "wait 3.6\nexpect visible @LevelUp\n"},
+        {"sponge", "rub @BasketPlate3 @Dust 240\n",
+         "wait 3.6\nexpect visible @LevelUp\nwait 2.5\n"},  // until the popup takes touches
     };
     return walk;
 }

@@ -1,5 +1,5 @@
-// The restaurant played as script steps, from the start of its opening to the level-up popup: used
-// by its test, the story and the benchmarks.
+// The restaurant played as script steps, from the start of its opening until its level-up popup takes
+// touches: used by its test, the story and the benchmarks.
 #pragma once
 #include <vector>
 
