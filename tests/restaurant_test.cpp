@@ -411,7 +411,15 @@ TEST_F(RestaurantTest, DISABLED_Shots) {
     ASSERT_EQ(run("tap @EatingBg/eatingitem4\nwait 1.2\n"), 0);
     shot("spoonful");
     reenter();
+    walkTo(kRestaurantPlates);
+    ASSERT_EQ(run("press @BasketPlate0\nmove 300 160\n"), 0);
+    shot("carrying_plate");
+    ASSERT_EQ(run("release 300 160\n"), 0);
+    reenter();
     walkTo(kRestaurantSponge);
+    ASSERT_EQ(run("press @BasketPlate3\nmove 700 120\n"), 0);
+    shot("carrying_sponge");
+    ASSERT_EQ(run("release 700 120\nwait 1\n"), 0);
     ASSERT_EQ(run("rub @BasketPlate3 @Dust 120\npress @BasketPlate3\nmove 300 110\n"), 0);
     shot("rubbing");
 }
