@@ -6,12 +6,16 @@ target_sources(marigold_minigames PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/level_kit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/breakfast.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dress_up.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/make_up.cpp
   ${CMAKE_CURRENT_LIST_DIR}/restaurant.cpp)
 set(MARIGOLD_LEVEL_WALKS ${CMAKE_SOURCE_DIR}/tests/support/level_walks.cpp)
 list(APPEND MARIGOLD_LEVEL_WALKS ${CMAKE_SOURCE_DIR}/tests/support/restaurant_walk.cpp)
 marigold_test(breakfast_test SOURCES ${CMAKE_SOURCE_DIR}/tests/breakfast_test.cpp ${MARIGOLD_LEVEL_WALKS}
   LIBS marigold_host)
 marigold_test(dressup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/dressup_test.cpp ${MARIGOLD_LEVEL_WALKS}
+  LIBS marigold_host)
+set(MARIGOLD_MAKEUP_WALK ${CMAKE_SOURCE_DIR}/tests/support/makeup_walk.cpp)
+marigold_test(makeup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/makeup_test.cpp ${MARIGOLD_LEVEL_WALKS} ${MARIGOLD_MAKEUP_WALK}
   LIBS marigold_host)
 marigold_test(scene_expectations_test SOURCES ${CMAKE_SOURCE_DIR}/tests/scene_expectations_test.cpp
   LIBS marigold_host)
