@@ -31,6 +31,7 @@ const LevelNames kLevels[] = {
     {"dressUp", 2, "levels/DressUp.json"},
     {"makeUp", 3, "levels/MakeUp.json"},
     {"spa", 7, "levels/Spa.json"},
+    {"restaurant", 9, "levels/Resturant.json"},
 };
 
 class SceneExpectations : public ::testing::TestWithParam<LevelNames> {
