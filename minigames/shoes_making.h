@@ -28,6 +28,8 @@ public:
     int ribbonCounter() const { return ribbonCounter_; }
     int keypadCounter() const { return keypadCounter_; }
     bool cameraOn() const { return cameraAllowed; }
+    // The burst, the touch sparkle and the flight trail.
+    using MiniGameScene::emitter;
 
 protected:
     bool build() override;
