@@ -25,9 +25,9 @@ OFF = 1110                                      # x out of sight on the right
 DONE = (400, 92)
 RIBBON_HAND = (532, 296)                        # the hint hand's place in the file: on the ribbon
 
-GIRL = (250, 52)                                # the girl's feet
-GIRL_SCALE = 0.9
-TROLLEY_BONE = (150, 316)                       # the trolley handle, in the girl's space
+GIRL = (226, 52)                                # the girl's feet
+GIRL_SCALE = 1                                  # whole: her trolley is drawn without resampling
+TROLLEY_BONE = (160, 290)                       # the trolley handle, in the girl's space
 DROP_AT = (216.32, -17.9)                       # where the code drops the trolley copies (bone space)
 SHELF_ITEMS = ((790, 466), (895, 466), (790, 306), (895, 306), (842, 146))
 DROP_SCALE = 0.75
@@ -324,16 +324,48 @@ for stage in (1, 2, 3):
 
 # ---- the workbench ------------------------------------------------------------------------------
 
-@picture(M + "workshop.png", 960, 640, opaque=True)
-def workshop(c, w, h):
+# Backdrops are tiles of small pictures, so a cold build decodes few pixels; a tile is drawn in the
+# full screen's coordinates (tile_x is where it starts) and repeats every `w` points.
+
+def tiles(name, picture_name, w, n, y, x0=0):
+    """n sprites of one picture side by side from x0, bottom edge at design y."""
+    return [sprite(f"{name}{k}", picture_name, anchor=[0, 0], position=[x0 + k * w, y]) for k in range(n)]
+
+
+BENCH_TOP = 218                                          # design y of the workbench's top edge
+
+
+@picture(M + "workshopWall.png", 64, 640 - BENCH_TOP, opaque=True)
+def workshop_wall(c, w, h):
     c.rectangle(0, 0, w, h)
-    c.set_source(d.vertical(0, h, d.hex_rgb("#FFE6F2"), d.hex_rgb("#FFD3E8")))
+    c.set_source(d.vertical(0, 640, d.hex_rgb("#FFE6F2"), d.hex_rgb("#FFD3E8")))
     c.fill()
-    for x in range(0, w, 64):                           # wallpaper stripes
-        c.rectangle(x, 0, 30, h * 0.66)
-        d.set_colour(c, d.WHITE, 0.4)
-        c.fill()
-    for i, x in enumerate(range(60, w, 150)):            # bunting along the top
+    c.rectangle(0, 0, 30, h)                             # wallpaper stripe
+    d.set_colour(c, d.WHITE, 0.4)
+    c.fill()
+
+
+@picture(M + "workshopBench.png", 96, BENCH_TOP, opaque=True)
+def workshop_bench(c, w, h):
+    c.rectangle(0, 0, w, h)
+    c.set_source(d.vertical(0, h, d.hex_rgb("#F2C27A"), d.hex_rgb("#D9984F")))
+    c.fill()
+    for y in (60, 130):
+        c.move_to(0, y)
+        c.line_to(w, y)
+    d.set_colour(c, d.INK, 0.25)
+    c.set_line_width(3)
+    c.stroke()
+    c.move_to(0, 2.5)
+    c.line_to(w, 2.5)
+    d.set_colour(c, d.INK)
+    c.set_line_width(5)
+    c.stroke()
+
+
+@picture(M + "bunting.png", 960, 84)
+def bunting(c, w, h):
+    for i, x in enumerate(range(60, w, 150)):
         c.move_to(x, 30)
         c.line_to(x + 60, 30)
         c.line_to(x + 30, 78)
@@ -344,24 +376,24 @@ def workshop(c, w, h):
     d.set_colour(c, d.INK)
     c.set_line_width(3)
     c.stroke()
-    top = h * 0.66                                       # the workbench
-    d.rounded_rect(c, -10, top, w + 20, h - top + 20, 18)
-    d.fill_outline(c, d.vertical(top, h, d.hex_rgb("#F2C27A"), d.hex_rgb("#D9984F")), d.INK, 5)
-    for y in (top + 60, top + 130):
-        c.move_to(0, y)
-        c.line_to(w, y)
-    d.set_colour(c, d.INK, 0.25)
-    c.set_line_width(3)
-    c.stroke()
-    # spools and a tape measure on the wall shelf, out of the buttons' way
-    d.rounded_rect(c, 380, 160, 250, 18, 8)
+
+
+@picture(M + "spools.png", 260, 84)
+def spools(c, w, h):
+    """Spools of thread on a wall shelf, out of the buttons' way."""
+    d.rounded_rect(c, 5, 58, 250, 18, 8)
     d.fill_outline(c, d.hex_rgb("#C98B52"), d.INK, 4)
-    for x, col in ((420, d.CORAL), (470, d.SKY), (520, d.SUNSHINE), (580, d.MINT)):
-        d.rounded_rect(c, x - 16, 112, 32, 48, 6)
+    for x, col in ((45, d.CORAL), (95, d.SKY), (145, d.SUNSHINE), (205, d.MINT)):
+        d.rounded_rect(c, x - 16, 10, 32, 48, 6)
         d.fill_outline(c, col, d.INK, 3)
-        c.rectangle(x - 20, 108, 40, 8)
-        c.rectangle(x - 20, 154, 40, 8)
+        c.rectangle(x - 20, 6, 40, 8)
+        c.rectangle(x - 20, 52, 40, 8)
         d.fill_outline(c, d.hex_rgb("#E9AE6B"), d.INK, 2.5)
+
+
+WORKSHOP = [*tiles("wall", P + "workshopWall.png", 64, 15, BENCH_TOP), *tiles("bench", P + "workshopBench.png", 96, 10, 0),
+            sprite("bunting", P + "bunting.png", anchor=[0, 0], position=[0, 640 - 84]),
+            sprite("spools", P + "spools.png", anchor=[0, 0], position=[375, 640 - 180])]
 
 
 @picture(M + "cushion.png", 500, 90)
@@ -546,6 +578,7 @@ def _decoration_tracks():
         track("Shiner/mist", "scale", [(246, 0.8), (252, 1.1), (258, 0.8), (264, 1.1), (270, 0.8), (276, 1.1),
                                        (282, 0.8), (288, 1.1), (296, 0.8)]),
         track("shine", "opacity", [(250, 0), (300, 255)]),
+        track("shine", "visible", [(0, False), (250, True)]),
         # the ribbon: it lands on the shoes, is laced, then tied
         track("Ribbon", "visible", [(0, False), (462, True)]),
         track("Ribbon", "scale", [(462, 0.2, "out"), (480, 1.0), (490, 1.0, "inOut"), (498, 1.06, "inOut"),
@@ -558,13 +591,14 @@ def _decoration_tracks():
 
 scene("scenes/ShoesMakingDressUp.csb",
       node("DressUpBg", size=[960, 640], children=[
-          sprite("bg", P + "workshop.png", anchor=[0, 0]),
+          node("bg", children=WORKSHOP),
           sprite("cushion", P + "cushion.png", position=[SHOES[0], SHOES[1] - 96], z=1),
           sprite("shoeBase", P + "shoeBase.png", position=list(SHOES), z=2),
-          sprite("item0", P + "Appleditem1/1.png", position=list(SHOES), visible=False, z=3),
-          sprite("item1", P + "Appleditem2/1.png", position=list(SHOES), visible=False, z=4),
-          sprite("item3", P + "Appleditem4/1.png", position=list(SHOES), visible=False, z=5),
-          sprite("item2", P + "Appleditem3/1.png", position=list(SHOES), visible=False, z=6),
+          # the decoration targets get their pictures when the first one of each category lands
+          sprite("item0", position=list(SHOES), visible=False, z=3),
+          sprite("item1", position=list(SHOES), visible=False, z=4),
+          sprite("item3", position=list(SHOES), visible=False, z=5),
+          sprite("item2", position=list(SHOES), visible=False, z=6),
           sprite("shine", P + "shine.png", position=list(SHOES), opacity=0, z=7),
           sprite("Ribbon", P + "ribbon_1.png", position=list(SHOES), visible=False, z=8),
           emitter("Star1", "particles/dressExp.plist", position=list(SHOES), autoStart=False, z=9),
@@ -695,19 +729,18 @@ for b in girl["children"][0]["children"]:
     if b.get("name") == "BodyBone":
         for a in b["children"]:
             if a.get("name") == "RightArmBone1":
-                a["rotation"] = -118
+                a["rotation"] = -99
 
 scene("Armatures/ShoesMakingGirl.csb", girl,
       timeline(fps=30, clips={"Breath": (0, 60), "MainAni": (70, 190)}, tracks=[
-          track("MainBone/BodyBone", "scale", [(0, [1, 1], "inOut"), (30, [1.0, 1.02], "inOut"), (60, [1, 1])]),
-          track("MainBone/BodyBone/FaceBone", "position", [(0, [0, 112], "inOut"), (30, [0, 115], "inOut"),
+          # breathing in whole points: the body is drawn without resampling
+          track("MainBone/BodyBone/FaceBone", "position", [(0, [0, 112], "step"), (15, [0, 113], "step"),
+                                                            (30, [0, 114], "step"), (45, [0, 113], "step"),
                                                             (60, [0, 112])]),
-          # a blink, a happy look and a little wave with the free hand
+          # a blink and a little wave with the free hand
           track("MainBone/BodyBone/FaceBone/eyes", "picture", [(70, GIRL_PICS + "eyes_open.png"),
                                                                (150, GIRL_PICS + "eyes_closed.png"),
                                                                (155, GIRL_PICS + "eyes_open.png")]),
-          track("MainBone/BodyBone/FaceBone", "rotation", [(70, 0, "inOut"), (100, 5, "inOut"), (130, -3, "inOut"),
-                                                           (190, 0)]),
           track("MainBone/BodyBone/LeftArmBone1", "rotation", [(70, 8, "inOut"), (90, 40, "inOut"),
                                                                (110, 20, "inOut"), (130, 40, "inOut"),
                                                                (150, 8), (190, 8)]),
@@ -796,48 +829,69 @@ def indicator(c, w, h):
     d.fill_outline(c, d.lighter(d.SUNSHINE, 0.3), d.MARIGOLD, 4, alpha=0.9)
 
 
-@picture(M + "shop.png", 960, 640, opaque=True)
-def shop(c, w, h):
+FLOOR = 58                                               # design y of the shop floor's edge
+
+
+@picture(M + "shopWall.png", 80, 640 - FLOOR, opaque=True)
+def shop_wall(c, w, h):
     c.rectangle(0, 0, w, h)
-    c.set_source(d.vertical(0, h, d.hex_rgb("#E3F7EE"), d.hex_rgb("#C8EFDD")))
+    c.set_source(d.vertical(0, 640, d.hex_rgb("#E3F7EE"), d.hex_rgb("#C8EFDD")))
     c.fill()
-    for x in range(0, w, 80):                           # wallpaper
-        for y in range(40, int(h * 0.88), 80):
-            d.heart(c, x + (40 if (y // 80) % 2 else 0), y, 16)
+    # hearts every 80 points, every other row shifted by half; edge hearts are halved across tiles
+    for y in range(40, h + 20, 80):
+        for x in ((40,) if (y // 80) % 2 else (0, 80)):
+            d.heart(c, x, y, 16)
             d.set_colour(c, d.WHITE, 0.55)
             c.fill()
-    floor = flip(58)                                    # the floor
-    c.rectangle(0, floor, w, h - floor)
-    c.set_source(d.vertical(floor, h, d.hex_rgb("#F2C27A"), d.hex_rgb("#D9984F")))
+
+
+@picture(M + "shopFloor.png", 96, FLOOR, opaque=True)
+def shop_floor(c, w, h):
+    c.rectangle(0, 0, w, h)
+    c.set_source(d.vertical(0, h, d.hex_rgb("#F2C27A"), d.hex_rgb("#D9984F")))
     c.fill()
-    c.move_to(0, floor)
-    c.line_to(w, floor)
+    c.move_to(0, 2.5)
+    c.line_to(w, 2.5)
     d.set_colour(c, d.INK)
     c.set_line_width(5)
     c.stroke()
-    # the sign: a shoe on a board
-    d.shape(c, lambda: d.rounded_rect(c, 440, 40, 220, 86, 24), d.CORAL, lw=5)
+
+
+@picture(M + "shopSign.png", 232, 100)
+def shop_sign(c, w, h):
+    d.shape(c, lambda: d.rounded_rect(c, 6, 4, 220, 86, 24), d.CORAL, lw=5)
     c.save()
-    c.translate(492, 58)
+    c.translate(58, 22)
     c.scale(2.0, 2.0)
     ch.shoe(c, *ch.SHOE, d.WHITE, "bow")
     c.restore()
-    # the shelf unit on the right
-    x0, x1 = 735, 952
-    d.shape(c, lambda: d.rounded_rect(c, x0, flip(560), x1 - x0, flip(58) - flip(560), 14),
-            d.hex_rgb("#E9AE6B"), lw=5, shadow=False)
-    d.rounded_rect(c, x0 + 14, flip(546), x1 - x0 - 28, flip(70) - flip(546), 8)
+
+
+SHELF_X0, SHELF_X1, SHELF_TOP = 735, 952, 560
+
+
+@picture(M + "shopShelf.png", SHELF_X1 - SHELF_X0 + 12, SHELF_TOP - FLOOR + 4)
+def shop_shelf(c, w, h):
+    """The shelf unit on the right; boards at design y 410, 250 and 90."""
+    x0, x1, bottom = 6, w - 6, h - 2
+    d.rounded_rect(c, x0, 2, x1 - x0, bottom - 2, 14)
+    d.fill_outline(c, d.hex_rgb("#E9AE6B"), d.INK, 5)
+    d.rounded_rect(c, x0 + 14, 16, x1 - x0 - 28, bottom - 28, 8)
     d.set_colour(c, d.hex_rgb("#FFF1DA"))
     c.fill()
     for board in (410, 250, 90):
-        d.rounded_rect(c, x0 - 6, flip(board + 4), x1 - x0 + 12, 18, 7)
+        d.rounded_rect(c, 0, SHELF_TOP - (board + 4), w, 18, 7)
         d.fill_outline(c, d.hex_rgb("#C98B52"), d.INK, 4)
-    # a potted plant by the door
-    d.rounded_rect(c, 40, flip(130), 70, 72, 12)
+
+
+@picture(M + "plant.png", 110, 180)
+def plant(c, w, h):
+    """A potted plant by the door."""
+    d.rounded_rect(c, 20, h - 78, 70, 72, 12)
     d.fill_outline(c, d.CORAL, d.INK, 4)
     for a in (-40, -10, 20, 45):
         c.save()
-        c.translate(75, flip(136))
+        c.translate(55, h - 72)
         c.rotate(math.radians(a))
         c.save()
         c.scale(0.45, 1)
@@ -845,6 +899,12 @@ def shop(c, w, h):
         c.restore()
         d.fill_outline(c, d.LEAF, d.INK, 3.5)
         c.restore()
+
+
+SHOP = [*tiles("wall", P + "shopWall.png", 80, 12, FLOOR), *tiles("floor", P + "shopFloor.png", 96, 10, 0),
+        sprite("sign", P + "shopSign.png", anchor=[0, 0], position=[434, 640 - 130]),
+        sprite("shelf", P + "shopShelf.png", anchor=[0, 0], position=[SHELF_X0 - 6, FLOOR - 2]),
+        sprite("plant", P + "plant.png", anchor=[0, 0], position=[0, 50])]
 
 
 SCENE_CLIPS = {"DressUpBgRemove": (10, 40), "PaymentBgCome": (350, 380)}
@@ -855,6 +915,11 @@ def _scene_tracks():
     tracks = [
         track("DressUpBg", "position", [(10, [0, 0], "in"), (40, [0, 700])]),
         track("PaymentBg", "position", [(350, [960, 0], "out"), (380, [0, 0])]),
+        # what a full-screen panel covers is not drawn
+        track("DressUpBg", "visible", [(0, True), (40, False)]),
+        track("PaymentBg", "visible", [(0, False), (350, True)]),
+        track("shop", "visible", [(0, False), (10, True), (380, False)]),
+        track("Girl", "visible", [(0, False), (10, True), (380, False)]),
     ]
     star_scale, star_rotation = [], []
     for i in range(5):
@@ -871,7 +936,7 @@ def _scene_tracks():
 
 scene("scenes/ShoesMaking.csb",
       node("ShoesMaking", size=[960, 640], children=[
-          sprite("shop", P + "shop.png", anchor=[0, 0]),
+          node("shop", children=SHOP),
           node("Girl", instance="ShoesMakingGirl.csb", position=list(GIRL), scale=GIRL_SCALE, z=2),
           sprite("indicatstar", P + "indicatstar.png", position=list(SHELF_ITEMS[0]), visible=False, z=3),
           *[sprite(f"item{i}", f"{P}item{i + 1}.png", position=list(SHELF_ITEMS[i]), z=4) for i in range(5)],
@@ -884,37 +949,57 @@ scene("scenes/ShoesMaking.csb",
 
 # ---- the counter --------------------------------------------------------------------------------
 
-@picture(M + "counter.png", 960, 640, opaque=True)
-def counter(c, w, h):
+COUNTER_TOP, COUNTER_FRONT = 290, 180                     # design y of the counter's top and front edges
+
+
+@picture(M + "counterWall.png", 48, 640 - COUNTER_TOP, opaque=True)
+def counter_wall(c, w, h):
     c.rectangle(0, 0, w, h)
-    c.set_source(d.vertical(0, h, d.hex_rgb("#FFF1C9"), d.hex_rgb("#FFE2A8")))
+    c.set_source(d.vertical(0, 640, d.hex_rgb("#FFF1C9"), d.hex_rgb("#FFE2A8")))
     c.fill()
-    for x in range(0, w, 48):
-        c.rectangle(x, 0, 22, flip(270))
-        d.set_colour(c, d.WHITE, 0.35)
-        c.fill()
-    # a price board on the wall
-    d.shape(c, lambda: d.rounded_rect(c, 600, 60, 260, 130, 22), d.MINT, lw=5)
-    d.text(c, "PAY HERE", 730, 104, 34, fill=d.WHITE, outline=d.INK, lw=7)
-    d.heart(c, 680, 152, 30)
-    d.fill_outline(c, d.CORAL, d.INK, 3)
-    d.star(c, 730, 152, 17)
-    d.fill_outline(c, d.SUNSHINE, d.INK, 3)
-    d.heart(c, 780, 152, 30)
-    d.fill_outline(c, d.CORAL, d.INK, 3)
-    # the counter: a top and a front panel
-    top, front = flip(290), flip(180)
-    d.rounded_rect(c, -10, top, w + 20, front - top + 8, 12)
-    d.fill_outline(c, d.vertical(top, front, d.hex_rgb("#FFD6E8"), d.PINK), d.INK, 5)
-    c.rectangle(-10, front, w + 20, h - front + 10)
-    c.set_source(d.vertical(front, h, d.BERRY, d.darker(d.BERRY, 0.2)))
-    c.fill_preserve()
+    c.rectangle(0, 0, 22, h)
+    d.set_colour(c, d.WHITE, 0.35)
+    c.fill()
+
+
+@picture(M + "counterTop.png", 96, COUNTER_TOP - COUNTER_FRONT, opaque=True)
+def counter_top(c, w, h):
+    c.rectangle(0, 0, w, h)
+    c.set_source(d.vertical(0, h, d.hex_rgb("#FFD6E8"), d.PINK))
+    c.fill()
+    for y in (2.5, h - 2.5):
+        c.move_to(0, y)
+        c.line_to(w, y)
     d.set_colour(c, d.INK)
     c.set_line_width(5)
     c.stroke()
-    for x in range(60, w, 160):
-        d.star(c, x, front + 90, 22, 0.5)
-        d.fill_outline(c, d.PINK, d.INK, 3)
+
+
+@picture(M + "counterFront.png", 160, COUNTER_FRONT, opaque=True)
+def counter_front(c, w, h):
+    c.rectangle(0, 0, w, h)
+    c.set_source(d.vertical(0, h, d.BERRY, d.darker(d.BERRY, 0.2)))
+    c.fill()
+    d.star(c, 60, 90, 22, 0.5)
+    d.fill_outline(c, d.PINK, d.INK, 3)
+
+
+@picture(M + "payBoard.png", 272, 142)
+def pay_board(c, w, h):
+    """A price board on the wall."""
+    d.shape(c, lambda: d.rounded_rect(c, 6, 4, 260, 130, 22), d.MINT, lw=5)
+    d.text(c, "PAY HERE", 136, 48, 34, fill=d.WHITE, outline=d.INK, lw=7)
+    d.heart(c, 86, 96, 30)
+    d.fill_outline(c, d.CORAL, d.INK, 3)
+    d.star(c, 136, 96, 17)
+    d.fill_outline(c, d.SUNSHINE, d.INK, 3)
+    d.heart(c, 186, 96, 30)
+    d.fill_outline(c, d.CORAL, d.INK, 3)
+
+
+COUNTER = [*tiles("wall", P + "counterWall.png", 48, 20, COUNTER_TOP),
+           *tiles("top", P + "counterTop.png", 96, 10, COUNTER_FRONT), *tiles("front", P + "counterFront.png", 160, 6, 0),
+           sprite("board", P + "payBoard.png", anchor=[0, 0], position=[594, 640 - 198])]
 
 
 @picture(M + "machine.png", *MACHINE_SIZE)
@@ -1037,7 +1122,7 @@ def ok_mark(c, w, h):
 
 scene("scenes/ShoesMakingPayment.csb",
       node("PaymentBg", size=[960, 640], children=[
-          sprite("counterBg", P + "counter.png", anchor=[0, 0]),
+          node("counterBg", children=COUNTER),
           *[sprite(f"goods{i}", f"{P}item{i + 1}.png", position=[GOODS_X[i], GOODS_Y], scale=0.8, z=2)
             for i in range(5)],
           sprite("mainworkingitem1", P + "card.png", position=[CARD_TABLE[0], -120], z=3),

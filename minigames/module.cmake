@@ -18,7 +18,7 @@ marigold_test(story_test SOURCES ${CMAKE_SOURCE_DIR}/tests/story_test.cpp ${MARI
   LIBS marigold_host)
 if(MARIGOLD_BENCH)
   marigold_bench(minigames_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/minigames_bench.cpp ${MARIGOLD_LEVEL_WALKS}
-    LIBS marigold_host)
+    ${CMAKE_SOURCE_DIR}/tests/support/shoes_making_walk.cpp LIBS marigold_host)
 endif()
 marigold_test(shoes_making_test SOURCES ${CMAKE_SOURCE_DIR}/tests/shoes_making_test.cpp ${MARIGOLD_LEVEL_WALKS}
   ${CMAKE_SOURCE_DIR}/tests/support/shoes_making_walk.cpp LIBS marigold_host)

@@ -165,3 +165,89 @@ INSTANTIATE_TEST_SUITE_P(Levels, SceneExpectations, ::testing::Values("breakfast
 
 }  // namespace
 }  // namespace mg
+
+// --- shoe making: the names its Part asks for, the level's manifest against its files, and the level
+// built headless with every binding found ---------------------------------------------------------
+
+#include "engine/app/director.h"
+#include "engine/io/file_utils.h"
+#include "engine/io/scene_manifest.h"
+#include "framework/scene_registry.h"
+
+namespace mg {
+namespace {
+
+std::vector<FileNeeds> shoesMakingNeeds() {
+    return {
+        {"ShoesMaking.csb",
+         join<ChildNeed>({children(join<std::string>({{"Girl", "Girl/TroleeBone", "indicatstar", "HandPointer",
+                                                        "DressUpBg", "PaymentBg"},
+                                                       numbered("item", 0, 4), numbered("Girl/TroleeBone/Drop", 0, 4)})),
+                          children(numbered("DressUpBg/item", 0, 3), Kind::Sprite),
+                          {{"DressUpBg/Star1", Kind::Emitter}}}),
+         join<std::string>({{"DressUpBgRemove", "PaymentBgCome"}, numbered("itemAni", 0, 4)}),
+         {0, 130, 180, 230, 280, 330}},
+        {"ShoesMakingGirl.csb", children(numbered("TroleeBone/Drop", 0, 4)), {"Breath", "MainAni"}, {0}},
+        {"ShoesMakingDressUp.csb",
+         join<ChildNeed>({children(join<std::string>({{"grid", "grid/girdbtn1", "grid/girdbtn2", "donebtn", "Ribbon"},
+                                                       numbered("btn", 1, 4), numbered("shoesbtn", 0, 1)})),
+                          children(numbered("item", 0, 3), Kind::Sprite), {{"Star1", Kind::Emitter}}}),
+         join<std::string>({{"ButtonAni", "ButtonGridOut", "shoesbtnAni0", "shoesbtnAni1", "ShinerWorking",
+                             "RibbonApply"},
+                            numbered("RibbonApply", 0, 1)}),
+         {0, 220, 450}},
+        {"ShoesMakingPayment.csb", children(numbered("mainworkingitem", 0, 2)),
+         join<std::string>({{"itemAni0", "itemAni1", "ScannerWorking", "CardCardCome", "CardMoveToMachine",
+                             "CardMoveonBackTable"},
+                            numbered("NoShow", 0, 3)}),
+         {0, 70, 300}},
+        {"HandAni2.csb", {}, {"HandAni"}, {0}},
+        {"CompletionEffect.csb", {}, {}, {0}},
+    };
+}
+
+class ShoesMakingExpectations : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setLogToStderr(false);
+        HeadlessOptions o;
+        o.outDir = ::testing::TempDir();
+        std::string err;
+        ASSERT_TRUE(host.boot(o, &err)) << err;
+    }
+    void TearDown() override { setLogToStderr(true); }
+    HeadlessHost host;
+};
+
+TEST_F(ShoesMakingExpectations, ThePartsNamesTheManifestAndTheLevelsBindingsAreAllInItsFiles) {
+    for (const FileNeeds& f : shoesMakingNeeds()) walk(f);
+
+    // Everything the manifest lists is in its file: the level binds to these names.
+    const SceneManifest manifest = SceneManifest::load("levels/ShoesMaking.json");
+    ASSERT_FALSE(manifest.empty());
+    for (const auto& [file, names] : manifest.files()) {
+        FileNeeds f{file, children({names.children.begin(), names.children.end()}),
+                    {names.clips.begin(), names.clips.end()}, {0}};
+        for (const auto& [name, frame] : names.rest) f.restFrames.push_back(frame);
+        walk(f);
+    }
+    EXPECT_EQ(manifest.restFrame("shopItem0"), 130);
+    EXPECT_EQ(manifest.restFrame("ribbon"), 450);
+    ASSERT_EQ(manifest.pictures().size(), 48u);
+    for (const std::string& p : manifest.pictures()) EXPECT_TRUE(FileUtils::instance().isFileExist(p)) << p;
+
+    // Built for real: no child, clip or rest frame was logged missing.
+    const size_t before = host.trace().find("log").size();
+    Director::instance().replaceScene(SceneRegistry::instance().createLevel(6), 0);
+    host.advance(0.2);
+    ASSERT_EQ(Director::instance().screenClass(), "GamePlaySceneShoesMaking");
+    const auto logs = host.trace().find("log");
+    for (size_t i = before; i < logs.size(); ++i) {
+        const std::string text = logs[i].fieldText("text");
+        for (const char* what : {"not found", "no child", "no rest frame", "no clip", ".csb", ".json"})
+            EXPECT_EQ(text.find(what), std::string::npos) << text;
+    }
+}
+
+}  // namespace
+}  // namespace mg
