@@ -3,11 +3,14 @@
 // taps, the four digits, paging and the head-up buttons.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/app/director.h"
+#include "engine/io/file_utils.h"
 #include "engine/render/capture_encoder.h"
+#include "engine/render/texture_cache.h"
 #include "menus/capture.h"
 #include "engine/scene/particle_emitter.h"
 #include "engine/scene/sprite.h"
@@ -87,6 +90,16 @@ protected:
                 }
         }
         return out;
+    }
+    // Pictures of this level's folder held by the texture cache.
+    static std::vector<std::string> cachedLevelPictures() {
+        std::vector<std::string> held;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(FileUtils::instance().resourceRoot(), ec))
+            if (e.path().string().find("/ShoesMaking/") != std::string::npos &&
+                TextureCache::instance().contains(e.path().string()))
+                held.push_back(e.path().string());
+        return held;
     }
     // Whether the touch sparkle still runs: a touch the scene did not claim gets no end, so its
     // sparkle is not stopped on release.
@@ -191,11 +204,15 @@ TEST_F(ShoesMakingTest, PlaysFromTheOpeningThroughDecorationShoppingAndPaymentTo
     std::string err;
     host.writeShot("shoes_paid", &err);
 
+    ASSERT_FALSE(cachedLevelPictures().empty());
+
     // The popup's next leads to level 7.
     ASSERT_EQ(run("wait 2.5\ntap @next_btn\nwait 1\n"), 0);
     const std::string cls = Director::instance().screenClass();
     EXPECT_TRUE(cls == "GamePlaySceneSpa" || host.trace().count("log", "text", "placeholder for GamePlaySceneSpa") > 0)
         << cls;
+    // The next screen's build let go of every picture of the shop.
+    EXPECT_EQ(cachedLevelPictures(), std::vector<std::string>{});
 }
 
 TEST_F(ShoesMakingTest, TheCameraWorksOnlyFromThreeSecondsUntilDone) {
