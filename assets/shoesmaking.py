@@ -58,6 +58,18 @@ def flip(y, h=640):
     return h - y
 
 
+def ink_stroke(c, colour, width, ink=5):
+    """Strokes the current path as a round-ended band of colour with an ink edge `ink` wide in all."""
+    c.set_line_cap(1)
+    c.set_line_join(1)
+    d.set_colour(c, d.INK)
+    c.set_line_width(width + ink)
+    c.stroke_preserve()
+    d.set_colour(c, colour)
+    c.set_line_width(width)
+    c.stroke()
+
+
 # ---- the shoe: one shoe in a 220 x 200 box, toe to the right; the pair mirrors it -------------
 
 def upper_path(c):
@@ -125,23 +137,13 @@ def layer_pattern(c, i):
         for x in range(-160, 240, 30):
             c.move_to(x, 180)
             c.line_to(x + 100, 80)
-        d.set_colour(c, d.INK)
-        c.set_line_width(13)
-        c.stroke_preserve()
-        d.set_colour(c, d.WHITE)
-        c.set_line_width(9)
-        c.stroke()
+        ink_stroke(c, d.WHITE, 9, ink=4)
     elif kind == "zigzag":
         for y in (120, 144):
             c.move_to(10, y)
             for k, x in enumerate(range(10, 230, 14)):
                 c.line_to(x, y + (7 if k % 2 else -7))
-            d.set_colour(c, d.INK)
-            c.set_line_width(8)
-            c.stroke_preserve()
-            d.set_colour(c, d.WHITE)
-            c.set_line_width(4.5)
-            c.stroke()
+            ink_stroke(c, d.WHITE, 4.5, ink=3.5)
     else:
         for j, y in enumerate(range(96, 176, 24)):
             for x in range(30 + (j % 2) * 13, 215, 26):
@@ -226,14 +228,7 @@ def _ribbon_band(c, points, lw=13):
     c.move_to(*points[0])
     for p in points[1:]:
         c.line_to(*p)
-    d.set_colour(c, d.INK)
-    c.set_line_width(lw + 5)
-    c.set_line_join(1)
-    c.set_line_cap(1)
-    c.stroke_preserve()
-    d.set_colour(c, RIBBON)
-    c.set_line_width(lw)
-    c.stroke()
+    ink_stroke(c, RIBBON, lw)
 
 
 def layer_ribbon(c, stage):
@@ -241,13 +236,7 @@ def layer_ribbon(c, stage):
         c.move_to(30, 62)
         c.curve_to(70, 30, 100, 90, 140, 58)
         c.curve_to(170, 34, 190, 70, 206, 52)
-        d.set_colour(c, d.INK)
-        c.set_line_width(18)
-        c.set_line_cap(1)
-        c.stroke_preserve()
-        d.set_colour(c, RIBBON)
-        c.set_line_width(13)
-        c.stroke()
+        ink_stroke(c, RIBBON, 13, ink=5)
         return
     # laced across the instep
     _ribbon_band(c, [(112, 116), (150, 160)])
@@ -258,24 +247,12 @@ def layer_ribbon(c, stage):
         for sx in (-1, 1):
             c.move_to(136, 106)
             c.line_to(136 + sx * 16, 134)
-            d.set_colour(c, d.INK)
-            c.set_line_width(11)
-            c.set_line_cap(1)
-            c.stroke_preserve()
-            d.set_colour(c, RIBBON)
-            c.set_line_width(7)
-            c.stroke()
+            ink_stroke(c, RIBBON, 7, ink=4)
     else:                   # the ends still hang loose
         for sx in (-1, 1):
             c.move_to(136, 112)
             c.curve_to(136 + sx * 20, 90, 136 + sx * 34, 100, 136 + sx * 40, 78)
-            d.set_colour(c, d.INK)
-            c.set_line_width(14)
-            c.set_line_cap(1)
-            c.stroke_preserve()
-            d.set_colour(c, RIBBON)
-            c.set_line_width(9)
-            c.stroke()
+            ink_stroke(c, RIBBON, 9, ink=5)
 
 
 def pair(draw_one):
@@ -332,35 +309,40 @@ def tiles(name, picture_name, w, n, y, x0=0):
     return [sprite(f"{name}{k}", picture_name, anchor=[0, 0], position=[x0 + k * w, y]) for k in range(n)]
 
 
+def wall(top, bottom, stripe=0, alpha=0.4):
+    """A wall tile from the screen's top edge: the full-screen gradient, a white stripe at its left."""
+    def draw_it(c, w, h):
+        c.rectangle(0, 0, w, h)
+        c.set_source(d.vertical(0, 640, top, bottom))
+        c.fill()
+        if stripe:
+            c.rectangle(0, 0, stripe, h)
+            d.set_colour(c, d.WHITE, alpha)
+            c.fill()
+    return draw_it
+
+
+def band(top, bottom, edges=(2.5,), lines=()):
+    """A floor or table tile: a gradient, ink edges at the `edges` rows, faint grain at `lines`."""
+    def draw_it(c, w, h):
+        c.rectangle(0, 0, w, h)
+        c.set_source(d.vertical(0, h, top, bottom))
+        c.fill()
+        for rows, colour, width in ((lines, (d.INK, 0.25), 3), (edges, (d.INK, 1.0), 5)):
+            for y in rows:
+                c.move_to(0, y if y >= 0 else h + y)
+                c.line_to(w, y if y >= 0 else h + y)
+            d.set_colour(c, *colour)
+            c.set_line_width(width)
+            c.stroke()
+    return draw_it
+
+
+WOOD = (d.hex_rgb("#F2C27A"), d.hex_rgb("#D9984F"))
 BENCH_TOP = 218                                          # design y of the workbench's top edge
-
-
-@picture(M + "workshopWall.png", 64, 640 - BENCH_TOP, opaque=True)
-def workshop_wall(c, w, h):
-    c.rectangle(0, 0, w, h)
-    c.set_source(d.vertical(0, 640, d.hex_rgb("#FFE6F2"), d.hex_rgb("#FFD3E8")))
-    c.fill()
-    c.rectangle(0, 0, 30, h)                             # wallpaper stripe
-    d.set_colour(c, d.WHITE, 0.4)
-    c.fill()
-
-
-@picture(M + "workshopBench.png", 96, BENCH_TOP, opaque=True)
-def workshop_bench(c, w, h):
-    c.rectangle(0, 0, w, h)
-    c.set_source(d.vertical(0, h, d.hex_rgb("#F2C27A"), d.hex_rgb("#D9984F")))
-    c.fill()
-    for y in (60, 130):
-        c.move_to(0, y)
-        c.line_to(w, y)
-    d.set_colour(c, d.INK, 0.25)
-    c.set_line_width(3)
-    c.stroke()
-    c.move_to(0, 2.5)
-    c.line_to(w, 2.5)
-    d.set_colour(c, d.INK)
-    c.set_line_width(5)
-    c.stroke()
+picture(M + "workshopWall.png", 64, 640 - BENCH_TOP, wall(d.hex_rgb("#FFE6F2"), d.hex_rgb("#FFD3E8"), 30),
+        opaque=True)
+picture(M + "workshopBench.png", 96, BENCH_TOP, band(*WOOD, lines=(60, 130)), opaque=True)
 
 
 @picture(M + "bunting.png", 960, 84)
@@ -460,15 +442,8 @@ def grid_panel(c, w, h):
     c.fill()
 
 
-def _arrow(direction):
-    def draw_it(c, w, h):
-        d.round_button(c, w / 2, h / 2 - 3, w / 2 - 6, d.MARIGOLD)
-        d.icon_arrow(c, w / 2, h / 2 - 2, w * 0.5, direction)
-    return draw_it
-
-
-picture(M + "arrowDown.png", 64, 64, _arrow("down"))
-picture(M + "arrowUp.png", 64, 64, _arrow("up"))
+picture(M + "arrowDown.png", 64, 64, lambda c, w, h: d.arrow_button(c, w, h, "down"))
+picture(M + "arrowUp.png", 64, 64, lambda c, w, h: d.arrow_button(c, w, h, "up"))
 
 
 @picture(M + "done.png", 160, 84)
@@ -477,14 +452,7 @@ def done_button(c, w, h):
     c.move_to(w / 2 - 24, h / 2 - 4)
     c.line_to(w / 2 - 6, h / 2 + 12)
     c.line_to(w / 2 + 26, h / 2 - 20)
-    d.set_colour(c, d.INK)
-    c.set_line_width(16)
-    c.set_line_cap(1)
-    c.set_line_join(1)
-    c.stroke_preserve()
-    d.set_colour(c, d.WHITE)
-    c.set_line_width(9)
-    c.stroke()
+    ink_stroke(c, d.WHITE, 9, ink=7)
 
 
 def spray_bottle(c, x, y, s):
@@ -522,13 +490,7 @@ def ribbon_button(c, w, h):
     for sx in (-1, 1):
         c.move_to(w / 2, h / 2)
         c.line_to(w / 2 + sx * 14, h / 2 + 26)
-        d.set_colour(c, d.INK)
-        c.set_line_width(11)
-        c.set_line_cap(1)
-        c.stroke_preserve()
-        d.set_colour(c, RIBBON)
-        c.set_line_width(7)
-        c.stroke()
+        ink_stroke(c, RIBBON, 7, ink=4)
 
 
 @picture(M + "spray.png", 110, 130)
@@ -648,12 +610,7 @@ def _trolley_picture(front):
                         ((140, -250), (290, -250))):
                 c.move_to(*pts[0])
                 c.line_to(*pts[1])
-                d.set_colour(c, d.INK)
-                c.set_line_width(15)
-                c.stroke_preserve()
-                d.set_colour(c, d.hex_rgb("#C9D3E6"))
-                c.set_line_width(9)
-                c.stroke()
+                ink_stroke(c, d.hex_rgb("#C9D3E6"), 9, ink=6)
             d.rounded_rect(c, -14, -10, 34, 22, 10)                # handle grip
             d.fill_outline(c, d.CORAL, d.INK, 3.5)
             for x in (140, 290):
@@ -674,12 +631,7 @@ def _trolley_picture(front):
             for y in range(-60, 44, 26):
                 c.move_to(90, y)
                 c.line_to(336, y)
-            d.set_colour(c, d.INK)
-            c.set_line_width(7)
-            c.stroke_preserve()
-            d.set_colour(c, d.lighter(d.SKY, 0.2))
-            c.set_line_width(3.5)
-            c.stroke()
+            ink_stroke(c, d.lighter(d.SKY, 0.2), 3.5, ink=3.5)
             c.restore()
             basket()
             d.set_colour(c, d.INK)
@@ -749,42 +701,34 @@ scene("Armatures/ShoesMakingGirl.csb", girl,
 
 # ---- the shop -----------------------------------------------------------------------------------
 
+def shoe_at(c, x, y, sx, sy, colour, style):
+    """The sisters' shoe drawing, its top-left corner at (x, y), scaled."""
+    c.save()
+    c.translate(x, y)
+    c.scale(sx, sy)
+    ch.shoe(c, *ch.SHOE, colour, style)
+    c.restore()
+
+
 def _shoebox(c, w, h):
     d.shape(c, lambda: d.rounded_rect(c, 8, 34, w - 16, h - 46, 8), d.hex_rgb("#F7C98B"), lw=4)
     d.rounded_rect(c, 4, 22, w - 8, 20, 6)
     d.fill_outline(c, d.CORAL, d.INK, 4)
-    c.save()
-    c.translate(18, 44)
-    c.scale(1.0, 1.0)
-    ch.shoe(c, *ch.SHOE, d.PINK, "bow")
-    c.restore()
+    shoe_at(c, 18, 44, 1.0, 1.0, d.PINK, "bow")
 
 
 def _sneaker(c, w, h):
-    c.save()
-    c.translate(6, 18)
-    c.scale(1.42, 1.42)
-    ch.shoe(c, *ch.SHOE, d.SKY, "strap")
-    c.restore()
+    shoe_at(c, 6, 18, 1.42, 1.42, d.SKY, "strap")
 
 
 def _boot(c, w, h):
-    c.save()
-    c.translate(8, 14)
-    c.scale(1.35, 1.8)
-    ch.shoe(c, *ch.SHOE, d.LILAC, "boot")
-    c.restore()
+    shoe_at(c, 8, 14, 1.35, 1.8, d.LILAC, "boot")
 
 
 def _handbag(c, w, h):
     c.new_sub_path()
     c.arc(w / 2, 40, 22, math.pi, 2 * math.pi)
-    d.set_colour(c, d.INK)
-    c.set_line_width(10)
-    c.stroke_preserve()
-    d.set_colour(c, d.BERRY)
-    c.set_line_width(5)
-    c.stroke()
+    ink_stroke(c, d.BERRY, 5, ink=5)
 
     def bag():
         c.new_sub_path()
@@ -834,9 +778,7 @@ FLOOR = 58                                               # design y of the shop 
 
 @picture(M + "shopWall.png", 80, 640 - FLOOR, opaque=True)
 def shop_wall(c, w, h):
-    c.rectangle(0, 0, w, h)
-    c.set_source(d.vertical(0, 640, d.hex_rgb("#E3F7EE"), d.hex_rgb("#C8EFDD")))
-    c.fill()
+    wall(d.hex_rgb("#E3F7EE"), d.hex_rgb("#C8EFDD"))(c, w, h)
     # hearts every 80 points, every other row shifted by half; edge hearts are halved across tiles
     for y in range(40, h + 20, 80):
         for x in ((40,) if (y // 80) % 2 else (0, 80)):
@@ -845,26 +787,13 @@ def shop_wall(c, w, h):
             c.fill()
 
 
-@picture(M + "shopFloor.png", 96, FLOOR, opaque=True)
-def shop_floor(c, w, h):
-    c.rectangle(0, 0, w, h)
-    c.set_source(d.vertical(0, h, d.hex_rgb("#F2C27A"), d.hex_rgb("#D9984F")))
-    c.fill()
-    c.move_to(0, 2.5)
-    c.line_to(w, 2.5)
-    d.set_colour(c, d.INK)
-    c.set_line_width(5)
-    c.stroke()
+picture(M + "shopFloor.png", 96, FLOOR, band(*WOOD), opaque=True)
 
 
 @picture(M + "shopSign.png", 232, 100)
 def shop_sign(c, w, h):
     d.shape(c, lambda: d.rounded_rect(c, 6, 4, 220, 86, 24), d.CORAL, lw=5)
-    c.save()
-    c.translate(58, 22)
-    c.scale(2.0, 2.0)
-    ch.shoe(c, *ch.SHOE, d.WHITE, "bow")
-    c.restore()
+    shoe_at(c, 58, 22, 2.0, 2.0, d.WHITE, "bow")
 
 
 SHELF_X0, SHELF_X1, SHELF_TOP = 735, 952, 560
@@ -952,27 +881,10 @@ scene("scenes/ShoesMaking.csb",
 COUNTER_TOP, COUNTER_FRONT = 290, 180                     # design y of the counter's top and front edges
 
 
-@picture(M + "counterWall.png", 48, 640 - COUNTER_TOP, opaque=True)
-def counter_wall(c, w, h):
-    c.rectangle(0, 0, w, h)
-    c.set_source(d.vertical(0, 640, d.hex_rgb("#FFF1C9"), d.hex_rgb("#FFE2A8")))
-    c.fill()
-    c.rectangle(0, 0, 22, h)
-    d.set_colour(c, d.WHITE, 0.35)
-    c.fill()
-
-
-@picture(M + "counterTop.png", 96, COUNTER_TOP - COUNTER_FRONT, opaque=True)
-def counter_top(c, w, h):
-    c.rectangle(0, 0, w, h)
-    c.set_source(d.vertical(0, h, d.hex_rgb("#FFD6E8"), d.PINK))
-    c.fill()
-    for y in (2.5, h - 2.5):
-        c.move_to(0, y)
-        c.line_to(w, y)
-    d.set_colour(c, d.INK)
-    c.set_line_width(5)
-    c.stroke()
+picture(M + "counterWall.png", 48, 640 - COUNTER_TOP, wall(d.hex_rgb("#FFF1C9"), d.hex_rgb("#FFE2A8"), 22, 0.35),
+        opaque=True)
+picture(M + "counterTop.png", 96, COUNTER_TOP - COUNTER_FRONT, band(d.hex_rgb("#FFD6E8"), d.PINK, edges=(2.5, -2.5)),
+        opaque=True)
 
 
 @picture(M + "counterFront.png", 160, COUNTER_FRONT, opaque=True)
@@ -1110,14 +1022,7 @@ def ok_mark(c, w, h):
     c.move_to(12, 20)
     c.line_to(24, 32)
     c.line_to(48, 8)
-    d.set_colour(c, d.INK)
-    c.set_line_width(12)
-    c.set_line_cap(1)
-    c.set_line_join(1)
-    c.stroke_preserve()
-    d.set_colour(c, d.MINT)
-    c.set_line_width(7)
-    c.stroke()
+    ink_stroke(c, d.MINT, 7, ink=5)
 
 
 scene("scenes/ShoesMakingPayment.csb",
