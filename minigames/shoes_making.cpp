@@ -2,6 +2,7 @@
 #include "minigames/shoes_making.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 #include "engine/action/steps.h"
 #include "framework/scene_registry.h"
@@ -66,20 +67,14 @@ bool GamePlaySceneShoesMaking::build() {
     // LoadButton runs the hand's timeline; the drags need its box before that.
     hand_ = bindChild(root, kScene, "HandPointer");
 
-    addPiece(done_);
-    addPiece(decor_);
-    addPiece(shineButton_);
-    addPiece(ribbonButton_);
-    addPiece(ribbon_);
+    // Touches are offered in this order: done, the grid, shine, ribbon, the five things, the payment.
+    for (Piece* piece : std::initializer_list<Piece*>{&done_, &decor_, &shineButton_, &ribbonButton_, &ribbon_})
+        addPiece(*piece);
+    for (DragTarget& item : shopping_) addPiece(item);
+    for (TapTarget* step : {&scanner_, &card_, &keypad_}) addPiece(*step);
+
     buildDecoration();
-    for (int i = 0; i < kShoppingItems; ++i) {
-        drops_[i] = bindChild(girl, kGirl, n("TroleeBone/Drop", i));
-        addPiece(shopping_[i]);
-    }
-    buildShopping();
-    addPiece(scanner_);
-    addPiece(card_);
-    addPiece(keypad_);
+    buildShopping(girl);
     buildPayment();
     return true;
 }
@@ -204,9 +199,10 @@ void GamePlaySceneShoesMaking::tieRibbon() {
 
 // --- shopping ----------------------------------------------------------------------------------
 
-void GamePlaySceneShoesMaking::buildShopping() {
+void GamePlaySceneShoesMaking::buildShopping(Node* girl) {
     for (int i = 0; i < kShoppingItems; ++i) {
         items_[i] = bindChild(root, kScene, n("item", i));
+        drops_[i] = bindChild(girl, kGirl, n("TroleeBone/Drop", i));
         DragTarget& d = shopping_[i];
         d.node = items_[i];
         d.bindHome();

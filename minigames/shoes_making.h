@@ -37,7 +37,7 @@ protected:
 
 private:
     void buildDecoration();
-    void buildShopping();
+    void buildShopping(Node* girl);
     void buildPayment();
 
     // The steps, each started by the piece the player used.
