@@ -207,7 +207,7 @@ TEST_F(ShoesMakingTest, PlaysFromTheOpeningThroughDecorationShoppingAndPaymentTo
     ASSERT_FALSE(cachedLevelPictures().empty());
 
     // The popup's next leads to level 7.
-    ASSERT_EQ(run("wait 2.5\ntap @next_btn\nwait 1\n"), 0);
+    ASSERT_EQ(run("wait 1.5\ntap @next_btn\nwait 1\n"), 0);
     const std::string cls = Director::instance().screenClass();
     EXPECT_TRUE(cls == "GamePlaySceneSpa" || host.trace().count("log", "text", "placeholder for GamePlaySceneSpa") > 0)
         << cls;

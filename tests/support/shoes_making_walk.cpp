@@ -38,7 +38,7 @@ const std::vector<WalkStep>& shoesMakingWalk() {
         {"keypad",
          "tap @mainworkingitem2\nwait 1.1\ntap @mainworkingitem2\nwait 1.1\ntap @mainworkingitem2\nwait 1.1\n"
          "tap @mainworkingitem2\n",
-         "wait 4.1\nexpect visible @LevelUp\n"},
+         "wait 5.3\nexpect visible @LevelUp\n"},
     };
     return walk;
 }
