@@ -11,7 +11,7 @@
 #include "engine/io/file_utils.h"
 #include "engine/render/capture_encoder.h"
 #include "engine/render/texture_cache.h"
-#include "menus/capture.h"
+#include "engine/render/screen_capture.h"
 #include "engine/scene/particle_emitter.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
