@@ -419,18 +419,18 @@ void main()
 
 # ---- the hint hand and the completion effect of the levels that name them ------------------------
 
-# The code places the node at the spot to touch (the fingertip) and may move it; the hand hangs
-# down onto the spot and taps it, so it stays on screen over targets low on the screen too.
+# A node whose centre is where the finger points, so code can place it at the spot to touch and its
+# box (140 × 140) is the area it points at; the hand hangs down onto the spot and taps it, so it stays
+# on screen over targets low on the screen too.
 HINT_HAND_ANCHOR = [38 / 80, 1 - 8 / 110]      # the fingertip of "hintHand.png"
 
 scene("scenes/HandAni2.csb",
-      node("HandPointer", children=[
-          sprite("hand", "hintHand.png", anchor=HINT_HAND_ANCHOR, rotation=180, position=[0, 24]),
+      node("HandAni2", size=[140, 140], anchor=[0.5, 0.5], children=[
+          sprite("hand", "hintHand.png", anchor=HINT_HAND_ANCHOR, rotation=195, position=[70, 70]),
       ]),
       timeline(fps=30, clips={"HandAni": (0, 30)}, tracks=[
-          track("hand", "position", [(0, [0, 24], "inOut"), (12, [0, 2], "inOut"), (18, [0, 2], "inOut"),
-                                     (30, [0, 24])]),
-          track("hand", "scale", [(0, 1.0, "inOut"), (12, 0.9, "inOut"), (18, 0.9, "inOut"), (30, 1.0)]),
+          track("hand", "position", [(0, [78, 92], "inOut"), (15, [70, 64], "inOut"), (30, [78, 92])]),
+          track("hand", "scale", [(0, 1.0, "inOut"), (15, 0.88, "inOut"), (30, 1.0)]),
       ]))
 
 # Five stopped star emitters over the scene, and a clip for levels that play one.

@@ -208,3 +208,56 @@ BENCHMARK(BM_RestaurantHeaviestFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace mg
+
+// --- shoe making: its cold build, and its heaviest frames: the workbench with the grid open, a
+// decoration flying in and its sparkles (0), and the shop with the girl, her trolley and the
+// completion burst (1) ----------------------------------------------------------------------------
+
+#include "minigames/shoes_making.h"
+#include "tests/support/shoes_making_walk.h"
+
+namespace mg {
+namespace {
+
+void BM_ShoesMakingBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneShoesMaking>(state); }
+
+void BM_ShoesMakingHeaviestFrame(benchmark::State& state) {
+    const bool shop = state.range(0) == 1;
+    HeadlessHost& h = host();
+    Director& d = Director::instance();
+    const double since = d.time();
+    d.replaceScene(SceneRegistry::instance().createLevel(6), 0);
+    waitForOpening(h, "GamePlaySceneShoesMaking", "sounds/ShoesMakingstart.mp3", since);
+    for (int i = 0; i <= (shop ? kShoesRibbon : kShoesOpening); ++i) runStep(h, shoesMakingWalk()[i]);
+    auto* level = dynamic_cast<GamePlaySceneShoesMaking*>(d.getRunningScene()->getChildren().front().get());
+    const Vec2 empty{560, 560};
+    Vec2 cell;
+    if (!shop) {
+        h.runScript("tap @btn1\n");  // the grid opens
+        cell = h.nodeCentre(h.findNode("cell1"));
+    }
+    long frames = 0;
+    for (auto _ : state) {
+        // Every second: the sparkle, and a decoration flying in (or the completion burst).
+        if (frames++ % 30 == 0) {
+            state.PauseTiming();
+            h.touch(0, empty);
+            h.touch(2, empty);
+            if (shop) {
+                if (level && level->emitter(0)) level->emitter(0)->resetSystem();
+            } else {
+                h.runScript("tap @btn1\n");
+                h.tap(cell);
+            }
+            state.ResumeTiming();
+        }
+        d.tick();
+        d.renderFrame();
+    }
+}
+
+BENCHMARK(BM_ShoesMakingBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShoesMakingHeaviestFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mg

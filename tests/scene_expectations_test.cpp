@@ -32,6 +32,7 @@ const LevelNames kLevels[] = {
     {"makeUp", 3, "levels/MakeUp.json"},
     {"spa", 7, "levels/Spa.json"},
     {"restaurant", 9, "levels/Resturant.json"},
+    {"shoesMaking", 6, "levels/ShoesMaking.json"},
 };
 
 class SceneExpectations : public ::testing::TestWithParam<LevelNames> {

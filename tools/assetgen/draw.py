@@ -221,6 +221,12 @@ def pill_button(c, x, y, w, h, fill, lw=LINE, radius=None):
     gloss(c, x + w / 2, y + h * 0.28, w * 0.42, h * 0.18)
 
 
+def arrow_button(c, w, h, direction, fill=MARIGOLD):
+    """A round page arrow filling a w x h picture: a round_button with a white arrow."""
+    round_button(c, w / 2, h / 2 - 3, w / 2 - 6, fill)
+    icon_arrow(c, w / 2, h / 2 - 2, w * 0.5, direction)
+
+
 def drop_target(c, x, y, w, h, radius=None, colour=WHITE):
     """Where a dragged item goes: a soft glow with a dashed outline, flat (no shadow, no gloss)."""
     r = min(w, h) / 4 if radius is None else radius
