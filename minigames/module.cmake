@@ -3,7 +3,10 @@ target_sources(marigold_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/mini_game_scene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/level_kit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/breakfast.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/dress_up.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/dress_up.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/jewellery_making.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/earrings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/bracelet.cpp)
 set(MARIGOLD_LEVEL_WALKS ${CMAKE_SOURCE_DIR}/tests/support/level_walks.cpp)
 marigold_test(breakfast_test SOURCES ${CMAKE_SOURCE_DIR}/tests/breakfast_test.cpp ${MARIGOLD_LEVEL_WALKS}
   LIBS marigold_host)
