@@ -18,16 +18,20 @@ SHAPES = ("round", "heart", "star", "drop", "diamond", "flower")
 
 # ---- where things are (scene space, 960 x 640) --------------------------------------------------
 
-PENDANT = (480, 300)                     # the pendant on the bench
-BIG_STONE = (743, 390)                   # the big stone waits here; the hint hand's fingertip is at (743.39, 359.38)
-SEATS = ((-70, -10), (70, -10))          # set stones, from the pendant's centre
-TOOL_X, TOOL_Y = 90, (450, 340, 230, 120)
-GRID_IN, GRID_OUT = 855, 1110            # x of the side grids on screen and off it
+PENDANT = (743, 385)                     # the pendant; its middle is the big stone's place ("item3"), where
+                                         # the hint hand's fingertip points (743.39, 359.38)
+BIG_STONE_FROM = (743, 720)              # the big stone comes down from above the screen
+NECK_GRID_X, NECK_GRID_OUT_Y = 330, -330  # the style and colour grids rise between the tray and the pendant
+SEATS = ((-55, -10), (55, -10))          # set stones, from the pendant's centre
+TOOL_X, TOOL_Y = 90, (425, 315, 205, 95)
+GRID_IN, GRID_OUT = 855, 1110            # x of the bracelet's design grid on screen and off it
 STONE_ROW = [(300 + 90 * t, 115) for t in range(5)]
-SLOTS = [(int(480 + 165 * math.cos(math.radians(a))), int(340 + 95 * math.sin(math.radians(a))))
-         for a in (-150, -120, -90, -60, -30)]
 CUSHION = (480, 340)
 CUSHION_SIZE = (460, 300)
+RING = (480, 350, 156, 86)               # the bracelet's oval on the cushion: centre and radii
+# The five slots along its front; far enough apart that a stone on one does not touch the next.
+SLOTS = [(int(RING[0] + RING[2] * math.cos(math.radians(a))), int(RING[1] + RING[3] * math.sin(math.radians(a))))
+         for a in (-150, -120, -90, -60, -30)]
 
 
 # ---- drawing helpers ---------------------------------------------------------------------------
@@ -109,7 +113,7 @@ def workshop(c, w, h):
         c.rectangle(x, 0, 28, h * 0.62)
         d.set_colour(c, d.WHITE, 0.35)
         c.fill()
-    for x, y in ((300, 70), (660, 70)):                    # two little shelves with jars of beads
+    for x, y in ((225, 215), (745, 215)):                  # two little shelves with jars of beads
         d.rounded_rect(c, x - 80, y + 40, 160, 14, 7)
         d.fill_outline(c, d.hex_rgb("#C98B52"), d.INK, 3)
         for k, col in enumerate((d.CORAL, d.SKY, d.MINT)):
@@ -138,21 +142,23 @@ def mat(c, w, h):
     c.set_dash([])
 
 
-@picture(M + "tray.png", 150, 480)
+@picture(M + "tray.png", 150, 450)
 def tray(c, w, h):
     panel(c, w, h)
 
 
-def pendant_path(c, w, h):
-    """The medallion: a scalloped round shape with a loop at the top."""
-    cx, cy, r = w / 2, h / 2 + 8, w / 2 - 22
+def pendant_path(c, w, h, inset=0):
+    """The medallion: one wavy round outline, and the loop at the top for the chain."""
+    cx, cy, r = w / 2, h / 2 + 8, w / 2 - 34 - inset
     c.new_sub_path()
-    for i in range(12):
-        a = i * math.pi / 6
-        c.arc(cx + r * math.cos(a), cy + r * math.sin(a), 20, 0, 2 * math.pi)
+    for k in range(181):
+        a = 2 * math.pi * k / 180
+        rr = r + 12 * abs(math.cos(6 * a))
+        c.line_to(cx + rr * math.cos(a), cy + rr * math.sin(a))
+    c.close_path()
+    if inset == 0:
         c.new_sub_path()
-    d.circle(c, cx, cy, r)
-    d.circle(c, cx, 20, 16)
+        c.arc(cx, 20, 16, 0, 2 * math.pi)
 
 
 @picture(M + "pendantBlank.png", 240, 240)
@@ -162,10 +168,12 @@ def pendant_blank(c, w, h):
 
 @picture(M + "pendantOutline.png", 240, 240)
 def pendant_outline(c, w, h):
-    pendant_path(c, w, h)
-    d.set_colour(c, d.INK)
-    c.set_line_width(4)
-    c.set_dash([10, 6])
+    """The shape the pencil draws, just inside the plate's edge."""
+    pendant_path(c, w, h, inset=12)
+    d.set_colour(c, d.BERRY)
+    c.set_line_width(5)
+    c.set_line_cap(1)
+    c.set_dash([12, 8])
     c.stroke()
     c.set_dash([])
 
@@ -188,26 +196,31 @@ def hole(c, w, h):
 
 @picture(M + "seats.png", 220, 60)
 def seats(c, w, h):
-    for x in (40, 180):
+    for x in (55, 165):
         d.circle(c, x, h / 2, 24)
         d.fill_outline(c, d.darker(GOLD, 0.1), d.INK, 3)
         d.circle(c, x, h / 2, 14)
         d.fill_outline(c, d.darker(GOLD, 0.35), None)
 
 
-@picture(M + "chain.png", 420, 250)
+@picture(M + "chain.png", 380, 230)
 def chain(c, w, h):
-    for i in range(23):
-        t = i / 22
-        a = math.pi * (1 - t)
-        x = w / 2 + (w / 2 - 20) * math.cos(a)
-        y = h - 18 - (h - 40) * math.sin(a) * (1 if abs(t - 0.5) > 0.07 else 0.2)
+    """The necklace laid flat: an oval of links whose lowest point holds the pendant's loop."""
+    cx, cy, rx, ry = w / 2, h / 2, w / 2 - 16, h / 2 - 14
+    for i in range(30):
+        a = 2 * math.pi * i / 30 + math.pi / 2
         c.save()
-        c.translate(x, y)
-        c.scale(1.0, 0.7)
-        d.circle(c, 0, 0, 10)
+        c.translate(cx + rx * math.cos(a), cy + ry * math.sin(a))
+        c.rotate(a)
+        c.scale(0.7, 1.0)
+        d.circle(c, 0, 0, 9)
         c.restore()
         d.fill_outline(c, GOLD, d.INK, 3)
+
+
+@picture(M + "stonePlace.png", 96, 96)
+def stone_place(c, w, h):
+    d.drop_target(c, 6, 6, w - 12, h - 12, radius=(w - 12) / 2)
 
 
 @picture(M + "glueDrop.png", 60, 60)
@@ -484,7 +497,7 @@ def cushion(c, w, h):
     d.gloss(c, w / 2, 50, w * 0.35, 24, 0.3)
 
 
-@picture(M + "slot.png", 60, 60)
+@picture(M + "slot.png", 52, 52)
 def slot(c, w, h):
     d.drop_target(c, 4, 4, w - 8, h - 8, radius=(w - 8) / 2)
 
@@ -492,14 +505,14 @@ def slot(c, w, h):
 BRACELET_STONES = (("round", d.CORAL), ("heart", d.PINK), ("star", d.SUNSHINE), ("diamond", d.SKY),
                    ("drop", d.MINT))
 for t, (shape, colour) in enumerate(BRACELET_STONES):
-    picture(f"{M}gem{t}.png", 64, 64,
-            lambda c, w, h, shape=shape, colour=colour: gem(c, shape, colour, w / 2, h / 2 - 3, 24, shadow=True))
+    picture(f"{M}gem{t}.png", 56, 56,
+            lambda c, w, h, shape=shape, colour=colour: gem(c, shape, colour, w / 2, h / 2 - 3, 21, shadow=True))
     for s, (x, y) in enumerate(SLOTS):
         # Each slot's stone leans with the bracelet's curve.
         lean = math.degrees(math.atan2(y - CUSHION[1], x - CUSHION[0])) + 90
-        picture(f"misc/BracelateMaking/Diamonds/{s + 1}/{t + 1}.png", 56, 56,
+        picture(f"misc/BracelateMaking/Diamonds/{s + 1}/{t + 1}.png", 50, 50,
                 lambda c, w, h, shape=shape, colour=colour, lean=lean: (
-                    c.translate(w / 2, h / 2), c.rotate(math.radians(-lean)), gem(c, shape, colour, 0, 0, 21)))
+                    c.translate(w / 2, h / 2), c.rotate(math.radians(-lean)), gem(c, shape, colour, 0, 0, 19)))
 
 
 @picture(M + "stoneTray.png", 520, 110)
@@ -543,11 +556,14 @@ def slide(start, end, a, b, ease="inOut"):
 
 
 def tool_home(i):
-    return (TOOL_X, TOOL_Y[i - 1]) if i <= 4 else (-120, (400, 260)[i - 5])
+    return (TOOL_X, TOOL_Y[i - 1]) if i <= 4 else (-120, (380, 240)[i - 5])
 
 
 P = PENDANT
 HOLE = (P[0], P[1] + 100)
+STYLE_IN, STYLE_OUT = (NECK_GRID_X, 300), (NECK_GRID_X, NECK_GRID_OUT_Y)
+COLOUR_IN, COLOUR_OUT = (NECK_GRID_X, 330), (NECK_GRID_X, NECK_GRID_OUT_Y)
+CHAIN_AT = (P[0], P[1] + 210)                                 # the oval's lowest link at the loop
 seats_at = [(P[0] + x, P[1] + y) for x, y in SEATS]
 
 necklace_tracks = [
@@ -564,8 +580,8 @@ necklace_tracks = [
     track("hole", "visible", [(0, False), (210, True)]),
     track("dummy", "scale", [(0, 0.0, "step"), (440, 0.0, "out"), (470, 1.0)]),
     track("chain", "opacity", [(0, 0, "step"), (551, 0, "out"), (580, 255)]),
-    track("chain", "position", [(0, [P[0], P[1] + 170], "step"), (551, [P[0], P[1] + 210], "out"),
-                                (590, [P[0], P[1] + 170])]),
+    track("chain", "position", [(0, list(CHAIN_AT), "step"), (551, [CHAIN_AT[0], CHAIN_AT[1] + 40], "out"),
+                                (590, list(CHAIN_AT))]),
     # the first four tools leave, style and glue come in
     *[track(f"btn{i}", "position", [(0, list(tool_home(i)), "step"), (600, list(tool_home(i)), "in"),
                                     (630, [-120, tool_home(i)[1]])]) for i in (1, 3, 4)],
@@ -580,24 +596,23 @@ necklace_tracks = [
     track("glueDrop", "opacity", [(0, 0, "step"), (958, 0, "out"), (968, 255)]),
     track("glueDrop", "scale", [(0, 0.3, "step"), (958, 0.3, "out"), (975, 1.0)]),
     # the style grid comes, gives way to the colour grid, which leaves when done
-    track("gridstyle", "position", [(0, [GRID_OUT, 300], "step"), (701, [GRID_OUT, 300], "out"),
-                                    (725, [GRID_IN, 300], "step"), (730, [GRID_IN, 300], "in"),
-                                    (742, [GRID_OUT, 300])]),
-    track("gridstyleColour", "position", [(0, [GRID_OUT, 330], "step"), (742, [GRID_OUT, 330], "out"),
-                                          (755, [GRID_IN, 330], "step"), (790, [GRID_IN, 330], "in"),
-                                          (815, [GRID_OUT, 330])]),
+    track("gridstyle", "position", [(0, list(STYLE_OUT), "step"), (701, list(STYLE_OUT), "out"),
+                                    (725, list(STYLE_IN), "step"), (730, list(STYLE_IN), "in"),
+                                    (742, list(STYLE_OUT))]),
+    track("gridstyleColour", "position", [(0, list(COLOUR_OUT), "step"), (742, list(COLOUR_OUT), "out"),
+                                          (755, list(COLOUR_IN), "step"), (790, list(COLOUR_IN), "in"),
+                                          (815, list(COLOUR_OUT))]),
     # the two chosen stones fly from the colour grid onto their seats
-    *[track(f"Moveston{m}", "position", [(0, [GRID_IN, 330], "step"), (760, [GRID_IN, 330], "inOut"),
+    *[track(f"Moveston{m}", "position", [(0, list(COLOUR_IN), "step"), (760, list(COLOUR_IN), "inOut"),
                                          (778, list(seats_at[m]))]) for m in range(2)],
     *[track(f"Moveston{m}", "visible", [(0, False), (760, True), (779, False)]) for m in range(2)],
     track("Moveston0", "scale", [(0, 1.4, "step"), (760, 1.4, "inOut"), (778, 1.0)]),
     track("Moveston1", "scale", [(0, 1.4, "step"), (760, 1.4, "inOut"), (778, 1.0)]),
-    # the big stone shows once the glue is down, and goes into the middle of the pendant when tapped
-    track("item3", "opacity", [(0, 0, "step"), (985, 0, "out"), (1000, 255)]),
-    track("item3", "position", [(0, list(BIG_STONE), "step"), (1010, list(BIG_STONE), "inOut"),
-                                (1035, [P[0], P[1] + 6])]),
-    track("item3", "scale", [(0, 1.0, "step"), (985, 1.0, "inOut"), (995, 1.2, "inOut"), (1000, 1.0, "step"),
-                             (1010, 1.0, "inOut"), (1035, 0.8)]),
+    # the big stone's place glows once the glue is down; tapped, the stone comes down into it
+    track("item3", "opacity", [(0, 0, "step"), (985, 0, "out"), (1000, 255, "step"), (1030, 255), (1035, 0)]),
+    track("item3", "scale", [(0, 1.0, "step"), (985, 1.0, "inOut"), (995, 1.2, "inOut"), (1000, 1.0)]),
+    track("bigStone", "position", [(0, list(BIG_STONE_FROM), "step"), (1010, list(BIG_STONE_FROM), "in"),
+                                   (1030, list(P), "out"), (1035, [P[0], P[1] + 4])]),
 ]
 
 NECKLACE_CLIPS = {
@@ -609,10 +624,10 @@ NECKLACE_CLIPS = {
 }
 
 
-def choice_grid(name, panel_picture, button_pictures, y, height, extra=()):
+def choice_grid(name, panel_picture, button_pictures, at, height, extra=()):
     """A side grid of six choices, three a page, arrows at the top (left = back, right = on)."""
     top = height - 55
-    return sprite(name, panel_picture, position=[GRID_OUT, y], z=8, children=[
+    return sprite(name, panel_picture, position=list(at), z=8, children=[
         sprite("girdbtn2", J + "arrowLeft.png", position=[45, top], z=3),
         sprite("girdbtn1", J + "arrowRight.png", position=[135, top], z=3),
         *[sprite(f"{button_pictures[0]}{j}", button_pictures[1](j),
@@ -624,10 +639,10 @@ def choice_grid(name, panel_picture, button_pictures, y, height, extra=()):
 scene("scenes/jewlaryNeckleMaking.csb",
       node("NeckleBg", size=[960, 640], children=[
           sprite("mat", J + "mat.png", position=list(P), z=0),
-          sprite("tray", J + "tray.png", position=[TOOL_X, 285], z=0),
-          sprite("chain", J + "chain.png", position=[P[0], P[1] + 170], opacity=0, z=1),
+          sprite("tray", J + "tray.png", position=[TOOL_X, 260], z=0),
+          sprite("chain", J + "chain.png", position=list(CHAIN_AT), opacity=0, z=1),
           sprite("item1", J + "pendantBlank.png", position=list(P), z=2),
-          sprite("hole", J + "hole.png", position=list(HOLE), visible=False, z=2),
+          sprite("hole", J + "hole.png", position=list(HOLE), visible=False, z=5),
           sprite("item0", J + "pendantOutline.png", position=list(P), opacity=0, z=3),
           sprite("item2", J + "pendantGold.png", position=list(P), opacity=0, z=4),
           sprite("glueDrop", J + "glueDrop.png", position=[P[0], P[1] + 6], opacity=0, z=5),
@@ -636,19 +651,20 @@ scene("scenes/jewlaryNeckleMaking.csb",
               sprite("stone1", "NeckleStoneApply/1/1.png", position=list(SEATS[0]), visible=False, z=1),
               sprite("stone2", "NeckleStoneApply/1/1.png", position=list(SEATS[1]), visible=False, z=1),
           ]),
-          sprite("item3", J + "bigStone.png", position=list(BIG_STONE), opacity=0, z=6),
+          sprite("item3", J + "stonePlace.png", position=list(P), opacity=0, z=6),
+          sprite("bigStone", J + "bigStone.png", position=list(BIG_STONE_FROM), z=6),
           sprite("btn1", J + "pencil.png", position=list(tool_home(1)), scale=0.7, z=7),
           sprite("btn2", J + "drill.png", position=list(tool_home(2)), z=7),
           sprite("btn3", J + "spray.png", position=list(tool_home(3)), scale=0.43, z=7),
           sprite("btn4", J + "chainTool.png", position=list(tool_home(4)), z=7),
           sprite("btn5", J + "styleTool.png", position=list(tool_home(5)), z=7),
           sprite("btn6", J + "glue.png", position=list(tool_home(6)), z=7),
-          choice_grid("gridstyle", J + "gridPanel.png", ("stylebtn", lambda j: f"{J}style{j}.png"), 300, 470),
+          choice_grid("gridstyle", J + "gridPanel.png", ("stylebtn", lambda j: f"{J}style{j}.png"), STYLE_OUT, 470),
           choice_grid("gridstyleColour", J + "colourPanel.png",
-                      ("stylebtn", lambda j: f"NeckleStoneApply/Small1/{j + 1}.png"), 330, 560,
+                      ("stylebtn", lambda j: f"NeckleStoneApply/Small1/{j + 1}.png"), COLOUR_OUT, 560,
                       extra=[sprite("done", J + "done.png", position=[90, 60], z=2)]),
-          sprite("Moveston0", "NeckleStoneApply/1/1.png", position=[GRID_IN, 330], visible=False, z=9),
-          sprite("Moveston1", "NeckleStoneApply/1/1.png", position=[GRID_IN, 330], visible=False, z=9),
+          sprite("Moveston0", "NeckleStoneApply/1/1.png", position=list(COLOUR_IN), visible=False, z=9),
+          sprite("Moveston1", "NeckleStoneApply/1/1.png", position=list(COLOUR_IN), visible=False, z=9),
       ]),
       timeline(fps=30, frames=1040, clips=NECKLACE_CLIPS, tracks=necklace_tracks))
 
@@ -708,7 +724,8 @@ scene("scenes/JewlaryBreslectMaking.csb",
           *[sprite(f"dummy{s}", J + "slot.png", position=[x, y], z=2) for s, (x, y) in enumerate(SLOTS)],
           sprite("Mainbtn0", J + "designButton.png", position=[TOOL_X, 420], z=3),
           sprite("Mainbtn1", J + "stonesButton.png", position=[TOOL_X, 280], z=3),
-          choice_grid("Designgrid", J + "gridPanel.png", ("design", lambda j: f"{J}design{j}.png"), 330, 470),
+          choice_grid("Designgrid", J + "gridPanel.png", ("design", lambda j: f"{J}design{j}.png"), (GRID_OUT, 330),
+                      470),
           sprite("donebtn", J + "done.png", position=[GRID_OUT, 60], z=8),
           sprite("DesingMove", "BracelateMaking/chain/1.png", position=[GRID_IN, 330], visible=False, z=9),
           sprite("stoneTray", J + "stoneTray.png", position=[480, -70], z=4),
@@ -748,10 +765,10 @@ scene("scenes/JewlaryMaking.csb",
       ]),
       timeline(fps=30, clips={"RemoveNeckleBg": (10, 40), "RemoveEarringBg": (50, 75)}, tracks=[
           track("NeckleBg", "position", [(0, [0, 0], "step"), (10, [0, 0], "inOut"), (40, [-960, 0])]),
-          track("NeckleBg", "visible", [(0, True), (41, False)]),
+          track("NeckleBg", "visible", [(0, True), (40, False)]),
           track("EarringMakingBg", "position", [(0, [960, 0], "step"), (10, [960, 0], "inOut"), (40, [0, 0], "step"),
                                                 (50, [0, 0], "inOut"), (75, [-960, 0])]),
-          track("EarringMakingBg", "visible", [(0, False), (10, True), (76, False)]),
+          track("EarringMakingBg", "visible", [(0, False), (10, True), (75, False)]),
           track("BarselectBg", "position", [(0, [960, 0], "step"), (50, [960, 0], "inOut"), (75, [0, 0])]),
           track("BarselectBg", "visible", [(0, False), (50, True)]),
       ]))

@@ -12,6 +12,8 @@ marigold_test(breakfast_test SOURCES ${CMAKE_SOURCE_DIR}/tests/breakfast_test.cp
   LIBS marigold_host)
 marigold_test(dressup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/dressup_test.cpp ${MARIGOLD_LEVEL_WALKS}
   LIBS marigold_host)
+marigold_test(jewellery_test SOURCES ${CMAKE_SOURCE_DIR}/tests/jewellery_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/jewellery_walk.cpp ${MARIGOLD_LEVEL_WALKS} LIBS marigold_host)
 marigold_test(scene_expectations_test SOURCES ${CMAKE_SOURCE_DIR}/tests/scene_expectations_test.cpp
   LIBS marigold_host)
 marigold_test(minigames_test SOURCES ${CMAKE_SOURCE_DIR}/tests/minigames_test.cpp ${MARIGOLD_LEVEL_WALKS}
