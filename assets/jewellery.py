@@ -104,29 +104,30 @@ def icon_picture(path, w, h, fill, draw_icon):
 
 # ---- pictures: the workshop -----------------------------------------------------------------------
 
-@picture(M + "bg.png", 960, 640, opaque=True)
+@picture(M + "bg.png", 480, 320, opaque=True)
 def workshop(c, w, h):
+    """Drawn at half size and shown twice as large: flat shapes stay crisp enough and it loads fast."""
     c.rectangle(0, 0, w, h)
     c.set_source(d.vertical(0, h, d.hex_rgb("#F6E3FF"), d.hex_rgb("#FFE3EF")))
     c.fill()
-    for x in range(0, w, 64):                              # wallpaper stripes
-        c.rectangle(x, 0, 28, h * 0.62)
+    for x in range(0, w, 32):                              # wallpaper stripes
+        c.rectangle(x, 0, 14, h * 0.62)
         d.set_colour(c, d.WHITE, 0.35)
         c.fill()
-    for x, y in ((225, 215), (745, 215)):                  # two little shelves with jars of beads
-        d.rounded_rect(c, x - 80, y + 40, 160, 14, 7)
-        d.fill_outline(c, d.hex_rgb("#C98B52"), d.INK, 3)
+    for x, y in ((112, 107), (372, 107)):                  # two little shelves with jars of beads
+        d.rounded_rect(c, x - 40, y + 20, 80, 7, 3.5)
+        d.fill_outline(c, d.hex_rgb("#C98B52"), d.INK, 1.5)
         for k, col in enumerate((d.CORAL, d.SKY, d.MINT)):
-            d.rounded_rect(c, x - 66 + k * 46, y, 38, 40, 10)
-            d.fill_outline(c, d.WHITE, d.INK, 3, alpha=0.9)
+            d.rounded_rect(c, x - 33 + k * 23, y, 19, 20, 5)
+            d.fill_outline(c, d.WHITE, d.INK, 1.5, alpha=0.9)
             for b in range(3):
-                d.circle(c, x - 56 + k * 46 + b * 9, y + 28 - (b % 2) * 8, 5)
+                d.circle(c, x - 28 + k * 23 + b * 4.5, y + 14 - (b % 2) * 4, 2.5)
                 d.fill_outline(c, col, None)
-    d.rounded_rect(c, -10, h * 0.62, w + 20, h * 0.5, 20)  # the bench
+    d.rounded_rect(c, -5, h * 0.62, w + 10, h * 0.5, 10)   # the bench
     c.set_source(d.vertical(h * 0.62, h, d.hex_rgb("#E9A867"), d.hex_rgb("#C98445")))
     c.fill_preserve()
     d.set_colour(c, d.INK)
-    c.set_line_width(5)
+    c.set_line_width(2.5)
     c.stroke()
 
 
@@ -364,6 +365,7 @@ for j, shape in enumerate(SHAPES):
 # ---- pictures: earrings -------------------------------------------------------------------------
 
 EAR = 100                                            # every earring part shares this canvas
+EAR_X = (90, 230)                                    # the two hooks on the stand (its own space)
 
 
 def earring_part(c, w, h, category, i):
@@ -415,15 +417,15 @@ for cat in range(3):
 picture("misc/earingMaking/empty.png", EAR, EAR, lambda c, w, h: None)
 
 
-@picture(M + "earringStand.png", 380, 440)
+@picture(M + "earringStand.png", 320, 420)
 def earring_stand(c, w, h):
-    d.rounded_rect(c, 110, h - 40, 160, 30, 12)                 # foot
+    d.rounded_rect(c, w / 2 - 80, h - 40, 160, 30, 12)          # foot
     d.fill_outline(c, d.PINK, d.INK, 4)
     d.rounded_rect(c, w / 2 - 12, 60, 24, h - 90, 10)           # post
     d.fill_outline(c, d.PINK, d.INK, 4)
-    d.rounded_rect(c, 40, 40, w - 80, 28, 14)                   # bar
+    d.rounded_rect(c, 20, 40, w - 40, 28, 14)                   # bar
     d.fill_outline(c, d.BERRY, d.INK, 4)
-    for x in (120, 260):                                        # hooks
+    for x in EAR_X:                                             # hooks
         c.move_to(x, 68)
         c.curve_to(x + 20, 76, x + 16, 96, x, 100)
         d.set_colour(c, d.INK)
@@ -476,11 +478,15 @@ for k in range(6):
                                   bracelet_ring(c, 360, 220, k, 4.0), c.restore()))
 
 
-@picture(M + "cord.png", 360, 220)
-def cord(c, w, h):
+@picture(M + "cushion.png", *CUSHION_SIZE)
+def cushion(c, w, h):
+    """The velvet cushion, with a dashed cord where the chain will lie."""
+    d.rounded_rect(c, 8, 8, w - 16, h - 16, 60)
+    d.fill_outline(c, d.vertical(0, h, d.hex_rgb("#9C6ADE"), d.hex_rgb("#7E57C2")), d.INK, 4)
+    d.gloss(c, w / 2, 50, w * 0.35, 24, 0.3)
     c.save()
-    c.translate(w / 2, h / 2)
-    c.scale(w / 2 - 24, h / 2 - 24)
+    c.translate(RING[0] - CUSHION[0] + w / 2, h / 2 - (RING[1] - CUSHION[1]))
+    c.scale(RING[2], RING[3])
     d.circle(c, 0, 0, 1)
     c.restore()
     d.set_colour(c, d.INK, 0.5)
@@ -488,13 +494,6 @@ def cord(c, w, h):
     c.set_dash([6, 8])
     c.stroke()
     c.set_dash([])
-
-
-@picture(M + "cushion.png", *CUSHION_SIZE)
-def cushion(c, w, h):
-    d.rounded_rect(c, 8, 8, w - 16, h - 16, 60)
-    d.fill_outline(c, d.vertical(0, h, d.hex_rgb("#9C6ADE"), d.hex_rgb("#7E57C2")), d.INK, 4)
-    d.gloss(c, w / 2, 50, w * 0.35, 24, 0.3)
 
 
 @picture(M + "slot.png", 52, 52)
@@ -672,14 +671,14 @@ scene("scenes/jewlaryNeckleMaking.csb",
 # ---- the earring stand ------------------------------------------------------------------------------
 
 STAND = (480, 300)
-EAR_Y = (350, 262, 168)                                       # top, middle, drop in the stand's space
+EAR_Y = (330, 242, 148)                                       # top, middle, drop in the stand's space
 
 scene("scenes/JewlaryEarRingMaking.csb",
       node("EarringMakingBg", size=[960, 640], children=[
           sprite("stand", J + "earringStand.png", position=list(STAND), z=1, children=[
-              *[sprite(f"DressUpitem{k}", f"earingMaking/Appleditem{k + 1}/1.png", position=[120, EAR_Y[k]],
+              *[sprite(f"DressUpitem{k}", f"earingMaking/Appleditem{k + 1}/1.png", position=[EAR_X[0], EAR_Y[k]],
                        visible=False, z=3 - k) for k in range(3)],
-              *[sprite(f"Item{k}", "earingMaking/empty.png", position=[260, EAR_Y[k]], z=3 - k) for k in range(3)],
+              *[sprite(f"Item{k}", "earingMaking/empty.png", position=[EAR_X[1], EAR_Y[k]], z=3 - k) for k in range(3)],
           ]),
           sprite("btn0", J + "earringTop.png", position=[TOOL_X, 430], z=3),
           sprite("btn1", J + "earringMiddle.png", position=[TOOL_X, 310], z=3),
@@ -716,7 +715,8 @@ for t, (x, y) in enumerate(STONE_ROW):
 scene("scenes/JewlaryBreslectMaking.csb",
       node("BarselectBg", size=[960, 640], children=[
           sprite("stand", J + "cushion.png", position=list(CUSHION), z=1, children=[
-              sprite("Design1", J + "cord.png", position=[CUSHION_SIZE[0] / 2, CUSHION_SIZE[1] / 2 + 10], z=1),
+              sprite("Design1", "BracelateMaking/chain/1.png", position=[CUSHION_SIZE[0] / 2, CUSHION_SIZE[1] / 2 + 10],
+                     visible=False, z=1),
               *[sprite(f"stone{s + 1}", f"BracelateMaking/Diamonds/{s + 1}/1.png",
                        position=[x - CUSHION_ORIGIN[0], y - CUSHION_ORIGIN[1]], visible=False, z=3)
                 for s, (x, y) in enumerate(SLOTS)],
@@ -757,7 +757,7 @@ scene("scenes/JewlaryBreslectMaking.csb",
 
 scene("scenes/JewlaryMaking.csb",
       node("JewlaryMaking", size=[960, 640], children=[
-          sprite("bg", J + "bg.png", anchor=[0, 0], z=0),
+          sprite("bg", J + "bg.png", anchor=[0, 0], scale=2.0, z=0),
           node("NeckleBg", instance="jewlaryNeckleMaking.csb", z=1),
           node("EarringMakingBg", instance="JewlaryEarRingMaking.csb", position=[960, 0], visible=False, z=1),
           node("BarselectBg", instance="JewlaryBreslectMaking.csb", position=[960, 0], visible=False, z=1),

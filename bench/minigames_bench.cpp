@@ -79,3 +79,40 @@ BENCHMARK(BM_DressUpHeaviestFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace mg
+
+// --- jewellery making: the cold build, and its heaviest frame (the necklace with both stones flying,
+// the colour grid up, the apply burst, the completion fountain and the sparkle all running) ---
+#include "minigames/jewellery_making/jewellery_making.h"
+#include "tests/support/jewellery_walk.h"
+
+namespace mg {
+namespace {
+
+void BM_JewelleryBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneJewleryMaking>(state); }
+
+void BM_JewelleryHeaviestFrame(benchmark::State& state) {
+    HeadlessHost& h = host();
+    Director& d = Director::instance();
+    const double since = d.time();
+    d.replaceScene(SceneRegistry::instance().createLevel(5), 0);
+    waitForOpening(h, "GamePlaySceneJewleryMaking", "sounds/jewallryMakingstart.mp3", since);
+    const auto& walk = jewelleryWalk();
+    for (int i = kJewelleryOpening; i < kJewelleryColours; ++i) runStep(h, walk[static_cast<size_t>(i)]);
+    long frames = 0;
+    for (auto _ : state) {
+        // A colour chosen again and again keeps the stones flying and the bursts going.
+        if (frames++ % 30 == 0) {
+            h.runScript("tap @gridstyleColour/stylebtn1\n");
+            h.touch(0, {600, 120});
+            h.touch(2, {600, 120});
+        }
+        d.tick();
+        d.renderFrame();
+    }
+}
+
+BENCHMARK(BM_JewelleryBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JewelleryHeaviestFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mg

@@ -8,12 +8,13 @@ target_sources(marigold_game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/earrings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/bracelet.cpp)
 set(MARIGOLD_LEVEL_WALKS ${CMAKE_SOURCE_DIR}/tests/support/level_walks.cpp)
+list(APPEND MARIGOLD_LEVEL_WALKS ${CMAKE_SOURCE_DIR}/tests/support/jewellery_walk.cpp)
 marigold_test(breakfast_test SOURCES ${CMAKE_SOURCE_DIR}/tests/breakfast_test.cpp ${MARIGOLD_LEVEL_WALKS}
   LIBS marigold_host)
 marigold_test(dressup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/dressup_test.cpp ${MARIGOLD_LEVEL_WALKS}
   LIBS marigold_host)
-marigold_test(jewellery_test SOURCES ${CMAKE_SOURCE_DIR}/tests/jewellery_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/support/jewellery_walk.cpp ${MARIGOLD_LEVEL_WALKS} LIBS marigold_host)
+marigold_test(jewellery_test SOURCES ${CMAKE_SOURCE_DIR}/tests/jewellery_test.cpp ${MARIGOLD_LEVEL_WALKS}
+  LIBS marigold_host)
 marigold_test(scene_expectations_test SOURCES ${CMAKE_SOURCE_DIR}/tests/scene_expectations_test.cpp
   LIBS marigold_host)
 marigold_test(minigames_test SOURCES ${CMAKE_SOURCE_DIR}/tests/minigames_test.cpp ${MARIGOLD_LEVEL_WALKS}
