@@ -81,6 +81,17 @@ def gem(c, shape, colour, cx, cy, r, lw=3.0, shadow=False):
     d.fill_outline(c, d.WHITE, None, alpha=0.9)
 
 
+def dashed(c, colour, width, dash, alpha=1.0, cap_round=False):
+    """Strokes the current path as a dashed line (pencil lines, stitching, the bracelet's cord)."""
+    d.set_colour(c, colour, alpha)
+    c.set_line_width(width)
+    if cap_round:
+        c.set_line_cap(1)
+    c.set_dash(dash)
+    c.stroke()
+    c.set_dash([])
+
+
 def card(c, w, h, fill=d.CREAM):
     """A round tap card (gloss, shadow) that a grid choice sits on."""
     d.round_button(c, w / 2, h / 2 - 3, min(w, h) / 2 - 6, fill)
@@ -136,11 +147,7 @@ def mat(c, w, h):
     d.rounded_rect(c, 6, 6, w - 12, h - 12, 40)
     d.fill_outline(c, d.hex_rgb("#7E57C2"), d.INK, 4)
     d.rounded_rect(c, 22, 22, w - 44, h - 44, 30)
-    d.set_colour(c, d.WHITE, 0.8)
-    c.set_line_width(3)
-    c.set_dash([8, 8])
-    c.stroke()
-    c.set_dash([])
+    dashed(c, d.WHITE, 3, [8, 8], alpha=0.8)
 
 
 @picture(M + "tray.png", 150, 450)
@@ -171,12 +178,7 @@ def pendant_blank(c, w, h):
 def pendant_outline(c, w, h):
     """The shape the pencil draws, just inside the plate's edge."""
     pendant_path(c, w, h, inset=12)
-    d.set_colour(c, d.BERRY)
-    c.set_line_width(5)
-    c.set_line_cap(1)
-    c.set_dash([12, 8])
-    c.stroke()
-    c.set_dash([])
+    dashed(c, d.BERRY, 5, [12, 8], cap_round=True)
 
 
 @picture(M + "pendantGold.png", 240, 240)
@@ -489,11 +491,7 @@ def cushion(c, w, h):
     c.scale(RING[2], RING[3])
     d.circle(c, 0, 0, 1)
     c.restore()
-    d.set_colour(c, d.INK, 0.5)
-    c.set_line_width(4)
-    c.set_dash([6, 8])
-    c.stroke()
-    c.set_dash([])
+    dashed(c, d.INK, 4, [6, 8], alpha=0.5)
 
 
 @picture(M + "slot.png", 52, 52)
