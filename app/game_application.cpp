@@ -9,6 +9,7 @@
 #include "engine/services/store/store.h"
 #include "framework/message_bridge.h"
 #include "framework/scene_registry.h"
+#include "promotion/promotion.h"
 
 namespace mg {
 
@@ -23,7 +24,7 @@ GameApplication::GameApplication() = default;
 
 GameApplication::~GameApplication() = default;
 
-void GameApplication::initGLContextAttrs() {
+void GameApplication::initSurfaceAttributes() {
     SurfaceAttributes attrs;
     attrs.red = 8;
     attrs.green = 8;
@@ -38,24 +39,22 @@ bool GameApplication::applicationDidFinishLaunching() {
     // Replies from the Java side reach the reply registry on the main thread, at the start of a tick.
     ReplyRegistry::instance().attachToBridge();
 
-    // 1. A view only when the host gave none.
+    // A view only when the host gave none.
     Director& director = Director::instance();
-    if (!director.getOpenGLView()) director.setOpenGLView(View::create("thisGame"));
-    // 2.–3.
-    director.setDisplayStats(false);
+    if (!director.getView()) director.setView(View::create("thisGame"));
     director.setAnimationInterval(1.0f / 30);  // the single-precision 0.033333335
-    // 4.
-    director.getOpenGLView()->setDesignResolutionSize(designResolutionSize.width, designResolutionSize.height,
+    // The design space stretched over the whole window, each axis on its own.
+    director.getView()->setDesignResolutionSize(designResolutionSize.width, designResolutionSize.height,
                                                       ResolutionPolicy::ExactFit);
-    // 5. Behind the paths already present.
+    // Behind the paths already present.
     addGameSearchPaths();
-    // 6.
+    // The policy notice first, once the start-up scenes have registered it.
     SceneRegistry& scenes = SceneRegistry::instance();
     std::shared_ptr<Scene> first =
         scenes.has("Policy") ? scenes.create("Policy") : StartupPlaceholder::createScene();
-    // 7. After the first scene's construction.
+    // Reset only once the first scene is built, so its construction still reads the stored value.
     KeyValueStore::instance().setBool("isAdLoaded", false);
-    // 8.–9.
+    // Directly, without a fade.
     director.runWithScene(first);
     return true;
 }
@@ -105,6 +104,9 @@ bool StartupPlaceholder::init() {
     return true;
 }
 
-std::unique_ptr<Application> makeGameApplication() { return std::make_unique<GameApplication>(); }
+std::unique_ptr<Application> makeGameApplication(const GameOptions& options) {
+    if (!options.promotionServer.empty()) Promotion::setServer(options.promotionServer);
+    return std::make_unique<GameApplication>();
+}
 
 }  // namespace mg

@@ -1,6 +1,5 @@
 // GameApplication: the one object through which the engine hands control to the game — surface
-// attributes, the launch sequence, background and foreground. Depends on engine app/ and
-// the framework's scene registry and message bridge.
+// attributes, the launch sequence, background and foreground.
 #pragma once
 #include "engine/app/application.h"
 #include "engine/math/geometry.h"
@@ -21,7 +20,7 @@ public:
     ~GameApplication() override;
 
     // Hands the surface attributes (8/8/8/8 colour, 24 depth, 8 stencil bits) to the view.
-    void initGLContextAttrs() override;
+    void initSurfaceAttributes() override;
     // The launch sequence; always true.
     bool applicationDidFinishLaunching() override;
     // Only stop / start the frame loop: audio, the store and the running scene are left alone.

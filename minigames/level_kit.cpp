@@ -10,30 +10,6 @@
 
 namespace mg {
 
-bool nodeHit(const Node* node, Vec2 world) {
-    if (!node) return false;
-    const Node* parent = node->getParent();
-    return node->getBoundingBox().containsPoint(parent ? parent->convertToNodeSpace(world) : world);
-}
-
-bool nodesOverlap(const Node* a, const Node* b) {
-    if (!a || !b) return false;
-    const Node* pa = a->getParent();
-    const Node* pb = b->getParent();
-    if (pa == pb) return a->getBoundingBox().intersectsRect(b->getBoundingBox());
-    // Different parents: b's box through the world into a's parent's space.
-    Affine toA = pa ? pa->getWorldToNodeTransform() : Affine::identity();
-    Affine fromB = pb ? pb->getNodeToWorldTransform() : Affine::identity();
-    const Rect bInA = toA.concat(fromB).applyRect(b->getBoundingBox());
-    return a->getBoundingBox().intersectsRect(bInA);
-}
-
-void placeAtWorld(Node* node, Vec2 world) {
-    if (!node) return;
-    const Node* parent = node->getParent();
-    node->setPosition(parent ? parent->convertToNodeSpace(world) : world);
-}
-
 // --- Piece ------------------------------------------------------------------------------------
 
 void Piece::sound(const std::string& path) const {

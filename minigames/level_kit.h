@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math/geometry.h"
+#include "engine/scene/hit_test.h"
 #include "engine/scene/node.h"
 #include "engine/scene/particle_emitter.h"
 #include "engine/scene/sprite.h"
@@ -17,13 +18,6 @@
 namespace mg {
 
 class MiniGameScene;
-
-// Whether `world` lands in the node's bounding box, taken in the node's parent's space.
-bool nodeHit(const Node* node, Vec2 world);
-// Whether the boxes of two nodes overlap, compared in `a`'s parent's space.
-bool nodesOverlap(const Node* a, const Node* b);
-// Puts `node` at the world point, in its parent's space.
-void placeAtWorld(Node* node, Vec2 world);
 
 // One thing the player can touch. The frame offers a touch to the enabled pieces in the order they
 // were added; a piece the touch hits answers it.
@@ -160,6 +154,8 @@ struct SkinCategory {
 // its picture onto the category's skin, and the skins change on arrival.
 class SkinPicker : public Piece {
 public:
+    SkinPicker() { enabled = true; }   // its categories carry their own flags
+
     std::vector<SkinCategory> table;
     std::vector<Node*> characters;
     std::vector<std::shared_ptr<Timeline>> reactions;   // one per character (may be null)

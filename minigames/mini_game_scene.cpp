@@ -8,10 +8,11 @@
 #include "engine/io/file_utils.h"
 #include "engine/io/scene_reader.h"
 #include "engine/render/texture_cache.h"
+#include "engine/scene/hit_test.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
 #include "framework/scene_registry.h"
-#include "menus/capture.h"
+#include "engine/render/screen_capture.h"
 #include "menus/level_up.h"
 #include "promotion/exit_menu.h"
 
@@ -35,29 +36,9 @@ bool MiniGameScene::init() {
     contact->onContactPostSolve = [](PhysicsContact&) {};
     EventDispatcher::instance().addEventListenerWithSceneGraphPriority(contact, this);
 
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(
-        EventListenerAcceleration::create([](Acceleration*, Event*) {}), this);
-
-    auto touch = EventListenerTouchOneByOne::create();
-    touch->setSwallowTouches(true);
-    touch->onTouchBegan = [this](Touch* t, Event*) { return frameTouchBegan(t->getLocation()); };
-    touch->onTouchMoved = [this](Touch* t, Event*) {
-        const Vec2 world = t->getLocation();
-        Vec2 p = convertToNodeSpace(world);
-        if (emitters_[1]) emitters_[1]->setPosition(p);
-        for (Piece* piece : pieces_)
-            if (piece->held()) piece->moved(world);
-        touchMoved(p);
-    };
-    touch->onTouchEnded = [this](Touch* t, Event*) {
-        stopEmitter(1);
-        const Vec2 world = t->getLocation();
-        for (Piece* piece : pieces_)
-            if (piece->held()) piece->ended(world);
-        touchEnded(convertToNodeSpace(world));
-    };
-    touch->onTouchCancelled = touch->onTouchEnded;
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touch, this);
+    listenToTouches(this, {[this](Vec2 world) { return frameTouchBegan(world); },
+                           [this](Vec2 world) { frameTouchMoved(world); },
+                           [this](Vec2 world) { frameTouchEnded(world); }});
 
     if (!build()) return false;
     LoadButton();
@@ -130,9 +111,7 @@ void MiniGameScene::LoadButton() {
     photoFrame->setVisible(false);
 
     // Fills the strip above the design height when the scene is squeezed beside a banner.
-    Sprite* cover = addHeadUp(this, "black", {0, 640}, 20);
-    cover->setAnchorPoint({0, 0});
-    cover->setScale(9.8f, 10.0f);
+    addBlackBand(this, "black");
 
     loadInterAd(this, nullptr);
 }
@@ -159,7 +138,7 @@ bool MiniGameScene::frameTouchBegan(Vec2 world) {
     const Vec2 point = convertToNodeSpace(world);
     if (busy) return false;
 
-    if (homeButton && homeButton->isVisible() && homeButton->getBoundingBox().containsPoint(point)) {
+    if (homeButton && homeButton->isVisible() && boxContains(homeButton, point)) {
         disableSceneTouch();
         stopAllActions();
         stopAllEffect();
@@ -168,14 +147,14 @@ bool MiniGameScene::frameTouchBegan(Vec2 world) {
         leaveTo("GamePlaySceneSelection");
         return true;
     }
-    if (nextButton && nextButton->isVisible() && nextButton->getBoundingBox().containsPoint(point)) {
+    if (nextButton && nextButton->isVisible() && boxContains(nextButton, point)) {
         stopAllEffect();
         playEffect("sounds/selection.mp3");
         disableSceneTouch();
         leaveTo(SceneRegistry::levelClass(static_cast<unsigned>(layout_.level + 1)));
         return true;
     }
-    if (cameraAllowed && cameraButton && cameraButton->isVisible() && cameraButton->getBoundingBox().containsPoint(point)) {
+    if (cameraAllowed && cameraButton && cameraButton->isVisible() && boxContains(cameraButton, point)) {
         playEffect("sounds/camera.mp3");
         forwardButtonTapped();
     }
@@ -185,6 +164,21 @@ bool MiniGameScene::frameTouchBegan(Vec2 world) {
     }
     if (pageGrid(point)) return layout_.pageTapClaims;
     return piecesTouchBegan(world);
+}
+
+void MiniGameScene::frameTouchMoved(Vec2 world) {
+    const Vec2 p = convertToNodeSpace(world);
+    if (emitters_[1]) emitters_[1]->setPosition(p);
+    for (Piece* piece : pieces_)
+        if (piece->held()) piece->moved(world);
+    touchMoved(p);
+}
+
+void MiniGameScene::frameTouchEnded(Vec2 world) {
+    stopEmitter(1);
+    for (Piece* piece : pieces_)
+        if (piece->held()) piece->ended(world);
+    touchEnded(convertToNodeSpace(world));
 }
 
 bool MiniGameScene::piecesTouchBegan(Vec2 world) {
@@ -269,7 +263,7 @@ bool MiniGameScene::pageGrid(Vec2 point) {
     const Vec2 local = gridPanel->convertToNodeSpace(convertToWorldSpace(point));
     // Arrows hidden with their panel do not page.
     auto hit = [&](Node* arrow) {
-        return arrow && arrow->isVisibleInTree() && arrow->getBoundingBox().containsPoint(local);
+        return arrow && arrow->isVisibleInTree() && boxContains(arrow, local);
     };
     if (hit(nextPageArrow)) {
         currentPage = (currentPage + 1) % pageCount;
@@ -291,7 +285,7 @@ int MiniGameScene::gridItemAt(Vec2 point) const {
         for (int k = 0; k < itemCount; ++k) {
             const int index = gridIndex(currentCategory, p, k);
             Sprite* s = grid[static_cast<size_t>(index)];
-            if (s && s->isVisibleInTree() && s->getBoundingBox().containsPoint(local)) return index;
+            if (s && s->isVisibleInTree() && boxContains(s, local)) return index;
         }
     return -1;
 }
@@ -377,7 +371,7 @@ void MiniGameScene::onScreenShot(bool succeed, const std::string& outputFile) {
     photo->setPosition(480, 320);
     addChild(photo, 5);
 
-    View* view = Director::instance().getOpenGLView();
+    View* view = Director::instance().getView();
     const Size frame = view ? view->getFrameSize() : Size{960, 640};
     const Rect box = photo->getBoundingBox();
     if (box.size.width > 0 && box.size.height > 0)
@@ -420,23 +414,6 @@ Node* MiniGameScene::loadSceneRoot(const std::string& file, int z, std::shared_p
     addChild(node, z);
     if (timeline) *timeline = runTimeline(raw, file);
     return raw;
-}
-
-std::shared_ptr<Timeline> MiniGameScene::runTimeline(Node* node, const std::string& file) {
-    if (!node) return nullptr;
-    auto t = SceneReader::createTimeline(file);
-    if (!t) return nullptr;
-    node->runAction(t);
-    t->gotoFrameAndPause(0);
-    return t;
-}
-
-void MiniGameScene::playClip(const std::shared_ptr<Timeline>& t, const std::string& clip, bool loop) {
-    if (t) t->play(clip, loop);
-}
-
-void MiniGameScene::pauseAt(const std::shared_ptr<Timeline>& t, int frame) {
-    if (t) t->gotoFrameAndPause(frame);
 }
 
 void MiniGameScene::restartEmitter(int i) {

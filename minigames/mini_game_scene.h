@@ -1,5 +1,6 @@
 // MiniGameScene: the frame every mini-game is built on — physics edge box, listeners, head-up buttons,
-// the paged item grid, item flights, the camera, home/next and the level-up hand-over. Depends on loadAd.
+// the paged item grid, item flights, the camera, home/next, the level-up hand-over and the level kit's
+// touch routing.
 #pragma once
 #include <array>
 #include <functional>
@@ -16,6 +17,8 @@
 #include "engine/timeline/timeline.h"
 #include "engine/io/scene_manifest.h"
 #include "framework/load_ad.h"
+#include "framework/screen_factory.h"
+#include "framework/screen_parts.h"
 #include "minigames/level_kit.h"
 
 namespace mg {
@@ -86,16 +89,12 @@ public:
     // Static-factory helpers: createScene/create of every level are one line each.
     template <class T>
     static std::shared_ptr<T> createLayer(PhysicsWorld* world) {
-        auto layer = std::make_shared<T>();
-        layer->physicsWorld = world;
-        if (!layer->init()) return nullptr;
-        return layer;
+        return buildScreenWith<T>([world](T& layer) { layer.physicsWorld = world; });
     }
     template <class T>
     static std::shared_ptr<Scene> createSceneOf() {
         auto scene = Scene::createWithPhysics();
-        if (auto layer = T::create(scene->getPhysicsWorld())) scene->addChild(layer);
-        return scene;
+        return sceneHolding(T::create(scene->getPhysicsWorld()), scene);
     }
 
 protected:
@@ -131,11 +130,8 @@ protected:
 
     // --- helpers for levels --------------------------------------------------------------------
     // Loads a scene file at (480, 320), anchor (0.5, 0.5), with its timeline run and paused at 0.
+    // (runTimeline, playClip and pauseAt come from framework/screen_parts.h.)
     Node* loadSceneRoot(const std::string& file, int z, std::shared_ptr<Timeline>* timeline);
-    // Runs a new timeline of `file` on `node`, paused at frame 0 (null when either is missing).
-    std::shared_ptr<Timeline> runTimeline(Node* node, const std::string& file);
-    static void playClip(const std::shared_ptr<Timeline>& t, const std::string& clip, bool loop = false);
-    static void pauseAt(const std::shared_ptr<Timeline>& t, int frame);
     // A grid cell "cell" + index, a sprite of `picture` added to the grid panel.
     Sprite* addGridItem(int category, int page, int item, const std::string& picture, Vec2 position, int z,
                         int tag);
@@ -179,6 +175,8 @@ protected:
 private:
     friend class SkinPicker;
     bool frameTouchBegan(Vec2 world);
+    void frameTouchMoved(Vec2 world);
+    void frameTouchEnded(Vec2 world);
     bool piecesTouchBegan(Vec2 world);
     void leaveTo(const std::string& sceneClass);
     void showHeadUp(bool on);

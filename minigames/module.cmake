@@ -1,5 +1,7 @@
 # The mini-games: the shared frame and one source pair per level, with their tests and benchmark.
-target_sources(marigold_game PRIVATE
+marigold_game_folder(marigold_minigames minigames
+  NEEDS marigold_menus marigold_promotion marigold_framework marigold_engine)
+target_sources(marigold_minigames PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/mini_game_scene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/level_kit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/breakfast.cpp
@@ -18,6 +20,8 @@ marigold_test(jewellery_test SOURCES ${CMAKE_SOURCE_DIR}/tests/jewellery_test.cp
 marigold_test(scene_expectations_test SOURCES ${CMAKE_SOURCE_DIR}/tests/scene_expectations_test.cpp
   LIBS marigold_host)
 marigold_test(minigames_test SOURCES ${CMAKE_SOURCE_DIR}/tests/minigames_test.cpp ${MARIGOLD_LEVEL_WALKS}
+  LIBS marigold_host)
+marigold_test(level_kit_test SOURCES ${CMAKE_SOURCE_DIR}/tests/level_kit_test.cpp ${MARIGOLD_LEVEL_WALKS}
   LIBS marigold_host)
 marigold_test(story_test SOURCES ${CMAKE_SOURCE_DIR}/tests/story_test.cpp ${MARIGOLD_LEVEL_WALKS}
   LIBS marigold_host)

@@ -11,7 +11,7 @@
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
 #include "framework/scene_registry.h"
-#include "menus/capture.h"
+#include "engine/render/screen_capture.h"
 #include "engine/render/capture_encoder.h"
 #include "minigames/dress_up.h"
 #include "platform/headless/headless_host.h"

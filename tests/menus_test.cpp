@@ -13,7 +13,7 @@
 #include "engine/scene/menu.h"
 #include "engine/services/store/store.h"
 #include "framework/scene_registry.h"
-#include "menus/capture.h"
+#include "engine/render/screen_capture.h"
 #include "menus/selection.h"
 #include "platform/headless/headless_host.h"
 

@@ -29,7 +29,7 @@ Director::~Director() {
     running_.reset();
 }
 
-void Director::setOpenGLView(std::shared_ptr<View> view) { view_ = std::move(view); }
+void Director::setView(std::shared_ptr<View> view) { view_ = std::move(view); }
 
 Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : Size{960, 640}; }
 

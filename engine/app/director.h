@@ -1,5 +1,5 @@
 // Director: the frame loop in fixed ticks fed by a host clock, the running scene, scene switches
-// with a fade through black, and the end of the application. Depends on scene/, action/, input/, view.h.
+// with a fade through black, and the end of the application.
 #pragma once
 #include <functional>
 #include <memory>
@@ -17,17 +17,15 @@ class Director {
 public:
     static Director& instance();
 
-    View* getOpenGLView() const { return view_.get(); }
-    void setOpenGLView(std::shared_ptr<View> view);
-    void setDisplayStats(bool on) { displayStats_ = on; }
+    // The view that maps the design space onto the window (null until a host or the game sets one).
+    View* getView() const { return view_.get(); }
+    void setView(std::shared_ptr<View> view);
     // Seconds per tick (1/30 s by default).
     void setAnimationInterval(double seconds) { interval_ = seconds > 0 ? seconds : interval_; }
     double getAnimationInterval() const { return interval_; }
 
+    // The design space in points (960 × 640 when there is no view); the whole of it is on screen.
     Size getVisibleSize() const;
-    Vec2 getVisibleOrigin() const { return {0, 0}; }
-    Size getWinSize() const { return getVisibleSize(); }
-    float getContentScaleFactor() const { return 1.0f; }
 
     // First scene: entered at once, no fade.
     void runWithScene(std::shared_ptr<Scene> scene);
@@ -86,7 +84,6 @@ private:
     double time_ = 0;
     bool animating_ = true;
     bool ended_ = false;
-    bool displayStats_ = false;
     std::unique_ptr<Renderer> renderer_;
     std::vector<std::function<void()>> frameRequests_;
     std::vector<std::pair<Node*, std::weak_ptr<Node>>> updated_;

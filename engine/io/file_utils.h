@@ -1,5 +1,5 @@
 // File lookup: resource search paths (appended in order, then the resource root) and the writable
-// folder. Depends on the standard library only.
+// folder.
 #pragma once
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 // Canvas: the CPU framebuffer and rasteriser. Composites transformed, textured quads (bilinear or
 // nearest, normal or additive blending, opacity, tint, solid colour, channel write masks) into
-// premultiplied RGBA8 pixels and reads them back. Depends on texture.h, image.h and math/geometry.h.
+// premultiplied RGBA8 pixels and reads them back.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,12 @@
-# Pictures, textures, the CPU rasteriser and screen capture.
+# Pictures, textures, the CPU rasteriser, scene compositing and screen capture.
 target_sources(marigold_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/texture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/texture_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/capture_encoder.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/renderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/capture_encoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screen_capture.cpp)
 
 marigold_test(render_canvas_test SOURCES ${CMAKE_SOURCE_DIR}/tests/render_canvas_test.cpp)
 marigold_test(render_image_test SOURCES ${CMAKE_SOURCE_DIR}/tests/render_image_test.cpp LIBS PNG::PNG)

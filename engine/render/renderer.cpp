@@ -3,32 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "engine/app/director.h"
-#include "engine/io/file_utils.h"
 #include "engine/render/canvas.h"
-#include "engine/render/texture_cache.h"
 #include "engine/scene/progress_bar.h"
 #include "engine/scene/sprite.h"
-#include "engine/services/log.h"
 
 namespace mg {
-
-Picture loadPicture(const std::string& name) {
-    Picture p;
-    p.name = name;
-    if (name.empty()) return p;
-    std::string full = FileUtils::instance().fullPathForFilename(name);
-    if (full.empty()) {
-        static std::set<std::string> reported;
-        if (reported.insert(name).second) log("picture not found: " + name);
-        return p;
-    }
-    p.texture = TextureCache::instance().get(full);
-    if (p.texture) p.size = p.texture->size();
-    return p;
-}
 
 struct Renderer::Deferred {
     float globalZ;

@@ -1,5 +1,5 @@
 // Renderer: walks a node tree in drawing order and composites it into a canvas — children by local z,
-// global z after, transforms, cascading opacity, tint, blending — plus the screen's fade. Depends on canvas.h.
+// global z after, transforms, cascading opacity, tint, blending — plus the screen's fade.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,5 @@
 // Texture: a picture ready for the rasteriser (premultiplied texels plus per-row runs of visible
-// pixels, so drawing can skip transparent runs and copy opaque ones). Depends on image.h.
+// pixels, so drawing can skip transparent runs and copy opaque ones).
 #pragma once
 #include <cstddef>
 #include <cstdint>

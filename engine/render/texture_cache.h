@@ -1,5 +1,5 @@
 // Texture cache: pictures loaded once by path and shared; failed loads are remembered so a missing
-// picture is logged once, not every frame. Main thread only. Depends on texture.h and image.h.
+// picture is logged once, not every frame. Main thread only.
 #pragma once
 #include <cstddef>
 #include <map>

@@ -1,5 +1,5 @@
 // Node: the scene-graph element every visible thing derives from — tree, names, z-order, transform,
-// visibility, opacity, colour, actions and lifecycle hooks. Depends on math/ and action/.
+// visibility, opacity, colour, actions and lifecycle hooks.
 #pragma once
 #include <memory>
 #include <string>

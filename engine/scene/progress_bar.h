@@ -1,5 +1,4 @@
 // ProgressBar: a horizontal bar drawn from a picture that fills from the left, 0–100 percent.
-// Depends on sprite.h.
 #pragma once
 #include <memory>
 

@@ -1,9 +1,29 @@
 // Sprites and their pictures.
 #include "engine/scene/sprite.h"
 
+#include <set>
+
+#include "engine/io/file_utils.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture_cache.h"
+#include "engine/services/log.h"
 
 namespace mg {
+
+Picture loadPicture(const std::string& name) {
+    Picture p;
+    p.name = name;
+    if (name.empty()) return p;
+    std::string full = FileUtils::instance().fullPathForFilename(name);
+    if (full.empty()) {
+        static std::set<std::string> reported;
+        if (reported.insert(name).second) log("picture not found: " + name);
+        return p;
+    }
+    p.texture = TextureCache::instance().get(full);
+    if (p.texture) p.size = p.texture->size();
+    return p;
+}
 
 std::shared_ptr<Sprite> Sprite::create(const std::string& pictureName) {
     auto s = std::make_shared<Sprite>();

@@ -1,5 +1,5 @@
-// Sprite: a node that draws a picture (or a rectangle of it, for sheet cells), tinted and blended.
-// Depends on node.h; pictures come from render/texture_cache.h through loadPicture.
+// Sprite: a node that draws a picture (or a rectangle of it, for sheet cells), tinted and blended;
+// loadPicture finds and caches the pictures sprites and emitters draw.
 #pragma once
 #include <memory>
 #include <string>

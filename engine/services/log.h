@@ -1,5 +1,5 @@
 // Log: the one function every module reports content failures and debug lines through.
-// Lines go to standard error and to the trace as "log" events. Depends on trace.h.
+// Lines go to standard error and to the trace as "log" events.
 #pragma once
 #include <string>
 

@@ -151,10 +151,10 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
     Director& director = Director::instance();
     director.reset();
     updateFrameSize();
-    director.setOpenGLView(View::create(kTitle, {static_cast<float>(pixelW_), static_cast<float>(pixelH_)}));
+    director.setView(View::create(kTitle, {static_cast<float>(pixelW_), static_cast<float>(pixelH_)}));
     app_ = std::move(app);
     if (!app_) return fail("no application");
-    app_->initGLContextAttrs();
+    app_->initSurfaceAttributes();
     app_->applicationDidFinishLaunching();
     return true;
 }
@@ -164,7 +164,7 @@ void DesktopHost::updateFrameSize() {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
     pixelW_ = std::max(1, w);
     pixelH_ = std::max(1, h);
-    if (View* view = Director::instance().getOpenGLView())
+    if (View* view = Director::instance().getView())
         view->setFrameSize({static_cast<float>(pixelW_), static_cast<float>(pixelH_)});
 }
 
@@ -245,7 +245,7 @@ void DesktopHost::pointer(int phase, int id, Vec2 windowPoint) {
         if (phase == 2) toGame_.erase(it);
         if (!mine) return;
     }
-    View* view = Director::instance().getOpenGLView();
+    View* view = Director::instance().getView();
     Vec2 design = view ? view->deviceToDesign(pixel) : pixel;
     TouchPhase p = phase == 0 ? TouchPhase::Began : phase == 1 ? TouchPhase::Moved : TouchPhase::Ended;
     if (options_.echoInput) {

@@ -1,6 +1,6 @@
 // Desktop host: the game in a real SDL2 window — exact-fit drawing, mouse and touch as touches,
 // Esc/Backspace as back, minimise as background, 30 fps pacing, real audio and the simulated Java
-// side's banner, card and parental gate. Depends on SDL2 (in the .cpp), app/, the stand-in.
+// side's banner, card and parental gate. SDL2 stays inside the .cpp.
 #pragma once
 #include <map>
 #include <memory>

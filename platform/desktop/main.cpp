@@ -11,13 +11,7 @@
 #include <vector>
 
 #include "app/game_entry.h"
-#include "engine/services/log.h"
 #include "platform/desktop/desktop_host.h"
-
-#if defined(MARIGOLD_HAS_PROMOTION) && __has_include("promotion/promotion.h")
-#include "promotion/promotion.h"
-#define MARIGOLD_PROMOTION 1
-#endif
 
 namespace {
 
@@ -66,7 +60,7 @@ int runHeadlessDemo(const char* why) {
 
 int main(int argc, char** argv) {
     mg::DesktopOptions options;
-    std::string promoServer;
+    mg::GameOptions game;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string* out) {
@@ -78,7 +72,7 @@ int main(int argc, char** argv) {
         if (a == "--resources" && value(&options.resources)) continue;
         if (a == "--writable" && value(&options.writable)) continue;
         if (a == "--album" && value(&options.albumFolder)) continue;
-        if (a == "--promo-server" && value(&promoServer)) continue;
+        if (a == "--promo-server" && value(&game.promotionServer)) continue;
         if (a == "--no-ads") {
             options.noAds = true;
             continue;
@@ -123,20 +117,12 @@ int main(int argc, char** argv) {
         return usage(stderr);
     }
 
-    if (!promoServer.empty()) {
-#ifdef MARIGOLD_PROMOTION
-        mg::Promotion::setServer(promoServer);
-#else
-        mg::log("this build has no promotion service; --promo-server is ignored");
-#endif
-    }
-
     int code = 0;
     std::string noDisplay;
     {
         auto host = std::make_unique<mg::DesktopHost>();
         std::string error;
-        if (host->boot(options, mg::makeGameApplication(), &error)) {
+        if (host->boot(options, mg::makeGameApplication(game), &error)) {
             code = host->run();
         } else if (error.rfind("no display: ", 0) == 0) {
             noDisplay = error.substr(12);  // the host is closed before the headless game takes over

@@ -1,5 +1,5 @@
 // What the desktop stand-in shows over the game: the banner strip, the house-ad card and the parental
-// gate, drawn with plain shapes into the window's canvas. Depends on render/canvas.h and parental_gate.h.
+// gate, drawn with plain shapes into the window's canvas.
 #pragma once
 #include "engine/render/canvas.h"
 #include "platform/desktop/parental_gate.h"

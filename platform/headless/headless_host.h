@@ -23,6 +23,7 @@ struct HeadlessOptions {
     bool audioRecording = true;      // recording audio backend (the host never opens a device)
     bool simulatedJava = false;      // the simulated Java side (banner, card, album) instead of the silent one
     bool noAds = false;              // simulated Java side without ads
+    std::string promotionServer;     // the maker's promotion server; empty = offline unless set
 };
 
 // Result of one script line.

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "platform/headless/headless_host.h"
-#include "promotion/promotion.h"
 
 namespace {
 
@@ -62,10 +61,7 @@ int main(int argc, char** argv) {
             options.noAds = true;
             continue;
         }
-        if (a == "--promo-server" && value(&v)) {
-            mg::Promotion::setServer(v);
-            continue;
-        }
+        if (a == "--promo-server" && value(&options.promotionServer)) continue;
         if (a == "--help" || a == "-h") {
             usage();
             return 0;

@@ -1,12 +1,16 @@
 # The headless host as a library (tests and benchmarks drive it) and as the marigold-headless program.
-target_sources(marigold_host PRIVATE ${CMAKE_CURRENT_LIST_DIR}/headless_host.cpp)
+# The library carries the whole game and the stand-in for the Java side.
+add_library(marigold_host STATIC ${CMAKE_CURRENT_LIST_DIR}/headless_host.cpp)
+marigold_include_root(marigold_host PUBLIC platform/headless)
+marigold_link_layers(marigold_host marigold_game marigold_standin marigold_engine)
+marigold_warnings(marigold_host)
 if(DEFINED MARIGOLD_DATA_DIR)
   target_compile_definitions(marigold_host PRIVATE MARIGOLD_DEFAULT_DATA_DIR="${MARIGOLD_DATA_DIR}")
 else()
   target_compile_definitions(marigold_host PRIVATE MARIGOLD_DEFAULT_DATA_DIR="${CMAKE_BINARY_DIR}/data")
 endif()
 add_executable(marigold-headless ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
-target_link_libraries(marigold-headless PRIVATE marigold_host)
+marigold_link_layers(marigold-headless marigold_host marigold_engine)
 marigold_warnings(marigold-headless)
 if(TARGET marigold_data)
   add_dependencies(marigold-headless marigold_data)

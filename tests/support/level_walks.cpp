@@ -4,7 +4,7 @@
 #include "engine/app/director.h"
 #include "engine/render/capture_encoder.h"
 #include "engine/scene/node.h"
-#include "menus/capture.h"
+#include "engine/render/screen_capture.h"
 #include "platform/headless/headless_host.h"
 
 namespace mg {

@@ -1,5 +1,5 @@
 // Screen capture in one call: composites the next frame and writes it as a PNG, reporting the result
-// on the main thread. Depends on the director, the renderer and the capture encoder.
+// on the main thread.
 #pragma once
 #include <functional>
 #include <string>
