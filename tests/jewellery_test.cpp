@@ -321,9 +321,13 @@ TEST_F(JewelleryTest, AnEarlyReleaseKeepsTheDrawingAndWakesTheToolHalfASecondLat
 TEST_F(JewelleryTest, EarringPicksApplyInTurnOnASharedPageUntilTheThirdDone) {
     walk(kJewelleryOpening, kJewelleryEarring1);
     // Opening a category does not claim the touch: its end never reaches the scene, the sparkle runs on.
-    ASSERT_EQ(run("tap @EarringMakingBg/btn0\n"), 0);
-    auto* sparkle = dynamic_cast<ParticleEmitter*>(host.findNode("tinyExp"));
-    if (sparkle) EXPECT_TRUE(sparkle->isActive());
+    const Vec2 button = host.nodeCentre(host.findNode("EarringMakingBg/btn0"));
+    host.tap(button);
+    const ParticleEmitter* sparkle = nullptr;   // the one that went to the touch
+    for (const auto& n : scene->getChildren())
+        if (auto* e = dynamic_cast<const ParticleEmitter*>(n.get()); e && e->getPosition() == button) sparkle = e;
+    ASSERT_NE(sparkle, nullptr);
+    EXPECT_TRUE(sparkle->isActive());
     ASSERT_EQ(run("tap @cell0\ntap @cell2\nwait 0.8\n"), 0);
     EXPECT_EQ(picture("EarringMakingBg/stand/DressUpitem0"), "earingMaking/Appleditem1/3.png");
     EXPECT_EQ(picture("EarringMakingBg/stand/Item0"), "earingMaking/Appleditem1/3.png");

@@ -29,6 +29,7 @@ void PrintTo(const LevelNames& l, std::ostream* os) { *os << l.name; }
 const LevelNames kLevels[] = {
     {"breakfast", 1, "levels/Breakfast.json"},
     {"dressUp", 2, "levels/DressUp.json"},
+    {"jewelleryMaking", 5, "levels/JewleryMaking.json"},
 };
 
 class SceneExpectations : public ::testing::TestWithParam<LevelNames> {
@@ -91,46 +92,6 @@ TEST_P(SceneExpectations, TheLevelBindsEveryNameItAsksFor) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, SceneExpectations, ::testing::ValuesIn(kLevels),
                          [](const auto& info) { return std::string(info.param.name); });
-
-}  // namespace
-}  // namespace mg
-
-// --- jewellery making: the level's manifest walked against its files, and its build binds every name ---
-#include "engine/io/file_utils.h"
-#include "engine/io/scene_manifest.h"
-#include "minigames/jewellery_making/jewellery_making.h"
-
-namespace mg {
-namespace {
-
-TEST(JewelleryExpectations, ItsManifestMatchesItsFilesAndTheBuildFindsEveryName) {
-    setLogToStderr(false);
-    HeadlessHost host;
-    HeadlessOptions o;
-    o.outDir = ::testing::TempDir();
-    std::string err;
-    ASSERT_TRUE(host.boot(o, &err)) << err;
-
-    const SceneManifest m = SceneManifest::load("levels/JewleryMaking.json");
-    ASSERT_FALSE(m.empty());
-    for (const auto& [file, names] : m.files()) {
-        FileNeeds needs{file, {}, {names.clips.begin(), names.clips.end()}, {0}};
-        for (const std::string& path : names.children) needs.children.push_back({path});
-        for (const auto& [name, frame] : names.rest) needs.restFrames.push_back(frame);
-        walk(needs);
-    }
-    for (const std::string& picture : m.pictures())
-        EXPECT_TRUE(FileUtils::instance().isFileExist(picture)) << picture;
-
-    auto scene = GamePlaySceneJewleryMaking::createScene();
-    ASSERT_TRUE(scene);
-    for (const TraceEvent& e : host.trace().find("log")) {
-        const std::string text = e.fieldText("text");
-        EXPECT_EQ(text.find("not found"), std::string::npos) << text;
-        EXPECT_EQ(text.find("no child"), std::string::npos) << text;
-        EXPECT_EQ(text.find("rest frame"), std::string::npos) << text;
-    }
-}
 
 }  // namespace
 }  // namespace mg
