@@ -115,30 +115,29 @@ def icon_picture(path, w, h, fill, draw_icon):
 
 # ---- pictures: the workshop -----------------------------------------------------------------------
 
-@picture(M + "bg.png", 480, 320, opaque=True)
+@picture(M + "bg.png", 960, 640, opaque=True)
 def workshop(c, w, h):
-    """Drawn at half size and shown twice as large: flat shapes stay crisp enough and it loads fast."""
     c.rectangle(0, 0, w, h)
     c.set_source(d.vertical(0, h, d.hex_rgb("#F6E3FF"), d.hex_rgb("#FFE3EF")))
     c.fill()
-    for x in range(0, w, 32):                              # wallpaper stripes
-        c.rectangle(x, 0, 14, h * 0.62)
+    for x in range(0, w, 64):                              # wallpaper stripes
+        c.rectangle(x, 0, 28, h * 0.62)
         d.set_colour(c, d.WHITE, 0.35)
         c.fill()
-    for x, y in ((112, 107), (372, 107)):                  # two little shelves with jars of beads
-        d.rounded_rect(c, x - 40, y + 20, 80, 7, 3.5)
-        d.fill_outline(c, d.hex_rgb("#C98B52"), d.INK, 1.5)
+    for x, y in ((225, 215), (745, 215)):                  # two little shelves with jars of beads
+        d.rounded_rect(c, x - 80, y + 40, 160, 14, 7)
+        d.fill_outline(c, d.hex_rgb("#C98B52"), d.INK, 3)
         for k, col in enumerate((d.CORAL, d.SKY, d.MINT)):
-            d.rounded_rect(c, x - 33 + k * 23, y, 19, 20, 5)
-            d.fill_outline(c, d.WHITE, d.INK, 1.5, alpha=0.9)
+            d.rounded_rect(c, x - 66 + k * 46, y, 38, 40, 10)
+            d.fill_outline(c, d.WHITE, d.INK, 3, alpha=0.9)
             for b in range(3):
-                d.circle(c, x - 28 + k * 23 + b * 4.5, y + 14 - (b % 2) * 4, 2.5)
+                d.circle(c, x - 56 + k * 46 + b * 9, y + 28 - (b % 2) * 8, 5)
                 d.fill_outline(c, col, None)
-    d.rounded_rect(c, -5, h * 0.62, w + 10, h * 0.5, 10)   # the bench
+    d.rounded_rect(c, -10, h * 0.62, w + 20, h * 0.5, 20)  # the bench
     c.set_source(d.vertical(h * 0.62, h, d.hex_rgb("#E9A867"), d.hex_rgb("#C98445")))
     c.fill_preserve()
     d.set_colour(c, d.INK)
-    c.set_line_width(2.5)
+    c.set_line_width(5)
     c.stroke()
 
 
@@ -755,7 +754,7 @@ scene("scenes/JewlaryBreslectMaking.csb",
 
 scene("scenes/JewlaryMaking.csb",
       node("JewlaryMaking", size=[960, 640], children=[
-          sprite("bg", J + "bg.png", anchor=[0, 0], scale=2.0, z=0),
+          sprite("bg", J + "bg.png", anchor=[0, 0], z=0),
           node("NeckleBg", instance="jewlaryNeckleMaking.csb", z=1),
           node("EarringMakingBg", instance="JewlaryEarRingMaking.csb", position=[960, 0], visible=False, z=1),
           node("BarselectBg", instance="JewlaryBreslectMaking.csb", position=[960, 0], visible=False, z=1),

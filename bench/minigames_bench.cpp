@@ -97,7 +97,11 @@ void BM_JewelleryHeaviestFrame(benchmark::State& state) {
     d.replaceScene(SceneRegistry::instance().createLevel(5), 0);
     waitForOpening(h, "GamePlaySceneJewleryMaking", "sounds/jewallryMakingstart.mp3", since);
     const auto& walk = jewelleryWalk();
-    for (int i = kJewelleryOpening; i < kJewelleryColours; ++i) runStep(h, walk[static_cast<size_t>(i)]);
+    for (int i = kJewelleryOpening; i < kJewelleryColours; ++i)
+        if (runStep(h, walk[static_cast<size_t>(i)]) != 0) {
+            state.SkipWithError(("walk stopped at " + walk[static_cast<size_t>(i)].name).c_str());
+            return;
+        }
     long frames = 0;
     for (auto _ : state) {
         // A colour chosen again and again keeps the stones flying and the bursts going.

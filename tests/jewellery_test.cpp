@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/app/director.h"
+#include "engine/io/file_utils.h"
+#include "engine/render/texture_cache.h"
 #include "engine/scene/particle_emitter.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
@@ -187,11 +189,25 @@ TEST_F(JewelleryTest, PlaysNecklaceEarringsAndBraceletToTheLevelUpPopup) {
     EXPECT_EQ(host.trace().count("capture"), 0u);   // no camera in this scene
     EXPECT_EQ(dataProblems(), std::vector<std::string>{});
 
-    // The popup's next leads to shoe making.
+    // The popup's next leads to shoe making, and none of the workshop's pictures stay cached.
+    EXPECT_TRUE(TextureCache::instance().contains(FileUtils::instance().fullPathForFilename("jewellery/bg.png")));
     ASSERT_EQ(run("wait 3\ntap @next_btn\nwait 1\n"), 0);
-    EXPECT_EQ(timeOf("log", "text", "placeholder for GamePlaySceneShoesMaking") >= 0 ||
-                  Director::instance().screenClass() == "GamePlaySceneShoesMaking",
-              true);
+    EXPECT_TRUE(timeOf("log", "text", "placeholder for GamePlaySceneShoesMaking") >= 0 ||
+                Director::instance().screenClass() == "GamePlaySceneShoesMaking");
+    TextureCache::instance().removeUnused();
+    for (const char* picture : {"jewellery/bg.png", "jewellery/pendantGold.png", "NeckleStoneApply/2/5.png",
+                                "earingMaking/Appleditem1/2.png", "BracelateMaking/chain/3.png"})
+        EXPECT_FALSE(TextureCache::instance().contains(FileUtils::instance().fullPathForFilename(picture))) << picture;
+}
+
+TEST_F(JewelleryTest, ThePopupsReplayStartsTheWorkshopAgain) {
+    walk(kJewelleryOpening, kJewellerySteps);
+    ASSERT_EQ(run("wait 3\ntap @replay\nwait 1\nexpect scene GamePlaySceneJewleryMaking\n"), 0);
+    ASSERT_TRUE(waitForOpening(host, "GamePlaySceneJewleryMaking", "sounds/jewallryMakingstart.mp3", now() - 1.5));
+    auto* again = dynamic_cast<J*>(Director::instance().getRunningScene()->getChildren().front().get());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->placedStones(), 0);
+    EXPECT_EQ(again->earringRounds(), 0);
 }
 
 TEST_F(JewelleryTest, TheFifthStoneOpensThePopupAfterItsTwoDelays) {
