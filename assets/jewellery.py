@@ -443,40 +443,39 @@ icon_picture(M + "earringDrop.png", 110, 110, d.MINT, lambda c, x, y, s: gem(c, 
 
 # ---- pictures: bracelet -------------------------------------------------------------------------
 
-def bracelet_ring(c, w, h, design, lw_scale=1.0):
-    """A bracelet seen from the front: an oval of links of one of six designs."""
-    cx, cy, rx, ry = w / 2, h / 2, w / 2 - 24, h / 2 - 24
-    n = 26
+def bracelet_ring(c, cx, cy, rx, ry, design, n=26, size=1.0, lw=3.0):
+    """A bracelet seen from the front: an oval of n links of one of six designs, links `size` times
+    their full size."""
     colours = (GOLD, SILVER, d.PINK, d.WHITE, d.hex_rgb("#C98B52"), d.SUNSHINE)
     col = colours[design]
     for i in range(n):
         a = 2 * math.pi * i / n
         x, y = cx + rx * math.cos(a), cy + ry * math.sin(a)
         if design == 2:
-            d.heart(c, x, y, 20)
+            d.heart(c, x, y, 20 * size)
         elif design == 5:
-            d.star(c, x, y, 12)
+            d.star(c, x, y, 12 * size)
         elif design == 4:
             c.save()
             c.translate(x, y)
             c.rotate(a + 0.6)
             c.scale(1, 0.5)
-            d.circle(c, 0, 0, 12)
+            d.circle(c, 0, 0, 12 * size)
             c.restore()
         else:
-            d.circle(c, x, y, 10 if design != 3 else 12)
-        d.fill_outline(c, col, d.INK, 3 * lw_scale)
-        if design == 0 or design == 1:
-            d.circle(c, x, y, 4)
+            d.circle(c, x, y, (10 if design != 3 else 12) * size)
+        d.fill_outline(c, col, d.INK, lw)
+        if design in (0, 1):
+            d.circle(c, x, y, 4 * size)
             d.fill_outline(c, d.darker(col, 0.3), None)
 
 
 for k in range(6):
     picture(f"misc/BracelateMaking/chain/{k + 1}.png", 360, 220,
-            lambda c, w, h, k=k: bracelet_ring(c, w, h, k))
+            lambda c, w, h, k=k: bracelet_ring(c, w / 2, h / 2, w / 2 - 24, h / 2 - 24, k))
     picture(f"{M}design{k}.png", 96, 96,
-            lambda c, w, h, k=k: (card(c, w, h), c.save(), c.translate(18, 28), c.scale(60 / 360, 40 / 220),
-                                  bracelet_ring(c, 360, 220, k, 4.0), c.restore()))
+            lambda c, w, h, k=k: (card(c, w, h), bracelet_ring(c, w / 2, h / 2 - 3, 26, 17, k, n=10, size=0.55,
+                                                                lw=2.0)))
 
 
 @picture(M + "cushion.png", *CUSHION_SIZE)

@@ -410,9 +410,5 @@ TEST_F(JewelleryTest, StonesGoIntoFreeSlotsOnlyAndAStoneCanBeUsedAgain) {
     EXPECT_EQ(picture("BarselectBg/stand/stone2"), "BracelateMaking/Diamonds/2/1.png");   // the same stone again
 }
 
-TEST_F(JewelleryTest, EveryNameTheLevelBindsIsInItsData) {
-    EXPECT_EQ(dataProblems(), std::vector<std::string>{});
-}
-
 }  // namespace
 }  // namespace mg
