@@ -32,13 +32,8 @@ void GamePlaySceneJewleryMaking::buildBracelet() {
         };
         addPiece(b);
     }
-    designDone_.node = child("BarselectBg/donebtn");
-    designDone_.stops = false;
-    designDone_.tapSound = kSelection;
-    designDone_.onDone = [this] { designsDone(); };
-    addPiece(designDone_);
-    designs_.bind(*this, "BarselectBg/Designgrid", "design");
-    for (int j = 0; j < kChoices; ++j) designs_.buttons[static_cast<size_t>(j)].onDone = [this, j] { chooseDesign(j); };
+    designs_.bind(*this, "BarselectBg/Designgrid", "design", child("BarselectBg/donebtn"),
+                  [this](int j) { chooseDesign(j); }, [this] { designsDone(); });
     flyingChain_ = dynamic_cast<Sprite*>(child("BarselectBg/DesingMove"));
     chainOnStand_ = dynamic_cast<Sprite*>(child("BarselectBg/stand/Design1"));
 
@@ -79,10 +74,7 @@ void GamePlaySceneJewleryMaking::openBracelet() {
 
 void GamePlaySceneJewleryMaking::openDesigns() {
     playClip(bracelet_, "DesignGridCome");
-    after(this, 1.0, [this] {
-        designs_.enable(true);
-        designDone_.enabled = true;
-    });
+    after(this, 1.0, [this] { designs_.enable(true); });
 }
 
 void GamePlaySceneJewleryMaking::chooseDesign(int j) {

@@ -49,8 +49,7 @@ std::string number(int n) { return std::to_string(n); }
 GamePlaySceneJewleryMaking::GamePlaySceneJewleryMaking() : MiniGameScene(jewelleryLayout()) {}
 
 bool GamePlaySceneJewleryMaking::toolEnabled(int i) const {
-    const Piece* tools[kTools] = {&outline_, &drill_, &polish_, &chain_, &styleTool_, &glueTool_};
-    return i >= 0 && i < kTools && tools[i]->enabled;
+    return i >= 0 && i < kTools && tools_[static_cast<size_t>(i)]->enabled;
 }
 
 Node* GamePlaySceneJewleryMaking::child(const std::string& path) { return bindChild(root, kSceneFile, path); }
@@ -88,8 +87,15 @@ void GamePlaySceneJewleryMaking::touchBegan(Vec2 point) {
 // --- paged choices ------------------------------------------------------------------------------
 
 void GamePlaySceneJewleryMaking::PagedChoice::bind(GamePlaySceneJewleryMaking& scene, const std::string& grid,
-                                                   const std::string& button) {
-    // The arrows are checked before the buttons.
+                                                   const std::string& button, Node* doneNode,
+                                                   std::function<void(int)> choose, std::function<void()> finished) {
+    if (doneNode) {
+        done.node = doneNode;
+        done.stops = false;
+        done.tapSound = kSelection;
+        done.onDone = std::move(finished);
+        scene.addPiece(done);
+    }
     for (int a = 0; a < 2; ++a) {
         TapTarget& arrow = arrows[static_cast<size_t>(a)];
         arrow.node = scene.child(grid + "/girdbtn" + number(a + 1));
@@ -105,6 +111,7 @@ void GamePlaySceneJewleryMaking::PagedChoice::bind(GamePlaySceneJewleryMaking& s
         b.needsVisible = true;
         b.once = false;         // a choice may be tried again until its grid is done
         b.stops = false;
+        b.onDone = [choose, j] { choose(j); };
         scene.addPiece(b);
     }
 }
@@ -121,6 +128,7 @@ void GamePlaySceneJewleryMaking::PagedChoice::showPage(int page) {
 void GamePlaySceneJewleryMaking::PagedChoice::enable(bool on) {
     for (int j = 0; j < kChoices; ++j) buttons[static_cast<size_t>(j)].enabled = on && j < 3;
     for (TapTarget& a : arrows) a.enabled = on;
+    done.enabled = on && done.node;
 }
 
 // --- necklace --------------------------------------------------------------------------------------
@@ -166,19 +174,12 @@ void GamePlaySceneJewleryMaking::buildNecklace() {
             (this->*step)();
         };
     }
-    for (Piece* p : std::initializer_list<Piece*>{&outline_, &drill_, &polish_, &chain_, &styleTool_, &glueTool_})
-        addPiece(*p);
+    for (Piece* p : tools_) addPiece(*p);
 
     // The style grid, then the colour grid with its done button.
-    styles_.bind(*this, "NeckleBg/gridstyle", "stylebtn");
-    for (int j = 0; j < kChoices; ++j) styles_.buttons[j].onDone = [this, j] { chooseStyle(j); };
-    coloursDone_.node = child("NeckleBg/gridstyleColour/done");
-    coloursDone_.stops = false;
-    coloursDone_.tapSound = kSelection;
-    coloursDone_.onDone = [this] { coloursDone(); };
-    addPiece(coloursDone_);
-    colours_.bind(*this, "NeckleBg/gridstyleColour", "stylebtn");
-    for (int k = 0; k < kChoices; ++k) colours_.buttons[k].onDone = [this, k] { chooseColour(k); };
+    styles_.bind(*this, "NeckleBg/gridstyle", "stylebtn", nullptr, [this](int j) { chooseStyle(j); });
+    colours_.bind(*this, "NeckleBg/gridstyleColour", "stylebtn", child("NeckleBg/gridstyleColour/done"),
+                  [this](int k) { chooseColour(k); }, [this] { coloursDone(); });
     for (int m = 0; m < 2; ++m) {
         movingStones_[m] = dynamic_cast<Sprite*>(child("NeckleBg/Moveston" + number(m)));
         setStones_[m] = dynamic_cast<Sprite*>(child("NeckleBg/dummy/stone" + number(m + 1)));
@@ -212,8 +213,7 @@ void GamePlaySceneJewleryMaking::startTool(int i) {
 void GamePlaySceneJewleryMaking::nextTool(int i, const char* voice) {
     if (voice) playEffect(voice);
     playClip(necklace_, "btnAni" + number(i), true);
-    Piece* tools[kTools] = {&outline_, &drill_, &polish_, &chain_, &styleTool_, &glueTool_};
-    tools[i]->enabled = true;
+    tools_[static_cast<size_t>(i)]->enabled = true;
 }
 
 void GamePlaySceneJewleryMaking::toolReleased(RubTarget& tool, int i, float restScale) {
@@ -289,7 +289,7 @@ void GamePlaySceneJewleryMaking::chooseStyle(int j) {
     playEffect("sounds/coloursleect.mp3");
     runSteps(this, {
         {1.0, [this] { playClip(necklace_, "StyleColourGridCome"); }},
-        {1.0, [this] { colours_.enable(true); coloursDone_.enabled = true; }},
+        {1.0, [this] { colours_.enable(true); }},
     });
 }
 

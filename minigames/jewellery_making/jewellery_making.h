@@ -41,13 +41,17 @@ protected:
     void touchBegan(Vec2 point) override;
 
 private:
-    // A page of three of six buttons (styles, colours, designs) and its two arrows.
+    // A page of three of six buttons (styles, colours, designs), its two arrows and its done button.
     struct PagedChoice {
-        std::array<TapTarget, kChoices> buttons;
+        TapTarget done;                         // checked first; only where the grid has one
         std::array<TapTarget, 2> arrows;        // "girdbtn1" shows buttons 3–5, "girdbtn2" 0–2
-        void bind(GamePlaySceneJewleryMaking& scene, const std::string& grid, const std::string& button);
+        std::array<TapTarget, kChoices> buttons;
+        // Binds the grid's children and adds done (when `doneNode` is given), the arrows and the buttons
+        // as pieces, in that order; `choose` gets the button's number, `finished` runs on done.
+        void bind(GamePlaySceneJewleryMaking& scene, const std::string& grid, const std::string& button,
+                  Node* doneNode, std::function<void(int)> choose, std::function<void()> finished = {});
         void showPage(int page);                // shows and enables that page's three, hides the others
-        void enable(bool on);                   // page 0's buttons and both arrows, or all off
+        void enable(bool on);                   // page 0's buttons, both arrows and done, or all off
     };
 
     Node* child(const std::string& path);
@@ -96,8 +100,9 @@ private:
     std::array<Node*, 4> items_{};
     RubTarget outline_, polish_;                 // tools 0 and 2
     TapTarget drill_, chain_, styleTool_, glueTool_;   // tools 1, 3, 4, 5
+    const std::array<Piece*, kTools> tools_{&outline_, &drill_, &polish_, &chain_, &styleTool_, &glueTool_};
     PagedChoice styles_, colours_;
-    TapTarget coloursDone_, bigStone_;
+    TapTarget bigStone_;
     std::array<Sprite*, 2> movingStones_{}, setStones_{};
     int style_ = 0, colour_ = 0;
 
@@ -114,7 +119,6 @@ private:
     Node* braceletHandNode_ = nullptr;
     std::array<TapTarget, 2> mainButtons_;
     PagedChoice designs_;
-    TapTarget designDone_;
     Sprite* flyingChain_ = nullptr;
     Sprite* chainOnStand_ = nullptr;
     std::array<DragTarget, kStones> stones_;
