@@ -278,7 +278,8 @@ LENS_SHAPES = ("round", "star", "heart", "square", "flower", "cat")
 PIN_SHAPES = ("bow", "star", "flower", "heart", "butterfly", "crown")
 
 
-def _lens(c, shape, x, y, r):
+def lens_shape(c, shape, x, y, r):
+    """The path of one lens: round, star, heart, square, flower or cat."""
     if shape == "round":
         d.circle(c, x, y, r)
     elif shape == "star":
@@ -305,9 +306,9 @@ def _lens(c, shape, x, y, r):
 def glasses(c, w, h, colour, shape):
     r = 17
     for sx in (-1, 1):
-        _lens(c, shape, w / 2 + sx * 24, h / 2, r)
+        lens_shape(c, shape, w / 2 + sx * 24, h / 2, r)
         d.fill_outline(c, d.lighter(colour, 0.55), colour, 5, alpha=0.85)
-        _lens(c, shape, w / 2 + sx * 24, h / 2, r)
+        lens_shape(c, shape, w / 2 + sx * 24, h / 2, r)
         d.set_colour(c, d.INK)
         c.set_line_width(2)
         c.stroke()

@@ -80,8 +80,47 @@ BENCHMARK(BM_DressUpHeaviestFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace mg
 
-// --- jewellery making: the cold build, and its heaviest frame (the necklace with both stones flying,
-// the colour grid up, the apply burst, the completion fountain and the sparkle all running) ---
+// ---- make-up: the cold build, and its heaviest frame (both girls breathing, the grid open, the
+// finger trail running, a picked eye shadow flying with its trail and the head-tilt reaction) ----
+
+#include "minigames/make_up.h"
+
+namespace mg {
+namespace {
+
+void BM_MakeUpBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneMakeUp>(state); }
+
+void BM_MakeUpHeaviestFrame(benchmark::State& state) {
+    HeadlessHost& h = host();
+    Director& d = Director::instance();
+    const double since = d.time();
+    d.replaceScene(SceneRegistry::instance().createLevel(3), 0);
+    waitForOpening(h, "GamePlaySceneMakeUp", "sounds/MakeUpstart.mp3", since);
+    h.advance(3.1);
+    const Vec2 shadow = h.nodeCentre(h.findNode("btn4")), item = h.nodeCentre(h.findNode("cell400")),
+               lenses = h.nodeCentre(h.findNode("btn6"));
+    long frames = 0;
+    for (auto _ : state) {
+        // Every second: open the grid, pick an item (it flies for 0.7 s) and open the grid again behind
+        // it; that last tap is not claimed, so the finger trail keeps running.
+        if (frames++ % 30 == 0) {
+            h.tap(shadow);
+            h.tap(item);
+            h.tap(lenses);
+        }
+        d.tick();
+        d.renderFrame();
+    }
+}
+
+BENCHMARK(BM_MakeUpBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeUpHeaviestFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mg
+
+// --- jewellery making: the cold build, and its heaviest frame (the necklace with its chain, the colour
+// grid up, both stones flying onto it and the apply burst going off every second) ---
 #include "minigames/jewellery_making/jewellery_making.h"
 #include "tests/support/jewellery_walk.h"
 
@@ -107,8 +146,6 @@ void BM_JewelleryHeaviestFrame(benchmark::State& state) {
         // A colour chosen again and again keeps the stones flying and the bursts going.
         if (frames++ % 30 == 0) {
             h.runScript("tap @gridstyleColour/stylebtn1\n");
-            h.touch(0, {600, 120});
-            h.touch(2, {600, 120});
         }
         d.tick();
         d.renderFrame();

@@ -6,17 +6,21 @@ target_sources(marigold_minigames PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/level_kit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/breakfast.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dress_up.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/make_up.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/jewellery_making.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/earrings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/bracelet.cpp)
 set(MARIGOLD_LEVEL_WALKS ${CMAKE_SOURCE_DIR}/tests/support/level_walks.cpp)
-list(APPEND MARIGOLD_LEVEL_WALKS ${CMAKE_SOURCE_DIR}/tests/support/jewellery_walk.cpp)
 marigold_test(breakfast_test SOURCES ${CMAKE_SOURCE_DIR}/tests/breakfast_test.cpp ${MARIGOLD_LEVEL_WALKS}
   LIBS marigold_host)
 marigold_test(dressup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/dressup_test.cpp ${MARIGOLD_LEVEL_WALKS}
   LIBS marigold_host)
-marigold_test(jewellery_test SOURCES ${CMAKE_SOURCE_DIR}/tests/jewellery_test.cpp ${MARIGOLD_LEVEL_WALKS}
+set(MARIGOLD_MAKEUP_WALK ${CMAKE_SOURCE_DIR}/tests/support/makeup_walk.cpp)
+marigold_test(makeup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/makeup_test.cpp ${MARIGOLD_LEVEL_WALKS} ${MARIGOLD_MAKEUP_WALK}
   LIBS marigold_host)
+set(MARIGOLD_JEWELLERY_WALK ${CMAKE_SOURCE_DIR}/tests/support/jewellery_walk.cpp)
+marigold_test(jewellery_test SOURCES ${CMAKE_SOURCE_DIR}/tests/jewellery_test.cpp ${MARIGOLD_LEVEL_WALKS}
+  ${MARIGOLD_JEWELLERY_WALK} LIBS marigold_host)
 marigold_test(scene_expectations_test SOURCES ${CMAKE_SOURCE_DIR}/tests/scene_expectations_test.cpp
   LIBS marigold_host)
 marigold_test(minigames_test SOURCES ${CMAKE_SOURCE_DIR}/tests/minigames_test.cpp ${MARIGOLD_LEVEL_WALKS}
@@ -27,5 +31,5 @@ marigold_test(story_test SOURCES ${CMAKE_SOURCE_DIR}/tests/story_test.cpp ${MARI
   LIBS marigold_host)
 if(MARIGOLD_BENCH)
   marigold_bench(minigames_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/minigames_bench.cpp ${MARIGOLD_LEVEL_WALKS}
-    LIBS marigold_host)
+    ${MARIGOLD_JEWELLERY_WALK} LIBS marigold_host)
 endif()
