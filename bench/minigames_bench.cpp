@@ -141,6 +141,14 @@ void BM_JewelleryHeaviestFrame(benchmark::State& state) {
             state.SkipWithError(("walk stopped at " + walk[static_cast<size_t>(i)].name).c_str());
             return;
         }
+    Scene* running = d.getRunningScene();
+    auto* level = running && !running->getChildren().empty()
+                      ? dynamic_cast<GamePlaySceneJewleryMaking*>(running->getChildren().front().get())
+                      : nullptr;
+    if (!level || level->chosenStyle() != 1) {
+        state.SkipWithError("the walk did not reach the colour grid");
+        return;
+    }
     long frames = 0;
     for (auto _ : state) {
         // A colour chosen again and again keeps the stones flying and the bursts going.

@@ -191,7 +191,7 @@ TEST_F(JewelleryTest, PlaysNecklaceEarringsAndBraceletToTheLevelUpPopup) {
 
     // The popup's next leads to shoe making, and none of the workshop's pictures stay cached.
     EXPECT_TRUE(TextureCache::instance().contains(FileUtils::instance().fullPathForFilename("jewellery/bg.png")));
-    ASSERT_EQ(run("wait 3\ntap @next_btn\nwait 1\n"), 0);
+    ASSERT_EQ(run("wait 1.5\ntap @next_btn\nwait 1\n"), 0);
     EXPECT_TRUE(timeOf("log", "text", "placeholder for GamePlaySceneShoesMaking") >= 0 ||
                 Director::instance().screenClass() == "GamePlaySceneShoesMaking");
     TextureCache::instance().removeUnused();
@@ -202,7 +202,7 @@ TEST_F(JewelleryTest, PlaysNecklaceEarringsAndBraceletToTheLevelUpPopup) {
 
 TEST_F(JewelleryTest, ThePopupsReplayStartsTheWorkshopAgain) {
     walk(kJewelleryOpening, kJewellerySteps);
-    ASSERT_EQ(run("wait 3\ntap @replay\nwait 1\nexpect scene GamePlaySceneJewleryMaking\n"), 0);
+    ASSERT_EQ(run("wait 1.5\ntap @replay\nwait 1\nexpect scene GamePlaySceneJewleryMaking\n"), 0);
     ASSERT_TRUE(waitForOpening(host, "GamePlaySceneJewleryMaking", "sounds/jewallryMakingstart.mp3", now() - 1.5));
     auto* again = dynamic_cast<J*>(Director::instance().getRunningScene()->getChildren().front().get());
     ASSERT_NE(again, nullptr);

@@ -42,7 +42,7 @@ const std::vector<WalkStep>& jewelleryWalk() {
         {"stone 2", stone(1), "wait 1.7\n"},
         {"stone 3", stone(2), "wait 1.7\n"},
         {"stone 4", stone(3), "wait 1.7\n"},
-        {"stone 5", stone(4), "wait 1.7\nexpect visible @LevelUp\n"},
+        {"stone 5", stone(4), "wait 1.7\nexpect visible @LevelUp\nwait 1\n"},
     };
     return walk;
 }
