@@ -247,16 +247,15 @@ TEST_F(JewelleryTest, NextLeadsToShoeMaking) {
 TEST_F(JewelleryTest, AChoiceBeingAppliedRefusesEveryTouch) {
     struct Case {
         const char* name;
-        int upTo;
+        int from, upTo;         // walk steps that lead to the grid (the cases run in turn)
         const char* choose;
     } cases[] = {
-        {"colour", kJewelleryColours, "tap @gridstyleColour/stylebtn0\n"},
-        {"design", kJewelleryDesign, "tap @Designgrid/design0\n"},
+        {"colour", kJewelleryOpening, kJewelleryColours, "tap @gridstyleColour/stylebtn0\n"},
+        {"design", kJewelleryColours, kJewelleryDesign, "tap @Designgrid/design0\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (std::string(c.name) == "design") walk(kJewelleryColours, c.upTo);
-        else walk(kJewelleryOpening, c.upTo);
+        walk(c.from, c.upTo);
         ASSERT_EQ(run(std::string(c.choose) + "wait 0.5\ntap @home\nwait 0.1\n"), 0);
         EXPECT_EQ(Director::instance().screenClass(), "GamePlaySceneJewleryMaking");
         host.advance(0.2);
