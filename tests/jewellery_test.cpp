@@ -233,6 +233,22 @@ TEST_F(JewelleryTest, TheFifthStoneOpensThePopupAfterItsTwoDelays) {
     EXPECT_NE(host.findNode("LevelUp"), nullptr);
 }
 
+// The fifth stone placed while the fourth's chain is still running: one popup, and the stones stay off.
+TEST_F(JewelleryTest, AFifthStoneRightAfterTheFourthKeepsTheStonesOff) {
+    walk(kJewelleryOpening, kJewelleryStone4);
+    ASSERT_EQ(run(jewelleryWalk()[kJewelleryStone4].act), 0);   // stone 3 into slot 3; stone 4 keeps its flag
+    ASSERT_TRUE(scene->stoneEnabled(4));
+    ASSERT_EQ(run(jewelleryWalk()[kJewelleryStone5].act), 0);
+    ASSERT_EQ(scene->placedStones(), 5);
+    host.advance(2.0);   // past the fourth's "enable the five stones"
+    for (int k = 0; k < J::kStones; ++k) EXPECT_FALSE(scene->stoneEnabled(k)) << k;
+    // One popup, from the fifth stone's chain only.
+    int popups = 0;
+    for (const auto& n : scene->getChildren()) popups += n->getName() == "LevelUp";
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(sounds("sounds/braslet-stone-dragged.mp3"), 5u);
+}
+
 TEST_F(JewelleryTest, HomeWritesTheLevelNumber) {
     ASSERT_EQ(run("wait 3.1\ntap @home\nwait 1\nexpect scene GamePlaySceneSelection\nexpect store HandPointerPosition 5\n"), 0);
 }
@@ -343,7 +359,11 @@ TEST_F(JewelleryTest, EarringPicksApplyInTurnOnASharedPageUntilTheThirdDone) {
         if (auto* e = dynamic_cast<const ParticleEmitter*>(n.get()); e && e->getPosition() == button) sparkle = e;
     ASSERT_NE(sparkle, nullptr);
     EXPECT_TRUE(sparkle->isActive());
-    ASSERT_EQ(run("tap @cell0\ntap @cell2\nwait 0.8\n"), 0);
+    // Two picks in flight: when the first lands, its pair is dressed from its own number.
+    ASSERT_EQ(run("tap @cell0\nwait 0.3\ntap @cell2\nwait 0.45\n"), 0);
+    EXPECT_EQ(picture("EarringMakingBg/stand/DressUpitem0"), "earingMaking/Appleditem1/1.png");
+    EXPECT_EQ(picture("EarringMakingBg/stand/Item0"), "earingMaking/Appleditem1/1.png");
+    ASSERT_EQ(run("wait 0.35\n"), 0);
     EXPECT_EQ(picture("EarringMakingBg/stand/DressUpitem0"), "earingMaking/Appleditem1/3.png");
     EXPECT_EQ(picture("EarringMakingBg/stand/Item0"), "earingMaking/Appleditem1/3.png");
     ASSERT_EQ(run("tap @grid/girdbtn2\ntap @cell10\nwait 0.8\n"), 0);   // back from page 0 wraps to page 1

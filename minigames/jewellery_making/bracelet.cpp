@@ -122,10 +122,13 @@ void GamePlaySceneJewleryMaking::placeStone(int t, int slot) {
         shown->setVisible(true);
     }
     ++placed_;
+    // Whether this stone is the fifth is known now: a stone placed within the next 0.6666 s must not make
+    // this chain end the level as well (two popups).
+    const bool fifth = placed_ == 4;
     playClip(bracelet_, "StoneGridOut");
-    after(this, 0.6666, [this, t] {
+    after(this, 0.6666, [this, t, fifth] {
         playEffect("sounds/braslet-stone-dragged.mp3");
-        if (placed_ == 4) {
+        if (fifth) {
             restartEmitter(kBurst);
             enableStones(false);
             after(this, 1.0, [this] { showLevelUp(); });
