@@ -1,6 +1,7 @@
 """The jewellery workshop: the necklace bench (pencil, drill, golden spray, chain, style and colour
 grids, glue, the big stone), the earring stand with its item grid, the bracelet cushion with its
-design grid and stones, the hint hands, the completion stars and the sounds."""
+design grid and stones, the bracelet's hint hand and the sounds. The shared hint hand "HandAni2.csb",
+"CompletionEffect.csb" and the rubbing sound come from the spa's source."""
 
 import math
 
@@ -519,22 +520,6 @@ icon_picture(M + "designButton.png", 110, 110, d.MARIGOLD, _chain_icon)
 icon_picture(M + "stonesButton.png", 110, 110, d.LILAC, _gems_icon)
 
 
-# ---- the shared hint hand and completion stars --------------------------------------------------------
-
-scene("scenes/HandAni2.csb",
-      node("HandPointer", children=[sprite("hand", "hintHand.png", anchor=HAND_ANCHOR, position=[0, -18])]),
-      timeline(fps=30, clips={"HandAni": (0, 30)}, tracks=[
-          track("hand", "position", [(0, [0, -18], "inOut"), (12, [0, 0], "inOut"), (30, [0, -18])]),
-          track("hand", "scale", [(0, 1.0, "inOut"), (12, 0.9, "inOut"), (30, 1.0)]),
-      ]))
-
-scene("scenes/CompletionEffect.csb",
-      node("CompletionEffect", children=[
-          emitter(f"Star{k + 1}", "particles/explosion.plist", position=[x, y], autoStart=False)
-          for k, (x, y) in enumerate(((-300, 150), (300, 150), (0, 220), (-220, -150), (220, -150)))]),
-      timeline(fps=30, frames=30, clips={"Stars": (0, 30)}, tracks=[]))
-
-
 # ---- the necklace bench -----------------------------------------------------------------------------
 
 REST = {"outline": 70, "drill": 130, "spray": 430, "chain": 550, "styleTool": 700, "glue": 930}
@@ -784,8 +769,6 @@ for r, line in enumerate(("Pretty!", "Sparkly!", "I love it!", "Gorgeous!", "Sup
 effect("sounds/PencilSounds.mp3",                    # a scratchy scribble
        ["synth", "0.35", "pinknoise", "highpass", "2500", "tremolo", "14", "70", "fade", "q", "0.02", "0.35", "0.1",
         "gain", "-6"])
-effect("sounds/rubbingsound.mp3",                    # a soft hiss of spray
-       ["synth", "0.45", "whitenoise", "highpass", "3500", "fade", "q", "0.05", "0.45", "0.2", "gain", "-8"])
 effect("sounds/drillcutter.mp3",                     # a buzzing drill, looped
        ["synth", "0.8", "sawtooth", "180", "sawtooth", "187", "remix", "-", "tremolo", "30", "40", "lowpass", "1800",
         "gain", "-6"])

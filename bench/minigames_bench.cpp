@@ -119,6 +119,45 @@ BENCHMARK(BM_MakeUpHeaviestFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace mg
 
+// --- the spa: its build from a cold cache, and its heaviest frame (stage one, the sparkle cream
+// carried with its trail and the touch sparkle while the star burst of the towel still falls) ------
+#include "engine/scene/particle_emitter.h"
+#include "minigames/spa.h"
+#include "tests/support/spa_walk.h"
+
+namespace mg {
+namespace {
+
+void BM_SpaBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneSpa>(state); }
+
+void BM_SpaHeaviestFrame(benchmark::State& state) {
+    HeadlessHost& h = host();
+    Director& d = Director::instance();
+    d.replaceScene(SceneRegistry::instance().createLevel(7), 0);
+    h.advance(1.0 / 30);
+    for (int s = 0; s <= kSpaTowel; ++s) runStep(h, spaWalk()[static_cast<size_t>(s)]);
+    h.runScript("press @btn3\n");
+    std::vector<ParticleEmitter*> emitters;  // the burst, the sparkle and the trail
+    for (const auto& c : d.getRunningScene()->getChildren().front()->getChildren())
+        if (auto* e = dynamic_cast<ParticleEmitter*>(c.get())) emitters.push_back(e);
+    long frames = 0;
+    for (auto _ : state) {
+        if (frames % 45 == 0)
+            for (ParticleEmitter* e : emitters) e->resetSystem();
+        // Carried beside the face, never over it: the rub never completes.
+        h.touch(1, frames++ % 2 ? Vec2{600, 520} : Vec2{620, 540});
+        d.tick();
+        d.renderFrame();
+    }
+    h.touch(2, {600, 520});
+}
+
+BENCHMARK(BM_SpaBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpaHeaviestFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mg
+
 // --- jewellery making: the cold build, and its heaviest frame (the necklace with its chain, the colour
 // grid up, both stones flying onto it and the apply burst going off every second) ---
 #include "minigames/jewellery_making/jewellery_making.h"

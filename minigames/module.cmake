@@ -7,6 +7,7 @@ target_sources(marigold_minigames PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/breakfast.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dress_up.cpp
   ${CMAKE_CURRENT_LIST_DIR}/make_up.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/spa.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/jewellery_making.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/earrings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/bracelet.cpp)
@@ -18,6 +19,8 @@ marigold_test(dressup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/dressup_test.cpp ${
 set(MARIGOLD_MAKEUP_WALK ${CMAKE_SOURCE_DIR}/tests/support/makeup_walk.cpp)
 marigold_test(makeup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/makeup_test.cpp ${MARIGOLD_LEVEL_WALKS} ${MARIGOLD_MAKEUP_WALK}
   LIBS marigold_host)
+marigold_test(spa_test SOURCES ${CMAKE_SOURCE_DIR}/tests/spa_test.cpp ${MARIGOLD_LEVEL_WALKS}
+  ${CMAKE_SOURCE_DIR}/tests/support/spa_walk.cpp LIBS marigold_host)
 set(MARIGOLD_JEWELLERY_WALK ${CMAKE_SOURCE_DIR}/tests/support/jewellery_walk.cpp)
 marigold_test(jewellery_test SOURCES ${CMAKE_SOURCE_DIR}/tests/jewellery_test.cpp ${MARIGOLD_LEVEL_WALKS}
   ${MARIGOLD_JEWELLERY_WALK} LIBS marigold_host)
@@ -31,5 +34,5 @@ marigold_test(story_test SOURCES ${CMAKE_SOURCE_DIR}/tests/story_test.cpp ${MARI
   LIBS marigold_host)
 if(MARIGOLD_BENCH)
   marigold_bench(minigames_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/minigames_bench.cpp ${MARIGOLD_LEVEL_WALKS}
-    ${MARIGOLD_JEWELLERY_WALK} LIBS marigold_host)
+    ${CMAKE_SOURCE_DIR}/tests/support/spa_walk.cpp ${MARIGOLD_JEWELLERY_WALK} LIBS marigold_host)
 endif()

@@ -31,6 +31,7 @@ const LevelNames kLevels[] = {
     {"dressUp", 2, "levels/DressUp.json"},
     {"makeUp", 3, "levels/MakeUp.json"},
     {"jewelleryMaking", 5, "levels/JewleryMaking.json"},
+    {"spa", 7, "levels/Spa.json"},
 };
 
 class SceneExpectations : public ::testing::TestWithParam<LevelNames> {
