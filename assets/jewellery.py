@@ -1,7 +1,7 @@
 """The jewellery workshop: the necklace bench (pencil, drill, golden spray, chain, style and colour
 grids, glue, the big stone), the earring stand with its item grid, the bracelet cushion with its
-design grid and stones, the bracelet's hint hand and the sounds. The shared hint hand "HandAni2.csb",
-"CompletionEffect.csb" and the rubbing sound come from the spa's source."""
+design grid and stones, the bracelet's hint hand and the sounds. The shared hint hand "HandAni2.csb"
+and "CompletionEffect.csb" are in shared.py, the rubbing sound in spa.py."""
 
 import math
 

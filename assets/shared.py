@@ -5,7 +5,7 @@ import math
 import random
 
 from assetgen import draw as d
-from assetgen import effect, particles, picture, text_file, tune, voice
+from assetgen import effect, emitter, node, particles, picture, scene, sprite, text_file, timeline, track, tune, voice
 
 BUTTON = 90         # head-up buttons are 90 x 90 pictures
 
@@ -415,3 +415,35 @@ void main()
     gl_FragColor = vec4(c * a, a);
 }
 """)
+
+
+# ---- the hint hand and the completion effect of the levels that name them ------------------------
+
+# The code places the node at the spot to touch (the fingertip) and may move it; the hand hangs
+# down onto the spot and taps it, so it stays on screen over targets low on the screen too.
+HINT_HAND_ANCHOR = [38 / 80, 1 - 8 / 110]      # the fingertip of "hintHand.png"
+
+scene("scenes/HandAni2.csb",
+      node("HandPointer", children=[
+          sprite("hand", "hintHand.png", anchor=HINT_HAND_ANCHOR, rotation=180, position=[0, 24]),
+      ]),
+      timeline(fps=30, clips={"HandAni": (0, 30)}, tracks=[
+          track("hand", "position", [(0, [0, 24], "inOut"), (12, [0, 2], "inOut"), (18, [0, 2], "inOut"),
+                                     (30, [0, 24])]),
+          track("hand", "scale", [(0, 1.0, "inOut"), (12, 0.9, "inOut"), (18, 0.9, "inOut"), (30, 1.0)]),
+      ]))
+
+# Five stopped star emitters over the scene, and a clip for levels that play one.
+scene("scenes/CompletionEffect.csb",
+      node("CompletionEffect", children=[
+          emitter(f"Star{k + 1}", "particles/endScene.plist", position=[x, y], autoStart=False)
+          for k, (x, y) in enumerate(((-320, -200), (-160, -240), (0, -260), (160, -240), (320, -200)))
+      ]),
+      timeline(fps=30, clips={"CompletionAni": (0, 30)}, tracks=[
+          track("Star3", "position", [(0, [0, -260]), (30, [0, -260])]),
+      ]))
+
+# The rub of the levels' rubbing tools (mask, cream, sponge …): scrub, scrub.
+effect("sounds/rubbingsound.mp3",
+       ["synth", "0.18", "whitenoise", "bandpass", "3000", "1q", "fade", "q", "0.02", "0.18", "0.06"],
+       ["synth", "0.18", "whitenoise", "bandpass", "2600", "1q", "fade", "q", "0.02", "0.18", "0.06"])

@@ -158,6 +158,57 @@ BENCHMARK(BM_SpaHeaviestFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace mg
 
+// ---- restaurant: the cold build, and the heaviest frame — the sponge rubbing the spill with the
+// trail and the sparkle running while the star burst goes off (it never does during the rub, so this
+// frame is heavier than any the level shows).
+
+#include "minigames/restaurant.h"
+#include "tests/support/restaurant_walk.h"
+
+namespace mg {
+namespace {
+
+void BM_RestaurantBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneResturant>(state); }
+
+void BM_RestaurantHeaviestFrame(benchmark::State& state) {
+    HeadlessHost& h = host();
+    Director& d = Director::instance();
+    const double since = d.time();
+    d.replaceScene(SceneRegistry::instance().createLevel(9), 0);
+    waitForOpening(h, "GamePlaySceneResturant", "sounds/Resturantstart.mp3", since);
+    const auto& walk = restaurantWalk();
+    for (size_t s = 0; s < kRestaurantSponge; ++s) runStep(h, walk[s]);
+    Node* dust = h.findNode("Dust");
+    Node* sponge = h.findNode("BasketPlate3");
+    Scene* running = d.getRunningScene();
+    ParticleEmitter* burst = nullptr;   // the first emitter the frame adds
+    if (running && !running->getChildren().empty())
+        for (const auto& child : running->getChildren().front()->getChildren())
+            if ((burst = dynamic_cast<ParticleEmitter*>(child.get()))) break;
+    if (!dust || !sponge || !burst) {
+        state.SkipWithError("the restaurant did not reach the sponge");
+        return;
+    }
+    const Vec2 at = h.nodeCentre(dust);
+    h.touch(0, h.nodeCentre(sponge));
+    long frames = 0;
+    for (auto _ : state) {
+        // The spill never comes clean: the rub goes on for as long as the benchmark runs.
+        if (frames % 100 == 0) dust->setOpacity(255);
+        if (frames % 60 == 0) burst->resetSystem();
+        h.touch(1, at + Vec2{static_cast<float>(++frames % 2 ? 8 : -8), 0});
+        d.tick();
+        d.renderFrame();
+    }
+    h.touch(2, at);
+}
+
+BENCHMARK(BM_RestaurantBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestaurantHeaviestFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mg
+
 // --- jewellery making: the cold build, and its heaviest frame (the necklace with its chain, the colour
 // grid up, both stones flying onto it and the apply burst going off every second) ---
 #include "minigames/jewellery_making/jewellery_making.h"

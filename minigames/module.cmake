@@ -8,10 +8,12 @@ target_sources(marigold_minigames PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/dress_up.cpp
   ${CMAKE_CURRENT_LIST_DIR}/make_up.cpp
   ${CMAKE_CURRENT_LIST_DIR}/spa.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/restaurant.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/jewellery_making.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/earrings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/bracelet.cpp)
 set(MARIGOLD_LEVEL_WALKS ${CMAKE_SOURCE_DIR}/tests/support/level_walks.cpp)
+list(APPEND MARIGOLD_LEVEL_WALKS ${CMAKE_SOURCE_DIR}/tests/support/restaurant_walk.cpp)
 marigold_test(breakfast_test SOURCES ${CMAKE_SOURCE_DIR}/tests/breakfast_test.cpp ${MARIGOLD_LEVEL_WALKS}
   LIBS marigold_host)
 marigold_test(dressup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/dressup_test.cpp ${MARIGOLD_LEVEL_WALKS}
@@ -36,3 +38,5 @@ if(MARIGOLD_BENCH)
   marigold_bench(minigames_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/minigames_bench.cpp ${MARIGOLD_LEVEL_WALKS}
     ${CMAKE_SOURCE_DIR}/tests/support/spa_walk.cpp ${MARIGOLD_JEWELLERY_WALK} LIBS marigold_host)
 endif()
+marigold_test(restaurant_test SOURCES ${CMAKE_SOURCE_DIR}/tests/restaurant_test.cpp ${MARIGOLD_LEVEL_WALKS}
+  LIBS marigold_host)

@@ -32,6 +32,7 @@ const LevelNames kLevels[] = {
     {"makeUp", 3, "levels/MakeUp.json"},
     {"jewelleryMaking", 5, "levels/JewleryMaking.json"},
     {"spa", 7, "levels/Spa.json"},
+    {"restaurant", 9, "levels/Resturant.json"},
 };
 
 class SceneExpectations : public ::testing::TestWithParam<LevelNames> {

@@ -70,6 +70,17 @@ def rounded_rect(c, x, y, w, h, r):
     c.close_path()
 
 
+def trapezoid(c, w, top_inset, bottom_inset, top, bottom):
+    """The path of a shape between two level edges (a glass, a cake case, a basket), inset from a box
+    `w` wide: `top_inset` at y = top, `bottom_inset` at y = bottom."""
+    c.new_sub_path()
+    c.move_to(top_inset, top)
+    c.line_to(w - top_inset, top)
+    c.line_to(w - bottom_inset, bottom)
+    c.line_to(bottom_inset, bottom)
+    c.close_path()
+
+
 def circle(c, cx, cy, r):
     c.new_sub_path()
     c.arc(cx, cy, r, 0, 2 * math.pi)
