@@ -261,3 +261,50 @@ BENCHMARK(BM_ShoesMakingHeaviestFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrose
 
 }  // namespace
 }  // namespace mg
+
+// --- jewellery making: the cold build, and its heaviest frame (the necklace with its chain, the colour
+// grid up, both stones flying onto it and the apply burst going off every second) ---
+#include "minigames/jewellery_making/jewellery_making.h"
+#include "tests/support/jewellery_walk.h"
+
+namespace mg {
+namespace {
+
+void BM_JewelleryBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneJewleryMaking>(state); }
+
+void BM_JewelleryHeaviestFrame(benchmark::State& state) {
+    HeadlessHost& h = host();
+    Director& d = Director::instance();
+    const double since = d.time();
+    d.replaceScene(SceneRegistry::instance().createLevel(5), 0);
+    waitForOpening(h, "GamePlaySceneJewleryMaking", "sounds/jewallryMakingstart.mp3", since);
+    const auto& walk = jewelleryWalk();
+    for (int i = kJewelleryOpening; i < kJewelleryColours; ++i)
+        if (runStep(h, walk[static_cast<size_t>(i)]) != 0) {
+            state.SkipWithError(("walk stopped at " + walk[static_cast<size_t>(i)].name).c_str());
+            return;
+        }
+    Scene* running = d.getRunningScene();
+    auto* level = running && !running->getChildren().empty()
+                      ? dynamic_cast<GamePlaySceneJewleryMaking*>(running->getChildren().front().get())
+                      : nullptr;
+    if (!level || level->chosenStyle() != 1) {
+        state.SkipWithError("the walk did not reach the colour grid");
+        return;
+    }
+    long frames = 0;
+    for (auto _ : state) {
+        // A colour chosen again and again keeps the stones flying and the bursts going.
+        if (frames++ % 30 == 0) {
+            h.runScript("tap @gridstyleColour/stylebtn1\n");
+        }
+        d.tick();
+        d.renderFrame();
+    }
+}
+
+BENCHMARK(BM_JewelleryBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JewelleryHeaviestFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mg

@@ -7,6 +7,9 @@ target_sources(marigold_minigames PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/breakfast.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dress_up.cpp
   ${CMAKE_CURRENT_LIST_DIR}/make_up.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/jewellery_making.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/earrings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/bracelet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shoes_making.cpp
   ${CMAKE_CURRENT_LIST_DIR}/spa.cpp
   ${CMAKE_CURRENT_LIST_DIR}/restaurant.cpp)
@@ -15,11 +18,12 @@ target_sources(marigold_minigames PRIVATE
 set(MARIGOLD_LEVEL_WALKS
   ${CMAKE_SOURCE_DIR}/tests/support/level_walks.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/makeup_walk.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/jewellery_walk.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/shoes_making_walk.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/spa_walk.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/restaurant_walk.cpp)
 
-foreach(test breakfast dressup makeup shoes_making spa restaurant scene_expectations minigames level_kit story)
+foreach(test breakfast dressup makeup jewellery shoes_making spa restaurant scene_expectations minigames level_kit story)
   marigold_test(${test}_test SOURCES ${CMAKE_SOURCE_DIR}/tests/${test}_test.cpp ${MARIGOLD_LEVEL_WALKS}
     LIBS marigold_host)
 endforeach()

@@ -30,6 +30,7 @@ const LevelNames kLevels[] = {
     {"breakfast", 1, "levels/Breakfast.json"},
     {"dressUp", 2, "levels/DressUp.json"},
     {"makeUp", 3, "levels/MakeUp.json"},
+    {"jewelleryMaking", 5, "levels/JewleryMaking.json"},
     {"spa", 7, "levels/Spa.json"},
     {"restaurant", 9, "levels/Resturant.json"},
     {"shoesMaking", 6, "levels/ShoesMaking.json"},
