@@ -746,27 +746,6 @@ def dust(c, w, h):
         d.fill_outline(c, d.hex_rgb("#7A5A2B"), None)
 
 
-# ---- the hint hand and the completion effect (shared by the levels that name them) ----------------
-
-HAND_ANCHOR = [38 / 80, 1 - 8 / 110]     # the fingertip of "hintHand.png"
-
-scene("scenes/HandAni2.csb",
-      node("HandPointer", children=[sprite("hand", "hintHand.png", anchor=HAND_ANCHOR)]),
-      # A little rubbing circle around the spot the fingertip marks.
-      timeline(fps=30, clips={"HandAni": (0, 40)}, tracks=[
-          track("hand", "position", [(0, [0, 0], "inOut"), (10, [14, 6], "inOut"), (20, [0, 12], "inOut"),
-                                     (30, [-14, 6], "inOut"), (40, [0, 0])]),
-          track("hand", "scale", [(0, 1.0, "inOut"), (20, 0.92, "inOut"), (40, 1.0)]),
-      ]))
-
-scene("scenes/CompletionEffect.csb",
-      node("CompletionEffect", children=[
-          emitter(f"Star{k + 1}", "particles/endScene.plist", position=[x, y], autoStart=False)
-          for k, (x, y) in enumerate(((-320, -200), (-160, -240), (0, -260), (160, -240), (320, -200)))
-      ]),
-      timeline(fps=30, frames=0))
-
-
 # ---- the timelines ---------------------------------------------------------------------------------
 
 class Tracks:
@@ -925,8 +904,6 @@ scene("scenes/SpaBackBg.csb",
 voice("sounds/maskrubbingstr.mp3", "Let's rub it in, gently!")
 voice("sounds/pimpleremovestr.mp3", "Now let's take care of those pimples!")
 voice("sounds/girlearsstr.mp3", "Let's clean her ears!")
-effect("sounds/rubbingsound.mp3",                   # a soft brushing swish
-       ["synth", "0.35", "pinknoise", "bandpass", "2500", "1.5q", "fade", "q", "0.08", "0.35", "0.15"])
 effect("sounds/towelrub.mp3",                       # a fluffy rub
        ["synth", "0.4", "brownnoise", "lowpass", "1200", "tremolo", "12", "70", "fade", "q", "0.05", "0.4", "0.15"])
 effect("sounds/showerrun.mp3",                      # running water, looped while the shower works

@@ -1070,10 +1070,7 @@ voice("sounds/TailorDressUp/1.mp3", "So pretty!")
 effect("sounds/while-measurement.mp3",              # the tape runs out: a soft zip
        ["synth", "0.7", "pinknoise", "bandpass", "3000", "2q", "tremolo", "30", "70", "fade", "q", "0.05", "0.7", "0.2",
         "gain", "-4"])
-effect("sounds/PencilSounds.mp3",                   # a chalk scratch
-       ["synth", "0.16", "whitenoise", "highpass", "2500", "fade", "q", "0.01", "0.16", "0.08", "gain", "-6"],
-       ["synth", "0.05", "sine", "0", "vol", "0"],
-       ["synth", "0.14", "whitenoise", "highpass", "2800", "fade", "q", "0.01", "0.14", "0.08", "gain", "-6"])
+# "sounds/PencilSounds.mp3" comes from the jewellery source.
 effect("sounds/scissorloop.mp3",                    # snip, snip (looped while cutting)
        ["synth", "0.06", "whitenoise", "bandpass", "4000", "1q", "fade", "q", "0.002", "0.06", "0.04"],
        ["synth", "0.2", "sine", "0", "vol", "0"],

@@ -164,6 +164,157 @@ BENCHMARK(BM_SpaHeaviestFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace mg
 
+// ---- restaurant: the cold build, and the heaviest frame — the sponge rubbing the spill with the
+// trail and the sparkle running while the star burst goes off (it never does during the rub, so this
+// frame is heavier than any the level shows).
+
+#include "minigames/restaurant.h"
+#include "tests/support/restaurant_walk.h"
+
+namespace mg {
+namespace {
+
+void BM_RestaurantBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneResturant>(state); }
+
+void BM_RestaurantHeaviestFrame(benchmark::State& state) {
+    HeadlessHost& h = host();
+    Director& d = Director::instance();
+    const double since = d.time();
+    d.replaceScene(SceneRegistry::instance().createLevel(9), 0);
+    waitForOpening(h, "GamePlaySceneResturant", "sounds/Resturantstart.mp3", since);
+    const auto& walk = restaurantWalk();
+    for (size_t s = 0; s < kRestaurantSponge; ++s) runStep(h, walk[s]);
+    Node* dust = h.findNode("Dust");
+    Node* sponge = h.findNode("BasketPlate3");
+    Scene* running = d.getRunningScene();
+    ParticleEmitter* burst = nullptr;   // the first emitter the frame adds
+    if (running && !running->getChildren().empty())
+        for (const auto& child : running->getChildren().front()->getChildren())
+            if ((burst = dynamic_cast<ParticleEmitter*>(child.get()))) break;
+    if (!dust || !sponge || !burst) {
+        state.SkipWithError("the restaurant did not reach the sponge");
+        return;
+    }
+    const Vec2 at = h.nodeCentre(dust);
+    h.touch(0, h.nodeCentre(sponge));
+    long frames = 0;
+    for (auto _ : state) {
+        // The spill never comes clean: the rub goes on for as long as the benchmark runs.
+        if (frames % 100 == 0) dust->setOpacity(255);
+        if (frames % 60 == 0) burst->resetSystem();
+        h.touch(1, at + Vec2{static_cast<float>(++frames % 2 ? 8 : -8), 0});
+        d.tick();
+        d.renderFrame();
+    }
+    h.touch(2, at);
+}
+
+BENCHMARK(BM_RestaurantBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestaurantHeaviestFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mg
+
+// --- shoe making: its cold build, and its heaviest frames: the workbench with the grid open, a
+// decoration flying in and its sparkles (0), and the shop with the girl, her trolley and the
+// completion burst (1) ----------------------------------------------------------------------------
+
+#include "minigames/shoes_making.h"
+#include "tests/support/shoes_making_walk.h"
+
+namespace mg {
+namespace {
+
+void BM_ShoesMakingBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneShoesMaking>(state); }
+
+void BM_ShoesMakingHeaviestFrame(benchmark::State& state) {
+    const bool shop = state.range(0) == 1;
+    HeadlessHost& h = host();
+    Director& d = Director::instance();
+    const double since = d.time();
+    d.replaceScene(SceneRegistry::instance().createLevel(6), 0);
+    waitForOpening(h, "GamePlaySceneShoesMaking", "sounds/ShoesMakingstart.mp3", since);
+    for (int i = 0; i <= (shop ? kShoesRibbon : kShoesOpening); ++i) runStep(h, shoesMakingWalk()[i]);
+    auto* level = dynamic_cast<GamePlaySceneShoesMaking*>(d.getRunningScene()->getChildren().front().get());
+    const Vec2 empty{560, 560};
+    Vec2 cell;
+    if (!shop) {
+        h.runScript("tap @btn1\n");  // the grid opens
+        cell = h.nodeCentre(h.findNode("cell1"));
+    }
+    long frames = 0;
+    for (auto _ : state) {
+        // Every second: the sparkle, and a decoration flying in (or the completion burst).
+        if (frames++ % 30 == 0) {
+            state.PauseTiming();
+            h.touch(0, empty);
+            h.touch(2, empty);
+            if (shop) {
+                if (level && level->emitter(0)) level->emitter(0)->resetSystem();
+            } else {
+                h.runScript("tap @btn1\n");
+                h.tap(cell);
+            }
+            state.ResumeTiming();
+        }
+        d.tick();
+        d.renderFrame();
+    }
+}
+
+BENCHMARK(BM_ShoesMakingBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShoesMakingHeaviestFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mg
+
+// --- jewellery making: the cold build, and its heaviest frame (the necklace with its chain, the colour
+// grid up, both stones flying onto it and the apply burst going off every second) ---
+#include "minigames/jewellery_making/jewellery_making.h"
+#include "tests/support/jewellery_walk.h"
+
+namespace mg {
+namespace {
+
+void BM_JewelleryBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneJewleryMaking>(state); }
+
+void BM_JewelleryHeaviestFrame(benchmark::State& state) {
+    HeadlessHost& h = host();
+    Director& d = Director::instance();
+    const double since = d.time();
+    d.replaceScene(SceneRegistry::instance().createLevel(5), 0);
+    waitForOpening(h, "GamePlaySceneJewleryMaking", "sounds/jewallryMakingstart.mp3", since);
+    const auto& walk = jewelleryWalk();
+    for (int i = kJewelleryOpening; i < kJewelleryColours; ++i)
+        if (runStep(h, walk[static_cast<size_t>(i)]) != 0) {
+            state.SkipWithError(("walk stopped at " + walk[static_cast<size_t>(i)].name).c_str());
+            return;
+        }
+    Scene* running = d.getRunningScene();
+    auto* level = running && !running->getChildren().empty()
+                      ? dynamic_cast<GamePlaySceneJewleryMaking*>(running->getChildren().front().get())
+                      : nullptr;
+    if (!level || level->chosenStyle() != 1) {
+        state.SkipWithError("the walk did not reach the colour grid");
+        return;
+    }
+    long frames = 0;
+    for (auto _ : state) {
+        // A colour chosen again and again keeps the stones flying and the bursts going.
+        if (frames++ % 30 == 0) {
+            h.runScript("tap @gridstyleColour/stylebtn1\n");
+        }
+        d.tick();
+        d.renderFrame();
+    }
+}
+
+BENCHMARK(BM_JewelleryBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JewelleryHeaviestFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mg
+
 // ---- tailor shop: its build from a cold cache, and its heaviest frames: the shop while measuring
 // (both sisters, the board) and the dress-up (the grid open over the sewn dress), the sparkle and the
 // burst running ----

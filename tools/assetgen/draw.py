@@ -70,6 +70,17 @@ def rounded_rect(c, x, y, w, h, r):
     c.close_path()
 
 
+def trapezoid(c, w, top_inset, bottom_inset, top, bottom):
+    """The path of a shape between two level edges (a glass, a cake case, a basket), inset from a box
+    `w` wide: `top_inset` at y = top, `bottom_inset` at y = bottom."""
+    c.new_sub_path()
+    c.move_to(top_inset, top)
+    c.line_to(w - top_inset, top)
+    c.line_to(w - bottom_inset, bottom)
+    c.line_to(bottom_inset, bottom)
+    c.close_path()
+
+
 def circle(c, cx, cy, r):
     c.new_sub_path()
     c.arc(cx, cy, r, 0, 2 * math.pi)
@@ -221,7 +232,7 @@ def pill_button(c, x, y, w, h, fill, lw=LINE, radius=None):
 
 
 def arrow_button(c, w, h, direction, fill=MARIGOLD):
-    """A round button filling a w x h picture with a chunky white arrow (a grid's page arrows)."""
+    """A round page arrow filling a w x h picture: a round_button with a white arrow."""
     round_button(c, w / 2, h / 2 - 3, w / 2 - 6, fill)
     icon_arrow(c, w / 2, h / 2 - 2, w * 0.5, direction)
 
