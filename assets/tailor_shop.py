@@ -1,7 +1,7 @@
 """The tailor shop: the shop with the two sisters, the measuring tape and its board, the cutting
 table with its five tools, the cloth, the scissors, the dress parts, the sewing machine, the
-dress-up panel with three categories, and the sounds. The shared hint hand ("HandAni2.csb") and the
-completion effect ("CompletionEffect.csb") come from the spa's source."""
+dress-up panel with three categories, and the sounds. The hint hand ("HandAni2.csb") and the
+completion effect ("CompletionEffect.csb") are the shared ones."""
 
 import math
 
@@ -693,11 +693,11 @@ ARMS = (BODY + "/LeftArmBone1", BODY + "/RightArmBone1")
 
 
 def _breath():
-    """Breath keys only frames 0-60, so the other timeline of the same file leaves them alone."""
-    return [
-        track(BODY, "scale", [(0, [1, 1], "inOut"), (30, [1.0, 1.02], "inOut"), (60, [1, 1])]),
-        track(FACE, "position", [(0, [0, 112], "inOut"), (30, [0, 114], "inOut"), (60, [0, 112])]),
-    ]
+    """The upper body rises and falls a point at a time, so its pictures stay on whole pixels and are
+    copied, not resampled. Keyed only in frames 0-60: the other timeline of the file leaves it alone."""
+    bob = [(0, [0, 0], "step"), (12, [0, 1], "step"), (24, [0, 2], "step"), (36, [0, 1], "step"), (48, [0, 0], "step"),
+           (60, [0, 0])]
+    return [track(BODY, "position", bob)]
 
 
 def measured():
