@@ -18,6 +18,18 @@
 
 namespace mg {
 
+MiniGameLayout workshopLayout(int level) {
+    MiniGameLayout l;
+    l.level = level;
+    l.emitters = {"particles/endScene.plist", "particles/tinyExp.plist", "particles/moveParticle.plist"};
+    l.emitterPositions = {Vec2{480, 320}, Vec2{480, 320}, Vec2{510, 50}};
+    l.handPointerChild = "HandPointer";
+    l.handPointerFile = "HandAni2.csb";
+    l.handPointerClip = "HandAni";
+    l.completionEffect = "CompletionEffect.csb";
+    return l;
+}
+
 MiniGameScene::MiniGameScene(MiniGameLayout layout) : layout_(std::move(layout)) {}
 
 MiniGameScene::~MiniGameScene() = default;

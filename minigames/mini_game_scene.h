@@ -54,6 +54,11 @@ struct MiniGameLayout {
     std::string manifest;                       // the level's names, e.g. "levels/Breakfast.json"
 };
 
+// The layout the workshop levels share (tailor shop, jewellery, shoe making, spa, restaurant): a star
+// fountain, the touch sparkle and a trail from (510, 50); the scene's "HandPointer" running
+// "HandAni2.csb" with "HandAni" looped; the "CompletionEffect.csb" node. Head-up places are the level's.
+MiniGameLayout workshopLayout(int level);
+
 class MiniGameScene : public loadAd {
 public:
     static constexpr int kGridSlots = 2000;     // category × 100 + page × 10 + item

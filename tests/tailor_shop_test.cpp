@@ -67,19 +67,6 @@ public:
     double soundAfter(const std::string& path, double after) const {
         return traceTime(host, "sound", "path", path, after);
     }
-    // Log lines about the level's data: a missing clip, child, rest frame, picture or sound.
-    std::vector<std::string> dataProblems() const {
-        std::vector<std::string> out;
-        for (const TraceEvent& e : host.trace().find("log")) {
-            const std::string text = e.fieldText("text");
-            for (const char* what : {"clip", ".csb", ".json", ".png", ".plist", ".mp3"})
-                if (text.find(what) != std::string::npos) {
-                    out.push_back(text);
-                    break;
-                }
-        }
-        return out;
-    }
     // The touch sparkle: the frame's second emitter on the layer; it follows the moves of claimed touches.
     Vec2 sparkle() const {
         int seen = 0;
@@ -156,7 +143,7 @@ TEST_F(TailorShopTest, PlaysFromMeasuringToThePopupWithItsTimings) {
     EXPECT_FALSE(scene->getChildByName("home")->isVisible());
     EXPECT_FALSE(scene->getChildByName("next")->isVisible());
     EXPECT_EQ(host.trace().count("scene"), switches);
-    EXPECT_EQ(dataProblems(), std::vector<std::string>{});
+    EXPECT_EQ(dataProblems(host), std::vector<std::string>{});
     std::string err;
     host.writeShot("tailor_popup", &err);
 

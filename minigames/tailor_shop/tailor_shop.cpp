@@ -19,19 +19,12 @@ constexpr float kPencilRest = 0.67f, kBrushRest = 0.4f, kBrushCarried = 0.7f;
 constexpr double kCutLength = 2.6666;                 // seconds of one cutting clip
 
 MiniGameLayout tailorShopLayout() {
-    MiniGameLayout l;
-    l.level = 4;
+    MiniGameLayout l = workshopLayout(4);
     l.cameraPosition = {670, 40};
     l.cameraStartsHidden = true;
     l.nextPosition = {910, 40};
     l.homePosition = {750, 40};
     l.soundPosition = {830, 40};
-    l.emitters = {"particles/endScene.plist", "particles/tinyExp.plist", "particles/moveParticle.plist"};
-    l.emitterPositions = {Vec2{480, 320}, Vec2{480, 320}, Vec2{510, 50}};
-    l.handPointerChild = "HandPointer";
-    l.handPointerFile = "HandAni2.csb";
-    l.handPointerClip = "HandAni";
-    l.completionEffect = "CompletionEffect.csb";
     l.photoDelay = 1;
     l.pageTapClaims = false;
     l.manifest = "levels/TailorShop.json";
