@@ -144,6 +144,7 @@ bool MiniGameScene::frameTouchBegan(Vec2 world) {
         stopAllEffect();
         playEffect("sounds/selection.mp3");
         KeyValueStore::instance().setInt("HandPointerPosition", layout_.level);
+        homeTapped();
         leaveTo("GamePlaySceneSelection");
         return true;
     }

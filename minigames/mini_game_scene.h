@@ -74,9 +74,9 @@ public:
     using Arrival = std::function<void(Sprite* flying, Sprite* target)>;
     void updateTexture(int tag, const std::string& picture, Sprite* item, Sprite* target, Vec2 start,
                        Arrival arrived = {});
-    // Hides the head-up buttons, shows the photo frame and captures the screen.
-    void forwardButtonTapped();
-    void onScreenShot(bool succeed, const std::string& outputFile);
+    // Hides the head-up buttons, shows the photo frame and captures the screen (a level may add to it).
+    virtual void forwardButtonTapped();
+    virtual void onScreenShot(bool succeed, const std::string& outputFile);
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
@@ -107,6 +107,8 @@ protected:
     virtual void touchEnded(Vec2 point) {}
     // Called when a flown item has arrived on its target.
     virtual void applyItem(int tag, const std::string& picture, Sprite* flying, Sprite* target) {}
+    // Home was pressed: the level number is stored; the switch to the hub follows.
+    virtual void homeTapped() {}
 
     // --- the level kit ---------------------------------------------------------------------------
     // Offers touches to `piece` after the pieces added before it (the piece must outlive the scene's
