@@ -17,8 +17,8 @@ HAND_ANCHOR = [38 / 80, 1 - 8 / 110]     # the fingertip
 # ---- where things are (scene space, 960 x 640) --------------------------------------------------
 
 GIRL = (450, 30)                         # her feet
-GIRL_SCALE = 1.1
-MOUTH = (450, 360)
+GIRL_SCALE = 1.0
+MOUTH = (450, 330)                        # 300 above her feet
 BAG0, BAG1 = (388.81, 170.25), (339.81, 159.09)
 WARDROBE = (170, 330)                    # centre; 260 x 430
 KEYHOLE = (252, 330)
@@ -414,7 +414,9 @@ scene("Armatures/lastSceneGirl1.csb", girl_tree(),
       # Breath; toothBrush: the mouth open and the head bobbing while she brushes; splash: she
       # rinses, cheeks full, shaking her head, then smiles.
       timeline(fps=30, clips={"Breath": (0, 60), "toothBrush": (70, 100), "splash": (110, 175)}, tracks=[
-          track("MainBone/BodyBone", "scale", [(0, [1, 1], "inOut"), (30, [1.0, 1.02], "inOut"), (60, [1, 1])]),
+          # Breath moves the head and swings the arms a little; the body stays still (drawn unscaled).
+          track("MainBone/BodyBone/LeftArmBone1", "rotation", [(0, 8, "inOut"), (30, 11, "inOut"), (60, 8)]),
+          track("MainBone/BodyBone/RightArmBone1", "rotation", [(0, -8, "inOut"), (30, -11, "inOut"), (60, -8)]),
           track(FACE, "position", [(0, [0, 112], "inOut"), (30, [0, 114], "inOut"), (60, [0, 112]),
                                    (70, [0, 112], "inOut"), (78, [0, 115], "inOut"), (86, [0, 112], "inOut"),
                                    (94, [0, 115], "inOut"), (100, [0, 112])]),
@@ -730,8 +732,8 @@ tracks = [
     track("brush/paste", "visible", [(0, False), (410, True)]),
     pulse("brush", 460, 30, 1.18),
     # the glass goes to her mouth, tips and comes back
-    track("glass", "position", [(0, list(GLASS), "step"), (500, list(GLASS), "inOut"), (535, [MOUTH[0] + 60, 330]),
-                                (570, [MOUTH[0] + 60, 330], "inOut"), (600, list(GLASS)), *table_out(GLASS)]),
+    track("glass", "position", [(0, list(GLASS), "step"), (500, list(GLASS), "inOut"), (535, [MOUTH[0] + 60, MOUTH[1] - 30]),
+                                (570, [MOUTH[0] + 60, MOUTH[1] - 30], "inOut"), (600, list(GLASS)), *table_out(GLASS)]),
     track("glass", "rotation", [(500, 0, "inOut"), (535, -40, "inOut"), (560, -60, "inOut"), (575, -40, "inOut"),
                                 (600, 0)]),
     pulse("glass", 610, 30, 1.15),
@@ -761,7 +763,7 @@ scene("scenes/lastScene.csb",
           sprite("door1", B + "doorRight.png", anchor=[1, 0.5], position=[WARDROBE[0] + 120, WARDROBE[1] + 5], z=3),
           sprite("bgRect2", B + "rect.png", position=list(WARDROBE), scale=[32, 53], opacity=0, z=4),
           node("girl", position=list(GIRL), scale=GIRL_SCALE, z=5, instance="lastSceneGirl1.csb"),
-          sprite("brushRect", B + "germs.png", position=[MOUTH[0], MOUTH[1] - 8], z=6),
+          sprite("brushRect", B + "germs.png", position=[MOUTH[0], MOUTH[1] - 12], z=6),
           sprite("bag1", B + "bag1.png", position=list(BAG1), z=6),
           sprite("bag0", B + "bag0.png", position=list(BAG0), z=7),
           sprite("counter", B + "counter.png", position=list(COUNTER), z=7),

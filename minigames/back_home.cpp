@@ -44,6 +44,7 @@ MiniGameLayout backHomeLayout() {
     l.emitters = {"particles/endScene.plist", "particles/tinyExp.plist", "particles/moveParticle.plist"};
     l.emitterZ = {5, 6, 6};
     l.flightScale = 0.3f;
+    l.flightEndScale = 0.6f;
     l.pageTapClaims = false;
     l.manifest = "levels/BackHome.json";
     return l;
@@ -138,6 +139,11 @@ void GamePlaySceneLast::bindSteps() {
         after(this, 0.5, [this] {
             for (const char* door : {"door0", "door1"})
                 if (Node* n = bindChild(root, kScene, door)) n->runAction(scaleTo(0.5, 1.0f));
+            // Behind the closed doors the bags need no drawing.
+            after(this, 0.5, [this] {
+                showNode("cabinetBag0", false);
+                showNode("cabinetBag1", false);
+            });
             paste_.enabled = true;
             playClip(scene_, "btn1Anim", true);
         });

@@ -319,7 +319,7 @@ void MiniGameScene::updateTexture(int tag, const std::string& picture, Sprite* /
     std::weak_ptr<Node> targetRef = target->weak_from_this();
     Sprite* fly = flying.get();
     fly->runAction(sequence({
-        easeCubicInOutAction(spawn({moveTo(0.7, destination), scaleTo(0.7, 1)})),
+        easeCubicInOutAction(spawn({moveTo(0.7, destination), scaleTo(0.7, layout_.flightEndScale)})),
         call([this, tag, picture, fly, targetRef, arrived = std::move(arrived)] {
             auto t = targetRef.lock();
             if (!t) return;

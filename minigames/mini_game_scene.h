@@ -46,6 +46,7 @@ struct MiniGameLayout {
     std::string handPointerClip;                // looped at build, hand hidden
     std::string completionEffect;               // e.g. "CompletionEffect.csb"; "" = none
     float flightScale = 1;                      // start scale of a flying item
+    float flightEndScale = 1;                   // its scale on landing
     double photoDelay = 2;                      // seconds the photo stays before it drops away
     bool pageTapClaims = true;                  // whether a touch that pages the grid is claimed
     std::string manifest;                       // the level's names, e.g. "levels/Breakfast.json"

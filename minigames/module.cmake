@@ -24,5 +24,6 @@ marigold_test(story_test SOURCES ${CMAKE_SOURCE_DIR}/tests/story_test.cpp ${MARI
   LIBS marigold_host)
 if(MARIGOLD_BENCH)
   marigold_bench(minigames_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/minigames_bench.cpp ${MARIGOLD_LEVEL_WALKS}
+    ${CMAKE_SOURCE_DIR}/tests/support/back_home_walk.cpp
     LIBS marigold_host)
 endif()

@@ -126,7 +126,6 @@ TEST_F(BackHomeTest, PlaysFromTheKeyToTheBedAndCapturesTheBedroomIntoThePhotoSce
 
     t = step(kBackHomeBags);
     EXPECT_GE(soundAt(kVoice + "2.mp3", t), t);
-    EXPECT_TRUE(shown("cabinetBag0"));
     EXPECT_FLOAT_EQ(node("door0")->getScaleX(), 1.0f) << "the doors close on the bags";
     EXPECT_EQ(node("handP")->getOpacity(), 0);
 

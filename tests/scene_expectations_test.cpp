@@ -29,6 +29,7 @@ void PrintTo(const LevelNames& l, std::ostream* os) { *os << l.name; }
 const LevelNames kLevels[] = {
     {"breakfast", 1, "levels/Breakfast.json"},
     {"dressUp", 2, "levels/DressUp.json"},
+    {"backHome", 10, "levels/BackHome.json"},
 };
 
 class SceneExpectations : public ::testing::TestWithParam<LevelNames> {
