@@ -8,6 +8,7 @@ from assetgen import draw as d
 from assetgen import effect, emitter, manifest, node, picture, scene, sprite, timeline, track, tune, voice
 
 import _characters as ch
+import _scenery as sc
 
 B = "backhome/"             # data names of this level's pictures
 M = "misc/backhome/"        # where they are written
@@ -41,21 +42,8 @@ BED_FACE = (555, 286)                    # between her eyes
 
 @picture(M + "room.png", 960, 640, opaque=True)
 def room(c, w, h):
-    c.rectangle(0, 0, w, h)
-    c.set_source(d.vertical(0, h, d.hex_rgb("#C9B6F2"), d.hex_rgb("#E7D9FF")))
-    c.fill()
-    for x in range(0, w, 64):                          # wallpaper stripes
-        c.rectangle(x, 0, 26, h * 0.74)
-        d.set_colour(c, d.WHITE, 0.18)
-        c.fill()
-    c.rectangle(0, h * 0.74, w, h * 0.26)               # floor
-    c.set_source(d.vertical(h * 0.74, h, d.hex_rgb("#D9A56B"), d.hex_rgb("#C28A52")))
-    c.fill()
-    c.move_to(0, h * 0.74)
-    c.line_to(w, h * 0.74)
-    d.set_colour(c, d.INK)
-    c.set_line_width(5)
-    c.stroke()
+    sc.room_backdrop(c, w, h, (d.hex_rgb("#C9B6F2"), d.hex_rgb("#E7D9FF")), (d.hex_rgb("#D9A56B"), d.hex_rgb("#C28A52")),
+                     horizon=0.74, stripes=(64, 26, 0.18))
     # an evening window: sunset sky, first star, moon rising
     d.rounded_rect(c, 560, 70, 240, 190, 22)
     c.set_source(d.vertical(70, 260, d.hex_rgb("#5B4B9A"), d.hex_rgb("#FF9E7A"), d.hex_rgb("#FFD28A")))
@@ -477,23 +465,9 @@ def bedroom_button(c, w, h):
     d.fill_outline(c, d.SUNSHINE, d.INK, 2)
 
 
-@picture(M + "gridPanel.png", 300, 400)
-def grid_panel(c, w, h):
-    d.shape(c, lambda: d.rounded_rect(c, 6, 6, w - 12, h - 20, 34), d.WHITE, lw=5)
-    d.rounded_rect(c, 140, 24, 140, h - 56, 24)
-    d.set_colour(c, d.LILAC, 0.25)
-    c.fill()
-
-
-def _arrow(direction):
-    def draw_it(c, w, h):
-        d.round_button(c, w / 2, h / 2 - 3, w / 2 - 6, d.MARIGOLD)
-        d.icon_arrow(c, w / 2, h / 2 - 2, w * 0.5, direction)
-    return draw_it
-
-
-picture(M + "arrowUp.png", 76, 76, _arrow("up"))
-picture(M + "arrowDown.png", 76, 76, _arrow("down"))
+picture(M + "gridPanel.png", 300, 400, sc.grid_panel(d.LILAC))
+picture(M + "arrowUp.png", 76, 76, sc.page_arrow("up"))
+picture(M + "arrowDown.png", 76, 76, sc.page_arrow("down"))
 
 
 @picture(M + "done.png", 76, 76)
@@ -516,22 +490,13 @@ def done(c, w, h):
 
 @picture(M + "bedroom.png", 960, 640, opaque=True)
 def bedroom(c, w, h):
-    c.rectangle(0, 0, w, h)
-    c.set_source(d.vertical(0, h, d.hex_rgb("#8E7CC3"), d.hex_rgb("#B7A6E6")))
-    c.fill()
+    sc.room_backdrop(c, w, h, (d.hex_rgb("#8E7CC3"), d.hex_rgb("#B7A6E6")), (d.hex_rgb("#A9794F"), d.hex_rgb("#8C6040")),
+                     horizon=0.74)
     for y in range(30, int(h * 0.7), 70):               # a wallpaper of little stars
         for x in range(30 + (y // 70 % 2) * 35, w, 70):
             d.star(c, x, y, 6)
             d.set_colour(c, d.WHITE, 0.3)
             c.fill()
-    c.rectangle(0, h * 0.74, w, h * 0.26)               # floor
-    c.set_source(d.vertical(h * 0.74, h, d.hex_rgb("#A9794F"), d.hex_rgb("#8C6040")))
-    c.fill()
-    c.move_to(0, h * 0.74)
-    c.line_to(w, h * 0.74)
-    d.set_colour(c, d.INK)
-    c.set_line_width(5)
-    c.stroke()
     # the night window: moon and stars
     d.rounded_rect(c, 380, 60, 200, 170, 22)
     c.set_source(d.vertical(60, 230, d.hex_rgb("#1F2A5A"), d.hex_rgb("#3B4C8C")))
@@ -700,7 +665,7 @@ COUNTER = (700, 85)
 
 def table_out(at):
     """Keys of the counter sliding down out of the picture with what stands on it (tableBack)."""
-    return [(650, list(at), "in"), (680, [at[0], at[1] - 220])]
+    return [(650, list(at), "in"), (680, [at[0], at[1] - 300])]
 
 
 tracks = [

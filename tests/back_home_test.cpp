@@ -3,9 +3,8 @@
 // capture, and the end of the story: the photo saved to the album and home to the main menu.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -33,13 +32,11 @@ const std::string kVoice = "sounds/back-to-home/speaking/";
 const std::string kSounds = "sounds/back-to-home/";
 const char* const kGirl = "girl/MainBone/BodyBone/";
 
-std::vector<std::string> listFolder(const std::string& dir) {
+// Names in a folder (none when it does not exist).
+std::vector<std::string> namesIn(const std::string& dir) {
     std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (e->d_name[0] != '.') names.push_back(e->d_name);
-        ::closedir(d);
-    }
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
     return names;
 }
 
@@ -185,11 +182,7 @@ TEST_F(BackHomeTest, PlaysFromTheKeyToTheBedAndCapturesTheBedroomIntoThePhotoSce
 
     // The capture: the popup hides, the picture is written, then a 0.8 s fade to the photo.
     t = now();
-    ASSERT_EQ(run("tap @capture\n"), 0);
-    EXPECT_FALSE(shown("levelUpMenu"));
-    host.advanceTicks(1);
-    captureEncoder().waitIdle();
-    host.advanceTicks(1);
+    ASSERT_EQ(takePhoto(host, [this] { EXPECT_FALSE(shown("levelUpMenu")); }, "@capture"), 0);
     ASSERT_EQ(run("expect trace capture ok=true\n"), 0);
     EXPECT_EQ(host.trace().count("sound", "path", "sounds/camera.mp3"), 2u);
     const double switched = traceTime(host, "scene", "class", "GamePlaySceneSnapShot", t);
@@ -296,11 +289,7 @@ TEST_F(BackHomeTest, AFailedCaptureBringsThePopupAndTheTouchesBack) {
     const size_t listeners = EventDispatcher::instance().listenerCount();
     const std::string writable = FileUtils::instance().writablePath();
     FileUtils::instance().setWritablePath(::testing::TempDir() + "no/such/folder/");
-    ASSERT_EQ(run("tap @capture\n"), 0);
-    EXPECT_FALSE(EventDispatcher::instance().isEnabled());
-    host.advanceTicks(1);
-    captureEncoder().waitIdle();
-    host.advanceTicks(1);
+    ASSERT_EQ(takePhoto(host, [] { EXPECT_FALSE(EventDispatcher::instance().isEnabled()); }, "@capture"), 0);
     FileUtils::instance().setWritablePath(writable);
     ASSERT_EQ(run("expect trace capture ok=false\nwait 1\nexpect scene GamePlaySceneLast\n"), 0);
     EXPECT_TRUE(EventDispatcher::instance().isEnabled());
@@ -336,13 +325,11 @@ TEST(BackHomeStory, FromTheBedroomToThePhotoTheAlbumAndTheMainMenu) {
     ASSERT_EQ(captureBedroom(host), 0);
 
     const std::string album = host.writablePath() + "/album";
-    EXPECT_TRUE(listFolder(album).empty());
-    ASSERT_EQ(host.runScript("wait 0.5\nexpect visible @save\ntap @save\n"), 0);
-    host.advanceTicks(1);
-    captureEncoder().waitIdle();
-    host.advanceTicks(1);
+    EXPECT_TRUE(namesIn(album).empty());
+    ASSERT_EQ(host.runScript("wait 0.5\nexpect visible @save\n"), 0);
+    ASSERT_EQ(takePhoto(host, {}, "@save"), 0);
     ASSERT_EQ(host.runScript("wait 0.5\nexpect trace send name=savePhoto\nexpect trace photo ok=true\n"), 0);
-    const auto saved = listFolder(album);
+    const auto saved = namesIn(album);
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved.front().rfind("MarigoldParade_", 0), 0u) << saved.front();
 

@@ -1,10 +1,6 @@
 // The back-home chain as script steps, and the capture into the photo scene.
 #include "tests/support/back_home_walk.h"
 
-#include "engine/app/director.h"
-#include "engine/render/capture_encoder.h"
-#include "engine/render/screen_capture.h"
-
 namespace mg {
 
 const std::vector<WalkStep>& backHomeWalk() {
@@ -29,10 +25,7 @@ const std::vector<WalkStep>& backHomeWalk() {
 }
 
 int captureBedroom(HeadlessHost& host) {
-    if (int rc = host.runScript("tap @capture\n", "capture")) return rc;
-    host.advanceTicks(1);  // the frame is composited and handed to the encoder
-    captureEncoder().waitIdle();
-    host.advanceTicks(1);  // the result comes back on the main thread
+    if (int rc = takePhoto(host, {}, "@capture")) return rc;
     return host.runScript("wait 1\nexpect trace capture ok=true\nexpect scene GamePlaySceneSnapShot\n", "capture");
 }
 
