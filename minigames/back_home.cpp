@@ -24,9 +24,14 @@ constexpr const char* kVoice = "sounds/back-to-home/speaking/";
 constexpr const char* kSounds = "sounds/back-to-home/";
 constexpr int kEndBurst = 0;    // emitter "particles/endScene.plist": the end-of-story burst
 
-// The girl's skins, from the girl node.
+// The girl's skins, from her body bone: what each category dresses, and the gown's sleeves.
 constexpr const char* kBody = "MainBone/BodyBone/";
-const char* const kSkins[2] = {"MainBone/BodyBone/DressUpperBone/dress", "MainBone/BodyBone/FaceBone/hairBone/cap"};
+const char* const kSkins[2] = {"DressUpperBone/dress", "FaceBone/hairBone/cap"};
+struct Sleeve {
+    const char* folder;
+    const char* skin;
+};
+const Sleeve kSleeves[2] = {{"left", "LeftArmBone1/dressLeftArm"}, {"right", "RightArmBone1/dressRightArm"}};
 
 std::string folder(int category) { return "dresses/item" + std::to_string(category) + "/"; }
 // Item slots of a grid page, top to bottom, in the grid's own space.
@@ -241,7 +246,7 @@ void GamePlaySceneLast::fillGrid() {
     done_ = bindChild(root, kScene, "grid/done");
     for (int c = 0; c < 2; ++c) {
         categoryButtons_[static_cast<size_t>(c)] = bindChild(root, kScene, "button" + std::to_string(c));
-        skins_[static_cast<size_t>(c)] = bindChild<Sprite>(girlNode_, kGirl, kSkins[c]);
+        skins_[static_cast<size_t>(c)] = bindChild<Sprite>(girlNode_, kGirl, std::string(kBody) + kSkins[c]);
     }
     categoryCount = 2;
     pageCount = 2;
@@ -333,13 +338,11 @@ void GamePlaySceneLast::dressed(int category, int item, Sprite* flying, Sprite* 
     if (category == 0) {
         for (const char* day : {"DressUpperBone/Dress1", "DressBoneDown/Dress2"})
             if (Node* skin = bindChild(girlNode_, kGirl, std::string(kBody) + day)) skin->setVisible(false);
-        for (const char* side : {"left", "right"}) {
-            const std::string path = std::string(kBody) + (side[0] == 'l' ? "LeftArmBone1/dressLeftArm" : "RightArmBone1/dressRightArm");
-            if (auto* sleeve = bindChild<Sprite>(girlNode_, kGirl, path)) {
-                sleeve->setTexture(folder(0) + side + "/" + n + ".png");
+        for (const Sleeve& s : kSleeves)
+            if (auto* sleeve = bindChild<Sprite>(girlNode_, kGirl, std::string(kBody) + s.skin)) {
+                sleeve->setTexture(folder(0) + s.folder + "/" + n + ".png");
                 sleeve->setVisible(true);
             }
-        }
     } else {
         playEffect("sounds/nice.mp3");
     }

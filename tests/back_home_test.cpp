@@ -282,6 +282,16 @@ TEST_F(BackHomeTest, HomeStoresZeroAndBringsTheMenuTuneBack) {
     EXPECT_GE(traceTime(host, "music", "path", "sounds/bg.mp3", t), t);
 }
 
+TEST_F(BackHomeTest, ThePopupsReplayStartsTheLevelAgain) {
+    walkTo(kBackHomeSteps);
+    const double t = now();
+    ASSERT_EQ(run("tap @replay\n"), 0);
+    ASSERT_TRUE(waitForOpening(host, "GamePlaySceneLast", kVoice + "start.mp3", t));
+    EXPECT_EQ(sounds(kVoice + "start.mp3"), 2u) << "a fresh scene opens again";
+    EXPECT_TRUE(shown("bag0"));
+    EXPECT_TRUE(shown("girl"));
+}
+
 // The camera step holds every listener off while it captures; a failed capture must give the
 // popup, the touches and the back key back instead of leaving a dead screen.
 TEST_F(BackHomeTest, AFailedCaptureBringsThePopupAndTheTouchesBack) {
@@ -317,9 +327,10 @@ TEST(BackHomeStory, FromTheBedroomToThePhotoTheAlbumAndTheMainMenu) {
     o.noAds = true;
     std::string err;
     ASSERT_TRUE(host.boot(o, &err)) << err;
-    host.advance(7);
+    // From the menu through the hub's last level button.
+    ASSERT_EQ(host.runScript("wait 7\ntap @MainMenu/Play\nwait 5.6\nexpect scene GamePlaySceneSelection\n"), 0);
     const double since = Director::instance().time();
-    Director::instance().replaceScene(SceneRegistry::instance().createLevel(10));
+    ASSERT_EQ(host.runScript("tap @SelectionScene/button9\n"), 0);
     ASSERT_TRUE(waitForOpening(host, "GamePlaySceneLast", "sounds/back-to-home/speaking/start.mp3", since));
     ASSERT_EQ(runWalk(host, backHomeWalk()), 0);
     ASSERT_EQ(captureBedroom(host), 0);
