@@ -3,6 +3,7 @@
 // capture, and the end of the story: the photo saved to the album and home to the main menu.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -320,6 +321,7 @@ TEST_F(BackHomeTest, AFailedCaptureBringsThePopupAndTheTouchesBack) {
 // The end of the story from the last level: photo scene, save into the album, home to the menu.
 TEST(BackHomeStory, FromTheBedroomToThePhotoTheAlbumAndTheMainMenu) {
     setLogToStderr(false);
+    const auto wall0 = std::chrono::steady_clock::now();
     HeadlessHost host;
     HeadlessOptions o;
     o.outDir = ::testing::TempDir();
@@ -346,6 +348,11 @@ TEST(BackHomeStory, FromTheBedroomToThePhotoTheAlbumAndTheMainMenu) {
 
     ASSERT_EQ(host.runScript("tap @home\nwait 1\nexpect scene MainMenu\n"), 0);
     captureEncoder().waitIdle();
+    // Measured, not asserted: the figure goes to the log.
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    const double game = Director::instance().time();
+    std::printf("[back home] %.1f s of game time in %.3f s of wall time: %.0fx real time\n", game, wall,
+                wall > 0 ? game / wall : 0.0);
 }
 
 // Screenshots of every step, for looking at by hand:
