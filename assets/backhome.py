@@ -794,13 +794,11 @@ effect(S + "button-turn-off.mp3",                    # the lamp's switch: click
        ["synth", "0.03", "whitenoise", "highpass", "3000", "fade", "q", "0.001", "0.03", "0.02"],
        ["synth", "0.05", "sine", "0", "vol", "0"],
        ["synth", "0.04", "square", "220", "fade", "q", "0.001", "0.04", "0.03", "gain", "-10"])
-# The music box's lullaby: a slow waltz-like loop, 8 bars at 72 bpm.
+# The music box's lullaby: a slow loop of 4 bars at 72 bpm.
 tune(S + "sleeping-music-turn-on.mp3", bpm=72, tracks=[
     {"wave": "pluck", "gain": -2, "release": 0.2, "notes":
-        "E5:1 G5:1 E5:1 D5:1 C5:2 r:1 G4:1  A4:1 C5:1 E5:1 D5:1 G4:2 r:2  "
-        "E5:1 G5:1 E5:1 D5:1 C5:2 r:1 A4:1  G4:1 D5:1 C5:1 B4:1 C5:3 r:1"},
-    {"wave": "triangle", "gain": -8, "release": 0.3, "notes":
-        "C4+G4:4 F3+C4:4 A3+E4:4 G3+D4:4 C4+G4:4 F3+A3:4 G3+B3:4 C4+E4:4"},
+        "E5:1 G5:1 E5:1 D5:1 C5:2 r:1 G4:1  G4:1 D5:1 C5:1 B4:1 C5:3 r:1"},
+    {"wave": "triangle", "gain": -8, "release": 0.3, "notes": "C4+G4:4 F3+C4:4 G3+D4:4 C4+E4:4"},
 ])
 effect("sounds/applyItem.mp3",                       # a soft whoosh that lands
        ["synth", "0.35", "pinknoise", "sinc", "600-4000", "fade", "q", "0.2", "0.35", "0.1", "gain", "-6"],
