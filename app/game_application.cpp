@@ -1,11 +1,16 @@
 // GameApplication: engine set-up and the first scene.
 #include "app/game_application.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+
 #include "app/game_entry.h"
 #include "engine/app/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
 #include "engine/scene/sprite.h"
+#include "engine/services/log.h"
 #include "engine/services/store/store.h"
 #include "framework/message_bridge.h"
 #include "framework/scene_registry.h"
@@ -21,6 +26,8 @@ void addGameSearchPaths() {
 const Size designResolutionSize(960, 640);
 
 GameApplication::GameApplication() = default;
+
+GameApplication::GameApplication(GameOptions options) : options_(std::move(options)) {}
 
 GameApplication::~GameApplication() = default;
 
@@ -48,6 +55,7 @@ bool GameApplication::applicationDidFinishLaunching() {
                                                       ResolutionPolicy::ExactFit);
     // Behind the paths already present.
     addGameSearchPaths();
+    choosePictureSet();
     // The policy notice first, once the start-up scenes have registered it.
     SceneRegistry& scenes = SceneRegistry::instance();
     std::shared_ptr<Scene> first =
@@ -104,9 +112,35 @@ bool StartupPlaceholder::init() {
     return true;
 }
 
+void GameApplication::choosePictureSet() {
+    FileUtils& files = FileUtils::instance();
+    files.setDensePictures({}, 1);
+    const std::string& art = options_.art;
+    if (art != "1x" && art != "2x" && art != "auto") log("unknown picture set \"" + art + "\"; choosing by screen size");
+    if (art == "1x") return;
+    if (art != "2x") {
+        const View* view = Director::instance().getView();
+        const Size frame = view ? view->getFrameSize() : designResolutionSize;
+        const float drawn = std::max(frame.width / designResolutionSize.width, frame.height / designResolutionSize.height);
+        if (drawn < 1.5f) return;
+    }
+    std::string root = options_.densePictures;
+    if (root.empty()) {
+        root = files.resourceRoot();
+        while (root.size() > 1 && root.back() == '/') root.pop_back();
+        root += "-2x";
+    }
+    struct stat st;
+    if (::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        log("no 2x picture set at " + root + "; drawing the 1x pictures");
+        return;
+    }
+    files.setDensePictures(root, 2);
+}
+
 std::unique_ptr<Application> makeGameApplication(const GameOptions& options) {
     if (!options.promotionServer.empty()) Promotion::setServer(options.promotionServer);
-    return std::make_unique<GameApplication>();
+    return std::make_unique<GameApplication>(options);
 }
 
 }  // namespace mg

@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/app/application.h"
 #include "engine/math/geometry.h"
+#include "app/game_entry.h"
 #include "framework/load_ad.h"
 
 namespace mg {
@@ -17,6 +18,7 @@ void addGameSearchPaths();
 class GameApplication : public Application {
 public:
     GameApplication();
+    explicit GameApplication(GameOptions options);
     ~GameApplication() override;
 
     // Hands the surface attributes (8/8/8/8 colour, 24 depth, 8 stencil bits) to the view.
@@ -26,6 +28,11 @@ public:
     // Only stop / start the frame loop: audio, the store and the running scene are left alone.
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+private:
+    // Points the picture lookup at the 2x set when the options and the window ask for it.
+    void choosePictureSet();
+    GameOptions options_;
 };
 
 // The first scene until the start-up scenes register "Policy": a friendly title screen on

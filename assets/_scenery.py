@@ -1,5 +1,4 @@
-"""Scenery several levels share: a room's wall and floor, the white item-grid panel and its round
-page arrows."""
+"""Scenery several levels share: a room's wall and floor, and the white item-grid panel."""
 
 from assetgen import draw as d
 
@@ -36,10 +35,3 @@ def grid_panel(tint):
         c.fill()
     return draw_it
 
-
-def page_arrow(direction):
-    """A round marigold button with an arrow: "up" or "down"."""
-    def draw_it(c, w, h):
-        d.round_button(c, w / 2, h / 2 - 3, w / 2 - 6, d.MARIGOLD)
-        d.icon_arrow(c, w / 2, h / 2 - 2, w * 0.5, direction)
-    return draw_it

@@ -141,14 +141,7 @@ def _bag(colour, handle, heart):
         c.set_line_width(4)
         c.stroke()
 
-        def body():
-            c.new_sub_path()
-            c.move_to(10, 34)
-            c.line_to(w - 10, 34)
-            c.line_to(w - 4, h - 12)
-            c.line_to(4, h - 12)
-            c.close_path()
-        d.shape(c, body, d.vertical(34, h, d.lighter(colour, 0.25), colour))
+        d.shape(c, lambda: d.trapezoid(c, w, 10, 4, 34, h - 12), d.vertical(34, h, d.lighter(colour, 0.25), colour))
         if heart:
             d.heart(c, w / 2, h / 2 + 14, 30)
         else:
@@ -266,19 +259,8 @@ def paste_tube(c, w, h):
 
 @picture(M + "glass.png", 70, 96)
 def glass(c, w, h):
-    def path():
-        c.new_sub_path()
-        c.move_to(8, 8)
-        c.line_to(w - 8, 8)
-        c.line_to(w - 14, h - 16)
-        c.line_to(14, h - 16)
-        c.close_path()
-    d.shape(c, path, d.hex_rgb("#EAF7FF"))
-    c.move_to(12, 36)
-    c.line_to(w - 12, 36)
-    c.line_to(w - 15, h - 19)
-    c.line_to(15, h - 19)
-    c.close_path()
+    d.shape(c, lambda: d.trapezoid(c, w, 8, 14, 8, h - 16), d.hex_rgb("#EAF7FF"))
+    d.trapezoid(c, w, 12, 15, 36, h - 19)              # the water
     d.set_colour(c, d.SKY, 0.65)
     c.fill()
     d.rounded_rect(c, 16, 14, 8, 50, 4)
@@ -466,8 +448,8 @@ def bedroom_button(c, w, h):
 
 
 picture(M + "gridPanel.png", 300, 400, sc.grid_panel(d.LILAC))
-picture(M + "arrowUp.png", 76, 76, sc.page_arrow("up"))
-picture(M + "arrowDown.png", 76, 76, sc.page_arrow("down"))
+picture(M + "arrowUp.png", 76, 76, lambda c, w, h: d.arrow_button(c, w, h, "up"))
+picture(M + "arrowDown.png", 76, 76, lambda c, w, h: d.arrow_button(c, w, h, "down"))
 
 
 @picture(M + "done.png", 76, 76)

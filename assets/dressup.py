@@ -361,8 +361,8 @@ SELECTED_RING = sprite("selected", "DressUp/selectedRing.png", position=[BTN / 2
 
 
 picture("misc/DressUp/gridPanel.png", 300, 400, sc.grid_panel(d.PINK))
-picture("misc/DressUp/arrowDown.png", 80, 80, sc.page_arrow("down"))
-picture("misc/DressUp/arrowUp.png", 80, 80, sc.page_arrow("up"))
+picture("misc/DressUp/arrowDown.png", 80, 80, lambda c, w, h: d.arrow_button(c, w, h, "down"))
+picture("misc/DressUp/arrowUp.png", 80, 80, lambda c, w, h: d.arrow_button(c, w, h, "up"))
 
 
 @picture("misc/DressUp/girlPopUp.png", 300, 200)

@@ -50,6 +50,7 @@ MiniGameLayout backHomeLayout() {
     l.emitterZ = {5, 6, 6};
     l.flightScale = 0.3f;
     l.flightEndScale = 0.6f;
+    l.flightClosesGrid = false;   // the grid stays for another pick or done
     l.pageTapClaims = false;
     l.manifest = "levels/BackHome.json";
     return l;
@@ -350,9 +351,6 @@ void GamePlaySceneLast::dressed(int category, int item, Sprite* flying, Sprite* 
     target->setTexture(folder(category) + n + ".png");
     after(this, 0.5, [this] { enableSceneTouch(); });
     if (flying) flying->removeFromParent();
-    // The grid stays open: another pick, or done.
-    if (gridPanel) gridPanel->setVisible(true);
-    gridFun();
 }
 
 // --- the bedroom ---------------------------------------------------------------------------------

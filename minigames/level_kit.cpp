@@ -50,6 +50,7 @@ void DragTarget::moved(Vec2 world) {
     if (!dragging_ || !node) return;
     placeAtWorld(node, world);
     for (Node* f : followers) placeAtWorld(f, world);
+    if (onMove) onMove();
     for (size_t i = 0; i < targets.size(); ++i) {
         if (!nodesOverlap(node, targets[i])) continue;
         const int t = static_cast<int>(i);

@@ -72,6 +72,7 @@ public:
     bool returnsOnDrop = false;         // jumps home after a drop as well
     std::string pickUpSound;            // played at the press ("" = none)
     std::function<void()> onPickUp;     // at the press
+    std::function<void()> onMove;       // every carried move, after the piece moved, before the drop test
     std::function<bool(int target)> accepts;   // may refuse a target (empty: all accepted)
     std::function<void(int target)> onDone;    // dropped on targets[target]
     std::function<void()> onRelease;    // a short release, right after the jump back

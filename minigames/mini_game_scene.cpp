@@ -302,7 +302,7 @@ void MiniGameScene::updateTexture(int tag, const std::string& picture, Sprite* /
     const Node* parent = target->getParent();
     const Vec2 world = parent ? parent->convertToWorldSpace(target->getPosition()) : target->getPosition();
     const Vec2 destination = convertToNodeSpace(world);
-    gridFunOut();
+    if (layout_.flightClosesGrid) gridFunOut();
 
     auto flying = Sprite::create(picture);
     flying->setName("flight");
@@ -310,7 +310,7 @@ void MiniGameScene::updateTexture(int tag, const std::string& picture, Sprite* /
     flying->setScale(layout_.flightScale);
     addChild(flying, 5);
 
-    if (ParticleEmitter* trail = emitters_[2]) {
+    if (ParticleEmitter* trail = layout_.flightTrail ? emitters_[2] : nullptr) {
         trail->setPosition(start);
         trail->resetSystem();
         trail->runAction(sequence({moveTo(0.7, destination), call([trail] { trail->stopSystem(); }), delay(1)}));

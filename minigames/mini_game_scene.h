@@ -47,6 +47,8 @@ struct MiniGameLayout {
     std::string completionEffect;               // e.g. "CompletionEffect.csb"; "" = none
     float flightScale = 1;                      // start scale of a flying item
     float flightEndScale = 1;                   // its scale on landing
+    bool flightClosesGrid = true;               // updateTexture hides the grid before the flight
+    bool flightTrail = true;                    // the third emitter follows a flying item
     double photoDelay = 2;                      // seconds the photo stays before it drops away
     bool pageTapClaims = true;                  // whether a touch that pages the grid is claimed
     std::string manifest;                       // the level's names, e.g. "levels/Breakfast.json"

@@ -1,4 +1,4 @@
-# The mini-games: the shared frame and one source pair per level, with their tests and benchmark.
+# The mini-games: the shared frame and one source pair (or folder) per level, with their tests and benchmark.
 marigold_game_folder(marigold_minigames minigames
   NEEDS marigold_menus marigold_promotion marigold_framework marigold_engine)
 target_sources(marigold_minigames PRIVATE
@@ -6,24 +6,30 @@ target_sources(marigold_minigames PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/level_kit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/breakfast.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dress_up.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/make_up.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/jewellery_making.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/earrings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/bracelet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shoes_making.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/spa.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/restaurant.cpp
   ${CMAKE_CURRENT_LIST_DIR}/back_home.cpp)
-set(MARIGOLD_LEVEL_WALKS ${CMAKE_SOURCE_DIR}/tests/support/level_walks.cpp)
-marigold_test(breakfast_test SOURCES ${CMAKE_SOURCE_DIR}/tests/breakfast_test.cpp ${MARIGOLD_LEVEL_WALKS}
-  LIBS marigold_host)
-marigold_test(dressup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/dressup_test.cpp ${MARIGOLD_LEVEL_WALKS}
-  LIBS marigold_host)
-marigold_test(back_home_test SOURCES ${CMAKE_SOURCE_DIR}/tests/back_home_test.cpp ${MARIGOLD_LEVEL_WALKS}
-  ${CMAKE_SOURCE_DIR}/tests/support/back_home_walk.cpp LIBS marigold_host)
-marigold_test(scene_expectations_test SOURCES ${CMAKE_SOURCE_DIR}/tests/scene_expectations_test.cpp
-  LIBS marigold_host)
-marigold_test(minigames_test SOURCES ${CMAKE_SOURCE_DIR}/tests/minigames_test.cpp ${MARIGOLD_LEVEL_WALKS}
-  LIBS marigold_host)
-marigold_test(level_kit_test SOURCES ${CMAKE_SOURCE_DIR}/tests/level_kit_test.cpp ${MARIGOLD_LEVEL_WALKS}
-  LIBS marigold_host)
-marigold_test(story_test SOURCES ${CMAKE_SOURCE_DIR}/tests/story_test.cpp ${MARIGOLD_LEVEL_WALKS}
-  LIBS marigold_host)
+
+# Each level's play-through as script steps, shared by its test, the story test and the benchmarks.
+set(MARIGOLD_LEVEL_WALKS
+  ${CMAKE_SOURCE_DIR}/tests/support/level_walks.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/makeup_walk.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/jewellery_walk.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/shoes_making_walk.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/spa_walk.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/restaurant_walk.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/back_home_walk.cpp)
+
+foreach(test breakfast dressup makeup jewellery shoes_making spa restaurant back_home scene_expectations minigames level_kit story)
+  marigold_test(${test}_test SOURCES ${CMAKE_SOURCE_DIR}/tests/${test}_test.cpp ${MARIGOLD_LEVEL_WALKS}
+    LIBS marigold_host)
+endforeach()
 if(MARIGOLD_BENCH)
   marigold_bench(minigames_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/minigames_bench.cpp ${MARIGOLD_LEVEL_WALKS}
-    ${CMAKE_SOURCE_DIR}/tests/support/back_home_walk.cpp
     LIBS marigold_host)
 endif()

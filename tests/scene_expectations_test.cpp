@@ -29,6 +29,11 @@ void PrintTo(const LevelNames& l, std::ostream* os) { *os << l.name; }
 const LevelNames kLevels[] = {
     {"breakfast", 1, "levels/Breakfast.json"},
     {"dressUp", 2, "levels/DressUp.json"},
+    {"makeUp", 3, "levels/MakeUp.json"},
+    {"jewelleryMaking", 5, "levels/JewleryMaking.json"},
+    {"spa", 7, "levels/Spa.json"},
+    {"restaurant", 9, "levels/Resturant.json"},
+    {"shoesMaking", 6, "levels/ShoesMaking.json"},
     {"backHome", 10, "levels/BackHome.json"},
 };
 

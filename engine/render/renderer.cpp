@@ -108,11 +108,15 @@ void Renderer::drawTextureRect(const Texture& texture, const Rect& texels, const
 void Renderer::drawSprite(const Sprite& sprite, const Affine& toCanvas, float opacity) {
     const Texture* tex = sprite.getTexture().get();
     if (!tex) return;
+    // The texture rectangle is in points; a denser picture has more texels to each.
+    const float d = tex->density();
     const Rect& r = sprite.getTextureRect();
+    const Rect texels(r.origin.x * d, r.origin.y * d, r.size.width * d, r.size.height * d);
     const Size s = sprite.getContentSize();
     // Content may be sized apart from the texels (a stretched sprite).
-    Affine fit = Affine::scale(r.size.width > 0 ? s.width / r.size.width : 1, r.size.height > 0 ? s.height / r.size.height : 1);
-    drawTextureRect(*tex, r, fit.concat(toCanvas), opacity, sprite.getColor(), sprite.getBlendMode(),
+    Affine fit = Affine::scale(texels.size.width > 0 ? s.width / texels.size.width : 1,
+                               texels.size.height > 0 ? s.height / texels.size.height : 1);
+    drawTextureRect(*tex, texels, fit.concat(toCanvas), opacity, sprite.getColor(), sprite.getBlendMode(),
                     sprite.isFlippedX());
 }
 
@@ -124,9 +128,10 @@ void Renderer::drawProgressBar(const ProgressBar& bar, const Affine& toCanvas, f
     const Rect& full = sprite->getTextureRect();
     Size s = bar.getContentSize();
     if (fill.size.width <= 0 || fill.size.height <= 0 || s.width <= 0 || s.height <= 0) return;
-    float kx = full.size.width / s.width, ky = full.size.height / s.height;
+    const float d = tex->density();
+    float kx = full.size.width * d / s.width, ky = full.size.height * d / s.height;
     // The fill's texels: x from the left, y measured from the picture's top.
-    Rect texels(full.origin.x + fill.origin.x * kx, full.origin.y + (s.height - fill.maxY()) * ky,
+    Rect texels(full.origin.x * d + fill.origin.x * kx, full.origin.y * d + (s.height - fill.maxY()) * ky,
                 fill.size.width * kx, fill.size.height * ky);
     Affine place = Affine::scale(1 / kx, 1 / ky).concat(Affine::translation(fill.origin.x, fill.origin.y));
     drawTextureRect(*tex, texels, place.concat(toCanvas), opacity, bar.getColor(), BlendMode::Normal);

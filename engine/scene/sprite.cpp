@@ -14,14 +14,23 @@ Picture loadPicture(const std::string& name) {
     Picture p;
     p.name = name;
     if (name.empty()) return p;
-    std::string full = FileUtils::instance().fullPathForFilename(name);
-    if (full.empty()) {
-        static std::set<std::string> reported;
-        if (reported.insert(name).second) log("picture not found: " + name);
-        return p;
+    FileUtils& files = FileUtils::instance();
+    static std::set<std::string> reported, denseMissing;
+    // The denser set first, when the screen uses one; its twin of the 1x set otherwise.
+    if (!files.densePictureRoot().empty() && name.front() != '/') {
+        const std::string dense = files.fullPathForDensePicture(name);
+        if (!dense.empty()) p.texture = TextureCache::instance().get(dense, files.densePictureDensity());
+        if (!p.texture && denseMissing.insert(name).second) log("no 2x picture, drawing the 1x one: " + name);
     }
-    p.texture = TextureCache::instance().get(full);
-    if (p.texture) p.size = p.texture->size();
+    if (!p.texture) {
+        std::string full = files.fullPathForFilename(name);
+        if (full.empty()) {
+            if (reported.insert(name).second) log("picture not found: " + name);
+            return p;
+        }
+        p.texture = TextureCache::instance().get(full);
+    }
+    if (p.texture) p.size = p.texture->pointSize();
     return p;
 }
 

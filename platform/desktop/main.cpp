@@ -18,7 +18,7 @@ namespace {
 int usage(FILE* out) {
     std::fprintf(out,
                  "usage: marigold [--resources DIR] [--writable DIR] [--album DIR] [--no-ads]\n"
-                 "                [--promo-server URL] [--size WxH] [--fullscreen]\n"
+                 "                [--promo-server URL] [--art 1x|2x|auto] [--size WxH] [--fullscreen]\n"
                  "                [--screenshot-after SECONDS FILE] [--quit-after SECONDS] [--echo-input]\n");
     return 2;
 }
@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
         if (a == "--writable" && value(&options.writable)) continue;
         if (a == "--album" && value(&options.albumFolder)) continue;
         if (a == "--promo-server" && value(&game.promotionServer)) continue;
+        if (a == "--art" && value(&game.art)) continue;
         if (a == "--no-ads") {
             options.noAds = true;
             continue;

@@ -15,7 +15,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: marigold-headless [--script FILE] [--trace FILE] [--out DIR] [--size WxH]\n"
                  "                         [--resources DIR] [--writable DIR] [--seed N]\n"
-                 "                         [--java silent|simulated] [--no-ads] [--promo-server URL]\n");
+                 "                         [--java silent|simulated] [--no-ads] [--promo-server URL] [--art 1x|2x|auto]\n");
     return 2;
 }
 
@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
             continue;
         }
         if (a == "--promo-server" && value(&options.promotionServer)) continue;
+        if (a == "--art" && value(&options.art)) continue;
         if (a == "--help" || a == "-h") {
             usage();
             return 0;
