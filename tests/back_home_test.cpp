@@ -80,18 +80,6 @@ protected:
         auto* s = dynamic_cast<Sprite*>(node(path));
         return s ? s->getPictureName() : "(missing)";
     }
-    std::vector<std::string> dataProblems() const {
-        std::vector<std::string> out;
-        for (const TraceEvent& e : host.trace().find("log")) {
-            const std::string text = e.fieldText("text");
-            for (const char* what : {"clip", ".csb", ".png", ".plist", ".mp3", "not found", "no child"})
-                if (text.find(what) != std::string::npos) {
-                    out.push_back(text);
-                    break;
-                }
-        }
-        return out;
-    }
     // A press on `from`, `moves` moves to `to` (no release).
     void hold(const std::string& from, Vec2 to, int moves = 4) {
         const Vec2 a = host.nodeCentre(node(from));
@@ -198,7 +186,7 @@ TEST_F(BackHomeTest, PlaysFromTheKeyToTheBedAndCapturesTheBedroomIntoThePhotoSce
     EXPECT_NEAR(photo->getBoundingBox().size.width, 960, 0.5);
     EXPECT_NEAR(photo->getBoundingBox().size.height, 640, 0.5);
     EXPECT_FALSE(TextureCache::instance().contains(FileUtils::instance().fullPathForFilename("backhome/room.png")));
-    EXPECT_EQ(dataProblems(), std::vector<std::string>{});
+    EXPECT_EQ(dataProblems(host), std::vector<std::string>{});
 }
 
 TEST_F(BackHomeTest, BagsDroppedBesideTheWardrobeGoBackAndTheWardrobeAsksAgain) {

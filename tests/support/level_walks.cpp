@@ -89,6 +89,19 @@ int dressAndPhotograph(HeadlessHost& host) {
     return takePhoto(host);
 }
 
+std::vector<std::string> dataProblems(const HeadlessHost& host) {
+    std::vector<std::string> out;
+    for (const TraceEvent& e : host.trace().find("log")) {
+        const std::string text = e.fieldText("text");
+        for (const char* what : {"clip", ".csb", ".png", ".plist", ".mp3", ".json", "not found", "no child"})
+            if (text.find(what) != std::string::npos) {
+                out.push_back(text);
+                break;
+            }
+    }
+    return out;
+}
+
 double traceTime(const HeadlessHost& host, const std::string& name, const std::string& key,
                  const std::string& value, double after) {
     for (const TraceEvent& e : host.trace().events())

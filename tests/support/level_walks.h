@@ -54,6 +54,9 @@ int takePhoto(HeadlessHost& host, const std::function<void()>& whileCapturing = 
 // From the end of the introduction: both sisters dressed in every category, then a photo.
 int dressAndPhotograph(HeadlessHost& host);
 
+// Log lines about a level's own data or bindings (a missing clip, child, picture, sound or manifest
+// name), so a test can expect none.
+std::vector<std::string> dataProblems(const HeadlessHost& host);
 // Game time of the first event `name` with field `key` = `value` at or after `after`, or -1.
 double traceTime(const HeadlessHost& host, const std::string& name, const std::string& key,
                  const std::string& value, double after = 0);
