@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app/application.h"
+#include "engine/scene/scene.h"
 
 namespace mg {
 
@@ -20,5 +21,12 @@ struct GameOptions {
 };
 
 std::unique_ptr<Application> makeGameApplication(const GameOptions& options = {});
+
+// A new scene of a screen for hosts that start somewhere else than the launch screen: a class name
+// ("MainMenu"), a level number ("1"–"10") or "LevelUp" (the reward popup over level 1). Null when
+// the name is none of these.
+std::shared_ptr<Scene> makeGameScene(const std::string& screen);
+// Whether a screen class (Director::screenClass) is one of the ten levels, built or placeholder.
+bool isLevelScreen(const std::string& screenClass);
 
 }  // namespace mg

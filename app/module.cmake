@@ -2,6 +2,7 @@
 marigold_game_folder(marigold_app app NEEDS marigold_menus marigold_promotion marigold_framework marigold_engine)
 target_sources(marigold_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/game_application.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/game_screens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/policy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/splash.cpp)
 

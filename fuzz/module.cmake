@@ -4,11 +4,15 @@ if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   return()
 endif()
 
+# AddressSanitizer and UBSan together; an undefined-behaviour report stops the run like a crash.
+set(MARIGOLD_FUZZ_SANITIZERS address,undefined)
+
 # The libraries under test are instrumented too, so coverage reaches the code under test.
 foreach(_lib marigold_engine marigold_promotion)
   if(TARGET ${_lib})
-    target_compile_options(${_lib} PRIVATE -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
-    target_link_options(${_lib} INTERFACE -fsanitize=address)
+    target_compile_options(${_lib} PRIVATE -fsanitize=fuzzer-no-link,${MARIGOLD_FUZZ_SANITIZERS}
+                           -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(${_lib} INTERFACE -fsanitize=${MARIGOLD_FUZZ_SANITIZERS})
   endif()
 endforeach()
 
@@ -18,8 +22,9 @@ function(marigold_fuzz name)
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS} marigold_engine)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address -fno-omit-frame-pointer)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,${MARIGOLD_FUZZ_SANITIZERS}
+                         -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,${MARIGOLD_FUZZ_SANITIZERS})
   marigold_warnings(${name})
 endfunction()
 

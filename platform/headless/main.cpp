@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/headless/headless_host.h"
+#include "platform/headless/monkey.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ int usage() {
     std::fprintf(stderr,
                  "usage: marigold-headless [--script FILE] [--trace FILE] [--out DIR] [--size WxH]\n"
                  "                         [--resources DIR] [--writable DIR] [--seed N]\n"
-                 "                         [--java silent|simulated] [--no-ads] [--promo-server URL] [--art 1x|2x|auto]\n");
+                 "                         [--java silent|simulated] [--no-ads] [--promo-server URL] [--art 1x|2x|auto]\n"
+                 "                         [--start SCENE] [--monkey N]\n");
     return 2;
 }
 
@@ -24,6 +26,8 @@ int usage() {
 int main(int argc, char** argv) {
     mg::HeadlessOptions options;
     std::string scriptFile, traceFile;
+    mg::MonkeyOptions monkey;
+    monkey.events = -1;  // no monkey
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string* out) {
@@ -63,6 +67,11 @@ int main(int argc, char** argv) {
         }
         if (a == "--promo-server" && value(&options.promotionServer)) continue;
         if (a == "--art" && value(&options.art)) continue;
+        if (a == "--start" && value(&monkey.start)) continue;
+        if (a == "--monkey" && value(&v)) {
+            monkey.events = std::strtol(v.c_str(), nullptr, 10);
+            continue;
+        }
         if (a == "--help" || a == "-h") {
             usage();
             return 0;
@@ -72,6 +81,7 @@ int main(int argc, char** argv) {
     }
 
     std::string script;
+    if (monkey.events >= 0) scriptFile = "/dev/null";
     std::string scriptName = scriptFile.empty() ? "stdin" : scriptFile;
     if (scriptFile.empty()) {
         std::stringstream ss;
@@ -105,6 +115,12 @@ int main(int argc, char** argv) {
         if (!host.boot(options, &error)) {
             std::fprintf(stderr, "marigold-headless: %s\n", error.c_str());
             code = 2;
+        } else if (!monkey.start.empty() && !mg::startOnScreen(host, monkey.start, &error)) {
+            std::fprintf(stderr, "marigold-headless: %s\n", error.c_str());
+            code = 2;
+        } else if (monkey.events >= 0) {
+            monkey.seed = options.seed;
+            code = mg::runMonkey(host, monkey);
         } else {
             code = host.runScript(script, scriptName);
         }

@@ -1,0 +1,38 @@
+// Screens by name for hosts that start elsewhere than the launch screen (the headless monkey).
+#include <cstdlib>
+
+#include "app/game_entry.h"
+#include "framework/scene_registry.h"
+#include "menus/level_up.h"
+
+namespace mg {
+
+std::shared_ptr<Scene> makeGameScene(const std::string& screen) {
+    SceneRegistry& registry = SceneRegistry::instance();
+    if (!screen.empty() && screen.find_first_not_of("0123456789") == std::string::npos && screen.size() <= 2)
+        return registry.createLevel(static_cast<unsigned>(std::atoi(screen.c_str())));
+    if (screen == "LevelUp") {
+        // The popup as a level lays it over itself when its task is done.
+        auto scene = registry.createLevel(1);
+        auto* layer = scene && !scene->getChildren().empty()
+                          ? dynamic_cast<Layer*>(scene->getChildren().front().get())
+                          : nullptr;
+        if (!layer) return nullptr;
+        auto popup = LevelUp::createLevelUp(nullptr, layer, 1);
+        if (!popup) return nullptr;
+        layer->addChild(popup, 20);
+        popup->showLevel();
+        return scene;
+    }
+    if (!registry.has(screen)) return nullptr;
+    return registry.create(screen);
+}
+
+bool isLevelScreen(const std::string& screenClass) {
+    for (unsigned level = 1; level <= 10; ++level)
+        if (SceneRegistry::levelClass(level) == screenClass) return true;
+    // A level not built yet shows the placeholder, which stands for one of the ten.
+    return screenClass == "PlaceholderScene";
+}
+
+}  // namespace mg

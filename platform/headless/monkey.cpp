@@ -1,0 +1,396 @@
+// Monkey: random events as script lines, written before they run, and the invariants after each.
+#include "platform/headless/monkey.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/game_entry.h"
+#include "engine/action/action_manager.h"
+#include "engine/app/director.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/scene/button.h"
+#include "engine/services/store/store.h"
+#include "platform/headless/headless_host.h"
+
+namespace mg {
+namespace {
+
+// --- the script file: a pre-opened descriptor, plain write(2), so a dying process leaves it whole --
+
+int gScriptFd = -1;
+struct sigaction gOldActions[32];
+
+void writeAll(int fd, const char* text, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, text, n);
+        if (w <= 0) return;
+        text += w;
+        n -= static_cast<size_t>(w);
+    }
+}
+
+void writeLine(const std::string& line) {
+    if (gScriptFd < 0) return;
+    std::string l = line + "\n";
+    writeAll(gScriptFd, l.data(), l.size());
+}
+
+// Notes the signal in the script, then lets the earlier handler (a sanitizer's, or the default) have it.
+void onFatalSignal(int sig) {
+    if (gScriptFd >= 0) {
+        const char note[] = "# the game died of a signal here\n";
+        writeAll(gScriptFd, note, sizeof note - 1);
+    }
+    if (sig > 0 && sig < 32) ::sigaction(sig, &gOldActions[sig], nullptr);
+    ::raise(sig);
+}
+
+void catchFatalSignals() {
+    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
+        struct sigaction sa {};
+        sa.sa_handler = onFatalSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_NODEFER;
+        ::sigaction(sig, &sa, &gOldActions[sig]);
+    }
+}
+
+void releaseFatalSignals() {
+    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) ::sigaction(sig, &gOldActions[sig], nullptr);
+}
+
+// --- what the monkey sees of the screen -----------------------------------------------------------
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// Names of the things children are meant to touch: buttons, head-up buttons, grid cells, tools.
+bool looksTouchable(const Node& n) {
+    const std::string& name = n.getName();
+    for (const char* p : {"btn", "home", "next", "replay", "camera", "capture", "cell", "play", "sound", "tool",
+                          "item", "piece", "page", "arrow", "no", "rate"})
+        if (startsWith(name, p)) return true;
+    return dynamic_cast<const Button*>(&n) != nullptr;
+}
+
+struct Target {
+    Vec2 centre;
+    float weight;
+};
+
+struct Counts {
+    size_t nodes = 0, actions = 0, listeners = 0;
+};
+
+void countNodes(const Node& n, size_t& count) {
+    ++count;
+    for (const auto& c : n.getChildren()) countNodes(*c, count);
+}
+
+Counts countsNow() {
+    Counts c;
+    if (Scene* s = Director::instance().getRunningScene()) countNodes(*s, c.nodes);
+    if (Scene* s = Director::instance().getNextScene()) countNodes(*s, c.nodes);
+    c.actions = ActionManager::instance().totalActions();
+    c.listeners = EventDispatcher::instance().listenerCount();
+    return c;
+}
+
+// The one limit of growth: a screen may grow a lot while it is played (stickers, paint, food on a
+// plate) but not without bound.
+bool grewTooMuch(size_t now, size_t baseline, size_t margin) { return now > baseline * 4 + margin; }
+
+std::string fmt(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+class Monkey {
+public:
+    Monkey(HeadlessHost& host, const MonkeyOptions& options)
+        : host_(host), options_(options), rng_(options.seed) {}
+
+    int run();
+
+private:
+    // Rules, in game seconds.
+    static constexpr double kGateLimit = 12;     // the touch gate closed this long without a reason fails
+    static constexpr double kHomeLimit = 15;     // a level shows its home button within this
+    static constexpr double kSettle = 5;         // growth is measured against the screen this long in
+
+    std::string nextEvent();
+    std::vector<Target> targets() const;
+    void collect(Node* node, std::vector<Target>& out) const;
+    bool forbidden(Vec2 p) const;
+    Vec2 randomPoint();
+    Vec2 pickPoint();
+    std::string point(Vec2 p) const { return fmt(p.x) + " " + fmt(p.y); }
+    double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+    // Empty when the invariants hold, else what failed.
+    std::string check();
+    bool overlayExplainsGate() const;
+
+    HeadlessHost& host_;
+    MonkeyOptions options_;
+    std::mt19937 rng_;
+    bool inBackground_ = false;
+
+    // Invariant state.
+    std::vector<std::weak_ptr<Node>> scenes_;
+    Scene* lastRunning_ = nullptr;
+    std::weak_ptr<Node> leftScene_;
+    bool switchChecked_ = true;
+    double enteredAt_ = 0;
+    bool homeSeen_ = false;
+    double gateClosedSince_ = -1;
+    bool haveBaseline_ = false;
+    Counts baseline_;
+};
+
+void Monkey::collect(Node* node, std::vector<Target>& out) const {
+    if (!node->isVisible()) return;
+    for (const auto& c : node->getChildren()) collect(c.get(), out);
+    if (node->getName().empty()) return;
+    Size s = node->getContentSize();
+    if (s.width < 4 || s.height < 4 || s.width > 600 || s.height > 500) return;
+    Vec2 c = host_.nodeCentre(node);
+    if (c.x < 0 || c.y < 0 || c.x > 960 || c.y > 640 || forbidden(c)) return;
+    out.push_back({c, looksTouchable(*node) ? 5.0f : 1.0f});
+}
+
+std::vector<Target> Monkey::targets() const {
+    std::vector<Target> out;
+    if (Scene* s = Director::instance().sceneOnScreen()) collect(s, out);
+    return out;
+}
+
+// The exit dialog's "yes" ends the game, which would end the run: the monkey keeps off it.
+bool Monkey::forbidden(Vec2 p) const {
+    Node* yes = host_.findNode("yes");
+    if (!yes || !yes->isVisibleInTree()) return false;
+    Size s = yes->getContentSize();
+    Rect box = yes->getNodeToWorldTransform().applyRect(Rect(0, 0, s.width, s.height));
+    box.origin = box.origin - Vec2{8, 8};
+    box.size.width += 16;
+    box.size.height += 16;
+    return box.containsPoint(p);
+}
+
+Vec2 Monkey::randomPoint() {
+    for (int tries = 0; tries < 20; ++tries) {
+        Vec2 p{static_cast<float>(uniform(0, 960)), static_cast<float>(uniform(0, 640))};
+        if (!forbidden(p)) return p;
+    }
+    return {480, 40};
+}
+
+Vec2 Monkey::pickPoint() {
+    if (below(10) < 3) return randomPoint();
+    std::vector<Target> ts = targets();
+    if (ts.empty()) return randomPoint();
+    float total = 0;
+    for (const auto& t : ts) total += t.weight;
+    float r = static_cast<float>(uniform(0, total));
+    for (const auto& t : ts) {
+        if (r < t.weight) return t.centre + Vec2{static_cast<float>(uniform(-6, 6)), static_cast<float>(uniform(-6, 6))};
+        r -= t.weight;
+    }
+    return ts.back().centre;
+}
+
+// The Java side's messages as the stand-in sends them, and a few it never would.
+const char* const kMessages[] = {
+    "send returnFromBanner {\"bundleid\":\"100\"}",
+    "send returnFromBanner {\"bundleid\":\"0\"}",
+    "send returnFromBanner {\"bundleid\":\"-5\"}",
+    "send returnFromBanner {\"bundleid\":\"99999999999999999999\"}",
+    "send returnFromAD",
+    "send onCloseReturn",
+    "send onCloseReturn {\"x\":\"y\"}",
+    "send unknownMessage {\"a\":\"b\"}",
+    "send returnFromBanner",
+};
+
+std::string Monkey::nextEvent() {
+    if (inBackground_) {
+        inBackground_ = false;
+        return "foreground";
+    }
+    int r = below(100);
+    if (r < 40) return "tap " + point(pickPoint());
+    if (r < 55) return "wait " + fmt(uniform(0.1, 1.5));
+    if (r < 65) {
+        Vec2 a = pickPoint(), b = below(2) ? pickPoint() : randomPoint();
+        return "drag " + point(a) + " " + point(b) + " " + std::to_string(3 + below(15));
+    }
+    if (r < 73) return "rub " + point(pickPoint()) + " " + point(pickPoint()) + " " + std::to_string(4 + below(30));
+    if (r < 78) return "wait " + fmt(uniform(2, 6));
+    if (r < 82) return "key back";
+    if (r < 85) {
+        inBackground_ = true;
+        return "background";
+    }
+    if (r < 90) return kMessages[below(static_cast<int>(sizeof kMessages / sizeof kMessages[0]))];
+    // A touch left half-done: pressed here, released elsewhere a moment later.
+    if (r < 95) return "press " + point(pickPoint());
+    return "release " + point(randomPoint());
+}
+
+bool Monkey::overlayExplainsGate() const {
+    for (const char* name : {"exitOverlay", "levelUpMenu"})
+        if (Node* n = host_.findNode(name); n && n->isVisibleInTree()) return true;
+    // The photo screen closes touch while it captures and saves.
+    return Director::instance().screenClass() == "GamePlaySceneSnapShot";
+}
+
+std::string Monkey::check() {
+    Director& d = Director::instance();
+    double now = d.time();
+    Scene* running = d.getRunningScene();
+    Scene* next = d.getNextScene();
+
+    // Never two scenes entered at once: only the running one, and the next one during a fade.
+    for (Scene* s : {running, next})
+        if (s) {
+            bool known = false;
+            for (auto& w : scenes_)
+                if (w.lock().get() == s) known = true;
+            if (!known) scenes_.push_back(s->shared_from_this());
+        }
+    scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [](auto& w) { return w.expired(); }),
+                  scenes_.end());
+    for (auto& w : scenes_) {
+        auto s = w.lock();
+        if (s && s.get() != running && s.get() != next && s->isRunning())
+            return "two scenes entered at once: a scene that left still runs beside " + d.screenClass();
+    }
+
+    // A switch that ended: the old scene is gone, and with it the pictures only it held.
+    if (running != lastRunning_) {
+        if (lastRunning_) {
+            for (auto& w : scenes_)
+                if (w.lock().get() == lastRunning_) leftScene_ = w;
+        }
+        lastRunning_ = running;
+        switchChecked_ = false;
+        enteredAt_ = now;
+        homeSeen_ = false;
+        haveBaseline_ = false;
+        gateClosedSince_ = -1;
+    } else if (!switchChecked_ && !next) {
+        switchChecked_ = true;
+        // The director keeps only what the running scene holds once the switch ends; a picture can
+        // outlive its screen only through a scene that did not go.
+        if (!leftScene_.expired()) return "the scene before " + d.screenClass() + " is still alive after the switch";
+    }
+
+    // The touch gate: closed only briefly, unless a dialog, the popup or a capture says why.
+    bool gateOpen = KeyValueStore::instance().getBool("touchState", true);
+    if (gateOpen || next || overlayExplainsGate()) {
+        gateClosedSince_ = -1;
+    } else if (gateClosedSince_ < 0) {
+        gateClosedSince_ = now;
+    } else if (now - gateClosedSince_ > kGateLimit) {
+        return "the touch gate has been closed for " + fmt(now - gateClosedSince_) + " s on " + d.screenClass();
+    }
+
+    // Every level shows its home button soon after it starts.
+    if (!next && isLevelScreen(d.screenClass())) {
+        if (!homeSeen_) {
+            Node* home = host_.findNode("home");
+            homeSeen_ = home && home->isVisibleInTree();
+            if (!homeSeen_ && now - enteredAt_ > kHomeLimit)
+                return "no home button on " + d.screenClass() + " " + fmt(now - enteredAt_) + " s after it started";
+        }
+    }
+
+    // No unbounded growth once the screen has settled.
+    if (!next && now - enteredAt_ >= kSettle) {
+        Counts c = countsNow();
+        if (!haveBaseline_) {
+            baseline_ = c;
+            haveBaseline_ = true;
+        } else if (grewTooMuch(c.nodes, baseline_.nodes, 1500) || grewTooMuch(c.actions, baseline_.actions, 400) ||
+                   grewTooMuch(c.listeners, baseline_.listeners, 60)) {
+            return "growth on " + d.screenClass() + ": nodes " + std::to_string(baseline_.nodes) + " -> " +
+                   std::to_string(c.nodes) + ", actions " + std::to_string(baseline_.actions) + " -> " +
+                   std::to_string(c.actions) + ", listeners " + std::to_string(baseline_.listeners) + " -> " +
+                   std::to_string(c.listeners);
+        }
+    }
+    return {};
+}
+
+int Monkey::run() {
+    std::string path = options_.scriptPath.empty() ? "monkey-" + std::to_string(options_.seed) + ".script"
+                                                   : options_.scriptPath;
+    gScriptFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (gScriptFd < 0) {
+        std::fprintf(stderr, "monkey: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+        return 2;
+    }
+    writeLine("# monkey of seed " + std::to_string(options_.seed) + "; replay with:");
+    writeLine("#   marigold-headless --seed " + std::to_string(options_.seed) +
+              (options_.start.empty() ? "" : " --start " + options_.start) + " --script " + path);
+    catchFatalSignals();
+
+    std::string failure = check();
+    long done = 0;
+    for (; done < options_.events && failure.empty() && !host_.ended(); ++done) {
+        std::string line = nextEvent();
+        writeLine(line);
+        std::string message;
+        if (host_.runLine(line, static_cast<int>(done + 1), &message) != ScriptStatus::Ok) {
+            failure = "event '" + line + "' was refused: " + message;
+            break;
+        }
+        failure = check();
+    }
+    releaseFatalSignals();
+
+    int code = 0;
+    if (!failure.empty()) {
+        writeLine("# invariant failed here: " + failure);
+        std::fprintf(stderr, "monkey: seed %u, event %ld: %s (script: %s)\n", options_.seed, done, failure.c_str(),
+                     path.c_str());
+        code = 1;
+    } else {
+        if (host_.ended()) writeLine("# the game ended");
+        std::fprintf(stderr, "monkey: seed %u: %ld events on %s%s, every check held\n", options_.seed, done,
+                     options_.start.empty() ? "the launch screen" : options_.start.c_str(),
+                     host_.ended() ? " (the game ended)" : "");
+    }
+    ::close(gScriptFd);
+    gScriptFd = -1;
+    if (code == 0 && !options_.keepScript) ::unlink(path.c_str());
+    return code;
+}
+
+}  // namespace
+
+bool startOnScreen(HeadlessHost& host, const std::string& screen, std::string* error) {
+    auto scene = makeGameScene(screen);
+    if (!scene) {
+        if (error) *error = "no screen " + screen;
+        return false;
+    }
+    Director::instance().replaceScene(std::move(scene), 0);
+    host.advanceTicks(1);
+    return true;
+}
+
+int runMonkey(HeadlessHost& host, const MonkeyOptions& options) { return Monkey(host, options).run(); }
+
+}  // namespace mg

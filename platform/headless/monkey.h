@@ -1,0 +1,29 @@
+// Monkey: random play on any screen through the headless host — taps and drags weighted towards the
+// screen's targets and head-up buttons, rubs, the back key, background/foreground and the Java side's
+// messages, with waits between — checking the game's invariants after every event. Every event is a
+// script line, written to `monkey-SEED.script` before it runs, so a crash, a sanitizer report or a
+// failed check leaves a script that replays it.
+#pragma once
+#include <string>
+
+namespace mg {
+
+class HeadlessHost;
+
+struct MonkeyOptions {
+    long events = 1000;
+    unsigned seed = 1;
+    std::string start;       // screen started on (see makeGameScene); empty = the launch screen
+    std::string scriptPath;  // where the events go; empty = "monkey-SEED.script" in the working folder
+    bool keepScript = false; // keep the script after a clean run too
+};
+
+// Switches the booted game to `screen` at once (a class name, a level number or "LevelUp"); false with
+// `error` set when there is no such screen.
+bool startOnScreen(HeadlessHost& host, const std::string& screen, std::string* error);
+
+// Plays the events; 0 when every check held (the script is removed unless kept), 1 when one failed
+// (the script stays and the failure is printed), 2 when the script file cannot be written.
+int runMonkey(HeadlessHost& host, const MonkeyOptions& options);
+
+}  // namespace mg
