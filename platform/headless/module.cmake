@@ -26,3 +26,16 @@ if(MARIGOLD_BENCH)
   marigold_bench(gl_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/gl_bench.cpp ${CMAKE_SOURCE_DIR}/tests/support/egl_context.cpp
     ${MARIGOLD_LEVEL_WALKS} LIBS marigold_host marigold_gl PkgConfig::EGL)
 endif()
+
+# A short monkey on every screen (the popup, the photo and the ten levels by number, built or not);
+# a failing one leaves its replayable script in build/monkey/SCREEN/. scripts/check runs long ones.
+if(MARIGOLD_TESTS)
+  set(MARIGOLD_MONKEY_SCREENS Policy Splash MainMenu GamePlaySceneSelection LevelUp GamePlaySceneSnapShot
+      1 2 3 4 5 6 7 8 9 10 CACHE INTERNAL "screens the monkey plays")
+  foreach(screen ${MARIGOLD_MONKEY_SCREENS})
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/monkey/${screen})
+    add_test(NAME monkey_${screen} COMMAND marigold-headless --monkey 1000 --seed 11 --start ${screen}
+             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/monkey/${screen})
+    set_tests_properties(monkey_${screen} PROPERTIES LABELS monkey TIMEOUT 300)
+  endforeach()
+endif()

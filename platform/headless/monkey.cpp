@@ -167,7 +167,10 @@ void Monkey::collect(Node* node, std::vector<Target>& out) const {
     if (s.width < 4 || s.height < 4 || s.width > 600 || s.height > 500) return;
     Vec2 c = host_.nodeCentre(node);
     if (c.x < 0 || c.y < 0 || c.x > 960 || c.y > 640 || forbidden(c)) return;
-    out.push_back({c, looksTouchable(*node) ? 5.0f : 1.0f});
+    // Home and next lead off the screen: touched now and then, so most of a run plays the screen.
+    const std::string& name = node->getName();
+    float weight = startsWith(name, "home") || startsWith(name, "next") ? 0.4f : looksTouchable(*node) ? 5.0f : 1.0f;
+    out.push_back({c, weight});
 }
 
 std::vector<Target> Monkey::targets() const {
@@ -237,7 +240,8 @@ std::string Monkey::nextEvent() {
     }
     if (r < 73) return "rub " + point(pickPoint()) + " " + point(pickPoint()) + " " + std::to_string(4 + below(30));
     if (r < 78) return "wait " + fmt(uniform(2, 6));
-    if (r < 82) return "key back";
+    if (r < 80) return "key back";
+    if (r < 82) return "wait " + fmt(uniform(0.1, 0.5));
     if (r < 85) {
         inBackground_ = true;
         return "background";
