@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& clip : doc->timeline->clips) {
         tl.play(clip.name, true);
         for (int i = 0; i < 4; ++i) tl.step(1.0 / 30);
-        if (tl.currentFrame() < clip.start || tl.currentFrame() > clip.end) __builtin_trap();
+        // A name given twice plays the clip the timeline finds for it (the first).
+        const auto* played = doc->timeline->findClip(clip.name);
+        if (tl.currentFrame() < played->start || tl.currentFrame() > played->end) __builtin_trap();
     }
     tl.stop();
     return 0;

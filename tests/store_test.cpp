@@ -11,10 +11,12 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -563,6 +565,9 @@ int consistentGeneration(const KeyValueStore& s) {
     return ok ? g : -1;
 }
 
+// The large form carries a ballast key that makes the file big enough for the journal.
+const std::string kBallast(1u << 20, 'b');
+
 [[noreturn]] void childWriteLoop(const std::string& path, int ackFd) {
     KeyValueStore& s = KeyValueStore::instance();
     if (!s.open(path)) ::_exit(2);
@@ -575,13 +580,25 @@ int consistentGeneration(const KeyValueStore& s) {
     }
 }
 
-TEST_F(StoreTest, KillNineDuringWritesLeavesTheOldOrTheNewStore) {
+// Kills per form: MARIGOLD_STORE_KILLS (scripts/check runs the soak of 1,000), else 30.
+int killRuns() {
+    const char* env = std::getenv("MARIGOLD_STORE_KILLS");
+    int n = env ? std::atoi(env) : 0;
+    return n > 0 ? n : 30;
+}
+
+class StoreKillTest : public StoreTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StoreKillTest, KillNineDuringWritesLeavesTheOldOrTheNewStore) {
+    const bool large = GetParam();
     ASSERT_TRUE(store().open(path_));
+    if (large) store().setString("ballast", kBallast);
     writeGeneration(store(), 0);
     store().close();  // nothing open or recorded in this process while children fork
 
-    const int runs = 30;
-    int previous = 0, killedMidWrite = 0, maxGen = 0;
+    const int runs = killRuns();
+    std::mt19937 random(std::random_device{}());
+    int previous = 0, killedMidWrite = 0, maxGen = 0, corrupt = 0, lost = 0;
     for (int run = 0; run < runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         int fds[2];
@@ -594,10 +611,10 @@ TEST_F(StoreTest, KillNineDuringWritesLeavesTheOldOrTheNewStore) {
         }
         ::close(fds[1]);
 
-        // Wait for the first acknowledged flush, then kill at a moment that varies run to run.
+        // Wait for the first acknowledged flush, then kill at a random moment.
         pollfd pfd{fds[0], POLLIN, 0};
         ASSERT_EQ(::poll(&pfd, 1, 10000), 1) << "child never flushed";
-        ::usleep(static_cast<useconds_t>((run * 7919) % 6000));
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 6000)(random));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -617,9 +634,12 @@ TEST_F(StoreTest, KillNineDuringWritesLeavesTheOldOrTheNewStore) {
         ASSERT_TRUE(store().open(path_));
         EXPECT_EQ(recorder.count("log"), 0u) << "the store must never be broken";
         int g = consistentGeneration(store());
+        if (g < 0 || (large && store().getString("ballast") != kBallast)) ++corrupt;
+        else if (g < lastAcked) ++lost;
         EXPECT_GE(g, lastAcked) << "a flushed generation was lost";
         EXPECT_LE(g, lastAcked + 1) << "only the flush in progress may also have landed";
         EXPECT_GE(g, previous);
+        if (large) EXPECT_TRUE(store().getString("ballast") == kBallast);
         previous = std::max(previous, g);
         maxGen = std::max(maxGen, g);
         store().close();
@@ -627,10 +647,97 @@ TEST_F(StoreTest, KillNineDuringWritesLeavesTheOldOrTheNewStore) {
     }
     RecordProperty("killedMidWrite", killedMidWrite);
     RecordProperty("generations", maxGen);
-    std::printf("[ store ] %d kills, %d left a half-written temp file, %d generations flushed\n", runs,
-                killedMidWrite, maxGen);
-    // Most of a child's time is spent inside flush, so the kills must have hit writes in progress.
-    EXPECT_GT(killedMidWrite, 0);
+    std::printf("[ store ] %s store: %d kills, %d corrupt, %d lost a confirmed write, %d left a half-written "
+                "temp file, %d generations flushed\n",
+                large ? "large" : "small", runs, corrupt, lost, killedMidWrite, maxGen);
+    // Most of a child's time is spent inside flush (the small store rewrites it whole every time), so
+    // the kills must have hit writes in progress.
+    if (!large) EXPECT_GT(killedMidWrite, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, StoreKillTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("Large") : std::string("Small"); });
+
+// ---------------------------------------------------------------------------------------------------
+// The journal of a large store.
+
+class StoreJournalTest : public StoreTest {
+protected:
+    void openLarge() {
+        ASSERT_TRUE(store().open(path_));
+        store().setString("ballast", kBallast);
+        ASSERT_TRUE(store().flush());
+    }
+};
+
+TEST_F(StoreJournalTest, SmallFlushesOfALargeStoreAppendAndSurviveAReopen) {
+    openLarge();
+    auto fileTime = fs::last_write_time(path_);
+    for (int i = 0; i < 50; ++i) {
+        store().setInt("counter", i);
+        ASSERT_TRUE(store().flush());
+    }
+    EXPECT_EQ(fs::last_write_time(path_), fileTime) << "a small change must not rewrite the large file";
+    ASSERT_TRUE(fs::exists(path_ + ".journal"));
+    EXPECT_LT(fs::file_size(path_ + ".journal"), 50u * 200);
+
+    // What the process held when it stopped is what the next open reads (without close's own flush).
+    std::string file = slurp(path_), journal = slurp(path_ + ".journal");
+    store().close();
+    spit(path_, file);
+    spit(path_ + ".journal", journal);
+    ASSERT_TRUE(store().open(path_));
+    EXPECT_EQ(store().getInt("counter", -1), 49);
+    EXPECT_TRUE(store().getString("ballast") == kBallast);
+    EXPECT_FALSE(fs::exists(path_ + ".journal")) << "open folds the journal into the file";
+    store().close();
+    ASSERT_TRUE(store().open(path_));
+    EXPECT_EQ(store().getInt("counter", -1), 49);
+}
+
+TEST_F(StoreJournalTest, ATornLastRecordOrAJournalOfAnotherFileIsIgnored) {
+    openLarge();
+    store().setInt("a", 1);
+    ASSERT_TRUE(store().flush());
+    store().setInt("a", 2);
+    ASSERT_TRUE(store().flush());
+    std::string file = slurp(path_), journal = slurp(path_ + ".journal");
+    store().close();
+
+    struct Case {
+        const char* name;
+        std::string journal;
+        int expected;
+    };
+    std::string otherFile = file;
+    otherFile.back() = ' ';
+    for (const Case& c : {Case{"whole", journal, 2},
+                          Case{"torn last record", journal.substr(0, journal.size() - 5), 1},
+                          Case{"of another file", mg::detail::journalHeader(otherFile) +
+                                                      journal.substr(journal.find('\n') + 1), -1}}) {
+        SCOPED_TRACE(c.name);
+        spit(path_, file);
+        spit(path_ + ".journal", c.journal);
+        mg::TraceRecorder recorder;
+        ASSERT_TRUE(store().open(path_));
+        EXPECT_EQ(recorder.count("log"), 0u);
+        EXPECT_EQ(store().getInt("a", -1), c.expected);
+        EXPECT_TRUE(store().getString("ballast") == kBallast);
+        store().close();
+    }
+}
+
+TEST_F(StoreJournalTest, TheJournalIsFoldedIntoTheFileWhenItGrowsToHalfItsSize) {
+    openLarge();
+    const std::string piece(64u << 10, 'p');
+    for (int i = 0; i < 12; ++i) {
+        store().setString("piece", piece + std::to_string(i));
+        ASSERT_TRUE(store().flush());
+    }
+    EXPECT_LT(fs::exists(path_ + ".journal") ? fs::file_size(path_ + ".journal") : 0u, fs::file_size(path_) / 2 + (70u << 10));
+    store().close();
+    ASSERT_TRUE(store().open(path_));
+    EXPECT_TRUE(store().getString("piece") == piece + "11");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "engine/services/log.h"
@@ -25,6 +26,11 @@ namespace mg {
 
 using detail::StoreMap;
 using detail::StoreValue;
+
+namespace {
+// Below this the whole file is rewritten at every flush (the game's store is under 1 KB).
+constexpr size_t kJournalFromBytes = 256u << 10;
+}  // namespace
 
 struct KeyValueStore::Impl {
     // Lock order: flushMutex, then mutex. flushMutex keeps one disk write (and open/close) at a
@@ -37,6 +43,11 @@ struct KeyValueStore::Impl {
     std::uint64_t generation = 0;    // bumped by every change
     std::uint64_t savedGeneration = 0;
     bool failing = false;            // the last flush failed (and was logged)
+    std::set<std::string> changed;   // keys changed since the last write
+    bool rewriteAll = true;          // the next write replaces the whole file, not the journal
+    size_t fileBytes = 0;            // the whole file as last read or written
+    size_t journalBytes = 0;         // the journal beside it (0: none)
+    std::string journalHeader;       // the first line of a journal of that file
     bool warnedSkippedKeys = false;
 
     // Stores v; true when that changed what is held.
@@ -47,6 +58,7 @@ struct KeyValueStore::Impl {
             if (it->second == v) return false;
             it->second = std::move(v);
         }
+        changed.insert(key);
         ++generation;
         return true;
     }
@@ -110,11 +122,24 @@ bool KeyValueStore::open(const std::string& filePath) {
         } else if (skipped > 0) {
             lines.push_back(format("store: %s: skipped %zu values of an unknown type", filePath.c_str(), skipped));
         }
+        // Flushes since the last whole write are in the journal; folded into the file at once.
+        std::string journal, journalWhy;
+        const std::string journalPath = filePath + ".journal";
+        if (detail::readWholeFile(journalPath, journal, journalWhy, 64u << 20) == detail::ReadStatus::ok) {
+            if (!mustWrite && detail::replayJournal(journal, text, loaded) > 0) mustWrite = true;
+            else ::unlink(journalPath.c_str());
+        }
         impl_->values = std::move(loaded);
         impl_->path = filePath;
         impl_->savedGeneration = impl_->generation;
         if (mustWrite) ++impl_->generation;
         impl_->failing = false;
+        impl_->changed.clear();
+        // A whole file just read can take a journal at once; anything else is written whole first.
+        impl_->rewriteAll = mustWrite;
+        impl_->fileBytes = text.size();
+        impl_->journalBytes = 0;
+        impl_->journalHeader = !mustWrite && text.size() >= kJournalFromBytes ? detail::journalHeader(text) : "";
     }
     for (const auto& line : lines) log(line);
     return mustWrite ? flush() : true;
@@ -128,6 +153,8 @@ void KeyValueStore::close() {
     impl_->path.clear();
     impl_->generation = impl_->savedGeneration = 0;
     impl_->failing = false;
+    impl_->changed.clear();
+    impl_->rewriteAll = true;
 }
 
 bool KeyValueStore::getBool(const std::string& key, bool def) const {
@@ -186,23 +213,58 @@ bool KeyValueStore::flush() {
     std::string path, text;
     std::uint64_t generation;
     size_t skippedKeys = 0;
+    bool toJournal = false;
+    std::set<std::string> written;
     {
         std::lock_guard lock(impl_->mutex);
         if (impl_->generation == impl_->savedGeneration) return true;
         if (impl_->path.empty()) {
             impl_->savedGeneration = impl_->generation;
+            impl_->changed.clear();
             return true;
         }
+        toJournal = !impl_->rewriteAll && impl_->fileBytes >= kJournalFromBytes &&
+                    impl_->journalBytes < impl_->fileBytes / 2;
+        written = std::move(impl_->changed);
+        impl_->changed.clear();
         // Encoding under the lock is a few microseconds for the game's store; it saves copying the map.
-        text = detail::encodeStore(impl_->values, &skippedKeys);
+        if (toJournal) {
+            detail::StoreMap changedValues;
+            for (const auto& key : written)
+                if (auto it = impl_->values.find(key); it != impl_->values.end()) changedValues.insert(*it);
+            text = detail::journalRecord(changedValues);
+            if (impl_->journalBytes == 0) text = impl_->journalHeader + text;
+        } else {
+            text = detail::encodeStore(impl_->values, &skippedKeys);
+        }
         generation = impl_->generation;
         path = impl_->path;
     }
     std::string why;
-    bool ok = detail::writeFileDurably(path, text, why);
+    bool ok;
+    const std::string journalPath = path + ".journal";
+    if (toJournal) {
+        ok = detail::appendDurably(journalPath, text, why);
+    } else {
+        ok = detail::writeFileDurably(path, text, why);
+        // The journal's changes are in the file now; a kill before this leaves a journal of another file.
+        if (ok) ::unlink(journalPath.c_str());
+    }
     bool wasFailing, warnKeys;
     {
         std::lock_guard lock(impl_->mutex);
+        if (ok && toJournal) {
+            impl_->journalBytes += text.size();
+        } else if (ok) {
+            impl_->fileBytes = text.size();
+            impl_->journalHeader = text.size() >= kJournalFromBytes ? detail::journalHeader(text) : std::string();
+            impl_->journalBytes = 0;
+            impl_->rewriteAll = false;
+        } else {
+            // Written again next time; a journal append that failed half-way is not appended to again.
+            impl_->changed.insert(written.begin(), written.end());
+            impl_->rewriteAll = true;
+        }
         // Writes made during the disk work bumped generation past the snapshot: still dirty.
         if (ok) impl_->savedGeneration = generation;
         wasFailing = impl_->failing;
@@ -224,6 +286,7 @@ void KeyValueStore::clearAll() {
     std::lock_guard lock(impl_->mutex);
     if (impl_->values.empty()) return;
     impl_->values.clear();
+    impl_->rewriteAll = true;  // removals are not journalled
     ++impl_->generation;
 }
 

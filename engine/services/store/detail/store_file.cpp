@@ -402,4 +402,89 @@ bool writeFileDurably(const std::string& path, const std::string& data, std::str
     return true;
 }
 
+// --- the journal -----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kJournalMagic = "marigold-store-journal";
+
+// FNV-1a: enough to tell one file's journal from another's, not a guard against malice.
+unsigned long long textHash(const std::string& text) {
+    unsigned long long h = 1469598103934665603ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+}  // namespace
+
+std::string journalHeader(const std::string& fileText) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%s %zu %016llx\n", kJournalMagic, fileText.size(), textHash(fileText));
+    return line;
+}
+
+std::string journalRecord(const StoreMap& changed) {
+    std::string text = encodeStore(changed);
+    // JSON strings escape their line breaks, so every raw one is layout.
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    text.back() = '\n';
+    return text;
+}
+
+long replayJournal(const std::string& journalText, const std::string& fileText, StoreMap& values) {
+    std::string header = journalHeader(fileText);
+    if (journalText.compare(0, header.size(), header) != 0) return -1;
+    long applied = 0;
+    size_t at = header.size();
+    for (;;) {
+        size_t end = journalText.find('\n', at);
+        if (end == std::string::npos) break;  // a torn last line: its flush never returned
+        StoreMap record;
+        std::string why;
+        if (!decodeStore(journalText.substr(at, end - at), record, why)) break;
+        for (auto& [key, value] : record) values[key] = std::move(value);
+        ++applied;
+        at = end + 1;
+    }
+    return applied;
+}
+
+bool appendDurably(const std::string& path, const std::string& data, std::string& why) {
+    bool existed = ::access(path.c_str(), F_OK) == 0;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = "cannot open " + path + ": " + errnoText(errno);
+        return false;
+    }
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            why = "cannot write " + path + ": " + errnoText(errno);
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        why = "cannot sync " + path + ": " + errnoText(errno);
+        ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    if (!existed) {
+        int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+    return true;
+}
+
 }  // namespace mg::detail

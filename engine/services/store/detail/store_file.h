@@ -40,4 +40,18 @@ ReadStatus readWholeFile(const std::string& path, std::string& out, std::string&
 // A kill at any moment leaves either the old or the new file under `path`.
 bool writeFileDurably(const std::string& path, const std::string& data, std::string& why);
 
+// The journal beside a large store file (path + ".journal"): a flush of a few changed keys appends
+// them there instead of rewriting the whole file. Its first line names the file it belongs to by
+// size and checksum ("marigold-store-journal SIZE HASH"); then one line per flush, each a store file
+// of the changed values on one line. A journal of another file (left by a rewrite killed before it
+// removed the journal) and a torn last line (a kill during the append: never confirmed) are ignored.
+std::string journalHeader(const std::string& fileText);
+// One flush's record: the changed values as a one-line store file.
+std::string journalRecord(const StoreMap& changed);
+// Applies the journal's records to `values` (read from `fileText`); the number applied, or -1 when
+// the journal belongs to another file or is not a journal.
+long replayJournal(const std::string& journalText, const std::string& fileText, StoreMap& values);
+// Appends to `path` (created when missing) and fsyncs it, and its folder when it was created.
+bool appendDurably(const std::string& path, const std::string& data, std::string& why);
+
 }  // namespace mg::detail
