@@ -28,20 +28,21 @@ bool MiniGameScene::init() {
     TextureCache::instance().removeAll();
     busy = false;
     if (!layout_.manifest.empty()) manifest_ = SceneManifest::load(layout_.manifest);
-    setPhyWorld(physicsWorld);
-
-    auto contact = EventListenerPhysicsContact::create();
-    contact->onContactBegin = [](PhysicsContact&) { return false; };
-    contact->onContactPreSolve = [](PhysicsContact&) { return false; };
-    contact->onContactPostSolve = [](PhysicsContact&) {};
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(contact, this);
+    if (layout_.physics) {
+        setPhyWorld(physicsWorld);
+        auto contact = EventListenerPhysicsContact::create();
+        contact->onContactBegin = [](PhysicsContact&) { return false; };
+        contact->onContactPreSolve = [](PhysicsContact&) { return false; };
+        contact->onContactPostSolve = [](PhysicsContact&) {};
+        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(contact, this);
+    }
 
     listenToTouches(this, {[this](Vec2 world) { return frameTouchBegan(world); },
                            [this](Vec2 world) { frameTouchMoved(world); },
                            [this](Vec2 world) { frameTouchEnded(world); }});
 
     if (!build()) return false;
-    LoadButton();
+    if (layout_.loadButton) LoadButton();
     return true;
 }
 
@@ -362,7 +363,10 @@ void MiniGameScene::onScreenShot(bool succeed, const std::string& outputFile) {
         return;
     }
     if (emitters_[1]) emitters_[1]->setVisible(true);
+    dropPhoto(layout_.photoDelay);
+}
 
+void MiniGameScene::dropPhoto(double seconds) {
     // The same file name is written for every photo: drop the cached picture of the last one.
     const std::string path = joinPath(FileUtils::instance().writablePath(), kPhotoName);
     TextureCache::instance().remove(path);
@@ -380,7 +384,7 @@ void MiniGameScene::onScreenShot(bool succeed, const std::string& outputFile) {
 
     Sprite* p = photo.get();
     p->runAction(sequence({
-        delay(layout_.photoDelay),
+        delay(seconds),
         spawn({easeCubicInAction(moveTo(0.5, {480, -130})), scaleTo(1, 0.15f / viewScaleY)}),
         delay(0.2),
         call([p] { p->setLocalZOrder(0); }),

@@ -30,6 +30,7 @@ const LevelNames kLevels[] = {
     {"breakfast", 1, "levels/Breakfast.json"},
     {"dressUp", 2, "levels/DressUp.json"},
     {"makeUp", 3, "levels/MakeUp.json"},
+    {"nailPolish", 8, "levels/NailPolish.json"},
 };
 
 class SceneExpectations : public ::testing::TestWithParam<LevelNames> {
