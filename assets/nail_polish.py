@@ -96,19 +96,14 @@ def hand(c, w, h):
         c.move_to(x - 10, h - y)
         c.curve_to(x - 4, h - y + 4, x + 4, h - y + 4, x + 10, h - y)
         c.stroke()
-    d.set_colour(c, d.lighter(d.CORAL, 0.55), 0.45)
-    for i in range(1, NAILS):
-        x, y = along(i, 0.02)
-        d.circle(c, x, h - y + 10, 9)
-        c.fill()
 
 
 # ---- nails: one template per shape and nail, in every colour -----------------------------------------
 
 SHAPES = ("natural", "square", "round", "oval", "almond", "stiletto", "coffin", "squoval", "lipstick", "flare",
           "edge", "heart")
-LENGTH = {"natural": 1.05, "square": 1.3, "round": 1.3, "oval": 1.45, "almond": 1.6, "stiletto": 1.9,
-          "coffin": 1.75, "squoval": 1.35, "lipstick": 1.5, "flare": 1.55, "edge": 1.65, "heart": 1.45}
+LENGTH = {"natural": 1.05, "square": 1.5, "round": 1.5, "oval": 1.65, "almond": 1.85, "stiletto": 2.2,
+          "coffin": 2.0, "squoval": 1.55, "lipstick": 1.75, "flare": 1.8, "edge": 1.95, "heart": 1.65}
 COLOURS = (d.CORAL, d.hex_rgb("#E0245E"), d.PINK, d.BERRY, d.LILAC, d.hex_rgb("#7B4FD6"), d.SKY, d.OCEAN, d.MINT,
            d.LEAF, d.MARIGOLD, d.SUNSHINE)
 LW = 2.5                        # the nails' outline
@@ -473,12 +468,29 @@ def fitted_icon(draw_item, size):
     return draw_it
 
 
+def bracelet_icon(n):
+    """The bracelet closed in a loop of its beads."""
+    def draw_it(c, w, h):
+        _card(c, w, h)
+        a, b = BEADS[n]
+        cx, cy = w / 2, (h - 8) / 2
+        for k in range(10):
+            t = 2 * math.pi * k / 10
+            x, y = cx + math.cos(t) * 22, cy + math.sin(t) * 20
+            if n % 2 and k == 7:
+                d.heart(c, x, y, 20)
+            else:
+                d.circle(c, x, y, 7 if k % 2 == 0 else 5.5)
+            d.fill_outline(c, a if k % 2 == 0 else b, d.INK, 2.5)
+    return draw_it
+
+
 for n in range(12):
     picture(f"{P}item0/small/{n}.png", ICON, ICON, shape_icon(SHAPES[n]))
     picture(f"{P}item1/small/{n}.png", ICON, ICON, bottle_icon(COLOURS[n]))
     picture(f"{P}item2/small/{n}.png", ICON, ICON, sticker_icon(STICKERS[n], STICKER_COLOURS[n]))
     picture(f"{P}item3/small/{n}.png", ICON, ICON, fitted_icon(ring(n), RING))
-    picture(f"{P}item4/small/{n}.png", ICON, ICON, fitted_icon(bracelet(n), BRACELET))
+    picture(f"{P}item4/small/{n}.png", ICON, ICON, bracelet_icon(n))
 
 
 # ---- category buttons, grid panel, arrows, the room ------------------------------------------------------------
@@ -585,10 +597,10 @@ def salon(c, w, h):
 # ---- particles --------------------------------------------------------------------------------------------------
 
 particles("starsPop/particles/nailMarker.plist",    # twinkles on the place where a tool goes
-          picture="particles/sparkle.png", duration=-1, rate=14, maxParticles=14,
-          life=0.9, lifeVar=0.2, speed=6, speedVar=4, angle=90, angleVar=180, gravity=[0, 0],
-          startSize=20, startSizeVar=6, endSize=4, endSizeVar=0,
-          startColor=[255, 255, 255, 255], endColor=[255, 217, 61, 0], positionVar=[16, 16], blend="additive")
+          picture="particles/star.png", duration=-1, rate=16, maxParticles=16,
+          life=0.9, lifeVar=0.2, speed=8, speedVar=4, angle=90, angleVar=180, gravity=[0, 0],
+          startSize=24, startSizeVar=6, endSize=6, endSizeVar=0,
+          startColor=[255, 217, 61, 255], endColor=[255, 143, 199, 0], positionVar=[16, 16], blend="normal")
 particles("starsPop/particles/nailDone.plist",      # a fountain of stars on a finished nail or a jewel
           picture="particles/star.png", duration=-1, rate=40, maxParticles=40,
           life=0.7, lifeVar=0.2, speed=120, speedVar=40, angle=90, angleVar=60, gravity=[0, -200],

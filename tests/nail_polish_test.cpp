@@ -407,9 +407,10 @@ TEST_F(NailPolishTest, DISABLED_Shots) {
         std::string err;
         EXPECT_TRUE(host.writeShot("nails_" + name, &err)) << err;
     };
-    advanceTo(1.5);
+    // The interstitial overlay covers the opening for its first 6 s, as on every level.
+    advanceTo(4.3);
     shot("0_opening");
-    opened();
+    advanceTo(6.5);
     shot("1_buttons");
     ASSERT_EQ(run("tap @btn0\n"), 0);
     shot("2_shapes");
