@@ -9,6 +9,8 @@ import math
 from assetgen import draw as d
 from assetgen import effect, emitter, manifest, node, particles, picture, scene, sprite, timeline, track, voice
 
+import _characters as ch
+
 P = "misc/NailPolish/"          # where the pictures are written; the game names them "NailPolish/..."
 
 # ---- the hand: fingers in the hand picture's own space (points, y up, origin bottom-left) ----------
@@ -455,19 +457,6 @@ def sticker_icon(kind, colour):
     return draw_it
 
 
-def fitted_icon(draw_item, size):
-    def draw_it(c, w, h):
-        _card(c, w, h)
-        iw, ih = size
-        k = min((w - 16) / iw, (h - 24) / ih)
-        c.save()
-        c.translate(w / 2 - iw * k / 2, (h - 8) / 2 - ih * k / 2)
-        c.scale(k, k)
-        draw_item(c, iw, ih)
-        c.restore()
-    return draw_it
-
-
 def bracelet_icon(n):
     """The bracelet closed in a loop of its beads."""
     def draw_it(c, w, h):
@@ -489,7 +478,7 @@ for n in range(12):
     picture(f"{P}item0/small/{n}.png", ICON, ICON, shape_icon(SHAPES[n]))
     picture(f"{P}item1/small/{n}.png", ICON, ICON, bottle_icon(COLOURS[n]))
     picture(f"{P}item2/small/{n}.png", ICON, ICON, sticker_icon(STICKERS[n], STICKER_COLOURS[n]))
-    picture(f"{P}item3/small/{n}.png", ICON, ICON, fitted_icon(ring(n), RING))
+    picture(f"{P}item3/small/{n}.png", ICON, ICON, ch.icon_card(ring(n), RING))
     picture(f"{P}item4/small/{n}.png", ICON, ICON, bracelet_icon(n))
 
 

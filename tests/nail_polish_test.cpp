@@ -178,7 +178,9 @@ TEST_F(NailPolishTest, TheWholeLevelShapeColourStickerRingBraceletPhotoAndNext) 
     host.advance(1);
     EXPECT_TRUE(onLevelNine());
     const SceneManifest m = SceneManifest::load("levels/NailPolish.json");
-    for (const std::string& p : m.pictures())
+    std::vector<std::string> pictures = m.pictures();
+    for (const char* p : {"NailPolish/hand.png", "NailPolish/salon.png", "NailPolish/gridPanel.png"}) pictures.push_back(p);
+    for (const std::string& p : pictures)
         EXPECT_FALSE(TextureCache::instance().contains(FileUtils::instance().fullPathForFilename(p))) << p;
 }
 
