@@ -218,7 +218,7 @@ for i in range(NAILS):
 # ---- the shape card: the five nails of one shape, in clear tips over the hand ---------------------------
 
 TIPS = (0, 210, 430, HAND[1])   # x0, y0, x1, y1: the part of the hand where the nails lie
-TIP = d.hex_rgb("#FFF3F6")
+TIP = d.lighter(d.PINK, 0.72)     # clear tips, a little pink so they show over the skin
 
 
 def _draw_nail_at(c, i, shape, draw_one, ox, oy, h_canvas):
@@ -238,7 +238,7 @@ def shape_card(shape):
         for i in range(NAILS):
             def tip(cc, nw, nh):
                 nail_path(cc, shape, nw, nh)
-                d.fill_outline(cc, TIP, d.INK, 2.5, alpha=0.95)
+                d.fill_outline(cc, TIP, d.INK, 3.5, alpha=0.95)
                 d.rounded_rect(cc, nw * 0.22, nh * 0.15, nw * 0.14, nh * 0.5, nw * 0.07)
                 d.set_colour(cc, d.WHITE)
                 cc.fill()
@@ -401,17 +401,18 @@ for n in range(12):
 # ---- the brush ---------------------------------------------------------------------------------------------
 
 
-@picture(P + "brush.png", 40, 96)
+@picture(P + "brush.png", 40, 100)
 def brush(c, w, h):
-    """A polish brush held upright: the cap as a handle, the bristles dipped in polish at the bottom."""
-    d.shape(c, lambda: d.rounded_rect(c, 10, 4, 20, 56, 8), d.vertical(4, 60, d.lighter(d.LILAC, 0.3), d.LILAC))
-    d.shape(c, lambda: d.rounded_rect(c, 17, 56, 6, 14, 2), d.hex_rgb("#D9D4E6"), lw=2.5, shadow=False)
-    c.move_to(12, 70)
-    c.curve_to(12, 84, 18, 92, 20, 93)
-    c.curve_to(22, 92, 28, 84, 28, 70)
+    """A polish brush held upright, the cap as its handle; the tip of the bristles sits just below
+    the middle, where the finger is, so the polish goes where the child points."""
+    d.shape(c, lambda: d.rounded_rect(c, 10, 2, 20, 38, 8), d.vertical(2, 40, d.lighter(d.LILAC, 0.3), d.LILAC))
+    d.shape(c, lambda: d.rounded_rect(c, 17, 39, 6, 9, 2), d.hex_rgb("#D9D4E6"), lw=2.5, shadow=False)
+    c.move_to(12, 47)
+    c.curve_to(12, 56, 18, 62, 20, 63)
+    c.curve_to(22, 62, 28, 56, 28, 47)
     c.close_path()
     d.fill_outline(c, d.CORAL, d.INK, 3)
-    d.gloss(c, 18, 16, 5, 9, alpha=0.6)
+    d.gloss(c, 18, 12, 5, 7, alpha=0.6)
 
 
 # ---- grid icons: cards the child picks from ------------------------------------------------------------------

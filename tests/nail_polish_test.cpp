@@ -374,16 +374,22 @@ TEST_F(NailPolishTest, WhichTapsAreClaimed) {
 TEST_F(NailPolishTest, AFailedPhotoReopensTheGateShowsTheButtonsAndRefitsWithoutAThumbnail) {
     opened();
     ASSERT_EQ(run("tap @btn1\n"), 0);
+    // A banner is known: the scene is squeezed beside it, the photo is taken unsqueezed.
+    KeyValueStore::instance().setBool("scaleY", true);
+    KeyValueStore::instance().setInt("adData", 100);
+    ASSERT_EQ(run("tap @salon\n"), 0);
     const std::string writable = FileUtils::instance().writablePath();
     FileUtils::instance().setWritablePath(::testing::TempDir() + "no/such/folder/");
     ASSERT_EQ(takePhoto(host, [&] {
                   EXPECT_FALSE(KeyValueStore::instance().getBool("touchState"));
                   EXPECT_FALSE(visible("home"));
                   EXPECT_FALSE(visible("grid"));
+                  EXPECT_FLOAT_EQ(scene->getScaleY(), 1.0f);
               }),
               0);
     ASSERT_EQ(run("expect trace capture ok=false\n"), 0);
     EXPECT_TRUE(KeyValueStore::instance().getBool("touchState"));
+    EXPECT_LT(scene->getScaleY(), 1.0f);   // fitted beside the banner again
     EXPECT_EQ(host.findNode("photo"), nullptr);
     for (const char* b : {"home", "next", "camera", "gridButton"}) EXPECT_TRUE(visible(b)) << b;
     EXPECT_FALSE(visible("grid"));
@@ -415,12 +421,15 @@ TEST_F(NailPolishTest, DISABLED_Shots) {
     advanceTo(6.5);
     shot("1_buttons");
     ASSERT_EQ(run("tap @btn0\n"), 0);
-    shot("2_shapes");
+    ASSERT_EQ(run("press @cell1\nmove 300 580\n"), 0);
+    shot("2_shape_card");
+    release();
     carry("cell1", "rect", 0);
     shot("3_shape_dropped");
     release();
     ASSERT_EQ(run("tap @btn1\n"), 0);
     carry("cell102", "left1", 120);
+    host.advance(0.5);   // the finger rests, the trail fades
     shot("4_brushing");
     release();
     for (int i = 0; i < N::kNails; ++i) brush(i, kNailStrokes);
