@@ -161,19 +161,9 @@ def sandwich(c, w, h):
     d.shape(c, lambda: d.rounded_rect(c, 8, 4, w - 16, 24, 12), d.hex_rgb("#F2C27A"), lw=3.5, shadow=False)
 
 
-def tumbler(c, w, top_inset, bottom_inset, top, bottom):
-    """The path of a glass narrowing towards its foot, inset from a picture `w` wide."""
-    c.new_sub_path()
-    c.move_to(top_inset, top)
-    c.line_to(w - top_inset, top)
-    c.line_to(w - bottom_inset, bottom)
-    c.line_to(bottom_inset, bottom)
-    c.close_path()
-
-
 @picture(M + "glass.png", 70, 100)
 def glass(c, w, h):
-    tumbler(c, w, 8, 14, 6, h - 8)
+    d.trapezoid(c, w, 8, 14, 6, h - 8)
     d.set_colour(c, d.WHITE, 0.55)
     c.fill_preserve()
     d.set_colour(c, d.INK)
@@ -184,7 +174,7 @@ def glass(c, w, h):
 @picture(M + "juice.png", 52, 80)
 def juice(c, w, h):
     """The juice in a glass; its bottom edge is the glass's floor (scaled up as it fills)."""
-    tumbler(c, w, 2, 7, 4, h - 2)
+    d.trapezoid(c, w, 2, 7, 4, h - 2)
     d.set_colour(c, d.MARIGOLD, 0.9)
     c.fill()
 
@@ -363,10 +353,7 @@ def _face_timeline(pics):
     ])
 
 
-for name, top in (("Girl1", d.PINK), ("Girl2", d.SKY)):
-    pics = ch.register_parts("breakfast", name)
-    picture(f"{M}{name}/top.png", *ch.BODICE, lambda c, w, h, t=top: ch.bodice(c, w, h, t, "dots"))
-    scene(f"scenes/BreakFast{name}.csb", ch.seated(name, pics, f"{B}{name}/top.png"), _face_timeline(pics))
+ch.table_sisters("breakfast", "scenes/BreakFast", {"Girl1": d.PINK, "Girl2": d.SKY}, "dots", _face_timeline)
 
 
 # ---- the background, the sandwich board, the phone and the hint hand ------------------------------

@@ -50,6 +50,7 @@ void DragTarget::moved(Vec2 world) {
     if (!dragging_ || !node) return;
     placeAtWorld(node, world);
     for (Node* f : followers) placeAtWorld(f, world);
+    if (onMove) onMove();
     // Boxes are all tested where the finger put the piece, before any drop moves it home.
     std::vector<int> hits;
     for (size_t i = 0; i < targets.size(); ++i) {
@@ -225,7 +226,8 @@ void SkinPicker::pick(int index, Vec2 world) {
     if (busyWhileFlying) s.busy = true;
     const std::string picture = pictureOf(table[static_cast<size_t>(category)].picture, item);
     s.updateTexture(category, picture, s.grid[static_cast<size_t>(index)], target, s.convertToNodeSpace(world),
-                    [this, category, item](Sprite* flying, Sprite*) { apply(category, item, flying); });
+                    [this, category, item](Sprite* flying, Sprite*) { apply(category, item, flying); },
+                    table[static_cast<size_t>(category)].flightScale);
 }
 
 void SkinPicker::apply(int category, int item, Sprite* flying) {

@@ -73,6 +73,7 @@ public:
     bool everyTarget = false;           // a move that overlaps several targets drops on each (onDone per target)
     std::string pickUpSound;            // played at the press ("" = none)
     std::function<void()> onPickUp;     // at the press
+    std::function<void()> onMove;       // every carried move, after the piece moved, before the drop test
     std::function<bool(int target)> accepts;   // may refuse a target (empty: all accepted)
     std::function<void(int target)> onDone;    // dropped on targets[target]
     std::function<void()> onRelease;    // a short release, right after the jump back
@@ -149,6 +150,7 @@ struct SkinCategory {
     std::vector<SkinExtra> extras;      // skins set together with it
     std::string reaction;               // clip of the character's reaction timeline ("" = none)
     int burst = -1;                     // index into SkinPicker::bursts to restart (-1 = none)
+    float flightScale = 0;              // > 0: the picture flies at this scale all the way (else the frame's)
 };
 
 // A category table on the frame's paged grid: category buttons open a category, a grid cell flies

@@ -18,6 +18,18 @@
 
 namespace mg {
 
+MiniGameLayout workshopLayout(int level) {
+    MiniGameLayout l;
+    l.level = level;
+    l.emitters = {"particles/endScene.plist", "particles/tinyExp.plist", "particles/moveParticle.plist"};
+    l.emitterPositions = {Vec2{480, 320}, Vec2{480, 320}, Vec2{510, 50}};
+    l.handPointerChild = "HandPointer";
+    l.handPointerFile = "HandAni2.csb";
+    l.handPointerClip = "HandAni";
+    l.completionEffect = "CompletionEffect.csb";
+    return l;
+}
+
 MiniGameScene::MiniGameScene(MiniGameLayout layout) : layout_(std::move(layout)) {}
 
 MiniGameScene::~MiniGameScene() = default;
@@ -71,7 +83,10 @@ Sprite* addHeadUp(Node* layer, const std::string& name, Vec2 position, int z) {
 
 void MiniGameScene::LoadButton() {
     const MiniGameLayout& l = layout_;
-    if (l.camera) cameraButton = addHeadUp(this, "camera", l.cameraPosition, 1);
+    if (l.camera) {
+        cameraButton = addHeadUp(this, "camera", l.cameraPosition, 1);
+        cameraButton->setVisible(!l.cameraStartsHidden);
+    }
     if (l.next) nextButton = addHeadUp(this, "next", l.nextPosition, 1);
     homeButton = addHeadUp(this, "home", l.homePosition, 1);
     addSoundButton(l.soundPosition, this);
@@ -294,7 +309,7 @@ int MiniGameScene::gridItemAt(Vec2 point) const {
 // --- item flight -----------------------------------------------------------------------------
 
 void MiniGameScene::updateTexture(int tag, const std::string& picture, Sprite* /*item*/, Sprite* target,
-                                  Vec2 start, Arrival arrived) {
+                                  Vec2 start, Arrival arrived, float keepScale) {
     if (!target) {
         log("updateTexture: no target for " + picture);
         return;
@@ -302,15 +317,17 @@ void MiniGameScene::updateTexture(int tag, const std::string& picture, Sprite* /
     const Node* parent = target->getParent();
     const Vec2 world = parent ? parent->convertToWorldSpace(target->getPosition()) : target->getPosition();
     const Vec2 destination = convertToNodeSpace(world);
-    gridFunOut();
+    if (layout_.flightClosesGrid) gridFunOut();
 
     auto flying = Sprite::create(picture);
     flying->setName("flight");
     flying->setPosition(start);
-    flying->setScale(layout_.flightScale);
+    const float startScale = keepScale > 0 ? keepScale : layout_.flightScale;
+    const float endScale = keepScale > 0 ? keepScale : 1.0f;
+    flying->setScale(startScale);
     addChild(flying, 5);
 
-    if (ParticleEmitter* trail = emitters_[2]) {
+    if (ParticleEmitter* trail = layout_.flightTrail ? emitters_[2] : nullptr) {
         trail->setPosition(start);
         trail->resetSystem();
         trail->runAction(sequence({moveTo(0.7, destination), call([trail] { trail->stopSystem(); }), delay(1)}));
@@ -319,7 +336,7 @@ void MiniGameScene::updateTexture(int tag, const std::string& picture, Sprite* /
     std::weak_ptr<Node> targetRef = target->weak_from_this();
     Sprite* fly = flying.get();
     fly->runAction(sequence({
-        easeCubicInOutAction(spawn({moveTo(0.7, destination), scaleTo(0.7, 1)})),
+        easeCubicInOutAction(spawn({moveTo(0.7, destination), scaleTo(0.7, endScale)})),
         call([this, tag, picture, fly, targetRef, arrived = std::move(arrived)] {
             auto t = targetRef.lock();
             if (!t) return;

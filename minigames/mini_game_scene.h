@@ -31,6 +31,7 @@ struct MiniGameLayout {
     int level = 0;                              // 1–10; written under "HandPointerPosition" by home
     bool camera = true;                         // "camera.png"
     Vec2 cameraPosition{880, 570};
+    bool cameraStartsHidden = false;            // hidden until the scene shows it
     bool next = true;                           // "next.png"; next runs level + 1
     Vec2 nextPosition{790, 570};
     Vec2 homePosition{40, 570};                 // "home.png"
@@ -46,12 +47,19 @@ struct MiniGameLayout {
     std::string handPointerClip;                // looped at build, hand hidden
     std::string completionEffect;               // e.g. "CompletionEffect.csb"; "" = none
     float flightScale = 1;                      // start scale of a flying item
+    bool flightClosesGrid = true;               // updateTexture hides the grid before the flight
+    bool flightTrail = true;                    // the third emitter follows a flying item
     double photoDelay = 2;                      // seconds the photo stays before it drops away
     bool pageTapClaims = true;                  // whether a touch that pages the grid is claimed
     std::string manifest;                       // the level's names, e.g. "levels/Breakfast.json"
     bool physics = true;                        // the edge box round the screen and the contact listener
     bool loadButton = true;                     // false: the level makes its own head-up in build()
 };
+
+// The layout the workshop levels share (tailor shop, jewellery, shoe making, spa, restaurant): a star
+// fountain, the touch sparkle and a trail from (510, 50); the scene's "HandPointer" running
+// "HandAni2.csb" with "HandAni" looped; the "CompletionEffect.csb" node. Head-up places are the level's.
+MiniGameLayout workshopLayout(int level);
 
 class MiniGameScene : public loadAd {
 public:
@@ -72,10 +80,11 @@ public:
     void gridFun();
     void gridFunOut();
     // Flies a copy of `picture` from `start` (layer space) onto `target`, then calls `arrived` with
-    // the flying sprite and the target (or applyItem when `arrived` is empty).
+    // the flying sprite and the target (or applyItem when `arrived` is empty). The copy starts at the
+    // layout's flight scale and lands at 1, or keeps `keepScale` all the way when that is above 0.
     using Arrival = std::function<void(Sprite* flying, Sprite* target)>;
     void updateTexture(int tag, const std::string& picture, Sprite* item, Sprite* target, Vec2 start,
-                       Arrival arrived = {});
+                       Arrival arrived = {}, float keepScale = 0);
     // Hides the head-up buttons, shows the photo frame and captures the screen.
     void forwardButtonTapped();
     void onScreenShot(bool succeed, const std::string& outputFile);

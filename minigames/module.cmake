@@ -1,4 +1,4 @@
-# The mini-games: the shared frame and one source pair per level, with their tests and benchmark.
+# The mini-games: the shared frame and one source pair (or folder) per level, with their tests and benchmark.
 marigold_game_folder(marigold_minigames minigames
   NEEDS marigold_menus marigold_promotion marigold_framework marigold_engine)
 target_sources(marigold_minigames PRIVATE
@@ -7,29 +7,33 @@ target_sources(marigold_minigames PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/breakfast.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dress_up.cpp
   ${CMAKE_CURRENT_LIST_DIR}/make_up.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/jewellery_making.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/earrings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/bracelet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shoes_making.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/spa.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/restaurant.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tailor_shop/tailor_shop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tailor_shop/tailor_shop_dress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/nail_polish/nail_polish.cpp
   ${CMAKE_CURRENT_LIST_DIR}/nail_polish/nail_tools.cpp)
-set(MARIGOLD_LEVEL_WALKS ${CMAKE_SOURCE_DIR}/tests/support/level_walks.cpp)
-marigold_test(breakfast_test SOURCES ${CMAKE_SOURCE_DIR}/tests/breakfast_test.cpp ${MARIGOLD_LEVEL_WALKS}
-  LIBS marigold_host)
-marigold_test(dressup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/dressup_test.cpp ${MARIGOLD_LEVEL_WALKS}
-  LIBS marigold_host)
-set(MARIGOLD_MAKEUP_WALK ${CMAKE_SOURCE_DIR}/tests/support/makeup_walk.cpp)
-marigold_test(makeup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/makeup_test.cpp ${MARIGOLD_LEVEL_WALKS} ${MARIGOLD_MAKEUP_WALK}
-  LIBS marigold_host)
-set(MARIGOLD_NAIL_POLISH_WALK ${CMAKE_SOURCE_DIR}/tests/support/nail_polish_walk.cpp)
-marigold_test(nail_polish_test SOURCES ${CMAKE_SOURCE_DIR}/tests/nail_polish_test.cpp ${MARIGOLD_LEVEL_WALKS}
-  ${MARIGOLD_NAIL_POLISH_WALK} LIBS marigold_host)
-marigold_test(scene_expectations_test SOURCES ${CMAKE_SOURCE_DIR}/tests/scene_expectations_test.cpp
-  LIBS marigold_host)
-marigold_test(minigames_test SOURCES ${CMAKE_SOURCE_DIR}/tests/minigames_test.cpp ${MARIGOLD_LEVEL_WALKS}
-  LIBS marigold_host)
-marigold_test(level_kit_test SOURCES ${CMAKE_SOURCE_DIR}/tests/level_kit_test.cpp ${MARIGOLD_LEVEL_WALKS}
-  LIBS marigold_host)
-marigold_test(story_test SOURCES ${CMAKE_SOURCE_DIR}/tests/story_test.cpp ${MARIGOLD_LEVEL_WALKS}
-  LIBS marigold_host)
+
+# Each level's play-through as script steps, shared by its test, the story test and the benchmarks.
+set(MARIGOLD_LEVEL_WALKS
+  ${CMAKE_SOURCE_DIR}/tests/support/level_walks.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/makeup_walk.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/jewellery_walk.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/shoes_making_walk.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/spa_walk.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/restaurant_walk.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/tailor_shop_walk.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/nail_polish_walk.cpp)
+
+foreach(test breakfast dressup makeup tailor_shop jewellery shoes_making spa restaurant nail_polish scene_expectations minigames level_kit story)
+  marigold_test(${test}_test SOURCES ${CMAKE_SOURCE_DIR}/tests/${test}_test.cpp ${MARIGOLD_LEVEL_WALKS}
+    LIBS marigold_host)
+endforeach()
 if(MARIGOLD_BENCH)
   marigold_bench(minigames_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/minigames_bench.cpp ${MARIGOLD_LEVEL_WALKS}
-    ${MARIGOLD_NAIL_POLISH_WALK}
     LIBS marigold_host)
 endif()

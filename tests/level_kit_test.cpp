@@ -38,6 +38,7 @@ public:
     RubTarget rub;
     int taps = 0, drops = 0, hints = 0, rubsDone = 0, ends = 0;
     int droppedOn = -1;
+    int carriedMoves = 0, movesAtDrop = -1;
 
 protected:
     Node* box(const std::string& name, Vec2 at) {
@@ -59,7 +60,8 @@ protected:
         drag.bindHome();
         drag.targets = {box("dropTarget", {600, 100})};
         drag.enabled = true;
-        drag.onDone = [this](int target) { ++drops; droppedOn = target; };
+        drag.onMove = [this] { ++carriedMoves; };
+        drag.onDone = [this](int target) { ++drops; droppedOn = target; movesAtDrop = carriedMoves; };
         drag.onHint = [this] { ++hints; };
         addPiece(drag);
 
@@ -119,8 +121,10 @@ TEST_F(LevelKitTest, ADragDropsOnTheFirstOverlappingMoveNotOnRelease) {
     run("move 540 100\n");         // boxes of 90 overlap from 90 apart
     EXPECT_EQ(level->drops, 1);
     EXPECT_EQ(level->droppedOn, 0);
+    EXPECT_EQ(level->movesAtDrop, 2);   // the move hook ran on the dropping move, before the drop
     EXPECT_FALSE(level->drag.enabled);
     run("move 900 300\nrelease 900 300\n");
+    EXPECT_EQ(level->carriedMoves, 2);  // moves after the drop carry nothing
     EXPECT_EQ(host.findNode("drag")->getPosition(), (Vec2{540, 100}));   // dropped where it was
     EXPECT_EQ(level->hints, 0);
 }

@@ -30,6 +30,11 @@ const LevelNames kLevels[] = {
     {"breakfast", 1, "levels/Breakfast.json"},
     {"dressUp", 2, "levels/DressUp.json"},
     {"makeUp", 3, "levels/MakeUp.json"},
+    {"tailorShop", 4, "levels/TailorShop.json"},
+    {"jewelleryMaking", 5, "levels/JewleryMaking.json"},
+    {"spa", 7, "levels/Spa.json"},
+    {"restaurant", 9, "levels/Resturant.json"},
+    {"shoesMaking", 6, "levels/ShoesMaking.json"},
     {"nailPolish", 8, "levels/NailPolish.json"},
 };
 

@@ -11,6 +11,7 @@
 
 namespace mg {
 
+class DrawSurface;
 class Renderer;
 
 class Director {
@@ -58,6 +59,14 @@ public:
     // Composites the screen into the renderer's framebuffer (hosts call it when they need pixels).
     Renderer& renderer();
     void renderFrame();
+    // The same onto another surface (the GPU's) at its size.
+    void renderFrameOn(DrawSurface& surface);
+    // Whether a frame drawn now would differ from the last one drawn: a node, an action, a timeline,
+    // an emitter or a touch changed something, a fade runs, or the window's size changed.
+    bool frameNeeded() const;
+    // Frames a host skipped because nothing changed (for the trace and the benchmarks).
+    long long framesSkipped() const { return framesSkipped_; }
+    void countSkippedFrame() { ++framesSkipped_; }
     // Runs at the end of the tick in which a capture asked for a frame.
     void requestFrameAfterTick(std::function<void()> onFrame);
 
@@ -80,6 +89,9 @@ private:
     double pendingFade_ = 0.5;
     double fadeDuration_ = 0.5, fadeElapsed_ = 0;
     double interval_ = 1.0 / 30.0;
+    uint64_t drawnSignature_ = 0;   // of the last frame drawn (0: none yet)
+    long long framesSkipped_ = 0;
+    uint64_t frameSignature() const;
     long long ticks_ = 0;
     double time_ = 0;
     bool animating_ = true;

@@ -15,3 +15,11 @@ if(MARIGOLD_BENCH)
   pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
   marigold_bench(render_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/render_bench.cpp LIBS PkgConfig::PIXMAN PNG::PNG)
 endif()
+
+# The GPU's surface (OpenGL ES 2), for the hosts that draw in a GL context; tested against the canvas
+# on Mesa's software GLES2 through EGL without a display.
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+add_library(marigold_gl STATIC ${CMAKE_CURRENT_LIST_DIR}/gl/gl_surface.cpp)
+target_link_libraries(marigold_gl PUBLIC marigold_engine PkgConfig::GLESV2)
+marigold_warnings(marigold_gl)

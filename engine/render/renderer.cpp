@@ -25,21 +25,26 @@ Canvas& Renderer::screen() { return *screen_; }
 
 void Renderer::renderScreen(int width, int height) {
     if (screen_->width() != width || screen_->height() != height) screen_->resize(width, height);
-    screen_->clear({0, 0, 0, 255});
-    Director& d = Director::instance();
-    Size design = d.getVisibleSize();
-    if (design.width <= 0 || design.height <= 0) return;
-    float sx = width / design.width, sy = height / design.height;
-    Affine designToCanvas{sx, 0, 0, -sy, 0, static_cast<float>(height)};
-    if (Scene* scene = d.sceneOnScreen()) renderTree(*scene, *screen_, designToCanvas);
-    float black = d.fadeBlackness();
-    if (black > 0)
-        screen_->fillRectColor(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), {0, 0, 0, 255},
-                               black);
+    renderScreenOn(*screen_);
 }
 
-void Renderer::renderTree(Node& root, Canvas& target, const Affine& designToCanvas) {
-    Canvas* previous = target_;
+void Renderer::renderScreenOn(DrawSurface& surface) {
+    const int width = surface.width(), height = surface.height();
+    surface.clear({0, 0, 0, 255});
+    Director& d = Director::instance();
+    Size design = d.getVisibleSize();
+    if (design.width <= 0 || design.height <= 0 || width <= 0 || height <= 0) return;
+    float sx = width / design.width, sy = height / design.height;
+    Affine designToCanvas{sx, 0, 0, -sy, 0, static_cast<float>(height)};
+    if (Scene* scene = d.sceneOnScreen()) renderTree(*scene, surface, designToCanvas);
+    float black = d.fadeBlackness();
+    if (black > 0)
+        surface.fillRectColor(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), {0, 0, 0, 255},
+                              black);
+}
+
+void Renderer::renderTree(Node& root, DrawSurface& target, const Affine& designToCanvas) {
+    DrawSurface* previous = target_;
     target_ = &target;
     auto saved = std::move(*deferred_);
     deferred_->clear();
@@ -56,8 +61,8 @@ void Renderer::renderTree(Node& root, Canvas& target, const Affine& designToCanv
     target_ = previous;
 }
 
-void Renderer::renderNode(Node& node, Canvas& target, const Affine& designToCanvas) {
-    Canvas* previous = target_;
+void Renderer::renderNode(Node& node, DrawSurface& target, const Affine& designToCanvas) {
+    DrawSurface* previous = target_;
     target_ = &target;
     Affine toCanvas = node.getNodeToWorldTransform().concat(designToCanvas);
     node.draw(*this, toCanvas, node.getOpacity() / 255.0f);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -54,6 +55,11 @@ public:
 
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
+    ~Texture();
+
+    // Called with each texture as it is destroyed (a GPU copy goes with it). Main thread only.
+    static int addReleaseHook(std::function<void(const Texture*)> hook);
+    static void removeReleaseHook(int id);
 
 private:
     Texture() = default;

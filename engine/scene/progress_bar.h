@@ -23,6 +23,7 @@ public:
     Rect filledRect() const;
 
     void draw(Renderer& renderer, const Affine& toCanvas, float opacity) override;
+    void hashDrawState(uint64_t& h) const override;
 
 private:
     std::shared_ptr<Sprite> sprite_;

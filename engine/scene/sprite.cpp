@@ -64,4 +64,11 @@ void Sprite::draw(Renderer& renderer, const Affine& toCanvas, float opacity) {
     renderer.drawSprite(*this, toCanvas, opacity);
 }
 
+void Sprite::hashDrawState(uint64_t& h) const {
+    Node::hashDrawState(h);
+    mixHash(h, reinterpret_cast<uintptr_t>(picture_.texture.get()));
+    for (float v : {rect_.origin.x, rect_.origin.y, rect_.size.width, rect_.size.height}) mixHash(h, v);
+    mixHash(h, (static_cast<uint64_t>(blend_) << 1) | (flipX_ ? 1 : 0));
+}
+
 }  // namespace mg

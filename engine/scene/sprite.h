@@ -42,6 +42,7 @@ public:
     void setBlendMode(BlendMode b) { blend_ = b; }
     BlendMode getBlendMode() const { return blend_; }
     void setFlippedX(bool f) { flipX_ = f; }
+    void hashDrawState(uint64_t& h) const override;
     bool isFlippedX() const { return flipX_; }
 
     void draw(Renderer& renderer, const Affine& toCanvas, float opacity) override;

@@ -46,7 +46,6 @@ protected:
     bool build() override;
     void opening() override;
     void touchBegan(Vec2 point) override;
-    void touchMoved(Vec2 point) override;
 
 private:
     // Part of the build: the head-up pieces, the category buttons and the hand's sprites.

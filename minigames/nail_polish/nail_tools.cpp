@@ -28,7 +28,8 @@ void GamePlaySceneNailPolish::makeTools() {
     }
     shapeCard_.targets = {dropArea_};
     shapeCard_.onDone = [this](int) { shapeDropped(); };
-    // The brush has no drop: touchMoved paints the nails it passes over.
+    // The brush has no drop: each move paints the nails it passes over.
+    brush_.onMove = [this] { brushNails(); };
     stickerSheet_.targets = {dropArea_};
     stickerSheet_.onDone = [this](int) { stickerDropped(); };
     for (int k = 0; k < 3; ++k) ring_.targets.push_back(bindChild(root, "nailPolish.csb", "dummy" + std::to_string(k)));
@@ -37,8 +38,6 @@ void GamePlaySceneNailPolish::makeTools() {
     braceletTool_.targets = {dropArea_};
     braceletTool_.onDone = [this](int) { braceletDropped(); };
 }
-
-void GamePlaySceneNailPolish::touchMoved(Vec2) { brushNails(); }
 
 // A tool let go short of its target goes away; the painting done so far stays.
 void GamePlaySceneNailPolish::release(Category tool) {

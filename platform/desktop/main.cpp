@@ -18,7 +18,7 @@ namespace {
 int usage(FILE* out) {
     std::fprintf(out,
                  "usage: marigold [--resources DIR] [--writable DIR] [--album DIR] [--no-ads]\n"
-                 "                [--promo-server URL] [--art 1x|2x|auto] [--size WxH] [--fullscreen]\n"
+                 "                [--promo-server URL] [--art 1x|2x|auto] [--renderer gl|cpu] [--size WxH] [--fullscreen]\n"
                  "                [--screenshot-after SECONDS FILE] [--quit-after SECONDS] [--echo-input]\n");
     return 2;
 }
@@ -74,6 +74,13 @@ int main(int argc, char** argv) {
         if (a == "--album" && value(&options.albumFolder)) continue;
         if (a == "--promo-server" && value(&game.promotionServer)) continue;
         if (a == "--art" && value(&game.art)) continue;
+        if (a == "--renderer" && value(&options.renderer)) {
+            if (options.renderer != "gl" && options.renderer != "cpu") {
+                std::fprintf(stderr, "marigold: --renderer takes gl or cpu\n");
+                return 2;
+            }
+            continue;
+        }
         if (a == "--no-ads") {
             options.noAds = true;
             continue;

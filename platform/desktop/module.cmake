@@ -6,7 +6,7 @@ if(MARIGOLD_DESKTOP)
     ${CMAKE_CURRENT_LIST_DIR}/overlays.cpp
     ${CMAKE_CURRENT_LIST_DIR}/parental_gate.cpp)
   marigold_include_root(marigold PRIVATE platform/desktop)
-  marigold_link_layers(marigold marigold_game marigold_standin marigold_engine PkgConfig::SDL2)
+  marigold_link_layers(marigold marigold_game marigold_standin marigold_gl marigold_engine PkgConfig::SDL2)
   if(DEFINED MARIGOLD_DATA_DIR)
     set(_marigold_data "${MARIGOLD_DATA_DIR}")
   else()

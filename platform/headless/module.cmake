@@ -17,3 +17,12 @@ if(TARGET marigold_data)
 endif()
 marigold_test(headless_test SOURCES ${CMAKE_SOURCE_DIR}/tests/headless_test.cpp LIBS marigold_host)
 marigold_test(picture_sets_test SOURCES ${CMAKE_SOURCE_DIR}/tests/picture_sets_test.cpp LIBS marigold_host)
+
+# The GPU renderer against the canvas on every screen, and its costs (EGL without a display).
+marigold_test(gl_renderer_test
+  SOURCES ${CMAKE_SOURCE_DIR}/tests/gl_renderer_test.cpp ${CMAKE_SOURCE_DIR}/tests/support/egl_context.cpp
+  LIBS marigold_host marigold_gl PkgConfig::EGL)
+if(MARIGOLD_BENCH)
+  marigold_bench(gl_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/gl_bench.cpp ${CMAKE_SOURCE_DIR}/tests/support/egl_context.cpp
+    ${MARIGOLD_LEVEL_WALKS} LIBS marigold_host marigold_gl PkgConfig::EGL)
+endif()
