@@ -85,19 +85,6 @@ protected:
         carry("cell102", "left" + std::to_string(nail), strokes - 1);
         release();
     }
-    // Log lines about the level's own data.
-    std::vector<std::string> dataProblems() const {
-        std::vector<std::string> out;
-        for (const TraceEvent& e : host.trace().find("log")) {
-            const std::string text = e.fieldText("text");
-            for (const char* what : {"clip", ".csb", ".json", ".png", ".plist", ".mp3", "not found"})
-                if (text.find(what) != std::string::npos) {
-                    out.push_back(text);
-                    break;
-                }
-        }
-        return out;
-    }
     bool onLevelNine() const {
         return Director::instance().screenClass() == "GamePlaySceneResturant" ||
                traceTime(host, "log", "text", "placeholder for GamePlaySceneResturant") >= 0;
@@ -155,7 +142,7 @@ TEST_F(NailPolishTest, TheWholeLevelShapeColourStickerRingBraceletPhotoAndNext) 
     EXPECT_EQ(picture("hand/bracelate"), "NailPolish/item4/0.png");
     EXPECT_FALSE(scene->hintPending());
     EXPECT_EQ(host.findNode("next")->getNumberOfRunningActions(), 1u);   // the wobble
-    EXPECT_EQ(dataProblems(), std::vector<std::string>{});
+    EXPECT_EQ(dataProblems(host), std::vector<std::string>{});
 
     // The photo: the shutter and the fanfare, the buttons back, the thumbnail drops after 1 s.
     const size_t fanfares = sounds("sounds/completion.mp3");
