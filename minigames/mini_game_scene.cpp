@@ -68,27 +68,23 @@ void MiniGameScene::setPhyWorld(PhysicsWorld* world) {
     addChild(edge);
 }
 
-namespace {
-
-Sprite* addHeadUp(Node* layer, const std::string& name, Vec2 position, int z) {
+Sprite* MiniGameScene::addHeadUp(const std::string& name, Vec2 position, int z) {
     auto sprite = Sprite::create(name + ".png");
     sprite->setName(name);
     sprite->setPosition(position);
     Sprite* raw = sprite.get();
-    layer->addChild(sprite, z);
+    addChild(sprite, z);
     return raw;
 }
-
-}  // namespace
 
 void MiniGameScene::LoadButton() {
     const MiniGameLayout& l = layout_;
     if (l.camera) {
-        cameraButton = addHeadUp(this, "camera", l.cameraPosition, 1);
+        cameraButton = addHeadUp("camera", l.cameraPosition, 1);
         cameraButton->setVisible(!l.cameraStartsHidden);
     }
-    if (l.next) nextButton = addHeadUp(this, "next", l.nextPosition, 1);
-    homeButton = addHeadUp(this, "home", l.homePosition, 1);
+    if (l.next) nextButton = addHeadUp("next", l.nextPosition, 1);
+    homeButton = addHeadUp("home", l.homePosition, 1);
     addSoundButton(l.soundPosition, this);
 
     if (!l.handPointerFile.empty()) {
@@ -122,7 +118,7 @@ void MiniGameScene::LoadButton() {
             completionTimeline = runTimeline(completionNode, l.completionEffect);
         }
 
-    photoFrame = addHeadUp(this, "frame", {0, 0}, 20);
+    photoFrame = addHeadUp("frame", {0, 0}, 20);
     photoFrame->setAnchorPoint({0, 0});
     photoFrame->setVisible(false);
 

@@ -153,6 +153,8 @@ protected:
     void showLevelUp();
     void restartEmitter(int i);
     void stopEmitter(int i);
+    // A head-up sprite "name.png", named `name`, added to the layer.
+    Sprite* addHeadUp(const std::string& name, Vec2 position, int z);
     // A level without LoadButton hands the frame its own touch sparkle (restarted at each touch,
     // following the finger, stopped at the end).
     void useTouchSparkle(ParticleEmitter* sparkle) { emitters_[1] = sparkle; }

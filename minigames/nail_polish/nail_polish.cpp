@@ -59,15 +59,6 @@ MiniGameLayout nailPolishLayout() {
     return l;
 }
 
-Sprite* headUpSprite(Node* layer, const std::string& name, Vec2 position) {
-    auto sprite = Sprite::create(name + ".png");
-    sprite->setName(name);
-    sprite->setPosition(position);
-    Sprite* raw = sprite.get();
-    layer->addChild(sprite, 1);
-    return raw;
-}
-
 }  // namespace
 
 GamePlaySceneNailPolish::GamePlaySceneNailPolish() : MiniGameScene(nailPolishLayout()) {}
@@ -120,15 +111,15 @@ void GamePlaySceneNailPolish::opening() {
 // --- head-up, category buttons, grid ------------------------------------------------------------
 
 void GamePlaySceneNailPolish::makeHeadUp() {
-    home_ = headUpSprite(this, "home", {872, 422});
-    next_ = headUpSprite(this, "next", {872, 262});
-    camera_ = headUpSprite(this, "camera", {872, 342});
+    home_ = addHeadUp("home", {872, 422}, 1);
+    next_ = addHeadUp("next", {872, 262}, 1);
+    camera_ = addHeadUp("camera", {872, 342}, 1);
 
     // Home and next leave at once; the touch is not claimed.
     homeTap_.node = home_;
-    homeTap_.onDone = [this] { leaveTo("GamePlaySceneSelection", true); };
+    homeTap_.onDone = [this] { leave("GamePlaySceneSelection", true); };
     nextTap_.node = next_;
-    nextTap_.onDone = [this] { leaveTo(SceneRegistry::levelClass(kLevel + 1), false); };
+    nextTap_.onDone = [this] { leave(SceneRegistry::levelClass(kLevel + 1), false); };
     for (TapTarget* t : {&homeTap_, &nextTap_}) {
         t->needsVisible = true;
         t->claims = false;
@@ -144,7 +135,7 @@ void GamePlaySceneNailPolish::makeHeadUp() {
     }
 }
 
-void GamePlaySceneNailPolish::leaveTo(const std::string& sceneClass, bool home) {
+void GamePlaySceneNailPolish::leave(const std::string& sceneClass, bool home) {
     EventDispatcher::instance().removeAllEventListeners();
     stopAllActions();
     stopAllEffect();

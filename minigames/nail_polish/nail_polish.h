@@ -66,7 +66,8 @@ private:
     void braceletDropped();
     void release(Category tool);
     void takePhoto();
-    void leaveTo(const std::string& sceneClass, bool home);
+    // Home (which remembers this level for the hub) or next: straight to the other scene.
+    void leave(const std::string& sceneClass, bool home);
     // Shows the nodes, and hides them again a second later.
     void flash(const std::vector<Node*>& nodes);
     void showMarkers(Category tool, bool on);
