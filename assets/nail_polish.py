@@ -681,7 +681,7 @@ def _with_hand(path, rest, start, end):
 
 
 GIRL_COME = (0, 36)
-GRID_COME = (40, 60)
+GRID_COME = (40, 84)             # the slide (20 frames), then each button bounces once: "pick me"
 scene("scenes/nailPolish.csb",
       node("nailPolish", size=[960, 640], children=[
           *scene_nodes(),
@@ -698,7 +698,9 @@ scene("scenes/nailPolish.csb",
       timeline(fps=30, clips={"girlCome": GIRL_COME, "gridCome": GRID_COME}, tracks=[
           _slide_in("hand", list(HAND_AT), HAND_OUT, *GIRL_COME),
           *[_with_hand(f"left{i}", in_scene(nail_base(i)), *GIRL_COME) for i in range(NAILS)],
-          _slide_in("gridButton", [0, 0], BUTTONS_OUT, *GRID_COME),
+          _slide_in("gridButton", [0, 0], BUTTONS_OUT, GRID_COME[0], GRID_COME[0] + 20),
+          *[track(f"gridButton/btn{k}", "scale", [(62 + k * 4, 1.0, "out"), (68 + k * 4, 1.18, "in"), (74 + k * 4, 1.0)])
+            for k in range(5)],
       ]))
 
 

@@ -103,13 +103,19 @@ TEST_F(NailPolishTest, TheWholeLevelShapeColourStickerRingBraceletPhotoAndNext) 
     EXPECT_EQ(host.findNode("edgeBox"), nullptr);
 
     // The opening: the voice and the hand 1 s in, the buttons slide in 3 s later.
-    EXPECT_TRUE(visible("hand"));
+    Node* hand = host.findNode("hand");
+    Node* buttons = host.findNode("gridButton");
+    const float handAtRest = -20;
+    EXPECT_LT(hand->getPosition().y, handAtRest - 400);   // still below the screen
     EXPECT_FALSE(visible("grid"));
-    advanceTo(3.9);
-    const float out = host.findNode("gridButton")->getPosition().x;
-    EXPECT_LT(out, -100);
+    advanceTo(2.3);
+    EXPECT_EQ(hand->getPosition().y, handAtRest);
+    advanceTo(3.95);
+    EXPECT_LT(buttons->getPosition().x, -100);
+    advanceTo(4.4);
+    EXPECT_GT(buttons->getPosition().x, -100);
     advanceTo(kNailPolishOpening);
-    EXPECT_EQ(host.findNode("gridButton")->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(buttons->getPosition(), Vec2(0, 0));
 
     const std::vector<WalkStep>& walk = nailPolishWalk();
     ASSERT_EQ(runStep(host, walk[1]), 0) << walk[1].name;   // square nails

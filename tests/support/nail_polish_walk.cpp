@@ -19,7 +19,7 @@ WalkStep brushNail(int nail) {
 
 const std::vector<WalkStep>& nailPolishWalk() {
     static const std::vector<WalkStep> walk = {
-        {"opening", "wait 4.75\n", "expect visible @btn0\nexpect hidden @grid\n"},
+        {"opening", "wait 5.5\n", "expect visible @btn0\nexpect hidden @grid\n"},
         {"square nails", "tap @btn0\ndrag @cell1 @rect\n", "wait 1.1\nexpect visible @hand/shape\n"},
         {"pick the colours", "tap @btn1\n", ""},
         brushNail(0), brushNail(1), brushNail(2), brushNail(3), brushNail(4),

@@ -8,8 +8,8 @@
 namespace mg {
 
 // Seconds from the start of the opening (the entering transition's end) until the category buttons
-// have slid in: 1 s, the voice line, 3 s, then the 20 frames of "gridCome".
-constexpr double kNailPolishOpening = 4.75;
+// have slid in and bounced: 1 s, the voice line, 3 s, then the 44 frames of "gridCome".
+constexpr double kNailPolishOpening = 5.5;
 // Brush moves over a bare nail until it is painted: 230 that fade it from 255 to 25, one that completes it.
 constexpr int kNailStrokes = 231;
 
