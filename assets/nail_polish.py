@@ -10,6 +10,7 @@ from assetgen import draw as d
 from assetgen import effect, emitter, manifest, node, particles, picture, scene, sprite, timeline, track, voice
 
 import _characters as ch
+import _scenery as sc
 
 P = "misc/NailPolish/"          # where the pictures are written; the game names them "NailPolish/..."
 
@@ -552,13 +553,8 @@ picture(P + "down.png", 76, 46, arrow("down"))
 @picture(P + "salon.png", 960, 640, opaque=True)
 def salon(c, w, h):
     """The salon: a striped wall with a shelf of polish bottles, and the table with its cushion."""
-    c.rectangle(0, 0, w, h)
-    c.set_source(d.vertical(0, h, d.hex_rgb("#FDE7F3"), d.hex_rgb("#F8D3EA")))
-    c.fill()
-    for x in range(0, w, 64):
-        c.rectangle(x, 0, 32, 300)
-        d.set_colour(c, d.WHITE, 0.35)
-        c.fill()
+    sc.room_backdrop(c, w, h, (d.hex_rgb("#FDE7F3"), d.hex_rgb("#F8D3EA")),
+                     (d.hex_rgb("#FFE0C7"), d.hex_rgb("#F6C9A8")), horizon=300 / 640, stripes=(64, 32, 0.35))
     # the shelf with bottles, top middle, clear of the buttons
     d.rounded_rect(c, 330, 96, 460, 16, 6)
     d.fill_outline(c, d.hex_rgb("#E8B98F"), d.INK, 3.5)
@@ -568,13 +564,6 @@ def salon(c, w, h):
         d.fill_outline(c, d.INK, d.INK, 2)
         d.rounded_rect(c, x, 56, 30, 40, 10)
         d.fill_outline(c, col, d.INK, 3)
-    # the table
-    c.rectangle(0, 300, w, h - 300)
-    c.set_source(d.vertical(300, h, d.hex_rgb("#FFE0C7"), d.hex_rgb("#F6C9A8")))
-    c.fill()
-    c.rectangle(0, 296, w, 6)
-    d.set_colour(c, d.INK)
-    c.fill()
     # the towel the hand lies on
     d.rounded_rect(c, 310, 330, 520, 330, 40)
     d.fill_outline(c, d.hex_rgb("#FFFFFF"), d.INK, 4)
@@ -699,7 +688,7 @@ scene("scenes/nailPolish.csb",
           _slide_in("hand", list(HAND_AT), HAND_OUT, *GIRL_COME),
           *[_with_hand(f"left{i}", in_scene(nail_base(i)), *GIRL_COME) for i in range(NAILS)],
           _slide_in("gridButton", [0, 0], BUTTONS_OUT, GRID_COME[0], GRID_COME[0] + 20),
-          *[track(f"gridButton/btn{k}", "scale", [(62 + k * 4, 1.0, "out"), (68 + k * 4, 1.18, "in"), (74 + k * 4, 1.0)])
+          *[track(f"gridButton/btn{k}", "scale", [(58 + k * 3, 1.0, "out"), (64 + k * 3, 1.18, "in"), (70 + k * 3, 1.0)])
             for k in range(5)],
       ]))
 
@@ -707,20 +696,8 @@ scene("scenes/nailPolish.csb",
 # ---- sounds ---------------------------------------------------------------------------------------------------------
 
 voice("sounds/nail-art/speaking/start.mp3", "Let's do my nails! Pick a shape, a colour and something sparkly!")
-for r, line in enumerate(("So pretty!", "I love it!", "Sparkly!", "Wow, look at my nails!", "Beautiful!")):
-    voice(f"sounds/nail-art/speaking/{r}.mp3", line)
-
-
-def _chime(note_hz, at, length=0.5, level=0):
-    return ["synth", f"{length}", "sine", f"{note_hz}", "sine", f"{note_hz * 2.01:.2f}",
-            "remix", "-", "fade", "q", "0.003", f"{length}", f"{length - 0.01:.2f}", "gain", f"{level}",
-            "pad", f"{at}"]
-
-
-for r, notes in enumerate(((1568.0, 2093.0), (1318.5, 1760.0, 2637.0), (2093.0, 2637.0, 3136.0),
-                           (1760.0, 2349.3), (2637.0, 2093.0, 3136.0))):
-    effect(f"sounds/nail-art/{r}.mp3", *[_chime(f, k * 0.08, 0.5, -k) for k, f in enumerate(notes)],
-           mix=True, post=["reverb", "30"])
+# The girl's lines "sounds/nail-art/speaking/0-4.mp3" and the chimes "sounds/nail-art/0-4.mp3" are
+# shared with the bedroom (assets/backhome.py).
 
 effect("sounds/nailpolishbrush.mp3",               # a soft swish of the brush
        ["synth", "0.3", "pinknoise", "bandpass", "3000", "1q", "fade", "q", "0.08", "0.3", "0.15"], gain=-6)

@@ -116,6 +116,8 @@ TEST_F(NailPolishTest, TheWholeLevelShapeColourStickerRingBraceletPhotoAndNext) 
     EXPECT_GT(buttons->getPosition().x, -100);
     advanceTo(kNailPolishOpening);
     EXPECT_EQ(buttons->getPosition(), Vec2(0, 0));
+    for (int k = 0; k < N::kCategories; ++k)   // each has bounced once and come to rest
+        EXPECT_FLOAT_EQ(host.findNode("btn" + std::to_string(k))->getScaleX(), 1.0f) << k;
 
     const std::vector<WalkStep>& walk = nailPolishWalk();
     ASSERT_EQ(runStep(host, walk[1]), 0) << walk[1].name;   // square nails

@@ -432,7 +432,10 @@ void DesktopHost::presentGl() {
     state += " " + std::to_string(pixelW_) + "x" + std::to_string(pixelH_);
     const bool overlayChanged = state != overlayState_;
     // Nothing moved, nothing was touched and the overlays are as they were: the last frame stays up.
-    if (!director.frameNeeded() && !overlayChanged) return;
+    if (!director.frameNeeded() && !overlayChanged) {
+        director.countSkippedFrame();
+        return;
+    }
     if (overlayChanged) {
         overlayState_ = state;
         overlay_.resize(pixelW_, pixelH_);
@@ -534,6 +537,8 @@ int DesktopHost::run() {
         if (options_.quitAfter >= 0 && now - start >= options_.quitAfter) director.end();
     }
     KeyValueStore::instance().flush();
+    if (std::getenv("MARIGOLD_FRAME_STATS"))
+        std::fprintf(stderr, "frames: %lld ticks, %lld frames skipped\n", director.ticks(), director.framesSkipped());
     return 0;
 }
 
