@@ -371,3 +371,46 @@ BENCHMARK(BM_TailorShopHeaviestFrame)->Arg(kTailorChest)->Arg(kTailorDressUp)->U
 
 }  // namespace
 }  // namespace mg
+
+// ---- nail polish: the cold build, and its heaviest frame (the grid open, the brush carried over a
+// nail every frame with the finger trail and the markers twinkling, a fresh pick every second) ----
+
+#include "minigames/nail_polish/nail_polish.h"
+#include "tests/support/nail_polish_walk.h"
+
+namespace mg {
+namespace {
+
+void BM_NailPolishBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneNailPolish>(state); }
+
+void BM_NailPolishHeaviestFrame(benchmark::State& state) {
+    HeadlessHost& h = host();
+    Director& d = Director::instance();
+    const double since = d.time();
+    d.replaceScene(SceneRegistry::instance().createLevel(8), 0);
+    waitForOpening(h, "GamePlaySceneNailPolish", "sounds/nail-art/speaking/start.mp3", since);
+    h.advance(kNailPolishOpening);
+    h.runScript("tap @btn1\n");
+    const Vec2 colour = h.nodeCentre(h.findNode("cell102"));
+    Vec2 nails[GamePlaySceneNailPolish::kNails];
+    for (int i = 0; i < GamePlaySceneNailPolish::kNails; ++i)
+        nails[i] = h.nodeCentre(h.findNode("left" + std::to_string(i)));
+    long frames = 0;
+    for (auto _ : state) {
+        const long f = frames++;
+        if (f % 30 == 0) {
+            h.touch(2, colour);
+            h.touch(0, colour);
+        }
+        // Over one nail for a second, then the next: the strokes count, nails finish and sparkle.
+        h.touch(1, nails[(f / 30) % GamePlaySceneNailPolish::kNails] + Vec2(f % 2 ? 4.0f : -4.0f, 0));
+        d.tick();
+        d.renderFrame();
+    }
+}
+
+BENCHMARK(BM_NailPolishBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NailPolishHeaviestFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mg
