@@ -27,6 +27,7 @@
 #include "tests/support/jewellery_walk.h"
 #include "tests/support/level_walks.h"
 #include "tests/support/makeup_walk.h"
+#include "tests/support/nail_polish_walk.h"
 #include "tests/support/restaurant_walk.h"
 #include "tests/support/shoes_making_walk.h"
 #include "tests/support/spa_walk.h"
@@ -134,8 +135,7 @@ std::vector<StoryLevel> storyLevels() {
         {5, [](HeadlessHost& h) { return walk(h, jewelleryWalk()); }, popupNext},
         {6, [](HeadlessHost& h) { return walk(h, shoesMakingWalk()); }, popupNext},
         {7, [](HeadlessHost& h) { return walk(h, spaWalk()); }, popupNext},
-        // Nail polish: a placeholder until it is built, left through the hub for the restaurant.
-        {8, [](HeadlessHost&) { return 0; }, "tap @home\nwait 5.6\ntap @SelectionScene/button8\n"},
+        {8, [](HeadlessHost& h) { return walk(h, nailPolishWalk()); }, "tap @next\n"},
         {9, [](HeadlessHost& h) { return walk(h, restaurantWalk()); }, popupNext},
         {10, [](HeadlessHost& h) { return walk(h, backHomeWalk()); }, ""},
     };
@@ -158,15 +158,10 @@ TEST_F(Story, FromLaunchThroughAllTenLevelsToThePhotoTheAlbumAndBackToTheMenu) {
     for (const StoryLevel& l : storyLevels()) {
         const std::string screen = SceneRegistry::levelClass(l.level);
         SCOPED_TRACE("level " + std::to_string(l.level) + " " + screen);
-        const bool placeholder = !SceneRegistry::instance().has(screen);
-        ASSERT_TRUE(waitForScreen(host, placeholder ? "PlaceholderScene" : screen)) << Director::instance().screenClass();
+        ASSERT_TRUE(waitForScreen(host, screen)) << Director::instance().screenClass();
         expectCacheOfRunningScreenOnly(before);
         ASSERT_EQ(l.play(host), 0);
         before = cachedPictures();
-        if (l.level == 8 && !placeholder) {
-            ASSERT_EQ(run("tap @next\n"), 0);
-            continue;
-        }
         if (!l.leadOn.empty()) ASSERT_EQ(run(l.leadOn), 0);
     }
 
