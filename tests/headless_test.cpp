@@ -1,12 +1,17 @@
 // The headless host's script language: commands, expectations, the trace cursor and script errors.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "engine/action/steps.h"
 #include "engine/app/director.h"
 #include "engine/input/event_dispatcher.h"
+#include "engine/io/file_utils.h"
 #include "engine/scene/scene.h"
 #include "engine/services/store/store.h"
 #include "engine/services/trace.h"
@@ -88,7 +93,7 @@ TEST_F(HeadlessTest, ScriptErrorsExitTwo) {
     }
 }
 
-TEST(HeadlessBoot, MissingFoldersAreErrors) {
+TEST(HeadlessBoot, AMissingResourceFolderIsAnErrorAMissingWritableOneIsMade) {
     HeadlessHost host;
     HeadlessOptions o;
     o.resources = "/nonexistent/resources";
@@ -96,9 +101,36 @@ TEST(HeadlessBoot, MissingFoldersAreErrors) {
     EXPECT_FALSE(host.boot(o, std::make_unique<TapApp>(), &error));
     EXPECT_NE(error.find("resource folder"), std::string::npos);
     o.resources = ::testing::TempDir();
-    o.writable = "/nonexistent/writable";
+    const std::string base = ::testing::TempDir() + "headless_boot_" + std::to_string(::getpid());
+    std::ofstream(base + "-file") << "not a folder";
+    o.writable = base + "-file/writable";
     EXPECT_FALSE(host.boot(o, std::make_unique<TapApp>(), &error));
     EXPECT_NE(error.find("writable"), std::string::npos);
+    o.writable = base + "/made/here";
+    ASSERT_TRUE(host.boot(o, std::make_unique<TapApp>(), &error)) << error;
+    EXPECT_EQ(host.writablePath(), o.writable);
+    EXPECT_EQ(::access((base + "/made/here/settings.json").c_str(), F_OK), 0);
+}
+
+TEST(HeadlessBoot, ARelativeWritableFolderBecomesAbsolute) {
+    const std::string base = ::testing::TempDir() + "headless_rel_" + std::to_string(::getpid());
+    ASSERT_EQ(::mkdir(base.c_str(), 0755), 0);
+    char before[4096];
+    ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+    ASSERT_EQ(::chdir(base.c_str()), 0);
+    {
+        HeadlessHost host;
+        HeadlessOptions o;
+        o.resources = ::testing::TempDir();
+        o.writable = "w";
+        std::string error;
+        ASSERT_TRUE(host.boot(o, std::make_unique<TapApp>(), &error)) << error;
+        EXPECT_EQ(FileUtils::instance().writablePath(), base + "/w/");
+        std::ofstream(base + "/w/picture.png") << "x";
+        EXPECT_EQ(FileUtils::instance().fullPathForFilename(FileUtils::instance().writablePath() + "picture.png"),
+                  base + "/w/picture.png");
+    }
+    ASSERT_EQ(::chdir(before), 0);
 }
 
 }  // namespace

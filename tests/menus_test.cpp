@@ -8,12 +8,10 @@
 
 #include "engine/app/director.h"
 #include "engine/io/file_utils.h"
-#include "engine/render/capture_encoder.h"
 #include "engine/render/image.h"
 #include "engine/scene/menu.h"
 #include "engine/services/store/store.h"
 #include "framework/scene_registry.h"
-#include "menus/capture.h"
 #include "menus/selection.h"
 #include "platform/headless/headless_host.h"
 
@@ -294,11 +292,9 @@ protected:
         replay = photoItem(layer(), "replay");
         ASSERT_TRUE(save && home && replay);
     }
-    // Lets the encoder finish and the result arrive on the main thread.
-    void finishCapture() {
-        captureEncoder().waitIdle();
-        host.advance(0.1);
-    }
+    // The frame is taken at the end of one tick; the host waits for the encoder and the result arrives
+    // on the next.
+    void finishCapture() { host.advanceTicks(2); }
     MenuItem* save = nullptr;
     MenuItem* home = nullptr;
     MenuItem* replay = nullptr;

@@ -110,7 +110,7 @@ bool AndroidHost::start(const std::string& resourceDir, const std::string& writa
     files.clearSearchPaths();
     files.setResourceRoot(resourceDir);
     files.setWritablePath(writableDir);
-    KeyValueStore::instance().open(joinPath(writableDir, "settings.json"));
+    KeyValueStore::instance().open(joinPath(files.writablePath(), "settings.json"));
     AudioEngine::instance().reset();
     if (auto device = SdlMixerBackend::create()) {
         AudioEngine::instance().setBackend(std::move(device));

@@ -12,6 +12,7 @@
 #include "app/game_entry.h"
 #include "engine/action/action.h"
 #include "engine/app/director.h"
+#include "engine/app/tick_hooks.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
 #include "engine/render/canvas.h"
@@ -111,9 +112,10 @@ bool HeadlessHost::boot(const HeadlessOptions& options, std::unique_ptr<Applicat
         writable_ = made;
         ownsWritable_ = true;
     } else {
-        writable_ = options.writable;
-        if (!isDirectory(writable_)) {
-            if (error) *error = "writable folder not found: " + writable_;
+        // Made when missing, as the desktop game does; absolute, so its files are found by full path.
+        writable_ = absolutePath(options.writable);
+        if (!makeFolders(writable_)) {
+            if (error) *error = "cannot make the writable folder " + options.writable;
             return false;
         }
     }
@@ -151,7 +153,12 @@ void HeadlessHost::endApplication() { ended_ = true; }
 
 void HeadlessHost::advanceTicks(long long ticks) {
     Director& d = Director::instance();
-    for (long long i = 0; i < ticks && !ended_; ++i) d.tick();
+    for (long long i = 0; i < ticks && !ended_; ++i) {
+        // The virtual clock does not run ahead of captures and transfers: what they finish is seen
+        // on the next tick, on every run alike.
+        waitForOutsideWork();
+        d.tick();
+    }
 }
 
 void HeadlessHost::advance(double seconds) {
