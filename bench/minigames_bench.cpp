@@ -65,8 +65,8 @@ void BM_DressUpHeaviestFrame(benchmark::State& state) {
     for (auto _ : state) {
         // Keep the sparkle and the burst running.
         if (frames++ % 30 == 0) {
-            h.touch(0, empty);
-            h.touch(2, empty);
+            h.touch(TouchPhase::Began, empty);
+            h.touch(TouchPhase::Ended, empty);
         }
         d.tick();
         d.renderFrame();

@@ -12,6 +12,8 @@
 #include "engine/app/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
+#include "engine/services/bridge/bridge.h"
+#include "engine/services/bridge/bridge_message.h"
 #include "engine/scene/scene.h"
 #include "engine/services/store/store.h"
 #include "engine/services/trace.h"
@@ -85,12 +87,26 @@ TEST_F(HeadlessTest, FailedExpectationsExitOne) {
 }
 
 TEST_F(HeadlessTest, ScriptErrorsExitTwo) {
-    const char* bad[] = {"jump 1 2", "tap @nothing", "wait soon", "drag 1 2", "expect", "expect visible box",
-                         "key home", "send"};
+    const char* bad[] = {"jump 1 2",   "tap @nothing",  "tap 1 2 3",      "press 1",         "wait soon",
+                         "drag 1 2",   "rub @box 1 2",  "key home",       "send",            "shot",
+                         "inspect box", "inspect @none", "expect",        "expect colour @box",
+                         "expect visible box", "expect scene", "expect store k", "expect trace"};
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         EXPECT_EQ(host.runScript(std::string("# comment\n") + line + "\n"), 2);
     }
+}
+
+TEST_F(HeadlessTest, SendQuotesTheNameAsJson) {
+    std::vector<BridgeMessage> received;
+    Bridge::instance().setDispatcher([&](const BridgeMessage& m) { received.push_back(m); });
+    EXPECT_EQ(host.runScript("send say\"hi\\ {\"k\":\"v\"}\nsend plain\nwait 0.1\n"), 0);
+    Bridge::instance().setDispatcher(nullptr);
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].name, "say\"hi\\");
+    EXPECT_EQ(received[0].params.at("k"), "v");
+    EXPECT_EQ(received[1].name, "plain");
+    EXPECT_FALSE(received[1].hasParams);
 }
 
 TEST(HeadlessBoot, AMissingResourceFolderIsAnErrorAMissingWritableOneIsMade) {

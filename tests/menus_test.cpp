@@ -137,13 +137,13 @@ TEST_F(Game, MenuTouchDrawsTheFingerTrail) {
     bootToMenu();
     Node* trail = host.findNode("trail");
     ASSERT_NE(trail, nullptr);
-    host.touch(0, {300, 150});
+    host.touch(TouchPhase::Began, {300, 150});
     host.advance(0.1);
-    host.touch(1, {340, 170});
+    host.touch(TouchPhase::Moved, {340, 170});
     host.advance(0.1);
     EXPECT_NEAR(trail->getPositionX(), 340, 0.01);
     EXPECT_NEAR(trail->getPositionY(), 170, 0.01);
-    host.touch(2, {340, 170});
+    host.touch(TouchPhase::Ended, {340, 170});
     EXPECT_EQ(Director::instance().screenClass(), "MainMenu");
 }
 

@@ -206,7 +206,7 @@ void DesktopHost::enterForeground() {
     app_->applicationWillEnterForeground();
 }
 
-void DesktopHost::pointer(int phase, int id, Vec2 windowPoint) {
+void DesktopHost::pointer(TouchPhase phase, int id, Vec2 windowPoint) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     Vec2 pixel = windowPoint;
@@ -215,7 +215,7 @@ void DesktopHost::pointer(int phase, int id, Vec2 windowPoint) {
         pixel.y *= static_cast<float>(pixelH_) / static_cast<float>(wh);
     }
     JavaStandIn* java = JavaStandIn::current();
-    if (phase == 0) {
+    if (phase == TouchPhase::Began) {
         // The gate and the card sit over the game and take the whole press.
         if (gate_.isOpen()) {
             ParentalGate::Result r = gate_.click(pixel, pixelW_, pixelH_);
@@ -233,18 +233,17 @@ void DesktopHost::pointer(int phase, int id, Vec2 windowPoint) {
         auto it = toGame_.find(id);
         if (it == toGame_.end()) return;
         bool mine = it->second;
-        if (phase == 2) toGame_.erase(it);
+        if (phase != TouchPhase::Moved) toGame_.erase(it);
         if (!mine) return;
     }
     View* view = Director::instance().getOpenGLView();
     Vec2 design = view ? view->deviceToDesign(pixel) : pixel;
-    TouchPhase p = phase == 0 ? TouchPhase::Began : phase == 1 ? TouchPhase::Moved : TouchPhase::Ended;
     if (options_.echoInput) {
-        std::printf("touch %s %d %.1f %.1f\n", phase == 0 ? "began" : phase == 1 ? "moved" : "ended", id, design.x,
-                    design.y);
+        static constexpr const char* kNames[] = {"began", "moved", "ended", "cancelled"};
+        std::printf("touch %s %d %.1f %.1f\n", kNames[static_cast<int>(phase)], id, design.x, design.y);
         std::fflush(stdout);
     }
-    EventDispatcher::instance().dispatchTouch(p, id, design);
+    EventDispatcher::instance().dispatchTouch(phase, id, design);
 }
 
 void DesktopHost::key(bool down, bool repeat, int sym) {
@@ -312,12 +311,12 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        pointer(e.type == SDL_MOUSEBUTTONDOWN ? 0 : 2, 1,
+        pointer(e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended, 1,
                 {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
-        pointer(1, 1, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+        pointer(TouchPhase::Moved, 1, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -330,7 +329,10 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         if (e.type == SDL_FINGERUP) fingers_.erase(it);
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
-        pointer(e.type == SDL_FINGERDOWN ? 0 : e.type == SDL_FINGERMOTION ? 1 : 2, id,
+        pointer(e.type == SDL_FINGERDOWN     ? TouchPhase::Began
+                : e.type == SDL_FINGERMOTION ? TouchPhase::Moved
+                                             : TouchPhase::Ended,
+                id,
                 {e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh)});
         break;
     }

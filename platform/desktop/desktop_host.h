@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/input/event_dispatcher.h"
 #include "engine/math/geometry.h"
 #include "engine/render/canvas.h"
 #include "platform/desktop/parental_gate.h"
@@ -54,7 +55,7 @@ public:
 
 private:
     void handleEvent(const SDL_Event& e);
-    void pointer(int phase, int id, Vec2 windowPoint);  // 0 down, 1 move, 2 up; window points
+    void pointer(TouchPhase phase, int id, Vec2 windowPoint);  // window points
     void key(bool down, bool repeat, int sym);
     void enterBackground();
     void enterForeground();
