@@ -79,7 +79,7 @@ void CaptureEncoder::poll() {
         done.swap(finished_);
     }
     for (Job& job : done) {
-        if (!job.ok) log("capture: " + job.path + ": " + job.why);
+        if (!job.ok) warn("capture: " + job.path + ": " + job.why);
         Trace::instance().emit("capture", {{"path", job.path}, {"ok", job.ok}});
         if (job.done) job.done(job.ok, job.path);
     }

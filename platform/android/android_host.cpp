@@ -116,7 +116,7 @@ bool AndroidHost::start(const std::string& resourceDir, const std::string& writa
         AudioEngine::instance().setBackend(std::move(device));
         mixer_ = true;
     } else {
-        log("android host: no sound device; the game runs silent");
+        warn("android host: no sound device; the game runs silent");
     }
     Application::setPlatform(this);
 

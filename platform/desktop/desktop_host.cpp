@@ -86,6 +86,7 @@ DesktopHost::DesktopHost() = default;
 
 DesktopHost::~DesktopHost() {
     shutDownGame(app_);
+    setLogFile("");
     // The mixer must close before SDL goes down.
     AudioEngine::instance().setBackend(nullptr);
     reapOpeners();
@@ -105,6 +106,11 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
     if (!isDirectory(resources)) return fail("resource folder not found: " + resources);
     std::string writable = options.writable.empty() ? defaultWritableFolder() : options.writable;
     if (!makeFolders(writable)) return fail("cannot make the writable folder " + writable);
+    // Every line goes to the game's log file; the terminal gets the debug lines only when asked, so a
+    // player reads warnings, not lines such as "load next scene crash".
+    setDebugLinesToStderr(options.verbose);
+    const std::string logFile = joinPath(absolutePath(writable), "marigold.log");
+    if (!setLogFile(logFile)) warn("cannot write the log file " + logFile);
     std::string album = options.albumFolder.empty() ? defaultAlbumFolder() : options.albumFolder;
 
     // Touches arrive as fingers and mouse clicks as the mouse: neither is copied into the other,
@@ -128,7 +134,7 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
     openGameFolders(resources, writable);
     AudioEngine::instance().reset();
     if (auto device = SdlMixerBackend::create()) AudioEngine::instance().setBackend(std::move(device));
-    else log("no sound device: the game runs silent");
+    else warn("no sound device: the game runs silent");
     Application::setPlatform(this);
 
     JavaStandIn::Options java;
@@ -183,7 +189,7 @@ void DesktopHost::openWithSystem(const std::string& url) {
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        log(format("cannot start xdg-open for %s: %s", url.c_str(), std::strerror(rc)));
+        warn(format("cannot start xdg-open for %s: %s", url.c_str(), std::strerror(rc)));
         return;
     }
     openers_.push_back(pid);
@@ -375,7 +381,7 @@ void DesktopHost::present() {
         texW_ = frame_.width();
         texH_ = frame_.height();
         if (!texture_) {
-            log(std::string("cannot make the window's texture: ") + SDL_GetError());
+            warn(std::string("cannot make the window's texture: ") + SDL_GetError());
             return;
         }
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
@@ -421,7 +427,7 @@ int DesktopHost::run() {
                 if (encodePng(frame_.toImage(), options_.screenshotFile, 1, &why))
                     std::printf("screenshot: %s\n", options_.screenshotFile.c_str());
                 else
-                    log("cannot write the screenshot " + options_.screenshotFile + ": " + why);
+                    warn("cannot write the screenshot " + options_.screenshotFile + ": " + why);
                 std::fflush(stdout);
             }
         }

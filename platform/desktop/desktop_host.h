@@ -32,6 +32,7 @@ struct DesktopOptions {
     std::string screenshotFile;     // PNG written then (what the window shows, overlays included)
     double quitAfter = -1;          // seconds of wall time after start; < 0 = never
     bool echoInput = false;         // print each touch and key as it reaches the game (window checks)
+    bool verbose = false;           // print the game's debug lines too, not only warnings
 };
 
 class DesktopHost : public Platform {

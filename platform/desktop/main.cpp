@@ -25,7 +25,8 @@ int usage(FILE* out) {
     std::fprintf(out,
                  "usage: marigold [--resources DIR] [--writable DIR] [--album DIR] [--no-ads]\n"
                  "                [--promo-server URL] [--size WxH] [--fullscreen]\n"
-                 "                [--screenshot-after SECONDS FILE] [--quit-after SECONDS] [--echo-input]\n");
+                 "                [--screenshot-after SECONDS FILE] [--quit-after SECONDS] [--echo-input]\n"
+                "                [--verbose]\n");
     return 2;
 }
 
@@ -91,6 +92,10 @@ int main(int argc, char** argv) {
             options.echoInput = true;
             continue;
         }
+        if (a == "--verbose") {
+            options.verbose = true;
+            continue;
+        }
         if (a == "--size" && value(&v)) {
             if (std::sscanf(v.c_str(), "%dx%d", &options.width, &options.height) != 2 || options.width < 64 ||
                 options.height < 64 || options.width > 8192 || options.height > 8192) {
@@ -127,7 +132,7 @@ int main(int argc, char** argv) {
 #ifdef MARIGOLD_PROMOTION
         mg::Promotion::setServer(promoServer);
 #else
-        mg::log("this build has no promotion service; --promo-server is ignored");
+        mg::warn("this build has no promotion service; --promo-server is ignored");
 #endif
     }
 

@@ -37,4 +37,9 @@ if(MARIGOLD_TESTS AND MARIGOLD_DESKTOP)
            COMMAND bash ${CMAKE_SOURCE_DIR}/tools/window-check --build-dir ${CMAKE_BINARY_DIR} --no-build
                    --out ${CMAKE_BINARY_DIR}/window-check)
   set_tests_properties(window_check PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+  if(MARIGOLD_SANITIZE)
+    # libdbus (under SDL's desktop side) keeps what it allocates until exit; the game's leaks still count.
+    set_tests_properties(window_check PROPERTIES
+                         ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0")
+  endif()
 endif()

@@ -78,7 +78,7 @@ KeyValueStore::~KeyValueStore() {
 bool KeyValueStore::open(const std::string& filePath) {
     close();
     if (filePath.empty()) {
-        log("store: open() without a file path; keeping values in memory only");
+        warn("store: open() without a file path; keeping values in memory only");
         return false;
     }
     std::vector<std::string> lines;  // logged after the locks are released
@@ -118,7 +118,7 @@ bool KeyValueStore::open(const std::string& filePath) {
         if (mustWrite) ++impl_->generation;
         impl_->failing = false;
     }
-    for (const auto& line : lines) log(line);
+    for (const auto& line : lines) warn(line);
     return mustWrite ? flush() : true;
 }
 
@@ -213,7 +213,7 @@ bool KeyValueStore::flush() {
         if (warnKeys) impl_->warnedSkippedKeys = true;
     }
     if (!ok && !wasFailing)
-        logf("store: cannot save %s (%s); changes stay in memory and the next flush retries", path.c_str(),
+        warnf("store: cannot save %s (%s); changes stay in memory and the next flush retries", path.c_str(),
              why.c_str());
     if (ok && wasFailing) logf("store: saved %s again", path.c_str());
     if (warnKeys)
