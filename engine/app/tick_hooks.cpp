@@ -10,13 +10,14 @@ struct Hook {
     const void* owner;
     std::function<void()> poll;
 };
+// Never destroyed: services held by static objects unregister during exit, in any order.
 std::vector<Hook>& hooks() {
-    static std::vector<Hook> list;
-    return list;
+    static auto* list = new std::vector<Hook>;
+    return *list;
 }
 std::vector<Hook>& waits() {
-    static std::vector<Hook> list;
-    return list;
+    static auto* list = new std::vector<Hook>;
+    return *list;
 }
 
 void add(std::vector<Hook>& list, const void* owner, std::function<void()> fn) {
