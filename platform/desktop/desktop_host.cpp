@@ -372,7 +372,11 @@ void DesktopHost::present() {
             drawBannerStrip(frame_, static_cast<int>(std::lround(java->bannerFraction() * static_cast<float>(frame_.height()))));
         if (java->interstitialShowing()) drawInterstitialCard(frame_, java->interstitialProgress());
     }
-    drawParentalGate(frame_, gate_);
+    if (gate_.isOpen() && !letteringLoaded_) {
+        lettering_ = GateLettering::load();
+        letteringLoaded_ = true;
+    }
+    drawParentalGate(frame_, gate_, lettering_);
 
     if (!texture_ || texW_ != frame_.width() || texH_ != frame_.height()) {
         if (texture_) SDL_DestroyTexture(texture_);

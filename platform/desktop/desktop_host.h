@@ -12,6 +12,7 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/math/geometry.h"
 #include "engine/render/canvas.h"
+#include "platform/desktop/overlays.h"
 #include "platform/desktop/parental_gate.h"
 
 struct SDL_Window;
@@ -75,6 +76,8 @@ private:
     int pixelW_ = 0, pixelH_ = 0;  // drawing size in pixels
     Canvas frame_;                 // the game's frame with the overlays on top
     ParentalGate gate_;
+    GateLettering lettering_;      // loaded when the gate first opens
+    bool letteringLoaded_ = false;
     unsigned gateCount_ = 0;
     bool quit_ = false;
     bool background_ = false;

@@ -29,6 +29,7 @@ endif()
 # The stand-ins' replies and timings, and the parental gate, driven headless.
 marigold_test(standin_test
   SOURCES ${CMAKE_SOURCE_DIR}/tests/standin_test.cpp ${CMAKE_CURRENT_LIST_DIR}/parental_gate.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/overlays.cpp
   LIBS marigold_host)
 
 # The real window under a virtual X server: skipped (77) where xvfb-run or xdotool are missing.
