@@ -39,8 +39,22 @@ if(MARIGOLD_TESTS AND MARIGOLD_DESKTOP)
                    --out ${CMAKE_BINARY_DIR}/window-check)
   set_tests_properties(window_check PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
   if(MARIGOLD_SANITIZE)
-    # libdbus (under SDL's desktop side) keeps what it allocates until exit; the game's leaks still count.
-    set_tests_properties(window_check PROPERTIES
-                         ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0")
+    # SDL and Mesa unload libdbus and the software GL driver before exit: what those still hold would
+    # then look leaked, and the report could not name them. The game is started with them preloaded
+    # (after the sanitizer's runtime, which must come first), so they stay mapped; libdbus's own
+    # leftovers are suppressed by name (tools/lsan.supp). The game's leaks still count.
+    find_library(MARIGOLD_DBUS_LIBRARY NAMES libdbus-1.so.3 dbus-1)
+    find_library(MARIGOLD_GL_DRIVER NAMES swrast_dri.so PATH_SUFFIXES dri)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so OUTPUT_VARIABLE _asan_runtime
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    set(_preload "")
+    foreach(_library IN ITEMS ${_asan_runtime} ${MARIGOLD_GL_DRIVER} ${MARIGOLD_DBUS_LIBRARY})
+      if(IS_ABSOLUTE "${_library}" AND EXISTS "${_library}")
+        string(APPEND _preload " ${_library}")
+      endif()
+    endforeach()
+    string(STRIP "${_preload}" _preload)
+    set_tests_properties(window_check PROPERTIES ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0;MARIGOLD_GAME_PRELOAD=${_preload}")
   endif()
 endif()
