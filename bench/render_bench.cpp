@@ -111,26 +111,23 @@ void drawSprites(Canvas& canvas, float scale, float degrees, const DrawParams& p
     for (Vec2 at : scene().positions) canvas.drawTexture(*scene().sprite, spriteTransform(at, scale, degrees), params);
 }
 
-void BM_SpritesRotated_Canvas(benchmark::State& state) {
+void runCanvasSprites(benchmark::State& state, float scale, float degrees, const DrawParams& params = {}) {
     Canvas& canvas = sharedCanvas();
     canvas.clear({40, 80, 120, 255});
     for (auto _ : state) {
-        drawSprites(canvas, 1.3f, 20, {});
+        drawSprites(canvas, scale, degrees, params);
         benchmark::ClobberMemory();
     }
 }
+
+void BM_SpritesRotated_Canvas(benchmark::State& state) { runCanvasSprites(state, 1.3f, 20); }
 BENCHMARK(BM_SpritesRotated_Canvas)->Unit(benchmark::kMillisecond);
 
 void BM_SpritesRotatedTintOpacity_Canvas(benchmark::State& state) {
-    Canvas& canvas = sharedCanvas();
-    canvas.clear({40, 80, 120, 255});
     DrawParams p;
     p.opacity = 0.5f;
     p.tint = {255, 180, 90};
-    for (auto _ : state) {
-        drawSprites(canvas, 1.3f, 20, p);
-        benchmark::ClobberMemory();
-    }
+    runCanvasSprites(state, 1.3f, 20, p);
 }
 BENCHMARK(BM_SpritesRotatedTintOpacity_Canvas)->Unit(benchmark::kMillisecond);
 
@@ -155,24 +152,10 @@ void BM_Clear_Canvas(benchmark::State& state) {
 }
 BENCHMARK(BM_Clear_Canvas)->Unit(benchmark::kMillisecond);
 
-void BM_SpritesPlain_Canvas(benchmark::State& state) {
-    Canvas& canvas = sharedCanvas();
-    canvas.clear({40, 80, 120, 255});
-    for (auto _ : state) {
-        drawSprites(canvas, 1, 0, {});
-        benchmark::ClobberMemory();
-    }
-}
+void BM_SpritesPlain_Canvas(benchmark::State& state) { runCanvasSprites(state, 1, 0); }
 BENCHMARK(BM_SpritesPlain_Canvas)->Unit(benchmark::kMillisecond);
 
-void BM_SpritesScaled_Canvas(benchmark::State& state) {
-    Canvas& canvas = sharedCanvas();
-    canvas.clear({40, 80, 120, 255});
-    for (auto _ : state) {
-        drawSprites(canvas, 1.3f, 0, {});
-        benchmark::ClobberMemory();
-    }
-}
+void BM_SpritesScaled_Canvas(benchmark::State& state) { runCanvasSprites(state, 1.3f, 0); }
 BENCHMARK(BM_SpritesScaled_Canvas)->Unit(benchmark::kMillisecond);
 
 // pixman: the same quads. a8r8g8b8 is the format pixman's fast paths are written for (a8b8g8r8
