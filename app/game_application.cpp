@@ -1,14 +1,20 @@
 // GameApplication: engine set-up and the first scene.
 #include "app/game_application.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+
 #include "app/game_entry.h"
 #include "engine/app/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
 #include "engine/scene/sprite.h"
+#include "engine/services/log.h"
 #include "engine/services/store/store.h"
 #include "framework/message_bridge.h"
 #include "framework/scene_registry.h"
+#include "promotion/promotion.h"
 
 namespace mg {
 
@@ -21,9 +27,11 @@ const Size designResolutionSize(960, 640);
 
 GameApplication::GameApplication() = default;
 
+GameApplication::GameApplication(GameOptions options) : options_(std::move(options)) {}
+
 GameApplication::~GameApplication() = default;
 
-void GameApplication::initGLContextAttrs() {
+void GameApplication::initSurfaceAttributes() {
     SurfaceAttributes attrs;
     attrs.red = 8;
     attrs.green = 8;
@@ -38,24 +46,23 @@ bool GameApplication::applicationDidFinishLaunching() {
     // Replies from the Java side reach the reply registry on the main thread, at the start of a tick.
     ReplyRegistry::instance().attachToBridge();
 
-    // 1. A view only when the host gave none.
+    // A view only when the host gave none.
     Director& director = Director::instance();
-    if (!director.getOpenGLView()) director.setOpenGLView(View::create("thisGame"));
-    // 2.–3.
-    director.setDisplayStats(false);
+    if (!director.getView()) director.setView(View::create("thisGame"));
     director.setAnimationInterval(1.0f / 30);  // the single-precision 0.033333335
-    // 4.
-    director.getOpenGLView()->setDesignResolutionSize(designResolutionSize.width, designResolutionSize.height,
+    // The design space stretched over the whole window, each axis on its own.
+    director.getView()->setDesignResolutionSize(designResolutionSize.width, designResolutionSize.height,
                                                       ResolutionPolicy::ExactFit);
-    // 5. Behind the paths already present.
+    // Behind the paths already present.
     addGameSearchPaths();
-    // 6.
+    choosePictureSet();
+    // The policy notice first, once the start-up scenes have registered it.
     SceneRegistry& scenes = SceneRegistry::instance();
     std::shared_ptr<Scene> first =
         scenes.has("Policy") ? scenes.create("Policy") : StartupPlaceholder::createScene();
-    // 7. After the first scene's construction.
+    // Reset only once the first scene is built, so its construction still reads the stored value.
     KeyValueStore::instance().setBool("isAdLoaded", false);
-    // 8.–9.
+    // Directly, without a fade.
     director.runWithScene(first);
     return true;
 }
@@ -105,6 +112,35 @@ bool StartupPlaceholder::init() {
     return true;
 }
 
-std::unique_ptr<Application> makeGameApplication() { return std::make_unique<GameApplication>(); }
+void GameApplication::choosePictureSet() {
+    FileUtils& files = FileUtils::instance();
+    files.setDensePictures({}, 1);
+    const std::string& art = options_.art;
+    if (art != "1x" && art != "2x" && art != "auto") log("unknown picture set \"" + art + "\"; choosing by screen size");
+    if (art == "1x") return;
+    if (art != "2x") {
+        const View* view = Director::instance().getView();
+        const Size frame = view ? view->getFrameSize() : designResolutionSize;
+        const float drawn = std::max(frame.width / designResolutionSize.width, frame.height / designResolutionSize.height);
+        if (drawn < 1.5f) return;
+    }
+    std::string root = options_.densePictures;
+    if (root.empty()) {
+        root = files.resourceRoot();
+        while (root.size() > 1 && root.back() == '/') root.pop_back();
+        root += "-2x";
+    }
+    struct stat st;
+    if (::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        log("no 2x picture set at " + root + "; drawing the 1x pictures");
+        return;
+    }
+    files.setDensePictures(root, 2);
+}
+
+std::unique_ptr<Application> makeGameApplication(const GameOptions& options) {
+    if (!options.promotionServer.empty()) Promotion::setServer(options.promotionServer);
+    return std::make_unique<GameApplication>(options);
+}
 
 }  // namespace mg

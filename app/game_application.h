@@ -1,9 +1,9 @@
 // GameApplication: the one object through which the engine hands control to the game — surface
-// attributes, the launch sequence, background and foreground. Depends on engine app/ and
-// the framework's scene registry and message bridge.
+// attributes, the launch sequence, background and foreground.
 #pragma once
 #include "engine/app/application.h"
 #include "engine/math/geometry.h"
+#include "app/game_entry.h"
 #include "framework/load_ad.h"
 
 namespace mg {
@@ -18,15 +18,21 @@ void addGameSearchPaths();
 class GameApplication : public Application {
 public:
     GameApplication();
+    explicit GameApplication(GameOptions options);
     ~GameApplication() override;
 
     // Hands the surface attributes (8/8/8/8 colour, 24 depth, 8 stencil bits) to the view.
-    void initGLContextAttrs() override;
+    void initSurfaceAttributes() override;
     // The launch sequence; always true.
     bool applicationDidFinishLaunching() override;
     // Only stop / start the frame loop: audio, the store and the running scene are left alone.
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+private:
+    // Points the picture lookup at the 2x set when the options and the window ask for it.
+    void choosePictureSet();
+    GameOptions options_;
 };
 
 // The first scene until the start-up scenes register "Policy": a friendly title screen on

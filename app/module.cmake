@@ -1,2 +1,14 @@
-# GameApplication and the launch sequence; the start-up scenes join here.
-target_sources(marigold_game PRIVATE ${CMAKE_CURRENT_LIST_DIR}/game_application.cpp)
+# GameApplication, the launch sequence and the start-up scenes (policy, splash).
+marigold_game_folder(marigold_app app NEEDS marigold_menus marigold_promotion marigold_framework marigold_engine)
+target_sources(marigold_app PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/game_application.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/policy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/splash.cpp)
+
+# The game as the hosts link it: every folder of the game, whole; of its headers the hosts see only
+# the entry header, through which they start the game.
+add_library(marigold_game STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+marigold_link_layers(marigold_game
+  marigold_app marigold_menus marigold_minigames marigold_promotion marigold_framework marigold_engine)
+marigold_include_root(marigold_game INTERFACE app/game_entry.h)
+marigold_warnings(marigold_game)

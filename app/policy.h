@@ -1,5 +1,5 @@
 // Policy: the first scene of every launch — shows nothing, writes the launch defaults of the
-// key-value store and hands on to the splash after 0.4 s. Depends on loadAd and the scene registry.
+// key-value store and hands on to the splash after 0.4 s.
 #pragma once
 #include <memory>
 

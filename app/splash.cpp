@@ -10,7 +10,7 @@
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
 #include "framework/scene_registry.h"
-#include "menus/screen_parts.h"
+#include "framework/screen_parts.h"
 #include "promotion/promotion.h"
 #include "framework/screen_factory.h"
 
@@ -51,7 +51,7 @@ bool Splash::init() {
         node->setAnchorPoint({0.5f, 0.5f});
         addChild(node, 0);
         logo = node.get();
-        logoTimeline = attachTimeline(logo, "splashLandBrindlewox.csb");
+        logoTimeline = runTimeline(logo, "splashLandBrindlewox.csb");
     }
 
     Promotion::instance()->callForLinks();

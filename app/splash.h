@@ -1,6 +1,5 @@
 // Splash: the maker's animated logo with a sound and a confetti burst; resets the promotion state,
 // starts the promotion requests and opens the main menu 6 s after it was built.
-// Depends on loadAd, the scene reader, particles, the promotion service and the scene registry.
 #pragma once
 #include <memory>
 
@@ -26,7 +25,7 @@ public:
 
 private:
     Node* logo = nullptr;                 // "splashLandBrindlewox.csb"
-    Timeline* logoTimeline = nullptr;     // owned by the logo's actions
+    std::shared_ptr<Timeline> logoTimeline;
     ParticleEmitter* podium = nullptr;    // "particles/onPodium.plist"
     bool nextSceneRequested = false;
 };

@@ -4,7 +4,7 @@ their skins, and the skeleton node trees (standing for dressing, seated for the 
 import math
 
 from assetgen import draw as d
-from assetgen import bone, node, picture, sprite
+from assetgen import bone, node, picture, scene, sprite
 
 SISTERS = {
     # name: hair colour, hair style, skin tone, node scale (the younger one is smaller)
@@ -277,7 +277,8 @@ LENS_SHAPES = ("round", "star", "heart", "square", "flower", "cat")
 PIN_SHAPES = ("bow", "star", "flower", "heart", "butterfly", "crown")
 
 
-def _lens(c, shape, x, y, r):
+def lens_shape(c, shape, x, y, r):
+    """The path of one lens: round, star, heart, square, flower or cat."""
     if shape == "round":
         d.circle(c, x, y, r)
     elif shape == "star":
@@ -304,9 +305,9 @@ def _lens(c, shape, x, y, r):
 def glasses(c, w, h, colour, shape):
     r = 17
     for sx in (-1, 1):
-        _lens(c, shape, w / 2 + sx * 24, h / 2, r)
+        lens_shape(c, shape, w / 2 + sx * 24, h / 2, r)
         d.fill_outline(c, d.lighter(colour, 0.55), colour, 5, alpha=0.85)
-        _lens(c, shape, w / 2 + sx * 24, h / 2, r)
+        lens_shape(c, shape, w / 2 + sx * 24, h / 2, r)
         d.set_colour(c, d.INK)
         c.set_line_width(2)
         c.stroke()
@@ -383,6 +384,15 @@ def register_parts(prefix, name):
     picture(base + "thigh.png", *THIGH, lambda c, w, h: limb(c, w, h, skin))
     picture(base + "calf.png", *CALF, lambda c, w, h: limb(c, w, h, skin))
     return f"{prefix}/{name}/"
+
+
+def table_sisters(prefix, scene_stem, tops, pattern, face_timeline):
+    """Both sisters seated at a level's table: their parts, a top each (colour by name, one pattern)
+    and a scene file each, "<scene_stem>Girl1.csb", with the timeline face_timeline(pics) makes."""
+    for name, top in tops.items():
+        pics = register_parts(prefix, name)
+        picture(f"misc/{pics}top.png", *BODICE, lambda c, w, h, t=top: bodice(c, w, h, t, pattern))
+        scene(f"{scene_stem}{name}.csb", seated(name, pics, f"{pics}top.png"), face_timeline(pics))
 
 
 def face_parts(pics, z=0):

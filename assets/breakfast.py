@@ -4,7 +4,7 @@ sandwich board, the phone call with its speech pop-ups, the hint hands and the s
 import math
 
 from assetgen import draw as d
-from assetgen import effect, emitter, node, picture, scene, sprite, timeline, track, voice
+from assetgen import effect, emitter, manifest, node, picture, scene, sprite, timeline, track, voice
 
 import _characters as ch
 
@@ -167,19 +167,9 @@ def sandwich(c, w, h):
     d.shape(c, lambda: d.rounded_rect(c, 8, 4, w - 16, 24, 12), d.hex_rgb("#F2C27A"), lw=3.5, shadow=False)
 
 
-def tumbler(c, w, top_inset, bottom_inset, top, bottom):
-    """The path of a glass narrowing towards its foot, inset from a picture `w` wide."""
-    c.new_sub_path()
-    c.move_to(top_inset, top)
-    c.line_to(w - top_inset, top)
-    c.line_to(w - bottom_inset, bottom)
-    c.line_to(bottom_inset, bottom)
-    c.close_path()
-
-
 @picture(M + "glass.png", 70, 100)
 def glass(c, w, h):
-    tumbler(c, w, 8, 14, 6, h - 8)
+    d.trapezoid(c, w, 8, 14, 6, h - 8)
     d.set_colour(c, d.WHITE, 0.3)
     c.fill_preserve()
     d.set_colour(c, d.INK)
@@ -190,7 +180,7 @@ def glass(c, w, h):
 @picture(M + "juice.png", 52, 80)
 def juice(c, w, h):
     """The juice in a glass, drawn over it; its bottom edge is the glass's floor (scaled up as it fills)."""
-    tumbler(c, w, 2, 7, 4, h - 2)
+    d.trapezoid(c, w, 2, 7, 4, h - 2)
     c.set_source(d.vertical(4, h - 2, d.hex_rgb("#FFC640"), d.hex_rgb("#FF9F1C")))
     c.fill()
     c.save()                                            # the bright surface, so a full glass reads as full
@@ -383,10 +373,7 @@ def _face_timeline(pics):
     ])
 
 
-for name, top in (("Girl1", d.PINK), ("Girl2", d.SKY)):
-    pics = ch.register_parts("breakfast", name)
-    picture(f"{M}{name}/top.png", *ch.BODICE, lambda c, w, h, t=top: ch.bodice(c, w, h, t, "dots"))
-    scene(f"scenes/BreakFast{name}.csb", ch.seated(name, pics, f"{B}{name}/top.png"), _face_timeline(pics))
+ch.table_sisters("breakfast", "scenes/BreakFast", {"Girl1": d.PINK, "Girl2": d.SKY}, "dots", _face_timeline)
 
 
 # ---- the background, the sandwich board, the phone and the hint hand ------------------------------
@@ -674,3 +661,11 @@ effect("sounds/pick-up-phone.mp3",                  # the phone rings: ring-ring
        ["synth", "0.35", "sine", "880", "sine", "1100", "remix", "-", "tremolo", "22", "90"])
 effect("sounds/MakeUpselection.mp3",                # a bright ting
        ["synth", "0.35", "sine", "2093", "sine", "3136", "remix", "-", "fade", "q", "0.003", "0.35", "0.3"])
+
+
+# ---- the names the level's code binds to ------------------------------------------------------------
+
+manifest("scenes/levels/Breakfast.json",
+         ["Breakfast.csb", "BreakfastBack.csb", "BreakFastGirl1.csb", "BreakFastGirl2.csb",
+          "BreakFastSandwichMaking.csb", "BreakFastCalling.csb", "BreakFastHandPointer.csb"],
+         rest={"Breakfast.csb": REST})

@@ -4,7 +4,7 @@ the category and selection buttons, the item grid, 8 x 6 wearables with their ic
 import math
 
 from assetgen import draw as d
-from assetgen import (bone, effect, emitter, node, picture, scene, sprite, timeline, track, voice)
+from assetgen import (bone, effect, emitter, manifest, node, picture, scene, sprite, timeline, track, voice)
 
 import _characters as ch
 
@@ -352,6 +352,26 @@ picture("misc/DressUp/girlSelectiobtn1.png", BTN, BTN, _selection("Girl2"))
 picture("misc/DressUp/girlSelectiobtn2.png", BTN, BTN, _selection("Girl1"))
 
 
+# The glow behind the selection button of the sister being dressed.
+@picture("misc/DressUp/selectedRing.png", BTN + 24, BTN + 24)
+def selected_ring(c, w, h):
+    for r, alpha in ((w / 2 - 1, 0.25), (w / 2 - 5, 0.45)):
+        d.circle(c, w / 2, h / 2, r)
+        d.set_colour(c, d.WHITE, alpha)
+        c.fill()
+    d.circle(c, w / 2, h / 2, w / 2 - 8)
+    c.set_line_width(6)
+    d.set_colour(c, d.SUNSHINE)
+    c.stroke_preserve()
+    c.set_line_width(2.5)
+    d.set_colour(c, d.INK)
+    c.stroke()
+
+
+SELECTED_RING = sprite("selected", "DressUp/selectedRing.png", position=[BTN / 2, BTN / 2 - 3], z=-1,
+                       visible=False)
+
+
 @picture("misc/DressUp/gridPanel.png", 300, 400)
 def grid_panel(c, w, h):
     d.shape(c, lambda: d.rounded_rect(c, 6, 6, w - 12, h - 20, 34), d.WHITE, lw=5)
@@ -403,8 +423,10 @@ scene("scenes/DressUp.csb",
       node("DressUp", size=[960, 640], children=[
           node("BackBg", instance="DressUpBack.csb", z=0),
           node("GirlBg", instance="DressUpGirl.csb", z=1),
-          sprite("girlSelectiobtn1", "DressUp/girlSelectiobtn1.png", position=[250, 575], z=3),
-          sprite("girlSelectiobtn2", "DressUp/girlSelectiobtn2.png", position=[360, 575], z=3),
+          sprite("girlSelectiobtn1", "DressUp/girlSelectiobtn1.png", position=[250, 575], z=3,
+                 children=[SELECTED_RING]),
+          sprite("girlSelectiobtn2", "DressUp/girlSelectiobtn2.png", position=[360, 575], z=3,
+                 children=[SELECTED_RING]),
           *buttons,
           sprite("grid", "DressUp/gridPanel.png", position=[680, 290], visible=False, z=4, children=[
               sprite("girdbtn1", "DressUp/arrowDown.png", position=[70, 110], z=3),
@@ -439,3 +461,13 @@ effect("sounds/DressUpselection.mp3",                 # a soft swish and a ting
        mix=True)
 for i, line in enumerate(("Fabulous!", "Cool!", "So pretty!", "I love it!", "Wow!", "Beautiful!")):
     voice(f"sounds/DressUp/{i}.mp3", line)
+
+
+# ---- the names the level's code binds to ------------------------------------------------------------
+
+manifest("scenes/levels/DressUp.json",
+         ["DressUp.csb", "DressUpBack.csb", "DressUpMother.csb", "DressUpGirl.csb", "DressUpGirl1.csb",
+          "DressUpGirl2.csb"],
+         rest={"DressUpMother.csb": {"popUpLips": 240}},
+         pictures=[f"DressUp/Appleditem{c}/{s}{n}.png" for c in range(1, 9) for s in ("", "Small/")
+                   for n in range(1, 7)])

@@ -11,6 +11,8 @@ endif()
 set(MARIGOLD_PYTHON ${_marigold_python_default} CACHE FILEPATH "Python 3 with the cairo module, for the asset tools")
 
 set(MARIGOLD_DATA_DIR ${CMAKE_BINARY_DIR}/data CACHE INTERNAL "")
+# The same pictures at twice the pixels, for screens that draw the design space 1.5 times or larger.
+set(MARIGOLD_DATA_2X_DIR ${CMAKE_BINARY_DIR}/data-2x CACHE INTERNAL "")
 
 file(GLOB_RECURSE _marigold_assetgen_tool CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/assetgen/*.py)
 file(GLOB_RECURSE _marigold_asset_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.py)
@@ -20,9 +22,11 @@ add_custom_command(
   OUTPUT ${_marigold_data_stamp}
   COMMAND ${MARIGOLD_PYTHON} ${CMAKE_SOURCE_DIR}/tools/assetgen/generate.py
           --sources ${CMAKE_CURRENT_LIST_DIR} --out ${MARIGOLD_DATA_DIR} --quiet
+  COMMAND ${MARIGOLD_PYTHON} ${CMAKE_SOURCE_DIR}/tools/assetgen/generate.py
+          --sources ${CMAKE_CURRENT_LIST_DIR} --out ${MARIGOLD_DATA_2X_DIR} --density 2 --quiet
   COMMAND ${CMAKE_COMMAND} -E touch ${_marigold_data_stamp}
   DEPENDS ${_marigold_assetgen_tool} ${_marigold_asset_sources}
-  COMMENT "Making the game data in ${MARIGOLD_DATA_DIR}"
+  COMMENT "Making the game data in ${MARIGOLD_DATA_DIR} and its 2x pictures"
   VERBATIM)
 add_custom_target(marigold_data ALL DEPENDS ${_marigold_data_stamp})
 

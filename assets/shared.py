@@ -5,7 +5,7 @@ import math
 import random
 
 from assetgen import draw as d
-from assetgen import effect, particles, picture, text_file, tune, voice
+from assetgen import effect, emitter, node, particles, picture, scene, sprite, text_file, timeline, track, tune, voice
 
 BUTTON = 90         # head-up buttons are 90 x 90 pictures
 
@@ -415,3 +415,35 @@ void main()
     gl_FragColor = vec4(c * a, a);
 }
 """)
+
+
+# ---- the hint hand and the completion effect of the levels that name them ------------------------
+
+# A node whose centre is where the finger points, so code can place it at the spot to touch and its
+# box (140 × 140) is the area it points at; the hand hangs down onto the spot and taps it, so it stays
+# on screen over targets low on the screen too.
+HINT_HAND_ANCHOR = [38 / 80, 1 - 8 / 110]      # the fingertip of "hintHand.png"
+
+scene("scenes/HandAni2.csb",
+      node("HandAni2", size=[140, 140], anchor=[0.5, 0.5], children=[
+          sprite("hand", "hintHand.png", anchor=HINT_HAND_ANCHOR, rotation=195, position=[70, 70]),
+      ]),
+      timeline(fps=30, clips={"HandAni": (0, 30)}, tracks=[
+          track("hand", "position", [(0, [78, 92], "inOut"), (15, [70, 64], "inOut"), (30, [78, 92])]),
+          track("hand", "scale", [(0, 1.0, "inOut"), (15, 0.88, "inOut"), (30, 1.0)]),
+      ]))
+
+# Five stopped star emitters over the scene, and a clip for levels that play one.
+scene("scenes/CompletionEffect.csb",
+      node("CompletionEffect", children=[
+          emitter(f"Star{k + 1}", "particles/endScene.plist", position=[x, y], autoStart=False)
+          for k, (x, y) in enumerate(((-320, -200), (-160, -240), (0, -260), (160, -240), (320, -200)))
+      ]),
+      timeline(fps=30, clips={"CompletionAni": (0, 30)}, tracks=[
+          track("Star3", "position", [(0, [0, -260]), (30, [0, -260])]),
+      ]))
+
+# The rub of the levels' rubbing tools (mask, cream, sponge …): scrub, scrub.
+effect("sounds/rubbingsound.mp3",
+       ["synth", "0.18", "whitenoise", "bandpass", "3000", "1q", "fade", "q", "0.02", "0.18", "0.06"],
+       ["synth", "0.18", "whitenoise", "bandpass", "2600", "1q", "fade", "q", "0.02", "0.18", "0.06"])

@@ -16,7 +16,7 @@ namespace {
 
 void resetWorld() {
     Director::instance().reset();
-    Director::instance().setOpenGLView(View::create("bench", {960, 640}));
+    Director::instance().setView(View::create("bench", {960, 640}));
     EventDispatcher::instance().removeAllEventListeners();
 }
 

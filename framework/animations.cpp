@@ -41,7 +41,7 @@ void Animations::shakeNodeEase(Node* node, float dx, float dy, float t) {
 void Animations::reSetNode(Node* node) {
     if (!node) return;
     node->stopAllActions();
-    // The Part's tint to white in 0 s, applied at once rather than as a 0 s action that would only
+    // The tint to white in 0 s is applied at once rather than as a 0 s action that would only
     // run at the next tick: the node reads untinted, at scale 1, with no action left, right away.
     node->setColor(Color3B::white());
     node->setScale(1);

@@ -1,5 +1,5 @@
 // Animations: the second base layer — the scene-wide touch gate, scene switches with a fade and the
-// looping effect actions scenes put on their nodes. Depends on loadBanner and the engine's actions.
+// looping effect actions scenes put on their nodes.
 #pragma once
 #include <memory>
 

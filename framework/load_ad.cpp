@@ -51,29 +51,29 @@ void loadAd::showImage() {
     KeyValueStore& store = KeyValueStore::instance();
     ReplyRegistry& registry = ReplyRegistry::instance();
 
-    // 1.
+    // The overlay's background over the host screen.
     auto bg = Sprite::create("Adloading/bg.png");
     bg->setName("Adloading");
     bg->setPosition(0, 0);
     bg->setAnchorPoint({0, 0});
     overlay = bg.get();
     hostLayer->addChild(bg, 9);
-    // 2.
+    // The screen's menu waits until the overlay closes.
     if (adMenu) adMenu->setEnabled(false);
-    // 3.
+    // The bar's place: centred, 34 % of the screen's height below the middle.
     Size visible = Director::instance().getVisibleSize();
     barPosition = {visible.width * 0.5f, visible.height * 0.5f - visible.height * 34 / 100};
-    // 4.–6.
+    // Loading: the banner hides and the screen stands at full height meanwhile.
     store.setBool("isOnLoading", true);
     SendMessageWithParams("hideAd");
     hostLayer->setScaleY(1);
-    // 7.
+    // The strip that frames the bar, drawn over it.
     auto stripSprite = Sprite::create("Adloading/strip.png");
     stripSprite->setName("AdloadingStrip");
     stripSprite->setPosition(barPosition);
     strip = stripSprite.get();
     overlay->addChild(stripSprite, 3);
-    // 8.
+    // The bar, empty, filling from the left.
     auto bar = ProgressBar::create("Adloading/bar.png");
     bar->setName("AdloadingBar");
     bar->setBarChangeRate({1, 0});
@@ -82,7 +82,7 @@ void loadAd::showImage() {
     bar->setPosition(barPosition);
     progressBar = bar.get();
     overlay->addChild(bar, 2);
-    // 9. The handlers run on the host; they reach this object through a weak reference, so a host
+    // The handlers run on the host; they reach this object through a weak reference, so a host
     // that is some other layer still reaches it, and a destroyed one is never touched.
     std::weak_ptr<Node> self = weak_from_this();
     auto onThis = [self](void (loadAd::*method)(Node*, const ValueMap&)) {
@@ -94,11 +94,11 @@ void loadAd::showImage() {
     };
     registry.removeSelectorsInGroup("AdSelectors");
     registry.addSelector("AdSelectors", "returnFromAD", onThis(&loadAd::returnFromAD), hostLayer);
-    // 10.
+    // The Java side fetches an interstitial meanwhile.
     const ValueMap loadADMob{{"bundleid", "loadADMob"}};
     SendMessageWithParams("requestAdMobInterstitial", &loadADMob);
 
-    // 11. The interstitial request step.
+    // Showing the fetched interstitial; onCloseReturn answers when the player closes it.
     Layer* host = hostLayer;
     auto requestInterstitial = [host, loadADMob, onClose = onThis(&loadAd::onCloseReturn)] {
         ReplyRegistry& r = ReplyRegistry::instance();
@@ -107,27 +107,27 @@ void loadAd::showImage() {
         SendMessageWithParams("loadAdMobInterstitial", &loadADMob);
     };
 
-    // 12.
+    // The use case and its timings (seconds to fill the bar, seconds before the interstitial).
     int useCase = store.getInt("useCase", 2);
     int load = store.getInt("load", 5);
     int show = store.getInt("show", 1);
 
     // The calls; each overlay's own pointers are captured, so nothing of another overlay is touched.
     Menu* menu = adMenu;
-    auto A = [] {
+    auto loadingDone = [] {
         KeyValueStore::instance().setBool("isOnLoading", false);
         SendMessageWithParams("showAd");
     };
-    auto B = [this, host] {
+    auto backAfterTheBar = [this, host] {
         setSceneScale(host);
         log("i am back form hell");
     };
-    auto Bprime = [this, host] {
+    auto backAfterTheRequest = [this, host] {
         setSceneScale(host);
         log("i am back form another hell");
     };
     std::weak_ptr<Node> closingRef = bg;
-    auto C = [this, closing = overlay, closingRef, menu] {
+    auto closeOverlay = [this, closing = overlay, closingRef, menu] {
         if (overlay == closing) {
             overlay = nullptr;
             strip = nullptr;
@@ -140,15 +140,16 @@ void loadAd::showImage() {
         }
     };
 
-    // 13.–15.
+    // Use cases 1 and 2: after 1 s the bar fills in `load` seconds, then the overlay closes; the
+    // interstitial is shown `show` + 1 s after the overlay opened.
     if (useCase == 1 || useCase == 2) {
         progressBar->runAction(sequence({
             delay(1.0),
             progressTo(load, 100),
             stepsAction({
-                {0.0, A},
-                {0.0, B},
-                {0.2, C},
+                {0.0, loadingDone},
+                {0.0, backAfterTheBar},
+                {0.2, closeOverlay},
             }),
         }));
         runSteps(this, {
@@ -160,9 +161,9 @@ void loadAd::showImage() {
         if (useCase != 3) logUnknownUseCase(useCase);
         runSteps(this, {
             {0.2, requestInterstitial},
-            {0.2, A},
-            {0.0, Bprime},
-            {0.0, C},
+            {0.2, loadingDone},
+            {0.0, backAfterTheRequest},
+            {0.0, closeOverlay},
         })->setTag(kAdChainTag);
     }
 }

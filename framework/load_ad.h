@@ -1,5 +1,5 @@
 // loadAd: the third base layer and direct base of every screen — the interstitial-ad loading overlay
-// with its filling bar, and the Java side's interstitial replies. Depends on Animations and Music.
+// with its filling bar, and the Java side's interstitial replies.
 #pragma once
 #include "engine/scene/menu.h"
 #include "engine/scene/progress_bar.h"

@@ -12,7 +12,7 @@ BannerFit computeBannerFit() {
     // h = the view's vertical scale factor × the window height in design points. With exact fit that
     // is the device height in pixels (scaleY × frame height would be frame²/640). The small bias keeps
     // a product like 1.2f × 640 from truncating to one pixel less through float noise.
-    if (View* view = Director::instance().getOpenGLView()) {
+    if (View* view = Director::instance().getView()) {
         double windowPoints = view->getDesignResolutionSize().height;
         fit.screenHeight = static_cast<int>(static_cast<double>(view->getScaleY()) * windowPoints + 1e-3);
     }

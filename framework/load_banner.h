@@ -1,5 +1,5 @@
 // loadBanner: the first base layer of every screen — fits the scene beside the banner shown by the
-// app's Java side, and asks for that banner. Depends on engine scene, store and the message bridge.
+// app's Java side, and asks for that banner.
 #pragma once
 #include "engine/scene/scene.h"
 #include "framework/message_bridge.h"

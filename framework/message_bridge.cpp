@@ -61,9 +61,9 @@ size_t ReplyRegistry::count(const std::string& name) const {
 }
 
 void ReplyRegistry::dispatch(const BridgeMessage& message) {
-    // 1. A message without a name is ignored.
+    // A message without a name is ignored.
     if (message.name.empty()) return;
-    // 2. The first entry of that name, and only that one.
+    // The first entry of that name, and only that one.
     const Entry* entry = nullptr;
     for (const Entry& e : entries_)
         if (e.name == message.name) {
@@ -72,7 +72,7 @@ void ReplyRegistry::dispatch(const BridgeMessage& message) {
         }
     if (!entry) return;
 
-    // 3. A banner-height report, whatever the name: stored, never handed to the handler.
+    // A banner-height report, whatever the name: stored, never handed to the handler.
     if (message.hasParams) {
         auto it = message.params.find("bundleid");
         if (it != message.params.end()) {
@@ -86,7 +86,7 @@ void ReplyRegistry::dispatch(const BridgeMessage& message) {
         }
     }
 
-    // 4. The handler runs in the frame loop, as a one-step sequence on its target, and only while the
+    // The handler runs in the frame loop, as a one-step sequence on its target, and only while the
     // target lives: the weak reference is checked now and again when the step runs, so a target
     // destroyed in between is never touched.
     std::shared_ptr<Node> target = entry->target.lock();

@@ -1,5 +1,5 @@
 // Message bridge of the game: sending named messages to the app's Java side, and the reply registry
-// that routes the Java side's answers to handlers on live nodes. Depends on engine bridge and scene.
+// that routes the Java side's answers to handlers on live nodes.
 #pragma once
 #include <functional>
 #include <map>

@@ -1,13 +1,15 @@
 # The game's framework: base layers, message bridge, interstitial overlay, audio mix-in, pixel
 # collision and the scene registry.
-target_sources(marigold_game PRIVATE
+marigold_game_folder(marigold_framework framework NEEDS marigold_engine)
+target_sources(marigold_framework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/scene_registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_bridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/load_banner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/animations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/music.cpp
   ${CMAKE_CURRENT_LIST_DIR}/load_ad.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/pixel_collision.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/pixel_collision.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screen_parts.cpp)
 marigold_test(framework_test SOURCES ${CMAKE_SOURCE_DIR}/tests/framework_test.cpp LIBS marigold_host)
 # The tests boot the real game, so they need the data folders (made by assets/, included later).
 function(_marigold_framework_test_data)

@@ -1,5 +1,5 @@
 // Music: the audio mix-in of every screen — background music and effects honouring the player's
-// sound setting, and the sound on/off button. Depends on the engine's audio service and store.
+// sound setting, and the sound on/off button.
 #pragma once
 #include <memory>
 #include <string>

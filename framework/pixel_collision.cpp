@@ -56,19 +56,15 @@ struct PixelCollision::Impl {
         std::copy(px.begin(), px.end(), buffer.begin());
     }
 
-    // The target follows the window size (in points), in case the design space changed.
+    // The target is the design space, one pixel a point; it follows the design size in case that changed.
     void fitTarget() {
-        Size win = Director::instance().getWinSize();
-        float cs = Director::instance().getContentScaleFactor();
-        int w = std::max(1, static_cast<int>(std::lround(win.width * cs)));
-        int h = std::max(1, static_cast<int>(std::lround(win.height * cs)));
+        Size design = Director::instance().getVisibleSize();
+        int w = std::max(1, static_cast<int>(std::lround(design.width)));
+        int h = std::max(1, static_cast<int>(std::lround(design.height)));
         if (target.width() != w || target.height() != h) target.resize(w, h);
     }
     // World points (y up) to target pixels (y down).
-    Affine designToCanvas() const {
-        float cs = Director::instance().getContentScaleFactor();
-        return Affine{cs, 0, 0, -cs, 0, static_cast<float>(target.height())};
-    }
+    Affine designToCanvas() const { return Affine{1, 0, 0, -1, 0, static_cast<float>(target.height())}; }
 };
 
 PixelCollision* PixelCollision::getInstance() {
@@ -98,24 +94,23 @@ PixelCollision::PixelCollision() : impl_(std::make_unique<Impl>()) {
 PixelCollision::~PixelCollision() = default;
 
 Rect PixelCollision::getIntersection(const Rect& r1, const Rect& r2) const {
-    float cs = Director::instance().getContentScaleFactor();
     float x = std::max(r1.minX(), r2.minX());
     float y = std::max(r1.minY(), r2.minY());
     float w = std::min(r1.maxX(), r2.maxX()) - x;
     float h = std::min(r1.maxY(), r2.maxY()) - y;
-    return {x * cs, y * cs, w * cs, h * cs};
+    return {x, y, w, h};
 }
 
 bool PixelCollision::collidesWithSprite(Sprite* a, Sprite* b, bool pixelPerfect) {
     if (!a || !b) return false;
-    // 1. The boxes, through each sprite's node-to-world transform.
+    // The boxes, through each sprite's node-to-world transform.
     const Size sa = a->getContentSize(), sb = b->getContentSize();
     Rect ra = a->getNodeToWorldTransform().applyRect(Rect(0, 0, sa.width, sa.height));
     Rect rb = b->getNodeToWorldTransform().applyRect(Rect(0, 0, sb.width, sb.height));
     if (!ra.intersectsRect(rb)) return false;
     if (!pixelPerfect) return true;
 
-    // 2. The intersection in pixels, as whole target pixels (y down) that cover it.
+    // The intersection in pixels, as whole target pixels (y down) that cover it.
     Impl& m = *impl_;
     m.fitTarget();
     Rect inter = getIntersection(ra, rb);
@@ -124,20 +119,20 @@ bool PixelCollision::collidesWithSprite(Sprite* a, Sprite* b, bool pixelPerfect)
     int y0 = H - static_cast<int>(std::ceil(inter.maxY())), y1 = H - static_cast<int>(std::floor(inter.minY()));
     if (x1 <= x0 || y1 <= y0) return false;  // boxes that only touch share no pixel
 
-    // 3.–4. Red and blue, additive, each at its world transform (so nothing is moved and restored).
+    // Red and blue, additive, each at its world transform (so nothing is moved and restored).
     m.target.clear();
     m.renderer.setForceAdditive(true);
     m.renderer.setSolidColor(kRed);
     m.renderer.renderNode(*a, m.target, m.designToCanvas());
     m.renderer.setSolidColor(kBlue);
     m.renderer.renderNode(*b, m.target, m.designToCanvas());
-    // 5.–6. Read the intersection; back to the plain draw modes.
+    // Read the intersection; back to the plain draw modes.
     m.setReadRect(x0, y0, x1 - x0, y1 - y0);
     m.readPixels();
     m.renderer.setSolidColor(std::nullopt);
     m.renderer.setForceAdditive(false);
 
-    // 7.
+    // A pixel both painted, opaque enough, is a hit.
     const size_t n = static_cast<size_t>(m.readW) * m.readH;
     for (size_t i = 0; i < n; ++i) {
         const uint8_t* p = &m.buffer[i * 4];
@@ -150,23 +145,21 @@ bool PixelCollision::collidesWithPoint(Sprite* sprite, Vec2 point) {
     if (!sprite) return false;
     Impl& m = *impl_;
     m.fitTarget();
-    // 1.–2. Red and alpha only. Painted in solid red so that any painted pixel counts, whatever its
+    // Red and alpha only. Painted in solid red so that any painted pixel counts, whatever its
     // colour: with the plain shader a pixel without red (pure blue) would read as a miss.
     m.target.clear();
     m.renderer.setWriteMask(kWriteRedAlpha);
     m.renderer.setSolidColor(kRed);
     m.renderer.renderNode(*sprite, m.target, m.designToCanvas());
-    // 3. The point in world space, in pixels; one pixel read there.
+    // The point in world space, in target pixels; one pixel read there.
     Vec2 world = sprite->getParent() ? sprite->getParent()->convertToWorldSpace(point) : point;
-    float cs = Director::instance().getContentScaleFactor();
-    int px = static_cast<int>(std::floor(world.x * cs));
-    int py = static_cast<int>(std::floor(static_cast<float>(m.target.height()) - world.y * cs));
+    int px = static_cast<int>(std::floor(world.x));
+    int py = static_cast<int>(std::floor(static_cast<float>(m.target.height()) - world.y));
     m.setReadRect(px, py, 1, 1);
     m.readPixels();
-    // 4.
+    // Back to the plain draw modes; a painted pixel has red.
     m.renderer.setSolidColor(std::nullopt);
     m.renderer.setWriteMask(kWriteAll);
-    // 5.
     return m.buffer[0] != 0;
 }
 

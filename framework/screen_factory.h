@@ -1,5 +1,4 @@
 // The static factory every screen shares: make the layer, run its build, and put it in a new scene.
-// Header-only; depends on engine scene.
 #pragma once
 #include <memory>
 #include <utility>
@@ -12,6 +11,13 @@ namespace mg {
 template <class T, class... Args>
 std::shared_ptr<T> buildScreen(Args&&... args) {
     auto layer = std::make_shared<T>(std::forward<Args>(args)...);
+    return layer->init() ? layer : nullptr;
+}
+// The same, with `prepare(layer)` run on the new layer before its build.
+template <class T, class Prepare>
+std::shared_ptr<T> buildScreenWith(Prepare&& prepare) {
+    auto layer = std::make_shared<T>();
+    prepare(*layer);
     return layer->init() ? layer : nullptr;
 }
 

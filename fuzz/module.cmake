@@ -4,9 +4,13 @@ if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   return()
 endif()
 
-# The engine is instrumented too, so coverage reaches the code under test.
-target_compile_options(marigold_engine PRIVATE -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
-target_link_options(marigold_engine INTERFACE -fsanitize=address)
+# The libraries under test are instrumented too, so coverage reaches the code under test.
+foreach(_lib marigold_engine marigold_promotion)
+  if(TARGET ${_lib})
+    target_compile_options(${_lib} PRIVATE -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+    target_link_options(${_lib} INTERFACE -fsanitize=address)
+  endif()
+endforeach()
 
 # marigold_fuzz(NAME SOURCES... [LIBS libs...]): a libFuzzer binary.
 function(marigold_fuzz name)
@@ -26,5 +30,5 @@ marigold_fuzz(bridge_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/bridge_fuzz.cpp LIBS
 marigold_fuzz(scene_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/scene_fuzz.cpp)
 marigold_fuzz(particle_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/particle_fuzz.cpp LIBS PkgConfig::JANSSON)
 if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/promotion_fuzz.cpp)
-  marigold_fuzz(promotion_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/promotion_fuzz.cpp LIBS marigold_game)
+  marigold_fuzz(promotion_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/promotion_fuzz.cpp LIBS marigold_promotion)
 endif()

@@ -24,19 +24,18 @@ std::shared_ptr<LevelUp> LevelUp::create(Menu* menu, Layer* host, int level) {
 }
 
 bool LevelUp::build(Menu* menu, Layer* host, int level) {
-    // 1–2.
     if (!Layer::init()) return false;
     setName("LevelUp");
     host_ = host;
     level_ = level;
-    // 3. The handler never claims, so the touch is not taken from other listeners.
+    // The handler never claims, so the touch is not taken from other listeners.
     touchListener_ = EventListenerTouchOneByOne::create();
     touchListener_->setSwallowTouches(true);
     touchListener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
     EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener_, this);
-    // 4.
+    // No touch counts until the opening sequence lets it.
     touchEnabled_ = false;
-    // 5–7.
+    // The popup from its scene file, centred over the screen, whose menu is hidden meanwhile.
     auto root = SceneReader::createNode(kSceneFile);
     if (menu) {
         menu->setEnabled(false);
@@ -49,12 +48,12 @@ bool LevelUp::build(Menu* menu, Layer* host, int level) {
         addChild(root, 15);
         root->setGlobalZOrder(10);
         root_ = root.get();
-        // 8.
+        // The popup's clips.
         if (auto tl = SceneReader::createTimeline(kSceneFile)) {
             root_->runAction(tl);
             timeline_ = tl.get();
         }
-        // 9.
+        // Its buttons, caption, bursts (still until their turn) and the reward toy.
         home_ = root_->getChildByName("home");
         next_ = root_->getChildByName("next_btn");
         replay_ = root_->getChildByName("replay");
@@ -67,7 +66,7 @@ bool LevelUp::build(Menu* menu, Layer* host, int level) {
             if (e) e->stopSystem();
         rewardToy_ = dynamic_cast<Sprite*>(root_->getChildByName("RewardToy"));
     }
-    // 10.
+    // The eight reward slots on the back board, none chosen yet.
     Node* back = nullptr;
     if (root_)
         if (Node* rewardBack = root_->getChildByName("RewardBack")) back = rewardBack->getChildByName("back");
@@ -76,7 +75,7 @@ bool LevelUp::build(Menu* menu, Layer* host, int level) {
         chosen_[i] = -1;
         smallItems_[i] = back ? dynamic_cast<Sprite*>(back->getChildByName("Smallitem" + std::to_string(i))) : nullptr;
     }
-    // 11.
+    // The reward items in a random order.
     makeReward();
     return true;
 }

@@ -1,7 +1,6 @@
 // LevelUp: the reward popup a mini-game lays over itself when its task is done — stars and hearts,
 // a reward toy, eight reward items in a random order, and replay, home and next (capture at level
-// 10) — and the game's level order (runSceneNumber). Depends on Animations, Music, the scene reader,
-// particle emitters and the scene registry.
+// 10) — and the game's level order (runSceneNumber).
 #pragma once
 #include <array>
 #include <memory>

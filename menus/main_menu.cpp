@@ -1,6 +1,7 @@
 // MainMenu: build, entering the stage, the girls' cycle and the two buttons.
 #include "menus/main_menu.h"
 
+#include "engine/scene/hit_test.h"
 #include "engine/action/steps.h"
 #include "engine/app/application.h"
 #include "engine/app/director.h"
@@ -11,7 +12,7 @@
 #include "engine/scene/particle_emitter.h"
 #include "engine/services/store/store.h"
 #include "framework/scene_registry.h"
-#include "menus/screen_parts.h"
+#include "framework/screen_parts.h"
 #include "engine/services/http/http_client.h"  // named by the promotion header below
 #include "promotion/main_ad.h"
 #include "framework/screen_factory.h"
@@ -20,7 +21,6 @@ namespace mg {
 namespace {
 SceneRegistrar reg("MainMenu", [] { return MainMenu::createScene(); });
 
-bool hits(const Node* node, Vec2 point) { return node && node->getBoundingBox().containsPoint(point); }
 }  // namespace
 
 std::shared_ptr<Scene> MainMenu::createScene() { return sceneHolding(create(), Scene::createWithPhysics()); }
@@ -39,16 +39,8 @@ bool MainMenu::init() {
     setPhysicsBody(edge.get(), PhysicsBody::createEdgeBox({visible.width, visible.height + 200}, PhysicsMaterial{}, 3));
     addChild(edge);
 
-    EventDispatcher& dispatcher = EventDispatcher::instance();
-    dispatcher.addEventListenerWithSceneGraphPriority(EventListenerAcceleration::create([](Acceleration*, Event*) {}),
-                                                      this);
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    touches->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    touches->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    touches->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
+    listenToTouches(this, {[this](Vec2 w) { return onTouchBegan(w); }, [this](Vec2 w) { onTouchMoved(w); },
+                           [this](Vec2 w) { onTouchEnded(w); }});
 
     // Leaving a level always lands the hub's hint on the first level again.
     KeyValueStore::instance().setInt("HandPointerPosition", 0);
@@ -58,7 +50,7 @@ bool MainMenu::init() {
         node->setAnchorPoint({0.5f, 0.5f});
         addChild(node, 0);
         sceneNode = node.get();
-        sceneTimeline = attachTimeline(sceneNode, "MainMenu.csb");
+        sceneTimeline = runTimeline(sceneNode, "MainMenu.csb");
     }
     loadButtons();
     loadGirls();
@@ -75,11 +67,11 @@ bool MainMenu::init() {
 void MainMenu::loadButtons() {
     if (!sceneNode) return;
     moreFun = sceneNode->getChildByName("moreFun");
-    moreFunTimeline = attachTimeline(moreFun, "MoreFun.csb");
+    moreFunTimeline = runTimeline(moreFun, "MoreFun.csb");
     title = sceneNode->getChildByName("Title");
-    titleTimeline = attachTimeline(title, "MainTitle.csb");
+    titleTimeline = runTimeline(title, "MainTitle.csb");
     play = sceneNode->getChildByName("Play");
-    playTimeline = attachTimeline(play, "MainPlay.csb");
+    playTimeline = runTimeline(play, "MainPlay.csb");
     if (play) playBurst = dynamic_cast<ParticleEmitter*>(play->getChildByName("star"));
     if (playBurst) playBurst->stopSystem();
 }
@@ -87,13 +79,13 @@ void MainMenu::loadButtons() {
 void MainMenu::loadGirls() {
     if (!sceneNode) return;
     girl1 = sceneNode->getChildByName("Girl1");
-    girl1A = attachTimeline(girl1, "MainGirl1.csb");
+    girl1A = runTimeline(girl1, "MainGirl1.csb");
     playClip(girl1A, "Breath", true);
-    girl1B = attachTimeline(girl1, "MainGirl1.csb");
+    girl1B = runTimeline(girl1, "MainGirl1.csb");
     girl2 = sceneNode->getChildByName("Girl2");
-    girl2A = attachTimeline(girl2, "MainGirl2.csb");
+    girl2A = runTimeline(girl2, "MainGirl2.csb");
     playClip(girl2A, "Breath", true);
-    girl2B = attachTimeline(girl2, "MainGirl2.csb");
+    girl2B = runTimeline(girl2, "MainGirl2.csb");
 }
 
 void MainMenu::onEnter() {
@@ -130,15 +122,15 @@ void MainMenu::startGirlsCycle() {
     })));
 }
 
-bool MainMenu::onTouchBegan(Touch* touch, Event*) {
+bool MainMenu::onTouchBegan(Vec2 world) {
     if (!isSceneTouchEnable()) return false;
-    const Vec2 point = convertToNodeSpace(touch->getLocation());
-    if (hits(moreFun, point)) {
+    const Vec2 point = convertToNodeSpace(world);
+    if (boxContains(moreFun, point)) {
         stopAllEffect();
         playEffect("sounds/selection.mp3");
         Application::getInstance()->openURL(kStoreLink);
     }
-    if (hits(play, point)) {
+    if (boxContains(play, point)) {
         stopAllEffect();
         playEffect("sounds/selection.mp3");
         disableSceneTouch();
@@ -162,10 +154,8 @@ void MainMenu::leaveForHub() {
     runScene(SceneRegistry::instance().create("GamePlaySceneSelection"));
 }
 
-void MainMenu::onTouchMoved(Touch* touch, Event*) { trail->setPosition(convertToNodeSpace(touch->getLocation())); }
+void MainMenu::onTouchMoved(Vec2 world) { trail->setPosition(convertToNodeSpace(world)); }
 
-void MainMenu::onTouchEnded(Touch*, Event*) { trail->stopSystem(); }
-
-void MainMenu::onTouchCancelled(Touch* touch, Event* event) { onTouchEnded(touch, event); }
+void MainMenu::onTouchEnded(Vec2) { trail->stopSystem(); }
 
 }  // namespace mg

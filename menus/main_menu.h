@@ -1,6 +1,5 @@
 // MainMenu: the title screen — two animated girls, the title, a pulsing play button to the level hub
 // and a more-games button to the maker's store page; opens the promotion popup on entering.
-// Depends on loadAd, the scene reader and timelines, particles, mainAd and the scene registry.
 #pragma once
 #include <memory>
 
@@ -22,10 +21,10 @@ public:
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
 
-    bool onTouchBegan(Touch* touch, Event* event);
-    void onTouchMoved(Touch* touch, Event* event);
-    void onTouchEnded(Touch* touch, Event* event);
-    void onTouchCancelled(Touch* touch, Event* event);
+    // Touches, with the point in world space; a cancelled touch ends like an ended one.
+    bool onTouchBegan(Vec2 world);
+    void onTouchMoved(Vec2 world);
+    void onTouchEnded(Vec2 world);
 
     static constexpr const char* kStoreLink = "market://search?q=pub:Brindlewox";
     static constexpr double kClipsDelay = 1.0;       // seconds before the buttons' loops start
@@ -40,20 +39,20 @@ private:
     void leaveForHub();
 
     Node* sceneNode = nullptr;            // "MainMenu.csb"
-    Timeline* sceneTimeline = nullptr;
+    std::shared_ptr<Timeline> sceneTimeline;
     Node* moreFun = nullptr;              // "moreFun"
-    Timeline* moreFunTimeline = nullptr;  // "MoreFun.csb"
+    std::shared_ptr<Timeline> moreFunTimeline;  // "MoreFun.csb"
     Node* title = nullptr;                // "Title"
-    Timeline* titleTimeline = nullptr;    // "MainTitle.csb"
+    std::shared_ptr<Timeline> titleTimeline;    // "MainTitle.csb"
     Node* play = nullptr;                 // "Play"
-    Timeline* playTimeline = nullptr;     // "MainPlay.csb"
+    std::shared_ptr<Timeline> playTimeline;     // "MainPlay.csb"
     ParticleEmitter* playBurst = nullptr; // "Play/star"
     Node* girl1 = nullptr;                // "Girl1"
-    Timeline* girl1A = nullptr;           // "MainGirl1.csb": breath, then "MainAni0"
-    Timeline* girl1B = nullptr;           // "MainGirl1.csb": "MainAni1"
+    std::shared_ptr<Timeline> girl1A;           // "MainGirl1.csb": breath, then "MainAni0"
+    std::shared_ptr<Timeline> girl1B;           // "MainGirl1.csb": "MainAni1"
     Node* girl2 = nullptr;                // "Girl2"
-    Timeline* girl2A = nullptr;           // "MainGirl2.csb"
-    Timeline* girl2B = nullptr;
+    std::shared_ptr<Timeline> girl2A;           // "MainGirl2.csb"
+    std::shared_ptr<Timeline> girl2B;
     ParticleEmitter* trail = nullptr;     // "trail": the sparkle that follows a finger
     std::shared_ptr<mainAd> promotionPopup;
 };

@@ -1,9 +1,7 @@
-# Menus and progression: the start-up scenes, main menu, level hub and photo scene.
-target_sources(marigold_game PRIVATE
-  ${CMAKE_SOURCE_DIR}/app/policy.cpp
-  ${CMAKE_SOURCE_DIR}/app/splash.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/screen_parts.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/capture.cpp
+# Menus and progression: main menu, level hub, level-up popup and photo scene.
+marigold_game_folder(marigold_menus menus NEEDS marigold_promotion marigold_framework marigold_engine)
+target_sources(marigold_menus PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/level_up.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_menu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/selection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/snapshot.cpp)

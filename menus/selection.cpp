@@ -12,7 +12,7 @@
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
 #include "framework/scene_registry.h"
-#include "menus/screen_parts.h"
+#include "framework/screen_parts.h"
 #include "engine/services/http/http_client.h"  // named by the promotion header below
 #include "promotion/exit_menu.h"
 #include "framework/screen_factory.h"
@@ -45,15 +45,7 @@ std::shared_ptr<GamePlaySceneSelection> GamePlaySceneSelection::create() { retur
 bool GamePlaySceneSelection::init() {
     if (!Layer::init()) return false;
     TextureCache::instance().removeAll();
-    EventDispatcher& dispatcher = EventDispatcher::instance();
-    dispatcher.addEventListenerWithSceneGraphPriority(EventListenerAcceleration::create([](Acceleration*, Event*) {}),
-                                                      this);
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    touches->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    touches->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
+    listenToTouches(this, {[this](Vec2 w) { return onTouchBegan(w); }, {}, {}});
 
     started = false;
 
@@ -84,14 +76,14 @@ void GamePlaySceneSelection::loadScene() {
     if (!node) return;
     addChild(node, 1);
     sceneNode = node.get();
-    sceneTimeline = attachTimeline(sceneNode, "SelectionScene.csb");
+    sceneTimeline = runTimeline(sceneNode, "SelectionScene.csb");
     playClip(sceneTimeline, "BirdFlyAni", true);
 }
 
 void GamePlaySceneSelection::placeHint() {
     if (!sceneNode) return;
     handPointer = sceneNode->getChildByName("HandPointer");
-    handTimeline = attachTimeline(handPointer, "HandAni1.csb");
+    handTimeline = runTimeline(handPointer, "HandAni1.csb");
     if (handPointer) handPointer->setVisible(false);
     playClip(handTimeline, "HandAni", true);
     const int index = suggestedIndex(KeyValueStore::instance().getInt("HandPointerPosition", 0));
@@ -108,7 +100,7 @@ void GamePlaySceneSelection::loadDolphins() {
     if (!back) return;
     for (int n = 1; n <= 2; ++n) {
         dolphins[n - 1] = back->getChildByName("Dolphin" + std::to_string(n));
-        dolphinTimelines[n - 1] = attachTimeline(dolphins[n - 1], "SelectionAni" + std::to_string(n) + ".csb");
+        dolphinTimelines[n - 1] = runTimeline(dolphins[n - 1], "SelectionAni" + std::to_string(n) + ".csb");
         playClip(dolphinTimelines[n - 1], "Ani", true);
     }
 }
@@ -144,13 +136,9 @@ void GamePlaySceneSelection::eventHandler(Node* sender) {
     runScene(SceneRegistry::instance().create("MainMenu"));
 }
 
-bool GamePlaySceneSelection::onTouchBegan(Touch*, Event*) {
+bool GamePlaySceneSelection::onTouchBegan(Vec2) {
     if (!isSceneTouchEnable()) return false;
     return !started;
 }
-
-void GamePlaySceneSelection::onTouchMoved(Touch*, Event*) {}
-
-void GamePlaySceneSelection::onTouchEnded(Touch*, Event*) {}
 
 }  // namespace mg

@@ -1,6 +1,5 @@
 // GamePlaySceneSelection: the level hub — a town with ten level buttons (any level may be started at
 // any time), a hint hand and an indicator at the suggested level, birds, dolphins and a home button.
-// Depends on loadAd, the scene reader and timelines, button widgets, exitMenu and the scene registry.
 #pragma once
 #include <array>
 #include <memory>
@@ -24,9 +23,8 @@ public:
     // A level button reported a touch event (any kind); `index` is 0–9.
     void onLevelButton(int index);
 
-    bool onTouchBegan(Touch* touch, Event* event);
-    void onTouchMoved(Touch* touch, Event* event);
-    void onTouchEnded(Touch* touch, Event* event);
+    // A touch (world point) is claimed while the gate is open, until a level button was pressed.
+    bool onTouchBegan(Vec2 world);
 
     static constexpr int kLevels = 10;
     // The suggested level index from a stored "HandPointerPosition": out-of-range values are
@@ -43,12 +41,12 @@ private:
     void attachLevelButtons();
 
     Node* sceneNode = nullptr;           // "SelectionScene.csb"
-    Timeline* sceneTimeline = nullptr;
+    std::shared_ptr<Timeline> sceneTimeline;
     Node* handPointer = nullptr;         // "HandPointer"
-    Timeline* handTimeline = nullptr;    // "HandAni1.csb"
+    std::shared_ptr<Timeline> handTimeline;    // "HandAni1.csb"
     Node* indicator = nullptr;           // "IndiPart"
     std::array<Node*, 2> dolphins{};     // "BackBg/Dolphin1", "BackBg/Dolphin2"
-    std::array<Timeline*, 2> dolphinTimelines{};
+    std::array<std::shared_ptr<Timeline>, 2> dolphinTimelines{};
     MenuItem* homeItem = nullptr;        // "home"
     Menu* menu = nullptr;
     bool started = false;                // a level button was pressed

@@ -8,7 +8,7 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/sprite.h"
 #include "framework/scene_registry.h"
-#include "menus/capture.h"
+#include "engine/render/screen_capture.h"
 #include "engine/services/http/http_client.h"  // named by the promotion header below
 #include "promotion/exit_menu.h"
 #include "framework/screen_factory.h"

@@ -1,6 +1,5 @@
 // GamePlaySceneSnapShot: the end of the story — the captured bedroom photo full screen with home
 // (to the main menu), replay (level 10 again) and save (into the device's album through the Java side).
-// Depends on loadAd, menus, the capture helper, exitMenu and the scene registry.
 #pragma once
 #include <memory>
 #include <string>

@@ -10,6 +10,8 @@ static SceneRegistrar reg("GamePlaySceneBreakFast", [] { return GamePlaySceneBre
 
 namespace {
 
+constexpr const char* kScene = "Breakfast.csb";
+
 MiniGameLayout breakfastLayout() {
     MiniGameLayout l;
     l.level = 1;
@@ -22,65 +24,122 @@ MiniGameLayout breakfastLayout() {
     l.handPointerChild = "HandPointer";
     l.handPointerFile = "BreakFastHandPointer.csb";
     l.handPointerClip = "HandPointer1";
+    l.manifest = "levels/Breakfast.json";
     return l;
 }
 
 constexpr int kStarBurst = 0;  // emitter "particles/endScene.plist"
 constexpr int kSister1 = 0, kSister2 = 1;
 
-// Where each dragged button rests while it is carried, and which drop target it goes to.
-constexpr int kDragRest[6] = {0, GamePlaySceneBreakFast::kRestCake, GamePlaySceneBreakFast::kRestSandwichDrag,
-                              GamePlaySceneBreakFast::kRestGlass1, GamePlaySceneBreakFast::kRestGlass2, 0};
-constexpr int kDropTarget[6] = {-1, 0, 1, 0, 1, -1};
+// The dragged foods, buttons 1–4: where the scene rests while one is carried, and which sister's
+// chin ("dummyitem" + n) it goes to.
+struct Food {
+    int button;
+    const char* rest;
+    int dummy;
+};
+constexpr Food kFoods[4] = {{1, "cake", 0}, {2, "sandwichDrag", 1}, {3, "glass1", 0}, {4, "glass2", 1}};
 
 }  // namespace
 
 GamePlaySceneBreakFast::GamePlaySceneBreakFast() : MiniGameScene(breakfastLayout()) {}
 
+bool GamePlaySceneBreakFast::buttonEnabled(int i) const {
+    if (i == 0) return sandwichButton_.enabled;
+    if (i == 5) return phoneButton_.enabled;
+    return i >= 1 && i <= 4 && foods_[static_cast<size_t>(i - 1)].enabled;
+}
+
+bool GamePlaySceneBreakFast::buttonDragging(int i) const {
+    return i >= 1 && i <= 4 && foods_[static_cast<size_t>(i - 1)].dragging();
+}
+
 bool GamePlaySceneBreakFast::build() {
-    root = loadSceneRoot("Breakfast.csb", 0, &scene_);
+    root = loadSceneRoot(kScene, 0, &scene_);
     if (!root) return true;  // a missing scene file leaves an empty, still playable frame
 
-    backBg_ = root->getChildByName("BackBg");
-    back_ = runTimeline(backBg_, "BreakfastBack.csb");
+    back_ = runTimeline(bindChild(root, kScene, "BackBg"), "BreakfastBack.csb");
     playClip(back_, "BirdAni", true);
 
-    burgerHand_ = root->getChildByName("HandPointerForBurger");
+    burgerHand_ = bindChild(root, kScene, "HandPointerForBurger");
     shakeNodeEase(burgerHand_, 20, 0, 0.2f);
 
     for (int s = 0; s < 2; ++s) {
-        girls_[s] = root->getChildByName("Girl" + std::to_string(s + 1));
+        Node* girl = bindChild(root, kScene, "Girl" + std::to_string(s + 1));
         const std::string file = "BreakFastGirl" + std::to_string(s + 1) + ".csb";
-        breath_[s] = runTimeline(girls_[s], file);
+        breath_[s] = runTimeline(girl, file);
         playClip(breath_[s], "Breath", true);
-        face_[s] = runTimeline(girls_[s], file);
+        face_[s] = runTimeline(girl, file);
         playClip(face_[s], "MainAni", true);
     }
-
-    for (int i = 0; i < 6; ++i) {
-        StepButton& b = buttons_[i];
-        b.node = root->getChildByName("btn" + std::to_string(i));
-        b.enabled = b.dragging = false;
-        if (b.node) b.home = b.node->getPosition();
-        if (i < 2) dummies_[i] = root->getChildByName("dummyitem" + std::to_string(i));
-    }
-    currentButton_ = 0;
-
-    jug_ = root->getChildByName("jug");
-    fork_ = root->getChildByName("fork");
-    jugReady_ = firstEgg_ = secondEgg_ = false;
-
-    sandwichBg_ = root->getChildByName("SandWichMakingBg");
-    sandwich_ = runTimeline(sandwichBg_, "BreakFastSandwichMaking.csb");
-    for (int k = 0; k < 3; ++k) {
-        items_[k].node = sandwichBg_ ? sandwichBg_->getChildByName("item" + std::to_string(k)) : nullptr;
-        items_[k].enabled = false;
-    }
-    currentItem_ = 0;
-
-    callingBg_ = root->getChildByName("CallingBg");
-    phone_ = runTimeline(callingBg_, "BreakFastCalling.csb");
+    sandwich_ = runTimeline(bindChild(root, kScene, "SandWichMakingBg"), "BreakFastSandwichMaking.csb");
+    phone_ = runTimeline(bindChild(root, kScene, "CallingBg"), "BreakFastCalling.csb");
+    bindPieces();
     return true;
+}
+
+// The pieces in the order a touch tries them: the step buttons, the sandwich ingredients, the fork,
+// the jug. Taps let the touch go on to the next piece; picking up a food ends it.
+void GamePlaySceneBreakFast::bindPieces() {
+    sandwichButton_.node = bindChild(root, kScene, "btn0");
+    sandwichButton_.tapSound = "sounds/selection.mp3";
+    sandwichButton_.stops = false;
+    sandwichButton_.onDone = [this] { startSandwich(); };
+    addPiece(sandwichButton_);
+
+    for (size_t i = 0; i < foods_.size(); ++i) {
+        const Food& f = kFoods[i];
+        DragTarget& food = foods_[i];
+        food.node = bindChild(root, kScene, "btn" + std::to_string(f.button));
+        food.bindHome();
+        food.targets = {bindChild(root, kScene, "dummyitem" + std::to_string(f.dummy))};
+        food.pickUpSound = "sounds/selection.mp3";
+        food.onPickUp = [this, f] {
+            if (scene_) scene_->stopClip();
+            rest(f.rest);
+            hideHand();
+        };
+        food.onDone = [this, f](int) { drop(f.button); };
+        food.onHint = [this, f] {
+            showHand();
+            playClip(scene_, "btnAni" + std::to_string(f.button), true);
+        };
+        addPiece(food);
+    }
+
+    phoneButton_.node = bindChild(root, kScene, "btn5");
+    phoneButton_.tapSound = "sounds/selection.mp3";
+    phoneButton_.stops = false;
+    phoneButton_.onDone = [this] {
+        if (scene_) scene_->stopClip();
+        rest("phone");
+        playClip(phone_, "ShowPhoneBg");
+        phoneCall();
+    };
+    addPiece(phoneButton_);
+
+    for (int k = 0; k < 3; ++k) {
+        TapTarget& item = ingredients_[static_cast<size_t>(k)];
+        item.node = bindChild(root, kScene, "SandWichMakingBg/item" + std::to_string(k));
+        item.tapSound = "sounds/selection.mp3";
+        item.stops = false;
+        item.onDone = [this, k] { pickIngredient(k); };
+        addPiece(item);
+    }
+
+    for (int egg = 0; egg < 2; ++egg) {
+        TapTarget& fork = eggs_[static_cast<size_t>(egg)];
+        fork.node = bindChild(root, kScene, "fork");
+        fork.tapSound = "sounds/selection.mp3";
+        fork.stops = false;
+        fork.onDone = [this, egg] { eatEgg(egg); };
+        addPiece(fork);
+    }
+
+    jug_.node = bindChild(root, kScene, "jug");
+    jug_.stops = false;
+    jug_.onDone = [this] { pourJuice(); };
+    addPiece(jug_);
 }
 
 void GamePlaySceneBreakFast::opening() {
@@ -88,15 +147,8 @@ void GamePlaySceneBreakFast::opening() {
     after(this, 3.0, [this] {
         if (burgerHand_) burgerHand_->setVisible(true);
         playClip(scene_, "btnAni0", true);
-        enableButton(0);
+        sandwichButton_.enabled = true;
     });
-}
-
-bool GamePlaySceneBreakFast::hits(const Node* node, Vec2 layerPoint) const {
-    if (!node) return false;
-    const Node* parent = node->getParent();
-    const Vec2 world = convertToWorldSpace(layerPoint);
-    return node->getBoundingBox().containsPoint(parent ? parent->convertToNodeSpace(world) : world);
 }
 
 void GamePlaySceneBreakFast::showHand() {
@@ -109,123 +161,53 @@ void GamePlaySceneBreakFast::hideHand() {
 
 void GamePlaySceneBreakFast::handClip(const char* clip) { playClip(handTimeline, clip, true); }
 
+void GamePlaySceneBreakFast::rest(const char* name) { pauseAt(scene_, restFrame(name)); }
+
 void GamePlaySceneBreakFast::face(int sister, const char* clip, bool loop) {
     if (face_[sister]) face_[sister]->stopClip();
     playClip(face_[sister], clip, loop);
 }
 
-// --- touches ---------------------------------------------------------------------------------
+// --- the chain -------------------------------------------------------------------------------
 
-void GamePlaySceneBreakFast::touchBegan(Vec2 point) {
-    for (int i = 0; i < 6; ++i) {
-        StepButton& b = buttons_[i];
-        if (!b.enabled || !hits(b.node, point)) continue;
-        playEffect("sounds/selection.mp3");
-        if (scene_) scene_->stopClip();
-        if (kDropTarget[i] >= 0) {
-            pauseAt(scene_, kDragRest[i]);
-            hideHand();
-            currentButton_ = i;
-            b.dragging = true;
-            return;
-        }
-        tapButton(i);
-    }
-    for (int k = 0; k < 3; ++k) {
-        SandwichItem& it = items_[k];
-        if (!it.enabled || !hits(it.node, point)) continue;
-        playEffect("sounds/selection.mp3");
-        if (sandwich_) sandwich_->stopClip();
-        it.node->setVisible(false);
-        currentItem_ = k;
-        playClip(sandwich_, "itemFall" + std::to_string(k));
-        playEffect("sounds/MakeUpselection.mp3");
-        it.enabled = false;
-        after(this, 1.0, [this] { nextItem(); });
-    }
-    if (firstEgg_ && hits(fork_, point)) {
-        playEffect("sounds/selection.mp3");
-        eatEgg(0);
-        firstEgg_ = false;
-    }
-    if (secondEgg_ && hits(fork_, point)) {
-        playEffect("sounds/selection.mp3");
-        eatEgg(1);
-        secondEgg_ = false;
-    }
-    if (jugReady_ && hits(jug_, point)) {
-        pourJuice();
-        jugReady_ = false;
-    }
-}
-
-void GamePlaySceneBreakFast::touchMoved(Vec2 point) {
-    for (int i = 1; i <= 4; ++i) {
-        StepButton& b = buttons_[i];
-        if (!b.dragging || !b.node) continue;
-        const Node* parent = b.node->getParent();
-        b.node->setPosition(parent ? parent->convertToNodeSpace(convertToWorldSpace(point)) : point);
-        const Node* target = dummies_[kDropTarget[i]];
-        if (target && b.node->getBoundingBox().intersectsRect(target->getBoundingBox())) {
-            b.enabled = false;
-            b.dragging = false;
-            drop(i);
-        }
-    }
-}
-
-void GamePlaySceneBreakFast::touchEnded(Vec2) {
-    StepButton& b = buttons_[static_cast<size_t>(currentButton_)];
-    if (!b.dragging) return;
-    b.dragging = false;
-    if (b.node) b.node->setPosition(b.home);
-    const int i = currentButton_;
-    after(this, 0.5, [this, i] {
-        // Picked up again within the half second: the hint stays away.
-        if (buttons_[static_cast<size_t>(i)].dragging || !buttons_[static_cast<size_t>(i)].enabled) return;
-        showHand();
-        playClip(scene_, "btnAni" + std::to_string(i), true);
+void GamePlaySceneBreakFast::startSandwich() {
+    if (scene_) scene_->stopClip();
+    rest("sandwich");
+    if (burgerHand_) burgerHand_->setVisible(false);
+    playClip(scene_, "SnadWichMakingBgCome");
+    after(this, 1.5, [this] {
+        playClip(sandwich_, "itemAni0", true);
+        ingredients_[0].enabled = true;
     });
 }
 
-// --- the chain -------------------------------------------------------------------------------
-
-void GamePlaySceneBreakFast::tapButton(int i) {
-    if (i == 0) {
-        pauseAt(scene_, kRestSandwich);
-        if (burgerHand_) burgerHand_->setVisible(false);
-        playClip(scene_, "SnadWichMakingBgCome");
-        after(this, 1.5, [this] {
-            playClip(sandwich_, "itemAni0", true);
-            items_[0].enabled = true;
-        });
-    } else {
-        pauseAt(scene_, kRestPhone);
-        playClip(phone_, "ShowPhoneBg");
-        phoneCall();
-    }
-    buttons_[static_cast<size_t>(i)].enabled = false;
+void GamePlaySceneBreakFast::pickIngredient(int k) {
+    if (sandwich_) sandwich_->stopClip();
+    ingredients_[static_cast<size_t>(k)].node->setVisible(false);
+    playClip(sandwich_, "itemFall" + std::to_string(k));
+    playEffect("sounds/MakeUpselection.mp3");
+    after(this, 1.0, [this, k] { nextIngredient(k); });
 }
 
-void GamePlaySceneBreakFast::nextItem() {
-    if (currentItem_ == 2) {
+void GamePlaySceneBreakFast::nextIngredient(int k) {
+    if (k == 2) {
         playClip(sandwich_, "BreadFallLast");
         runSteps(this, {
             {1.0, [this] { restartEmitter(kStarBurst); playEffect("sounds/star-particles-3.mp3"); }},
             {1.0, [this] { playClip(scene_, "RemoveSandWichBg"); }},
-            {1.5, [this] { showHand(); playClip(scene_, "btnAni1", true); enableButton(1); }},
+            {1.5, [this] { showHand(); playClip(scene_, "btnAni1", true); foods_[0].enabled = true; }},
         });
         return;
     }
-    playClip(sandwich_, "itemAni" + std::to_string(currentItem_ + 1), true);
-    items_[static_cast<size_t>(currentItem_ + 1)].enabled = true;
+    playClip(sandwich_, "itemAni" + std::to_string(k + 1), true);
+    ingredients_[static_cast<size_t>(k + 1)].enabled = true;
 }
 
-void GamePlaySceneBreakFast::drop(int i) {
-    switch (i) {
+void GamePlaySceneBreakFast::drop(int button) {
+    switch (button) {
         case 1:  // cake → sister 2
             if (scene_) scene_->stopClip();
-            pauseAt(scene_, kRestCake);
+            rest("cake");
             playClip(scene_, "EatCake");
             hideHand(); handClip("HandPointer2");
             face(kSister2, "lipOpen");
@@ -233,7 +215,7 @@ void GamePlaySceneBreakFast::drop(int i) {
             runSteps(this, {
                 {0.833, [this] { face(kSister2, "EatingAni"); }},
                 {2.0, [this] { playEffect("sounds/fabulous.mp3"); face(kSister2, "MainAni", true); showHand();
-                               playClip(scene_, "btnAni2", true); enableButton(2); }},
+                               playClip(scene_, "btnAni2", true); foods_[1].enabled = true; }},
             });
             break;
         case 2:  // sandwich → sister 1
@@ -244,7 +226,8 @@ void GamePlaySceneBreakFast::drop(int i) {
             runSteps(this, {
                 {0.833, [this] { face(kSister1, "EatingAni"); }},
                 {2.0, [this] { playEffect("sounds/cool.mp3"); face(kSister1, "MainAni", true);
-                               restartEmitter(kStarBurst); playClip(scene_, "FrokAni0", true); firstEgg_ = true; }},
+                               restartEmitter(kStarBurst); playClip(scene_, "FrokAni0", true);
+                               eggs_[0].enabled = true; }},
             });
             break;
         case 3:  // first glass → sister 2
@@ -255,7 +238,7 @@ void GamePlaySceneBreakFast::drop(int i) {
             runSteps(this, {
                 {1.5, [this] { stopAllEffect(); face(kSister2, "EatingAni"); }},
                 {2.0, [this] { playEffect("sounds/fabulous.mp3"); face(kSister2, "MainAni", true); showHand();
-                               playClip(scene_, "btnAni4", true); enableButton(4); }},
+                               playClip(scene_, "btnAni4", true); foods_[3].enabled = true; }},
             });
             break;
         case 4:  // second glass → sister 1
@@ -268,7 +251,7 @@ void GamePlaySceneBreakFast::drop(int i) {
                 {2.0, [this] { playEffect("sounds/cool.mp3"); restartEmitter(kStarBurst); face(kSister1, "MainAni", true);
                                playEffect("sounds/star-particles-3.mp3"); }},
                 {1.0, [this] { playEffect("sounds/pick-up-phone.mp3"); playClip(scene_, "btnAni5", true);
-                               enableButton(5); }},
+                               phoneButton_.enabled = true; }},
             });
             break;
         default:
@@ -279,17 +262,17 @@ void GamePlaySceneBreakFast::drop(int i) {
 void GamePlaySceneBreakFast::eatEgg(int egg) {
     if (scene_) scene_->stopClip();
     if (egg == 0) {
-        pauseAt(scene_, kRestEgg0);
+        rest("egg0");
         playClip(scene_, "EatingEgg0");
         face(kSister2, "Empty");
         playClip(face_[kSister2], "lipOpen");
         runSteps(this, {
             {1.5, [this] { playEffect("sounds/eggeat.mp3"); }},
             {1.0, [this] { face(kSister2, "EatingAni"); }},
-            {2.0, [this] { face(kSister2, "MainAni", true); playClip(scene_, "FrokAni1", true); secondEgg_ = true; }},
+            {2.0, [this] { face(kSister2, "MainAni", true); playClip(scene_, "FrokAni1", true); eggs_[1].enabled = true; }},
         });
     } else {
-        pauseAt(scene_, kRestEgg1);
+        rest("egg1");
         playClip(scene_, "EatingEgg1");
         face(kSister1, "Empty");
         playClip(face_[kSister1], "lipOpen");
@@ -297,21 +280,21 @@ void GamePlaySceneBreakFast::eatEgg(int egg) {
             {1.5, [this] { playEffect("sounds/eggeat.mp3"); }},
             {1.0, [this] { face(kSister1, "EatingAni"); }},
             {2.0, [this] { restartEmitter(kStarBurst); face(kSister1, "MainAni", true); }},
-            {1.0, [this] { playClip(scene_, "JugAni", true); jugReady_ = true; }},
+            {1.0, [this] { playClip(scene_, "JugAni", true); jug_.enabled = true; }},
         });
     }
 }
 
 void GamePlaySceneBreakFast::pourJuice() {
     if (scene_) scene_->stopClip();
-    pauseAt(scene_, kRestJuice);
+    rest("juice");
     playClip(scene_, "JuiceDropInGlass");
     runSteps(this, {
         {0.5, [this] { playEffect("sounds/Juicepouringliquid.mp3", true); }},
         {1.5, [this] { stopAllEffect(); }},
         {0.6666, [this] { playEffect("sounds/Juicepouringliquid.mp3", true); }},
         {1.5, [this] { stopAllEffect(); restartEmitter(kStarBurst); playEffect("sounds/star-particles-3.mp3"); }},
-        {1.0, [this] { showHand(); playClip(scene_, "btnAni3", true); enableButton(3); }},
+        {1.0, [this] { showHand(); playClip(scene_, "btnAni3", true); foods_[2].enabled = true; }},
     });
 }
 

@@ -8,14 +8,27 @@
 #include "engine/io/file_utils.h"
 #include "engine/io/scene_reader.h"
 #include "engine/render/texture_cache.h"
+#include "engine/scene/hit_test.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
 #include "framework/scene_registry.h"
-#include "menus/capture.h"
+#include "engine/render/screen_capture.h"
 #include "menus/level_up.h"
 #include "promotion/exit_menu.h"
 
 namespace mg {
+
+MiniGameLayout workshopLayout(int level) {
+    MiniGameLayout l;
+    l.level = level;
+    l.emitters = {"particles/endScene.plist", "particles/tinyExp.plist", "particles/moveParticle.plist"};
+    l.emitterPositions = {Vec2{480, 320}, Vec2{480, 320}, Vec2{510, 50}};
+    l.handPointerChild = "HandPointer";
+    l.handPointerFile = "HandAni2.csb";
+    l.handPointerClip = "HandAni";
+    l.completionEffect = "CompletionEffect.csb";
+    return l;
+}
 
 MiniGameScene::MiniGameScene(MiniGameLayout layout) : layout_(std::move(layout)) {}
 
@@ -26,6 +39,7 @@ bool MiniGameScene::init() {
     // The previous scene's pictures go; this scene loads its own.
     TextureCache::instance().removeAll();
     busy = false;
+    if (!layout_.manifest.empty()) manifest_ = SceneManifest::load(layout_.manifest);
     setPhyWorld(physicsWorld);
 
     auto contact = EventListenerPhysicsContact::create();
@@ -34,23 +48,9 @@ bool MiniGameScene::init() {
     contact->onContactPostSolve = [](PhysicsContact&) {};
     EventDispatcher::instance().addEventListenerWithSceneGraphPriority(contact, this);
 
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(
-        EventListenerAcceleration::create([](Acceleration*, Event*) {}), this);
-
-    auto touch = EventListenerTouchOneByOne::create();
-    touch->setSwallowTouches(true);
-    touch->onTouchBegan = [this](Touch* t, Event*) { return frameTouchBegan(t->getLocation()); };
-    touch->onTouchMoved = [this](Touch* t, Event*) {
-        Vec2 p = convertToNodeSpace(t->getLocation());
-        if (emitters_[1]) emitters_[1]->setPosition(p);
-        touchMoved(p);
-    };
-    touch->onTouchEnded = [this](Touch* t, Event*) {
-        stopEmitter(1);
-        touchEnded(convertToNodeSpace(t->getLocation()));
-    };
-    touch->onTouchCancelled = touch->onTouchEnded;
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touch, this);
+    listenToTouches(this, {[this](Vec2 world) { return frameTouchBegan(world); },
+                           [this](Vec2 world) { frameTouchMoved(world); },
+                           [this](Vec2 world) { frameTouchEnded(world); }});
 
     if (!build()) return false;
     LoadButton();
@@ -82,7 +82,10 @@ Sprite* addHeadUp(Node* layer, const std::string& name, Vec2 position, int z) {
 
 void MiniGameScene::LoadButton() {
     const MiniGameLayout& l = layout_;
-    if (l.camera) cameraButton = addHeadUp(this, "camera", l.cameraPosition, 1);
+    if (l.camera) {
+        cameraButton = addHeadUp(this, "camera", l.cameraPosition, 1);
+        cameraButton->setVisible(!l.cameraStartsHidden);
+    }
     if (l.next) nextButton = addHeadUp(this, "next", l.nextPosition, 1);
     homeButton = addHeadUp(this, "home", l.homePosition, 1);
     addSoundButton(l.soundPosition, this);
@@ -123,9 +126,7 @@ void MiniGameScene::LoadButton() {
     photoFrame->setVisible(false);
 
     // Fills the strip above the design height when the scene is squeezed beside a banner.
-    Sprite* cover = addHeadUp(this, "black", {0, 640}, 20);
-    cover->setAnchorPoint({0, 0});
-    cover->setScale(9.8f, 10.0f);
+    addBlackBand(this, "black");
 
     loadInterAd(this, nullptr);
 }
@@ -152,7 +153,7 @@ bool MiniGameScene::frameTouchBegan(Vec2 world) {
     const Vec2 point = convertToNodeSpace(world);
     if (busy) return false;
 
-    if (homeButton && homeButton->isVisible() && homeButton->getBoundingBox().containsPoint(point)) {
+    if (homeButton && homeButton->isVisible() && boxContains(homeButton, point)) {
         disableSceneTouch();
         stopAllActions();
         stopAllEffect();
@@ -161,14 +162,14 @@ bool MiniGameScene::frameTouchBegan(Vec2 world) {
         leaveTo("GamePlaySceneSelection");
         return true;
     }
-    if (nextButton && nextButton->isVisible() && nextButton->getBoundingBox().containsPoint(point)) {
+    if (nextButton && nextButton->isVisible() && boxContains(nextButton, point)) {
         stopAllEffect();
         playEffect("sounds/selection.mp3");
         disableSceneTouch();
         leaveTo(SceneRegistry::levelClass(static_cast<unsigned>(layout_.level + 1)));
         return true;
     }
-    if (cameraAllowed && cameraButton && cameraButton->isVisible() && cameraButton->getBoundingBox().containsPoint(point)) {
+    if (cameraAllowed && cameraButton && cameraButton->isVisible() && boxContains(cameraButton, point)) {
         playEffect("sounds/camera.mp3");
         forwardButtonTapped();
     }
@@ -176,8 +177,59 @@ bool MiniGameScene::frameTouchBegan(Vec2 world) {
         emitters_[1]->setPosition(point);
         emitters_[1]->resetSystem();
     }
-    touchBegan(point);
+    if (pageGrid(point)) return layout_.pageTapClaims;
+    return piecesTouchBegan(world);
+}
+
+void MiniGameScene::frameTouchMoved(Vec2 world) {
+    const Vec2 p = convertToNodeSpace(world);
+    if (emitters_[1]) emitters_[1]->setPosition(p);
+    for (Piece* piece : pieces_)
+        if (piece->held()) piece->moved(world);
+    touchMoved(p);
+}
+
+void MiniGameScene::frameTouchEnded(Vec2 world) {
+    stopEmitter(1);
+    for (Piece* piece : pieces_)
+        if (piece->held()) piece->ended(world);
+    touchEnded(convertToNodeSpace(world));
+}
+
+bool MiniGameScene::piecesTouchBegan(Vec2 world) {
+    for (Piece* piece : pieces_) {
+        if (!piece->enabled || !piece->hit(world)) continue;
+        piece->began(world);
+        if (piece->stops) return piece->claims;
+    }
+    touchBegan(convertToNodeSpace(world));
     return true;
+}
+
+void MiniGameScene::addPiece(Piece& piece) {
+    piece.scene = this;
+    pieces_.push_back(&piece);
+}
+
+void MiniGameScene::logOnce(const std::string& text) {
+    if (logged_.insert(text).second) log(text);
+}
+
+Node* MiniGameScene::bindChild(Node* from, const std::string& file, const std::string& path) {
+    if (!manifest_.empty()) {
+        const SceneManifest::File* f = manifest_.file(file);
+        if (!f || !f->children.count(path)) logOnce(layout_.manifest + ": no child \"" + path + "\" listed for " + file);
+    }
+    Node* n = from ? from->getChildByPath(path) : nullptr;
+    if (!n) logOnce(file + ": child not found: " + path);
+    return n;
+}
+
+int MiniGameScene::restFrame(const std::string& name) {
+    const int frame = manifest_.restFrame(name);
+    if (frame >= 0) return frame;
+    logOnce(layout_.manifest + ": no rest frame \"" + name + "\"");
+    return 0;
 }
 
 void MiniGameScene::leaveTo(const std::string& sceneClass) {
@@ -226,7 +278,7 @@ bool MiniGameScene::pageGrid(Vec2 point) {
     const Vec2 local = gridPanel->convertToNodeSpace(convertToWorldSpace(point));
     // Arrows hidden with their panel do not page.
     auto hit = [&](Node* arrow) {
-        return arrow && arrow->isVisibleInTree() && arrow->getBoundingBox().containsPoint(local);
+        return arrow && arrow->isVisibleInTree() && boxContains(arrow, local);
     };
     if (hit(nextPageArrow)) {
         currentPage = (currentPage + 1) % pageCount;
@@ -248,7 +300,7 @@ int MiniGameScene::gridItemAt(Vec2 point) const {
         for (int k = 0; k < itemCount; ++k) {
             const int index = gridIndex(currentCategory, p, k);
             Sprite* s = grid[static_cast<size_t>(index)];
-            if (s && s->isVisibleInTree() && s->getBoundingBox().containsPoint(local)) return index;
+            if (s && s->isVisibleInTree() && boxContains(s, local)) return index;
         }
     return -1;
 }
@@ -256,7 +308,7 @@ int MiniGameScene::gridItemAt(Vec2 point) const {
 // --- item flight -----------------------------------------------------------------------------
 
 void MiniGameScene::updateTexture(int tag, const std::string& picture, Sprite* /*item*/, Sprite* target,
-                                  Vec2 start) {
+                                  Vec2 start, Arrival arrived, float keepScale) {
     if (!target) {
         log("updateTexture: no target for " + picture);
         return;
@@ -264,15 +316,17 @@ void MiniGameScene::updateTexture(int tag, const std::string& picture, Sprite* /
     const Node* parent = target->getParent();
     const Vec2 world = parent ? parent->convertToWorldSpace(target->getPosition()) : target->getPosition();
     const Vec2 destination = convertToNodeSpace(world);
-    gridFunOut();
+    if (layout_.flightClosesGrid) gridFunOut();
 
     auto flying = Sprite::create(picture);
     flying->setName("flight");
     flying->setPosition(start);
-    flying->setScale(layout_.flightScale);
+    const float startScale = keepScale > 0 ? keepScale : layout_.flightScale;
+    const float endScale = keepScale > 0 ? keepScale : 1.0f;
+    flying->setScale(startScale);
     addChild(flying, 5);
 
-    if (ParticleEmitter* trail = emitters_[2]) {
+    if (ParticleEmitter* trail = layout_.flightTrail ? emitters_[2] : nullptr) {
         trail->setPosition(start);
         trail->resetSystem();
         trail->runAction(sequence({moveTo(0.7, destination), call([trail] { trail->stopSystem(); }), delay(1)}));
@@ -281,9 +335,14 @@ void MiniGameScene::updateTexture(int tag, const std::string& picture, Sprite* /
     std::weak_ptr<Node> targetRef = target->weak_from_this();
     Sprite* fly = flying.get();
     fly->runAction(sequence({
-        easeCubicInOutAction(spawn({moveTo(0.7, destination), scaleTo(0.7, 1)})),
-        call([this, tag, picture, fly, targetRef] {
-            if (auto t = targetRef.lock()) applyItem(tag, picture, fly, static_cast<Sprite*>(t.get()));
+        easeCubicInOutAction(spawn({moveTo(0.7, destination), scaleTo(0.7, endScale)})),
+        call([this, tag, picture, fly, targetRef, arrived = std::move(arrived)] {
+            auto t = targetRef.lock();
+            if (!t) return;
+            if (arrived)
+                arrived(fly, static_cast<Sprite*>(t.get()));
+            else
+                applyItem(tag, picture, fly, static_cast<Sprite*>(t.get()));
         }),
     }));
 }
@@ -329,7 +388,7 @@ void MiniGameScene::onScreenShot(bool succeed, const std::string& outputFile) {
     photo->setPosition(480, 320);
     addChild(photo, 5);
 
-    View* view = Director::instance().getOpenGLView();
+    View* view = Director::instance().getView();
     const Size frame = view ? view->getFrameSize() : Size{960, 640};
     const Rect box = photo->getBoundingBox();
     if (box.size.width > 0 && box.size.height > 0)
@@ -372,23 +431,6 @@ Node* MiniGameScene::loadSceneRoot(const std::string& file, int z, std::shared_p
     addChild(node, z);
     if (timeline) *timeline = runTimeline(raw, file);
     return raw;
-}
-
-std::shared_ptr<Timeline> MiniGameScene::runTimeline(Node* node, const std::string& file) {
-    if (!node) return nullptr;
-    auto t = SceneReader::createTimeline(file);
-    if (!t) return nullptr;
-    node->runAction(t);
-    t->gotoFrameAndPause(0);
-    return t;
-}
-
-void MiniGameScene::playClip(const std::shared_ptr<Timeline>& t, const std::string& clip, bool loop) {
-    if (t) t->play(clip, loop);
-}
-
-void MiniGameScene::pauseAt(const std::shared_ptr<Timeline>& t, int frame) {
-    if (t) t->gotoFrameAndPause(frame);
 }
 
 void MiniGameScene::restartEmitter(int i) {

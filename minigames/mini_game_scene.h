@@ -1,7 +1,10 @@
 // MiniGameScene: the frame every mini-game is built on — physics edge box, listeners, head-up buttons,
-// the paged item grid, item flights, the camera, home/next and the level-up hand-over. Depends on loadAd.
+// the paged item grid, item flights, the camera, home/next, the level-up hand-over and the level kit's
+// touch routing.
 #pragma once
 #include <array>
+#include <functional>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +15,11 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/timeline/timeline.h"
+#include "engine/io/scene_manifest.h"
 #include "framework/load_ad.h"
+#include "framework/screen_factory.h"
+#include "framework/screen_parts.h"
+#include "minigames/level_kit.h"
 
 namespace mg {
 
@@ -24,6 +31,7 @@ struct MiniGameLayout {
     int level = 0;                              // 1–10; written under "HandPointerPosition" by home
     bool camera = true;                         // "camera.png"
     Vec2 cameraPosition{880, 570};
+    bool cameraStartsHidden = false;            // hidden until the scene shows it
     bool next = true;                           // "next.png"; next runs level + 1
     Vec2 nextPosition{790, 570};
     Vec2 homePosition{40, 570};                 // "home.png"
@@ -39,8 +47,17 @@ struct MiniGameLayout {
     std::string handPointerClip;                // looped at build, hand hidden
     std::string completionEffect;               // e.g. "CompletionEffect.csb"; "" = none
     float flightScale = 1;                      // start scale of a flying item
+    bool flightClosesGrid = true;               // updateTexture hides the grid before the flight
+    bool flightTrail = true;                    // the third emitter follows a flying item
     double photoDelay = 2;                      // seconds the photo stays before it drops away
+    bool pageTapClaims = true;                  // whether a touch that pages the grid is claimed
+    std::string manifest;                       // the level's names, e.g. "levels/Breakfast.json"
 };
+
+// The layout the workshop levels share (tailor shop, jewellery, shoe making, spa, restaurant): a star
+// fountain, the touch sparkle and a trail from (510, 50); the scene's "HandPointer" running
+// "HandAni2.csb" with "HandAni" looped; the "CompletionEffect.csb" node. Head-up places are the level's.
+MiniGameLayout workshopLayout(int level);
 
 class MiniGameScene : public loadAd {
 public:
@@ -60,8 +77,12 @@ public:
     // Shows the current page of the current category; gridFunOut hides every item and the panel.
     void gridFun();
     void gridFunOut();
-    // Flies a copy of `picture` from `start` (layer space) onto `target`, then calls applyItem.
-    void updateTexture(int tag, const std::string& picture, Sprite* item, Sprite* target, Vec2 start);
+    // Flies a copy of `picture` from `start` (layer space) onto `target`, then calls `arrived` with
+    // the flying sprite and the target (or applyItem when `arrived` is empty). The copy starts at the
+    // layout's flight scale and lands at 1, or keeps `keepScale` all the way when that is above 0.
+    using Arrival = std::function<void(Sprite* flying, Sprite* target)>;
+    void updateTexture(int tag, const std::string& picture, Sprite* item, Sprite* target, Vec2 start,
+                       Arrival arrived = {}, float keepScale = 0);
     // Hides the head-up buttons, shows the photo frame and captures the screen.
     void forwardButtonTapped();
     void onScreenShot(bool succeed, const std::string& outputFile);
@@ -75,16 +96,12 @@ public:
     // Static-factory helpers: createScene/create of every level are one line each.
     template <class T>
     static std::shared_ptr<T> createLayer(PhysicsWorld* world) {
-        auto layer = std::make_shared<T>();
-        layer->physicsWorld = world;
-        if (!layer->init()) return nullptr;
-        return layer;
+        return buildScreenWith<T>([world](T& layer) { layer.physicsWorld = world; });
     }
     template <class T>
     static std::shared_ptr<Scene> createSceneOf() {
         auto scene = Scene::createWithPhysics();
-        if (auto layer = T::create(scene->getPhysicsWorld())) scene->addChild(layer);
-        return scene;
+        return sceneHolding(T::create(scene->getPhysicsWorld()), scene);
     }
 
 protected:
@@ -93,20 +110,35 @@ protected:
     virtual bool build() = 0;
     // The opening sequence, when the entering transition has finished.
     virtual void opening() {}
-    // The scene's part of a touch, after the frame's (point in layer space).
+    // The scene's part of a touch that no piece stopped, after the frame's (point in layer space).
     virtual void touchBegan(Vec2 point) {}
     virtual void touchMoved(Vec2 point) {}
     virtual void touchEnded(Vec2 point) {}
     // Called when a flown item has arrived on its target.
     virtual void applyItem(int tag, const std::string& picture, Sprite* flying, Sprite* target) {}
 
+    // --- the level kit ---------------------------------------------------------------------------
+    // Offers touches to `piece` after the pieces added before it (the piece must outlive the scene's
+    // touches: a member of the level).
+    void addPiece(Piece& piece);
+    // The level's manifest (layout().manifest), read before build().
+    const SceneManifest& manifest() const { return manifest_; }
+    // A child by name path from `from`, checked against the manifest's entry for `file`; a name
+    // missing from either is logged once.
+    Node* bindChild(Node* from, const std::string& file, const std::string& path);
+    template <class T>
+    T* bindChild(Node* from, const std::string& file, const std::string& path) {
+        return dynamic_cast<T*>(bindChild(from, file, path));
+    }
+    // A named rest frame of the level's timelines, from the manifest (0 and one log line if absent).
+    int restFrame(const std::string& name);
+    // Logs `text` once per scene.
+    void logOnce(const std::string& text);
+
     // --- helpers for levels --------------------------------------------------------------------
     // Loads a scene file at (480, 320), anchor (0.5, 0.5), with its timeline run and paused at 0.
+    // (runTimeline, playClip and pauseAt come from framework/screen_parts.h.)
     Node* loadSceneRoot(const std::string& file, int z, std::shared_ptr<Timeline>* timeline);
-    // Runs a new timeline of `file` on `node`, paused at frame 0 (null when either is missing).
-    std::shared_ptr<Timeline> runTimeline(Node* node, const std::string& file);
-    static void playClip(const std::shared_ptr<Timeline>& t, const std::string& clip, bool loop = false);
-    static void pauseAt(const std::shared_ptr<Timeline>& t, int frame);
     // A grid cell "cell" + index, a sprite of `picture` added to the grid panel.
     Sprite* addGridItem(int category, int page, int item, const std::string& picture, Vec2 position, int z,
                         int tag);
@@ -148,11 +180,18 @@ protected:
     bool busy = false;
 
 private:
+    friend class SkinPicker;
     bool frameTouchBegan(Vec2 world);
+    void frameTouchMoved(Vec2 world);
+    void frameTouchEnded(Vec2 world);
+    bool piecesTouchBegan(Vec2 world);
     void leaveTo(const std::string& sceneClass);
     void showHeadUp(bool on);
 
     MiniGameLayout layout_;
+    SceneManifest manifest_;
+    std::vector<Piece*> pieces_;
+    std::set<std::string> logged_;
     std::array<ParticleEmitter*, 3> emitters_{};
     bool leaving_ = false;
 };

@@ -1,19 +1,35 @@
-# The mini-games: the shared frame and one source pair per level, with their tests and benchmark.
-target_sources(marigold_game PRIVATE
+# The mini-games: the shared frame and one source pair (or folder) per level, with their tests and benchmark.
+marigold_game_folder(marigold_minigames minigames
+  NEEDS marigold_menus marigold_promotion marigold_framework marigold_engine)
+target_sources(marigold_minigames PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/mini_game_scene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/level_kit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/breakfast.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/dress_up.cpp)
-set(MARIGOLD_LEVEL_WALKS ${CMAKE_SOURCE_DIR}/tests/support/level_walks.cpp)
-marigold_test(breakfast_test SOURCES ${CMAKE_SOURCE_DIR}/tests/breakfast_test.cpp ${MARIGOLD_LEVEL_WALKS}
-  LIBS marigold_host)
-marigold_test(dressup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/dressup_test.cpp ${MARIGOLD_LEVEL_WALKS}
-  LIBS marigold_host)
-marigold_test(scene_expectations_test SOURCES ${CMAKE_SOURCE_DIR}/tests/scene_expectations_test.cpp
-  LIBS marigold_host)
-marigold_test(minigames_test SOURCES ${CMAKE_SOURCE_DIR}/tests/minigames_test.cpp ${MARIGOLD_LEVEL_WALKS}
-  LIBS marigold_host)
-marigold_test(story_test SOURCES ${CMAKE_SOURCE_DIR}/tests/story_test.cpp ${MARIGOLD_LEVEL_WALKS}
-  LIBS marigold_host)
+  ${CMAKE_CURRENT_LIST_DIR}/dress_up.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/make_up.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/jewellery_making.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/earrings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jewellery_making/bracelet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shoes_making.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/spa.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/restaurant.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tailor_shop/tailor_shop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tailor_shop/tailor_shop_dress.cpp)
+
+# Each level's play-through as script steps, shared by its test, the story test and the benchmarks.
+set(MARIGOLD_LEVEL_WALKS
+  ${CMAKE_SOURCE_DIR}/tests/support/level_walks.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/makeup_walk.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/jewellery_walk.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/shoes_making_walk.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/spa_walk.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/restaurant_walk.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/tailor_shop_walk.cpp)
+
+foreach(test breakfast dressup makeup tailor_shop jewellery shoes_making spa restaurant scene_expectations minigames level_kit story)
+  marigold_test(${test}_test SOURCES ${CMAKE_SOURCE_DIR}/tests/${test}_test.cpp ${MARIGOLD_LEVEL_WALKS}
+    LIBS marigold_host)
+endforeach()
 if(MARIGOLD_BENCH)
   marigold_bench(minigames_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/minigames_bench.cpp ${MARIGOLD_LEVEL_WALKS}
     LIBS marigold_host)

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "engine/scene/hit_test.h"
 #include "engine/io/scene_reader.h"
 #include "engine/services/log.h"
 
@@ -115,7 +116,7 @@ void ExitDialog::play(const std::string& clip) {
 }
 
 bool ExitDialog::hits(const Node* control, Vec2 pointInText) {
-    return control && control->getBoundingBox().containsPoint(pointInText);
+    return boxContains(control, pointInText);
 }
 
 }  // namespace mg

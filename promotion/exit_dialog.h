@@ -1,6 +1,5 @@
 // ExitDialog: the yes/no exit dialog that exitMenu and mainAd share — plain ("exitMenu.csb") or with
 // a rate-us control and two promoted apps ("exitMenuLand.csb") cut from the exit picture's sheet.
-// Depends on the engine's scene reader, timeline and sprites.
 #pragma once
 #include <array>
 #include <functional>

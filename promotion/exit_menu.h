@@ -1,6 +1,6 @@
 // exitMenu: the back-key exit overlay every scene adds when it enters the stage — "no" closes the
 // dialog, "yes" ends the application, and with the promotion pictures a rate-us control and two
-// promoted apps open store pages. Depends on loadAd, the promotion service and exit_dialog.h.
+// promoted apps open store pages.
 #pragma once
 #include <memory>
 

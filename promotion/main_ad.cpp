@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include "engine/scene/hit_test.h"
 #include "engine/action/action.h"
 #include "engine/action/steps.h"
 #include "engine/app/application.h"
@@ -27,16 +28,6 @@ bool pictureOnDisk(const char* flagKey, const char* pathKey) {
     return path != "NULL" && !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool contains(const Node* node, Vec2 pointInParent) {
-    return node && node->getBoundingBox().containsPoint(pointInParent);
-}
-
-// The point, given in world space, in the space of the node's parent.
-Vec2 inParentOf(const Node* node, Vec2 world) {
-    const Node* parent = node ? node->getParent() : nullptr;
-    return parent ? parent->convertToNodeSpace(world) : world;
-}
-
 }  // namespace
 
 std::shared_ptr<mainAd> mainAd::createmainAd(Menu* menu, Layer* layer) {
@@ -50,7 +41,7 @@ mainAd::~mainAd() = default;
 bool mainAd::build(Menu* menu, Layer* layer) {
     if (!Layer::init()) return false;
     setName("promotionOverlay");
-    // 1. The owner and what the service has on disk now.
+    // The owner and what the service has on disk now.
     menu_ = menu;
     owner_ = layer;
     KeyValueStore& kv = KeyValueStore::instance();
@@ -59,7 +50,7 @@ bool mainAd::build(Menu* menu, Layer* layer) {
     adImageOnDisk_ = pictureOnDisk("downloadAdImageComplete", "adImagePath");
     stripOnDisk_ = pictureOnDisk("downloadThumbImageComplete", "newImagePath");
 
-    // 2. Every touch is looked at and none is claimed, so the menu beneath gets it too.
+    // Every touch is looked at and none is claimed, so the menu beneath gets it too.
     touchListener_ = EventListenerTouchOneByOne::create();
     touchListener_->setSwallowTouches(true);
     touchListener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
@@ -73,7 +64,7 @@ bool mainAd::build(Menu* menu, Layer* layer) {
     policyClosedByBack_ = false;
     touchBlocked_ = true;
 
-    // 3. The popup and its nodes.
+    // The popup and its nodes.
     if (auto popup = SceneReader::createNode(kPopupFile)) {
         popup->setPosition(480, 320);
         popup->setAnchorPoint({0.5f, 0.5f});
@@ -98,7 +89,7 @@ bool mainAd::build(Menu* menu, Layer* layer) {
         }
     }
 
-    // 4. What is not on disk is not shown.
+    // What is not on disk is not shown.
     if (!adImageOnDisk_ && ad_) {
         ad_->setVisible(false);
         ad_->setOpacity(0);
@@ -108,7 +99,7 @@ bool mainAd::build(Menu* menu, Layer* layer) {
         newImg_->setOpacity(0);
     }
 
-    // 5. Touches wait until the popup has come in.
+    // Touches wait until the popup has come in.
     touchBlocked_ = true;
     disableSceneTouch();
     after(this, kTouchBlock, [this] {
@@ -116,7 +107,7 @@ bool mainAd::build(Menu* menu, Layer* layer) {
         enableSceneTouch();
     });
 
-    // 6. The popup's rule file, when the service has one.
+    // The popup's rule file, when the service has one.
     std::weak_ptr<Node> self = weak_from_this();
     if (kv.getString("rulesMetaResponce", "NULL") != "NULL") {
         bool sent = Promotion::requestRuleFile(Promotion::kMainRulesPath, [this, self](const HttpResponse& r) {
@@ -125,7 +116,7 @@ bool mainAd::build(Menu* menu, Layer* layer) {
         if (!sent) onPopupAnswer(nullptr);
     }
 
-    // 7–8. The exit dialog for the main menu.
+    // The exit dialog for the main menu.
     touchBlocked_ = true;
     dialog_.clear();
     if (!exitImageOnDisk_) {
@@ -180,7 +171,7 @@ void mainAd::onExitRulesAnswer(const HttpResponse*) {
 void mainAd::onPopupAnswer(const HttpResponse* response) {
     KeyValueStore& kv = KeyValueStore::instance();
     std::string stored = kv.getString("rulesMetaResponce", "NULL");
-    // 1. Nothing to show.
+    // Nothing to show.
     if (!response || response->status != 200 || stored.empty() || stored == "NULL") {
         if (newImg_) newImg_->setOpacity(0);
         if (privacyBtn_) privacyBtn_->setVisible(true);
@@ -190,14 +181,14 @@ void mainAd::onPopupAnswer(const HttpResponse* response) {
         policyShown_ = false;
         return;
     }
-    // 2. The stored file, not the answer's body.
+    // The stored file, not the answer's body.
     rules_ = parseMainRules(stored);
     switch0_ = rules_.switch0;
     switch1_ = rules_.switch1;
     if (rules_.useCase) kv.setInt("useCase", *rules_.useCase);
     if (rules_.load) kv.setInt("load", *rules_.load);
     if (rules_.show) kv.setInt("show", *rules_.show);
-    // 3. The strip.
+    // The strip.
     std::string stripPath = kv.getString("newImagePath", "NULL");
     if (stripOnDisk_ && stripPath != "NULL" && newImg_) {
         newImg_->setTexture(stripPath);
@@ -212,13 +203,13 @@ void mainAd::onPopupAnswer(const HttpResponse* response) {
         }
         animateNewApps();
     }
-    // 4–5. The privacy button unless the policy takes the place of the panel.
+    // The privacy button unless the policy takes the place of the panel.
     if (!(switch0_ && switch1_)) {
         if (privacyBtn_) privacyBtn_->setVisible(true);
         kv.setBool("isAdShowing", true);
     }
     if (rules_.values[7].empty()) kv.setBool("isAdShowing", false);
-    // 6. The ad panel.
+    // The ad panel.
     std::string adPath = kv.getString("adImagePath", "NULL");
     if (adImageOnDisk_ && adPath != "NULL" && ad_) {
         ad_->setTexture(adPath);
@@ -272,34 +263,34 @@ void mainAd::openStore(const std::string& id) {
 }
 
 bool mainAd::onTouchBegan(Touch* touch, Event*) {
-    // 1.
+    // Nothing until the popup has come in.
     if (touchBlocked_) return false;
     log("inside promotion classs touch");
     Vec2 world = touch->getLocation();
     KeyValueStore& kv = KeyValueStore::instance();
-    // 2.
+    // While the gate is closed only the exit dialog answers.
     if (!isSceneTouchEnable()) {
         exitDialogTouch(world);
         return false;
     }
     bool adUp = ad_ && ad_->getOpacity() >= 251;
-    // 3. The ad's cross.
-    if (adUp && adCross_ && contains(adCross_, ad_->convertToNodeSpace(world))) {
+    // The ad's cross.
+    if (adUp && adCross_ && boxContains(adCross_, ad_->convertToNodeSpace(world))) {
         closeAdPanel();
         return false;
     }
-    // 4. The ad itself.
-    if (adUp && contains(ad_, inParentOf(ad_, world))) {
+    // The ad itself.
+    if (adUp && nodeHit(ad_, world)) {
         closeAdPanel([this] { openStore(rules_.adId); });
         return false;
     }
-    // 5.
+    // An open exit dialog takes the touch.
     if (exitShown_) {
         exitDialogTouch(world);
         return false;
     }
-    // 6. The new-apps strip.
-    if (newImg_ && newImg_->isVisible() && !policyShown_ && contains(newImg_, inParentOf(newImg_, world))) {
+    // The new-apps strip.
+    if (newImg_ && newImg_->isVisible() && !policyShown_ && nodeHit(newImg_, world)) {
         disableSceneTouch();
         openStore(rules_.newAppIds[static_cast<size_t>(cellIndex_ & 3)]);
         after(this, 0.5, [this] {
@@ -308,9 +299,9 @@ bool mainAd::onTouchBegan(Touch* touch, Event*) {
         });
         return false;
     }
-    // 7. The privacy button and its modal.
+    // The privacy button and its modal.
     bool privacyHidden = !privacyBtn_ || !privacyBtn_->isVisible();
-    if (privacyBtn_ && privacyBtn_->isVisible() && contains(privacyBtn_, inParentOf(privacyBtn_, world))) {
+    if (privacyBtn_ && privacyBtn_->isVisible() && nodeHit(privacyBtn_, world)) {
         disableSceneTouch();
         privacyBtn_->setVisible(false);
         if (link_) link_->setVisible(true);
@@ -324,7 +315,7 @@ bool mainAd::onTouchBegan(Touch* touch, Event*) {
         return false;
     }
     if (privacyHidden && privacyBtn_ &&
-        (contains(modalCross_, inParentOf(modalCross_, world)) || contains(btnOk_, inParentOf(btnOk_, world)))) {
+        (nodeHit(modalCross_, world) || nodeHit(btnOk_, world))) {
         disableSceneTouch();
         privacyBtn_->setVisible(true);
         if (link_) link_->setVisible(false);
@@ -337,7 +328,7 @@ bool mainAd::onTouchBegan(Touch* touch, Event*) {
         });
         return false;
     }
-    if (privacyHidden && privacyBtn_ && link_ && link_->isVisible() && contains(link_, inParentOf(link_, world))) {
+    if (privacyHidden && privacyBtn_ && link_ && link_->isVisible() && nodeHit(link_, world)) {
         link_->setVisible(false);
         logf("current opacity = %d", static_cast<int>(link_->getOpacity()));
         disableSceneTouch();
@@ -353,7 +344,7 @@ bool mainAd::onTouchBegan(Touch* touch, Event*) {
         });
         return false;
     }
-    // 8.
+    // Anything else goes to the exit dialog.
     exitDialogTouch(world);
     return false;
 }
@@ -408,12 +399,12 @@ void mainAd::onBackKey() {
     KeyValueStore& kv = KeyValueStore::instance();
     bool anyPicture = adImageOnDisk_ || stripOnDisk_;
     bool privacyVisible = privacyBtn_ && privacyBtn_->isVisible();
-    // 1. The ad panel goes.
+    // The ad panel goes first.
     if (ad_ && ad_->getOpacity() >= 251 && anyPicture) {
         closeAdPanel();
         return;
     }
-    // 2. The policy modal goes, once.
+    // Then the policy modal, once.
     if (!privacyVisible && !anyPicture && !policyClosedByBack_) {
         policyClosedByBack_ = true;
         if (privacyBtn_) privacyBtn_->setVisible(true);
@@ -428,7 +419,7 @@ void mainAd::onBackKey() {
         });
         return;
     }
-    // 3. The exit dialog opens or closes.
+    // Then the exit dialog opens or closes.
     if (privacyVisible || anyPicture || !firstBack_) {
         if (!exitShown_) {
             dialog_.drawRow();
@@ -462,7 +453,7 @@ void mainAd::onBackKey() {
         }
         return;
     }
-    // 4.
+    // The first back press with only the policy up closes the policy instead.
     firstBack_ = false;
     disableSceneTouch();
     if (privacyBtn_) privacyBtn_->setVisible(true);

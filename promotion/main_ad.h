@@ -1,7 +1,6 @@
 // mainAd: the main menu's promotion overlay — an ad panel for one promoted app, a strip cycling
 // through four new apps, the privacy button with its modal, and the exit dialog for the main menu.
 // Its touch handler never claims a touch, so the menu beneath gets every touch too.
-// Depends on loadAd, the promotion service and exit_dialog.h.
 #pragma once
 #include <functional>
 #include <memory>

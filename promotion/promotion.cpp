@@ -195,7 +195,7 @@ void Promotion::onDownloadSuccess(const std::string& identifier, const std::stri
     TextureCache::instance().remove(path);
     KeyValueStore& kv = KeyValueStore::instance();
     if (identifier == kExitLoader) kv.setBool("downloadExitImageComplete", true);
-    // The Part leaves it open; the flag stays true so the popup can show what it downloaded.
+    // Nothing clears this flag later: it stays true so the popup can show what it downloaded.
     else if (identifier == kPromotionLoader) kv.setBool("downloadAdImageComplete", true);
     else if (identifier == kThumbLoader) kv.setBool("downloadThumbImageComplete", true);
 }
@@ -205,7 +205,7 @@ void Promotion::onDownloadError(const std::string& identifier, int code, const s
     ++errors_;
     log("promotion: download " + identifier + " failed (" + std::to_string(code) + "): " + message);
     KeyValueStore& kv = KeyValueStore::instance();
-    // Each failure clears what its own download would have provided (the Part's count of errors would
+    // Each failure clears what its own download would have provided (one shared count of errors would
     // let a failed strip clear the exit dialog's rules).
     if (identifier == kExitLoader) {
         kv.setString("rulesExitMetaResponce", "NULL");

@@ -1,7 +1,6 @@
 // Promotion: the process-wide cross-promotion service — fetches the exit and main-popup rule files
 // from the maker's server (a setting; none = offline), parses them (rule_files.h), downloads the
 // promotional pictures into the writable folder and keeps the promotion keys of the store.
-// Depends on the engine's HTTP client and downloader, the key-value store and rule_files.h.
 #pragma once
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 // Rule files: pure parsers of the two promotion rule files the maker's server sends (exit dialog,
 // main-menu popup), the store-id check and the store link. Any text of any length parses; a missing
-// piece leaves its field empty. Depends on the standard library only.
+// piece leaves its field empty.
 #pragma once
 #include <array>
 #include <optional>

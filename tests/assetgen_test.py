@@ -105,6 +105,22 @@ class AssetGenTest(unittest.TestCase):
         self.assertEqual(counts(run(out, src)), (0, 1, 2, 0))      # outputs no source makes are removed
         self.assertFalse(os.path.exists(os.path.join(out, "misc", "t", "a.png")))
 
+
+    def test_a_denser_set_holds_only_the_pictures_at_that_many_pixels(self):
+        one, two = os.path.join(self.tmp, "1x"), os.path.join(self.tmp, "2x")
+        src = self.write_source("t.py", SMALL_SOURCE.format(colour="CORAL", hz="440"))
+        self.assertEqual(counts(run(one, src)), (3, 0, 0, 0))
+        self.assertEqual(counts(run(two, src, "--density", "2")), (1, 0, 0, 0))
+        self.assertEqual(sorted(n for n in tree(two) if not n.startswith(".")), ["misc/t/a.png"])
+        self.assertEqual(counts(run(two, src, "--density", "2")), (0, 1, 0, 0))
+
+        def png_size(path):
+            with open(path, "rb") as f:
+                head = f.read(24)
+            return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+        self.assertEqual(png_size(os.path.join(one, "misc/t/a.png")), (16, 16))
+        self.assertEqual(png_size(os.path.join(two, "misc/t/a.png")), (32, 32))
+
     def test_bad_sources_are_refused(self):
         cases = [
             ("path leaving the data folder", "picture('../x.png', 4, 4, lambda c, w, h: None)", "output path"),

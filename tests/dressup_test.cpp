@@ -146,11 +146,8 @@ TEST_F(DressUpTest, DressesBothSistersSwitchesAndTakesAPhoto) {
     host.writeShot("dressup_dressed", &err);
     EXPECT_EQ(dataProblems(), std::vector<std::string>{});
 
-    // Next leads to level 3 (a marked placeholder until that level is built).
-    ASSERT_EQ(run("wait 3\ntap @next\nwait 1\n"), 0);
-    auto* sign = dynamic_cast<Sprite*>(host.findNode("placeholder"));
-    ASSERT_NE(sign, nullptr);
-    EXPECT_EQ(sign->getPictureName(), "placeholder/level3.png");
+    // Next leads to level 3.
+    ASSERT_EQ(run("wait 3\ntap @next\nwait 1\nexpect scene GamePlaySceneMakeUp\n"), 0);
 }
 
 TEST_F(DressUpTest, PagingWrapsBothWaysAndKeepsThePageAcrossCategories) {

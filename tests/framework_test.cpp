@@ -140,7 +140,7 @@ TEST_F(FrameworkTest, LaunchConfiguresTheEngine) {
     Director& d = Director::instance();
     EXPECT_EQ(d.getAnimationInterval(), static_cast<double>(0.033333335f));
     EXPECT_EQ(d.getAnimationInterval(), static_cast<double>(1.0f / 30));
-    View* view = d.getOpenGLView();
+    View* view = d.getView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getName(), "headless");  // the host's view is used unchanged
     EXPECT_EQ(view->getDesignResolutionSize(), Size(960, 640));
@@ -170,14 +170,14 @@ TEST_F(FrameworkTest, LaunchConfiguresTheEngine) {
 }
 
 TEST_F(FrameworkTest, LaunchMakesAViewOnlyWhenThereIsNone) {
-    Director::instance().setOpenGLView(nullptr);
+    Director::instance().setView(nullptr);
     GameApplication app;
     EXPECT_TRUE(app.applicationDidFinishLaunching());
-    ASSERT_NE(Director::instance().getOpenGLView(), nullptr);
-    EXPECT_EQ(Director::instance().getOpenGLView()->getName(), "thisGame");
-    auto* before = Director::instance().getOpenGLView();
+    ASSERT_NE(Director::instance().getView(), nullptr);
+    EXPECT_EQ(Director::instance().getView()->getName(), "thisGame");
+    auto* before = Director::instance().getView();
     EXPECT_TRUE(app.applicationDidFinishLaunching());
-    EXPECT_EQ(Director::instance().getOpenGLView(), before);
+    EXPECT_EQ(Director::instance().getView(), before);
 }
 
 TEST_F(FrameworkTest, PlaceholderFirstSceneIsOnTheBaseChain) {
@@ -397,7 +397,7 @@ TEST_F(FrameworkTest, ZeroScreenHeightKeepsScaleOne) {
     store().setBool("scaleY", true);
     store().setInt("adData", 100);
     TestScreen* screen = stage();
-    Director::instance().getOpenGLView()->setFrameSize({960, 0});
+    Director::instance().getView()->setFrameSize({960, 0});
     screen->setSceneScale(screen);
     EXPECT_EQ(screen->getScaleY(), 1.0f);
     EXPECT_EQ(logs("device scene height 0"), 1u);
@@ -728,7 +728,7 @@ TEST_F(FrameworkTest, LeavingTheSceneDestroysTheOverlayAndItsSequences) {
     ticks(ticksFor(6.0));
     EXPECT_EQ(logs("i am back form hell"), 0u);
     EXPECT_EQ(logs("i am called returnFromAD"), 0u);
-    EXPECT_TRUE(store().getBool("isOnLoading"));  // as the Part has it: nothing wrote false
+    EXPECT_TRUE(store().getBool("isOnLoading"));  // left as it was: nothing wrote false
 }
 
 // --- music and the sound button -------------------------------------------------------

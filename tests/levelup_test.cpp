@@ -152,7 +152,7 @@ TEST_F(LevelUpGame, BuildingReopensTheGateAndPutsTheRootOverTheScene) {
     EXPECT_FALSE(popup->isTouchEnabled());
 }
 
-TEST_F(LevelUpGame, TheOpeningSequenceKeepsTheTimesOfThePart) {
+TEST_F(LevelUpGame, TheOpeningSequencePlaysItsSoundsOnTime) {
     host->trace().clear();
     double t0 = Director::instance().time();
     auto* popup = open(5);

@@ -81,7 +81,7 @@ TEST_F(RendererTest, OpacityCascadesAndTintMultiplies) {
 }
 
 TEST_F(RendererTest, ExactFitStretchesTheDesignSpace) {
-    Director::instance().getOpenGLView()->setFrameSize({480, 640});
+    Director::instance().getView()->setFrameSize({480, 640});
     scene->addChild(square(red, {480, 320}));
     Director::instance().renderFrame();
     const Canvas& c = Director::instance().renderer().screen();

@@ -1,167 +1,102 @@
-// What each level's code asks of its scene files — children, clips and the frames it rests on —
-// walked against the files the build produced. One table per level.
+// What each level's code binds to, walked against the data the build produced: every child, clip and
+// rest frame its manifest lists is in its scene files, and building the level and playing its
+// opening logs no name missing from the manifest or from the files. One row per level.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/app/director.h"
+#include "engine/io/scene_manifest.h"
 #include "engine/io/scene_reader.h"
 #include "engine/scene/node.h"
-#include "engine/scene/particle_emitter.h"
-#include "engine/scene/sprite.h"
 #include "engine/services/log.h"
 #include "engine/timeline/timeline.h"
-#include "minigames/breakfast.h"
-#include "minigames/dress_up.h"
+#include "framework/scene_registry.h"
 #include "platform/headless/headless_host.h"
 
 namespace mg {
 namespace {
 
-// What kind of node the code casts a child to.
-enum class Kind { Any, Sprite, Emitter };
-
-struct ChildNeed {
-    std::string path;  // from the file's root
-    Kind kind = Kind::Any;
+struct LevelNames {
+    const char* name;       // test name
+    unsigned level;         // 1–10
+    const char* manifest;   // data name of its manifest
 };
 
-// One file: the children the code looks up, the clips it plays, the frames it goes to and pauses at.
-struct FileNeeds {
-    std::string file;
-    std::vector<ChildNeed> children;
-    std::vector<std::string> clips;
-    std::vector<int> restFrames;  // every timeline is paused at 0 when it is run
+void PrintTo(const LevelNames& l, std::ostream* os) { *os << l.name; }
+
+const LevelNames kLevels[] = {
+    {"breakfast", 1, "levels/Breakfast.json"},
+    {"dressUp", 2, "levels/DressUp.json"},
+    {"makeUp", 3, "levels/MakeUp.json"},
+    {"tailorShop", 4, "levels/TailorShop.json"},
+    {"jewelleryMaking", 5, "levels/JewleryMaking.json"},
+    {"spa", 7, "levels/Spa.json"},
+    {"restaurant", 9, "levels/Resturant.json"},
+    {"shoesMaking", 6, "levels/ShoesMaking.json"},
 };
 
-std::vector<std::string> numbered(const std::string& stem, int first, int last) {
-    std::vector<std::string> out;
-    for (int i = first; i <= last; ++i) out.push_back(stem + std::to_string(i));
-    return out;
-}
-
-std::vector<ChildNeed> children(std::vector<std::string> paths, Kind kind = Kind::Any) {
-    std::vector<ChildNeed> out;
-    for (auto& p : paths) out.push_back({std::move(p), kind});
-    return out;
-}
-
-template <class T>
-std::vector<T> join(std::initializer_list<std::vector<T>> parts) {
-    std::vector<T> out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-std::vector<FileNeeds> breakfastNeeds() {
-    using B = GamePlaySceneBreakFast;
-    const std::vector<std::string> sister = {"Breath", "MainAni", "Empty", "lipOpen", "EatingAni"};
-    return {
-        {"Breakfast.csb",
-         children(join<std::string>({{"BackBg", "HandPointerForBurger", "Girl1", "Girl2", "jug", "fork",
-                                      "SandWichMakingBg", "CallingBg", "HandPointer"},
-                                     numbered("btn", 0, 5), numbered("dummyitem", 0, 1),
-                                     numbered("SandWichMakingBg/item", 0, 2)})),
-         join<std::string>({numbered("btnAni", 0, 5),
-                            {"SnadWichMakingBgCome", "RemoveSandWichBg", "EatCake", "EatSandWich", "FrokAni0",
-                             "FrokAni1", "EatingEgg0", "EatingEgg1", "JugAni", "JuiceDropInGlass", "DrinkJuice1",
-                             "DrinkJuic2"}}),
-         {0, B::kRestSandwich, B::kRestCake, B::kRestSandwichDrag, B::kRestEgg0, B::kRestEgg1, B::kRestJuice,
-          B::kRestGlass1, B::kRestGlass2, B::kRestPhone}},
-        {"BreakfastBack.csb", {}, {"BirdAni"}, {0}},
-        {"BreakFastGirl1.csb", {}, sister, {0}},
-        {"BreakFastGirl2.csb", {}, sister, {0}},
-        {"BreakFastSandwichMaking.csb", {},
-         join<std::string>({numbered("itemAni", 0, 2), numbered("itemFall", 0, 2), {"BreadFallLast"}}), {0}},
-        {"BreakFastCalling.csb", {},
-         {"ShowPhoneBg", "ShowPopUp", "lipAni", "Empty", "ShowOtherPopUp", "RemoveOtherPopUp", "MommyDeddyPopUpCome",
-          "MommyDeddyPopUpOut", "GirlPopUpComeAgain", "GirlPopUpComeAgainOut"},
-         {0}},
-        {"BreakFastHandPointer.csb", {}, numbered("HandPointer", 1, 4), {0}},
-    };
-}
-
-std::vector<FileNeeds> dressUpNeeds() {
-    using D = GamePlaySceneDressUp;
-    // The bone skins, reached from each character inside the scene and inside its own file.
-    std::vector<ChildNeed> skins, girl1, girl2;
-    for (int s = 0; s < D::kSkinCount; ++s) {
-        const bool first = s < D::Girl2Dress1;
-        const std::string path = D::kSkinPaths[s];
-        skins.push_back({std::string(first ? "GirlBg/Girl1/" : "GirlBg/Girl2/") + path, Kind::Sprite});
-        (first ? girl1 : girl2).push_back({path, Kind::Sprite});
-    }
-    const std::vector<std::string> reactions = join<std::string>({{"Breath"}, numbered("DressUpAni", 0, 3)});
-    return {
-        {"DressUp.csb",
-         join<ChildNeed>({children(join<std::string>({{"grid", "grid/girdbtn1", "grid/girdbtn2", "BackBg", "Mother",
-                                                        "GirlBg", "GirlBg/Girl1", "GirlBg/Girl2"},
-                                                       numbered("girlSelectiobtn", 1, 2), numbered("btns", 1, 8)})),
-                          children(numbered("Star", 1, 3), Kind::Emitter), skins}),
-         {"MommyPopUpCome", "MommyPopUpOut", "GirlPopUpCome", "GirlPopUpOut", "ButtonAni"},
-         {0}},
-        {"DressUpBack.csb", {}, {"BirdAni"}, {0}},
-        {"DressUpMother.csb", {}, {"Breath", "PopUpEye", "lips", "PopUpRemove"}, {0, 240}},
-        {"DressUpGirl.csb", {}, {"GirlCome", "BoyCome"}, {0}},
-        {"DressUpGirl1.csb", girl1, reactions, {0}},
-        {"DressUpGirl2.csb", girl2, reactions, {0}},
-    };
-}
-
-class SceneExpectations : public ::testing::TestWithParam<const char*> {
+class SceneExpectations : public ::testing::TestWithParam<LevelNames> {
 protected:
-    static void SetUpTestSuite() {
-        setLogToStderr(false);
-        host = new HeadlessHost;  // points file lookup at the build's data folders
+    static void SetUpTestSuite() { setLogToStderr(false); }
+    void SetUp() override {
         HeadlessOptions o;
         o.outDir = ::testing::TempDir();
         std::string err;
-        ASSERT_TRUE(host->boot(o, &err)) << err;
+        ASSERT_TRUE(host.boot(o, &err)) << err;
     }
-    static void TearDownTestSuite() {
-        delete host;
-        host = nullptr;
+    // Log lines since `from` that speak of the level's data.
+    std::vector<std::string> dataProblems(size_t from) const {
+        std::vector<std::string> out;
+        const auto logs = host.trace().find("log");
+        for (size_t i = from; i < logs.size(); ++i) {
+            const std::string text = logs[i].fieldText("text");
+            for (const char* what : {"clip", ".csb", ".png", ".plist", ".mp3", ".json", "not found"})
+                if (text.find(what) != std::string::npos) {
+                    out.push_back(text);
+                    break;
+                }
+        }
+        return out;
     }
-    static HeadlessHost* host;
+    HeadlessHost host;
 };
-HeadlessHost* SceneExpectations::host = nullptr;
 
-void walk(const FileNeeds& f) {
-    SCOPED_TRACE(f.file);
-    auto root = SceneReader::createNode(f.file);
-    ASSERT_TRUE(root) << "no node tree";
-    for (const ChildNeed& c : f.children) {
-        Node* n = root->getChildByPath(c.path);
-        EXPECT_NE(n, nullptr) << "child " << c.path;
-        if (!n) continue;
-        if (c.kind == Kind::Sprite) {
-            EXPECT_NE(dynamic_cast<Sprite*>(n), nullptr) << c.path << " is not a sprite";
-        } else if (c.kind == Kind::Emitter) {
-            EXPECT_NE(dynamic_cast<ParticleEmitter*>(n), nullptr) << c.path << " is not an emitter";
+TEST_P(SceneExpectations, EveryNameOfTheManifestIsInTheScenesFiles) {
+    const SceneManifest manifest = SceneManifest::load(GetParam().manifest);
+    ASSERT_FALSE(manifest.empty()) << GetParam().manifest;
+    for (const auto& [file, names] : manifest.files()) {
+        SCOPED_TRACE(file);
+        auto root = SceneReader::createNode(file);
+        ASSERT_TRUE(root) << "no node tree";
+        for (const std::string& path : names.children) EXPECT_NE(root->getChildByPath(path), nullptr) << path;
+        auto timeline = SceneReader::createTimeline(file);
+        if (names.clips.empty() && names.rest.empty()) continue;
+        ASSERT_TRUE(timeline) << "no timeline";
+        const int first = timeline->startFrame(), last = timeline->endFrame();
+        for (const auto& [rest, frame] : names.rest)
+            EXPECT_TRUE(frame >= first && frame <= last) << "rest frame " << rest << " = " << frame;
+        for (const std::string& clip : names.clips) {
+            EXPECT_TRUE(timeline->hasClip(clip)) << "clip " << clip;
+            // A clip runs inside the timeline: playing it must not reach past the last frame.
+            auto probe = SceneReader::createTimeline(file);
+            probe->play(clip, false);
+            EXPECT_TRUE(probe->startFrame() >= first && probe->endFrame() <= last) << "clip " << clip;
         }
     }
-    auto timeline = SceneReader::createTimeline(f.file);
-    ASSERT_TRUE(timeline) << "no timeline";
-    const int first = timeline->startFrame(), last = timeline->endFrame();
-    for (int frame : f.restFrames) EXPECT_TRUE(frame >= first && frame <= last) << "rest frame " << frame;
-    for (const std::string& clip : f.clips) {
-        EXPECT_TRUE(timeline->hasClip(clip)) << "clip " << clip;
-        if (!timeline->hasClip(clip)) continue;
-        // A clip runs inside the timeline: playing it must not reach past the last frame.
-        auto probe = SceneReader::createTimeline(f.file);
-        probe->play(clip, false);
-        EXPECT_LE(probe->startFrame(), probe->endFrame()) << "clip " << clip;
-        EXPECT_TRUE(probe->startFrame() >= first && probe->endFrame() <= last) << "clip " << clip;
-    }
 }
 
-TEST_P(SceneExpectations, EveryChildClipAndRestFrameTheLevelAsksForIsInItsFiles) {
-    const std::string level = GetParam();
-    for (const FileNeeds& f : level == "breakfast" ? breakfastNeeds() : dressUpNeeds()) walk(f);
+TEST_P(SceneExpectations, TheLevelBindsEveryNameItAsksFor) {
+    const size_t before = host.trace().find("log").size();
+    Director::instance().replaceScene(SceneRegistry::instance().createLevel(GetParam().level), 0);
+    // Long enough for the opening chains to look up what they play.
+    host.advance(20);
+    EXPECT_EQ(dataProblems(before), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SceneExpectations, ::testing::Values("breakfast", "dressUp"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Levels, SceneExpectations, ::testing::ValuesIn(kLevels),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mg

@@ -120,10 +120,7 @@ TEST_F(Story, LaunchMenuHubBreakfastDressUpAndOnToLevelThree) {
         }
     before = cachedPictures();
 
-    ASSERT_EQ(run("wait 3\ntap @next\nwait 1\nexpect scene PlaceholderScene\n"), 0);
-    auto* sign = dynamic_cast<Sprite*>(host.findNode("placeholder"));
-    ASSERT_NE(sign, nullptr);
-    EXPECT_EQ(sign->getPictureName(), "placeholder/level3.png");
+    ASSERT_EQ(run("wait 3\ntap @next\nwait 1\nexpect scene GamePlaySceneMakeUp\n"), 0);
     expectCacheOfRunningScreenOnly(before);
 
     // Speed and memory are measured here, not asserted: the figures go to the log.

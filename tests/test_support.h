@@ -17,7 +17,7 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Director::instance().reset();
-        Director::instance().setOpenGLView(View::create("test", {960, 640}));
+        Director::instance().setView(View::create("test", {960, 640}));
         EventDispatcher::instance().removeAllEventListeners();
         scene = Scene::create();
         Director::instance().runWithScene(scene);

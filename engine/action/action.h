@@ -1,5 +1,5 @@
 // Actions: timed changes run on a node by the action manager — the base classes, the interval and
-// instant actions, composition (sequence, spawn, repeat) and easing wrappers. Depends on scene/node.h.
+// instant actions, composition (sequence, spawn, repeat) and easing wrappers.
 #pragma once
 #include <functional>
 #include <memory>

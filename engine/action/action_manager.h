@@ -1,5 +1,5 @@
 // Action manager: per-node lists of running actions, stepped once per tick in the order nodes first
-// got an action. Actions of a node that is not running, or is paused, wait. Depends on action.h, node.h.
+// got an action. Actions of a node that is not running, or is paused, wait.
 #pragma once
 #include <memory>
 #include <unordered_map>

@@ -1,5 +1,5 @@
 // Application: the hooks through which a host hands control to the game (surface attributes,
-// launch, background, foreground), and the services a host provides (open a link, end). Depends on nothing.
+// launch, background, foreground), and the services a host provides (open a link, end).
 #pragma once
 #include <string>
 
@@ -22,7 +22,8 @@ public:
     // The one application object, or null before it is made.
     static Application* getInstance();
 
-    virtual void initGLContextAttrs() {}
+    // Before the drawing surface exists: the game hands its surface attributes to the view.
+    virtual void initSurfaceAttributes() {}
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}

@@ -29,7 +29,7 @@ Director::~Director() {
     running_.reset();
 }
 
-void Director::setOpenGLView(std::shared_ptr<View> view) { view_ = std::move(view); }
+void Director::setView(std::shared_ptr<View> view) { view_ = std::move(view); }
 
 Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : Size{960, 640}; }
 
@@ -161,8 +161,41 @@ Renderer& Director::renderer() {
 
 void Director::renderFrame() {
     Size frame = view_ ? view_->getFrameSize() : Size{960, 640};
+    drawnSignature_ = frameSignature();
     renderer().renderScreen(static_cast<int>(frame.width), static_cast<int>(frame.height));
 }
+
+void Director::renderFrameOn(DrawSurface& surface) {
+    drawnSignature_ = frameSignature();
+    renderer().renderScreenOn(surface);
+}
+
+namespace {
+
+// The draw state of every node that would be drawn, in drawing order.
+void hashTree(const Node& node, uint64_t& h) {
+    if (!node.isVisible()) return;
+    node.hashDrawState(h);
+    Node::mixHash(h, static_cast<uint64_t>(node.getChildrenCount()));
+    for (const auto& child : node.getChildren()) hashTree(*child, h);
+}
+
+}  // namespace
+
+uint64_t Director::frameSignature() const {
+    uint64_t h = 0xcbf29ce484222325ull;
+    const Size frame = view_ ? view_->getFrameSize() : Size{960, 640};
+    Node::mixHash(h, frame.width);
+    Node::mixHash(h, frame.height);
+    Node::mixHash(h, fadeBlackness());
+    if (Scene* scene = sceneOnScreen()) {
+        Node::mixHash(h, reinterpret_cast<uintptr_t>(scene));
+        hashTree(*scene, h);
+    }
+    return h == 0 ? 1 : h;
+}
+
+bool Director::frameNeeded() const { return drawnSignature_ == 0 || frameSignature() != drawnSignature_; }
 
 void Director::requestFrameAfterTick(std::function<void()> onFrame) { frameRequests_.push_back(std::move(onFrame)); }
 

@@ -1,5 +1,5 @@
 // Director: the frame loop in fixed ticks fed by a host clock, the running scene, scene switches
-// with a fade through black, and the end of the application. Depends on scene/, action/, input/, view.h.
+// with a fade through black, and the end of the application.
 #pragma once
 #include <functional>
 #include <memory>
@@ -11,23 +11,22 @@
 
 namespace mg {
 
+class DrawSurface;
 class Renderer;
 
 class Director {
 public:
     static Director& instance();
 
-    View* getOpenGLView() const { return view_.get(); }
-    void setOpenGLView(std::shared_ptr<View> view);
-    void setDisplayStats(bool on) { displayStats_ = on; }
+    // The view that maps the design space onto the window (null until a host or the game sets one).
+    View* getView() const { return view_.get(); }
+    void setView(std::shared_ptr<View> view);
     // Seconds per tick (1/30 s by default).
     void setAnimationInterval(double seconds) { interval_ = seconds > 0 ? seconds : interval_; }
     double getAnimationInterval() const { return interval_; }
 
+    // The design space in points (960 × 640 when there is no view); the whole of it is on screen.
     Size getVisibleSize() const;
-    Vec2 getVisibleOrigin() const { return {0, 0}; }
-    Size getWinSize() const { return getVisibleSize(); }
-    float getContentScaleFactor() const { return 1.0f; }
 
     // First scene: entered at once, no fade.
     void runWithScene(std::shared_ptr<Scene> scene);
@@ -60,6 +59,14 @@ public:
     // Composites the screen into the renderer's framebuffer (hosts call it when they need pixels).
     Renderer& renderer();
     void renderFrame();
+    // The same onto another surface (the GPU's) at its size.
+    void renderFrameOn(DrawSurface& surface);
+    // Whether a frame drawn now would differ from the last one drawn: a node, an action, a timeline,
+    // an emitter or a touch changed something, a fade runs, or the window's size changed.
+    bool frameNeeded() const;
+    // Frames a host skipped because nothing changed (for the trace and the benchmarks).
+    long long framesSkipped() const { return framesSkipped_; }
+    void countSkippedFrame() { ++framesSkipped_; }
     // Runs at the end of the tick in which a capture asked for a frame.
     void requestFrameAfterTick(std::function<void()> onFrame);
 
@@ -82,11 +89,13 @@ private:
     double pendingFade_ = 0.5;
     double fadeDuration_ = 0.5, fadeElapsed_ = 0;
     double interval_ = 1.0 / 30.0;
+    uint64_t drawnSignature_ = 0;   // of the last frame drawn (0: none yet)
+    long long framesSkipped_ = 0;
+    uint64_t frameSignature() const;
     long long ticks_ = 0;
     double time_ = 0;
     bool animating_ = true;
     bool ended_ = false;
-    bool displayStats_ = false;
     std::unique_ptr<Renderer> renderer_;
     std::vector<std::function<void()>> frameRequests_;
     std::vector<std::pair<Node*, std::weak_ptr<Node>>> updated_;

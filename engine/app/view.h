@@ -1,5 +1,5 @@
 // View: the drawing surface — its size in device pixels, the design space stretched onto it, and the
-// conversion of device points (y down) to design points (y up). Depends on math/.
+// conversion of device points (y down) to design points (y up).
 #pragma once
 #include <memory>
 #include <string>
@@ -30,7 +30,6 @@ public:
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     Size getVisibleSize() const { return design_; }
-    Vec2 getVisibleOrigin() const { return {0, 0}; }
     // Device pixel (origin top left) to design point (origin bottom left) and back.
     Vec2 deviceToDesign(Vec2 pixel) const;
     Vec2 designToDevice(Vec2 point) const;

@@ -1,5 +1,5 @@
 // Event dispatcher: one-by-one touch listeners (claim on began, swallow, scene-graph priority with the
-// front-most node first, fixed priority), keyboard and acceleration listeners. Depends on scene/node.h.
+// front-most node first, fixed priority), keyboard and acceleration listeners.
 #pragma once
 #include <functional>
 #include <memory>

@@ -46,16 +46,37 @@ void FileUtils::setWritablePath(const std::string& path) {
     if (writable_.back() != '/') writable_ += '/';
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& name) const {
-    if (name.empty()) return {};
-    if (name.front() == '/') return isRegularFile(name) ? name : std::string{};
-    for (const auto& sp : searchPaths_) {
-        std::string base = sp.front() == '/' ? sp : joinPath(root_, sp);
+namespace {
+
+// `name` under each search path (relative ones under `root`), then under `root`.
+std::string lookUp(const std::string& root, const std::vector<std::string>& searchPaths, const std::string& name,
+                   bool relativeOnly) {
+    for (const auto& sp : searchPaths) {
+        if (sp.front() == '/' && relativeOnly) continue;
+        std::string base = sp.front() == '/' ? sp : joinPath(root, sp);
         std::string candidate = joinPath(base, name);
         if (isRegularFile(candidate)) return candidate;
     }
-    std::string candidate = joinPath(root_, name);
+    std::string candidate = joinPath(root, name);
     return isRegularFile(candidate) ? candidate : std::string{};
+}
+
+}  // namespace
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return {};
+    if (name.front() == '/') return isRegularFile(name) ? name : std::string{};
+    return lookUp(root_, searchPaths_, name, false);
+}
+
+void FileUtils::setDensePictures(const std::string& root, float density) {
+    denseRoot_ = root;
+    denseDensity_ = density > 0 ? density : 1;
+}
+
+std::string FileUtils::fullPathForDensePicture(const std::string& name) const {
+    if (denseRoot_.empty() || name.empty() || name.front() == '/') return {};
+    return lookUp(denseRoot_, searchPaths_, name, true);
 }
 
 bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }

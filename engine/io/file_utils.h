@@ -1,5 +1,5 @@
 // File lookup: resource search paths (appended in order, then the resource root) and the writable
-// folder. Depends on the standard library only.
+// folder.
 #pragma once
 #include <optional>
 #include <string>
@@ -27,6 +27,14 @@ public:
     // Full path of an existing file: an absolute path as is; otherwise each search path + name in
     // order, then root + name. Empty when nothing exists.
     std::string fullPathForFilename(const std::string& name) const;
+
+    // A denser picture set: the same names under another root (same search paths), `density`
+    // texels per design point. Empty root (the default) = none.
+    void setDensePictures(const std::string& root, float density);
+    const std::string& densePictureRoot() const { return denseRoot_; }
+    float densePictureDensity() const { return denseDensity_; }
+    // Full path of a relative picture name in the dense set; empty when there is none or no set.
+    std::string fullPathForDensePicture(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
 
     // Whole file; nullopt when missing, unreadable or larger than maxBytes.
@@ -37,6 +45,8 @@ public:
 private:
     std::string root_ = ".";
     std::string writable_ = "./";
+    std::string denseRoot_;
+    float denseDensity_ = 1;
     std::vector<std::string> searchPaths_;
 };
 

@@ -1,5 +1,5 @@
 // Physics: the least a scene needs — a world on the scene, static edge boxes on nodes and contact
-// listeners. Nothing is simulated, so contact handlers are never called. Depends on scene/node.h.
+// listeners. Nothing is simulated, so contact handlers are never called.
 #pragma once
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 // Canvas: the CPU framebuffer and rasteriser. Composites transformed, textured quads (bilinear or
 // nearest, normal or additive blending, opacity, tint, solid colour, channel write masks) into
-// premultiplied RGBA8 pixels and reads them back. Depends on texture.h, image.h and math/geometry.h.
+// premultiplied RGBA8 pixels and reads them back.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -27,15 +27,32 @@ struct DrawParams {
     bool filter = true;                 // bilinear when the quad is scaled, rotated or moved by a fraction
 };
 
-class Canvas {
+// What the renderer draws on: the CPU canvas, or the GPU's framebuffer (GlSurface).
+class DrawSurface {
+public:
+    virtual ~DrawSurface() = default;
+    virtual int width() const = 0;    // pixels
+    virtual int height() const = 0;   // pixels
+    // Colours given as Color4B are straight (not premultiplied) alpha.
+    virtual void clear(Color4B color = {}) = 0;
+    // Blends `color` over the pixels whose centres lie inside `rect` (pixels, y down).
+    virtual void fillRectColor(const Rect& rect, Color4B color, float opacity = 1,
+                               DrawParams::Blend blend = DrawParams::Normal) = 0;
+    // Draws texels `src` of `texture` (texels, origin top-left); `toCanvas` maps src-local texel
+    // coordinates (y down) to surface pixels (y down).
+    virtual void drawTexture(const Texture& texture, const Rect& src, const Affine& toCanvas,
+                             const DrawParams& params = {}) = 0;
+};
+
+class Canvas : public DrawSurface {
 public:
     Canvas() = default;
     Canvas(int width, int height) { resize(width, height); }
 
     // Reallocates to width × height pixels, all transparent black; resets the clip.
     void resize(int width, int height);
-    int width() const { return width_; }    // pixels
-    int height() const { return height_; }  // pixels
+    int width() const override { return width_; }    // pixels
+    int height() const override { return height_; }  // pixels
     // Premultiplied RGBA8, rows top to bottom, width * 4 bytes per row.
     const uint8_t* pixels() const { return reinterpret_cast<const uint8_t*>(pixels_.data()); }
     uint8_t* pixels() { return reinterpret_cast<uint8_t*>(pixels_.data()); }
@@ -50,11 +67,12 @@ public:
 
     // Colours given as Color4B are straight (not premultiplied) alpha.
     // Sets every pixel inside the clip to `color`.
-    void clear(Color4B color = {});
+    void clear(Color4B color = {}) override;
     // Sets the pixels whose centres lie inside `rect` (canvas pixels, y down), no blending.
     void fillRect(const Rect& rect, Color4B color);
     // Blends `color` over the pixels whose centres lie inside `rect`.
-    void fillRectColor(const Rect& rect, Color4B color, float opacity = 1, DrawParams::Blend blend = DrawParams::Normal);
+    void fillRectColor(const Rect& rect, Color4B color, float opacity = 1,
+                       DrawParams::Blend blend = DrawParams::Normal) override;
     // Blends a plain colour over a quad of `size` (local units, y down) placed by `toCanvas`.
     // Uses the params' opacity, blend and write mask; tint, solid colour and filter do not apply.
     void drawQuadSolid(Size size, const Affine& toCanvas, Color4B color, const DrawParams& params = {});
@@ -62,7 +80,8 @@ public:
     // Draws texels `src` of `texture` (texels, origin top-left); `toCanvas` maps src-local texel
     // coordinates (0..src width, 0..src height, y down) to canvas pixels (y down). A quad that maps to
     // no area draws nothing.
-    void drawTexture(const Texture& texture, const Rect& src, const Affine& toCanvas, const DrawParams& params = {});
+    void drawTexture(const Texture& texture, const Rect& src, const Affine& toCanvas,
+                     const DrawParams& params = {}) override;
     // The whole texture.
     void drawTexture(const Texture& texture, const Affine& toCanvas, const DrawParams& params = {});
 

@@ -1,5 +1,5 @@
 // Capture encoder: writes finished frames to PNG files on a worker thread and reports each result on
-// the main thread through a per-tick poll. Depends on canvas.h, image.h, app/tick_hooks.h, services/trace.h.
+// the main thread through a per-tick poll.
 #pragma once
 #include <chrono>
 #include <condition_variable>

@@ -1,5 +1,4 @@
 // Pictures in memory and their PNG form: decoding (with size caps) and encoding.
-// Depends on libpng (inside image.cpp), engine/services/log.h and engine/io/file_utils.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,12 @@
-# Pictures, textures, the CPU rasteriser and screen capture.
+# Pictures, textures, the CPU rasteriser, scene compositing and screen capture.
 target_sources(marigold_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/texture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/texture_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/capture_encoder.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/renderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/capture_encoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/screen_capture.cpp)
 
 marigold_test(render_canvas_test SOURCES ${CMAKE_SOURCE_DIR}/tests/render_canvas_test.cpp)
 marigold_test(render_image_test SOURCES ${CMAKE_SOURCE_DIR}/tests/render_image_test.cpp LIBS PNG::PNG)
@@ -13,3 +15,11 @@ if(MARIGOLD_BENCH)
   pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
   marigold_bench(render_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/render_bench.cpp LIBS PkgConfig::PIXMAN PNG::PNG)
 endif()
+
+# The GPU's surface (OpenGL ES 2), for the hosts that draw in a GL context; tested against the canvas
+# on Mesa's software GLES2 through EGL without a display.
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+add_library(marigold_gl STATIC ${CMAKE_CURRENT_LIST_DIR}/gl/gl_surface.cpp)
+target_link_libraries(marigold_gl PUBLIC marigold_engine PkgConfig::GLESV2)
+marigold_warnings(marigold_gl)

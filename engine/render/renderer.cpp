@@ -3,32 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "engine/app/director.h"
-#include "engine/io/file_utils.h"
 #include "engine/render/canvas.h"
-#include "engine/render/texture_cache.h"
 #include "engine/scene/progress_bar.h"
 #include "engine/scene/sprite.h"
-#include "engine/services/log.h"
 
 namespace mg {
-
-Picture loadPicture(const std::string& name) {
-    Picture p;
-    p.name = name;
-    if (name.empty()) return p;
-    std::string full = FileUtils::instance().fullPathForFilename(name);
-    if (full.empty()) {
-        static std::set<std::string> reported;
-        if (reported.insert(name).second) log("picture not found: " + name);
-        return p;
-    }
-    p.texture = TextureCache::instance().get(full);
-    if (p.texture) p.size = p.texture->size();
-    return p;
-}
 
 struct Renderer::Deferred {
     float globalZ;
@@ -44,21 +25,26 @@ Canvas& Renderer::screen() { return *screen_; }
 
 void Renderer::renderScreen(int width, int height) {
     if (screen_->width() != width || screen_->height() != height) screen_->resize(width, height);
-    screen_->clear({0, 0, 0, 255});
-    Director& d = Director::instance();
-    Size design = d.getVisibleSize();
-    if (design.width <= 0 || design.height <= 0) return;
-    float sx = width / design.width, sy = height / design.height;
-    Affine designToCanvas{sx, 0, 0, -sy, 0, static_cast<float>(height)};
-    if (Scene* scene = d.sceneOnScreen()) renderTree(*scene, *screen_, designToCanvas);
-    float black = d.fadeBlackness();
-    if (black > 0)
-        screen_->fillRectColor(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), {0, 0, 0, 255},
-                               black);
+    renderScreenOn(*screen_);
 }
 
-void Renderer::renderTree(Node& root, Canvas& target, const Affine& designToCanvas) {
-    Canvas* previous = target_;
+void Renderer::renderScreenOn(DrawSurface& surface) {
+    const int width = surface.width(), height = surface.height();
+    surface.clear({0, 0, 0, 255});
+    Director& d = Director::instance();
+    Size design = d.getVisibleSize();
+    if (design.width <= 0 || design.height <= 0 || width <= 0 || height <= 0) return;
+    float sx = width / design.width, sy = height / design.height;
+    Affine designToCanvas{sx, 0, 0, -sy, 0, static_cast<float>(height)};
+    if (Scene* scene = d.sceneOnScreen()) renderTree(*scene, surface, designToCanvas);
+    float black = d.fadeBlackness();
+    if (black > 0)
+        surface.fillRectColor(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), {0, 0, 0, 255},
+                              black);
+}
+
+void Renderer::renderTree(Node& root, DrawSurface& target, const Affine& designToCanvas) {
+    DrawSurface* previous = target_;
     target_ = &target;
     auto saved = std::move(*deferred_);
     deferred_->clear();
@@ -75,8 +61,8 @@ void Renderer::renderTree(Node& root, Canvas& target, const Affine& designToCanv
     target_ = previous;
 }
 
-void Renderer::renderNode(Node& node, Canvas& target, const Affine& designToCanvas) {
-    Canvas* previous = target_;
+void Renderer::renderNode(Node& node, DrawSurface& target, const Affine& designToCanvas) {
+    DrawSurface* previous = target_;
     target_ = &target;
     Affine toCanvas = node.getNodeToWorldTransform().concat(designToCanvas);
     node.draw(*this, toCanvas, node.getOpacity() / 255.0f);
@@ -127,11 +113,15 @@ void Renderer::drawTextureRect(const Texture& texture, const Rect& texels, const
 void Renderer::drawSprite(const Sprite& sprite, const Affine& toCanvas, float opacity) {
     const Texture* tex = sprite.getTexture().get();
     if (!tex) return;
+    // The texture rectangle is in points; a denser picture has more texels to each.
+    const float d = tex->density();
     const Rect& r = sprite.getTextureRect();
+    const Rect texels(r.origin.x * d, r.origin.y * d, r.size.width * d, r.size.height * d);
     const Size s = sprite.getContentSize();
     // Content may be sized apart from the texels (a stretched sprite).
-    Affine fit = Affine::scale(r.size.width > 0 ? s.width / r.size.width : 1, r.size.height > 0 ? s.height / r.size.height : 1);
-    drawTextureRect(*tex, r, fit.concat(toCanvas), opacity, sprite.getColor(), sprite.getBlendMode(),
+    Affine fit = Affine::scale(texels.size.width > 0 ? s.width / texels.size.width : 1,
+                               texels.size.height > 0 ? s.height / texels.size.height : 1);
+    drawTextureRect(*tex, texels, fit.concat(toCanvas), opacity, sprite.getColor(), sprite.getBlendMode(),
                     sprite.isFlippedX());
 }
 
@@ -143,9 +133,10 @@ void Renderer::drawProgressBar(const ProgressBar& bar, const Affine& toCanvas, f
     const Rect& full = sprite->getTextureRect();
     Size s = bar.getContentSize();
     if (fill.size.width <= 0 || fill.size.height <= 0 || s.width <= 0 || s.height <= 0) return;
-    float kx = full.size.width / s.width, ky = full.size.height / s.height;
+    const float d = tex->density();
+    float kx = full.size.width * d / s.width, ky = full.size.height * d / s.height;
     // The fill's texels: x from the left, y measured from the picture's top.
-    Rect texels(full.origin.x + fill.origin.x * kx, full.origin.y + (s.height - fill.maxY()) * ky,
+    Rect texels(full.origin.x * d + fill.origin.x * kx, full.origin.y * d + (s.height - fill.maxY()) * ky,
                 fill.size.width * kx, fill.size.height * ky);
     Affine place = Affine::scale(1 / kx, 1 / ky).concat(Affine::translation(fill.origin.x, fill.origin.y));
     drawTextureRect(*tex, texels, place.concat(toCanvas), opacity, bar.getColor(), BlendMode::Normal);

@@ -1,5 +1,5 @@
 // Renderer: walks a node tree in drawing order and composites it into a canvas — children by local z,
-// global z after, transforms, cascading opacity, tint, blending — plus the screen's fade. Depends on canvas.h.
+// global z after, transforms, cascading opacity, tint, blending — plus the screen's fade.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -11,6 +11,7 @@
 namespace mg {
 
 class Canvas;
+class DrawSurface;
 class Node;
 class Sprite;
 class ProgressBar;
@@ -25,13 +26,15 @@ public:
     // Composites what the screen shows (the scene and the fade of a switch) into a w×h framebuffer,
     // the design space stretched exact-fit.
     void renderScreen(int width, int height);
+    // The same onto another surface (the GPU's), at the surface's size.
+    void renderScreenOn(DrawSurface& surface);
     // The framebuffer of the last renderScreen.
     Canvas& screen();
 
     // Draws `root` and its subtree into `target`; `designToCanvas` maps world points to canvas pixels.
-    void renderTree(Node& root, Canvas& target, const Affine& designToCanvas);
+    void renderTree(Node& root, DrawSurface& target, const Affine& designToCanvas);
     // Draws only `node` (not its children) into `target` at its world transform.
-    void renderNode(Node& node, Canvas& target, const Affine& designToCanvas);
+    void renderNode(Node& node, DrawSurface& target, const Affine& designToCanvas);
 
     // Draw modes used by pixel tests: every drawn pixel one colour (keeping the texture's alpha),
     // additive blending forced, and per-channel write masks (bit0 R, bit1 G, bit2 B, bit3 A).
@@ -49,7 +52,7 @@ public:
 
 private:
     void visit(Node& node, const Affine& parentToCanvas, float parentOpacity, bool deferGlobal);
-    Canvas* target_ = nullptr;
+    DrawSurface* target_ = nullptr;
     std::unique_ptr<Canvas> screen_;
     std::optional<Color3B> solid_;
     bool forceAdditive_ = false;

@@ -3,6 +3,8 @@
 
 #include <cassert>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include <new>
 
@@ -91,6 +93,34 @@ Image Texture::toImage() const {
     Image image(width_, height_);
     std::memcpy(image.pixels.data(), texels_.get(), image.pixels.size());
     return image;
+}
+
+namespace {
+
+std::vector<std::pair<int, std::function<void(const Texture*)>>>& releaseHooks() {
+    static std::vector<std::pair<int, std::function<void(const Texture*)>>> hooks;
+    return hooks;
+}
+
+}  // namespace
+
+Texture::~Texture() {
+    for (const auto& [id, hook] : releaseHooks()) hook(this);
+}
+
+int Texture::addReleaseHook(std::function<void(const Texture*)> hook) {
+    static int next = 0;
+    releaseHooks().emplace_back(++next, std::move(hook));
+    return next;
+}
+
+void Texture::removeReleaseHook(int id) {
+    auto& hooks = releaseHooks();
+    for (auto it = hooks.begin(); it != hooks.end(); ++it)
+        if (it->first == id) {
+            hooks.erase(it);
+            return;
+        }
 }
 
 }  // namespace mg

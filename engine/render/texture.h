@@ -1,8 +1,9 @@
 // Texture: a picture ready for the rasteriser (premultiplied texels plus per-row runs of visible
-// pixels, so drawing can skip transparent runs and copy opaque ones). Depends on image.h.
+// pixels, so drawing can skip transparent runs and copy opaque ones).
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -29,7 +30,12 @@ public:
 
     int width() const { return width_; }    // texels
     int height() const { return height_; }  // texels
-    Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }   // texels
+    // Texels per design point: 2 for a picture of the 2x set. Positions, boxes and hit tests see
+    // the picture's size in points, the same for both sets.
+    float density() const { return density_; }
+    void setDensity(float d) { density_ = d > 0 ? d : 1; }
+    Size pointSize() const { return {width_ / density_, height_ / density_}; }
     // Texels as packed RGBA words (bytes R, G, B, A in memory), rows top to bottom.
     const uint32_t* texels() const { return texels_.get(); }
     const uint8_t* pixels() const { return reinterpret_cast<const uint8_t*>(texels_.get()); }
@@ -49,6 +55,11 @@ public:
 
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
+    ~Texture();
+
+    // Called with each texture as it is destroyed (a GPU copy goes with it). Main thread only.
+    static int addReleaseHook(std::function<void(const Texture*)> hook);
+    static void removeReleaseHook(int id);
 
 private:
     Texture() = default;
@@ -56,6 +67,7 @@ private:
     void indexRuns();
     int width_ = 0, height_ = 0;
     bool opaque_ = false;
+    float density_ = 1;
     std::unique_ptr<uint32_t[]> texels_;  // left uninitialised until filled: decoding writes every texel
     std::vector<Run> runs_;
     std::vector<uint32_t> rowStart_;  // height + 1 offsets into runs_

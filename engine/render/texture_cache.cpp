@@ -19,7 +19,7 @@ TextureCache::FileStamp TextureCache::stampOf(const std::string& path) {
             static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
-std::shared_ptr<Texture> TextureCache::get(const std::string& resolvedPath) {
+std::shared_ptr<Texture> TextureCache::get(const std::string& resolvedPath, float density) {
     if (auto it = entries_.find(resolvedPath); it != entries_.end()) return it->second;
     if (resolvedPath.empty()) return nullptr;
     // A picture that failed stays failed until its file changes (a download may still bring it).
@@ -32,6 +32,7 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& resolvedPath) {
         return nullptr;
     }
     failures_.erase(resolvedPath);
+    texture->setDensity(density);
     entries_[resolvedPath] = texture;
     return texture;
 }

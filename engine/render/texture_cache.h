@@ -1,5 +1,5 @@
 // Texture cache: pictures loaded once by path and shared; failed loads are remembered so a missing
-// picture is logged once, not every frame. Main thread only. Depends on texture.h and image.h.
+// picture is logged once, not every frame. Main thread only.
 #pragma once
 #include <cstddef>
 #include <map>
@@ -17,7 +17,8 @@ public:
 
     // The texture of a resolved file path, loading it on first use. Null when the file is missing or
     // not a readable PNG (logged once; asked again, it is retried only after the file changed).
-    std::shared_ptr<Texture> get(const std::string& resolvedPath);
+    // `density` (texels per point) is given to a texture when it is loaded.
+    std::shared_ptr<Texture> get(const std::string& resolvedPath, float density = 1);
     // Registers a picture made in memory under `key` (replacing any entry of that key) and returns it.
     std::shared_ptr<Texture> add(const std::string& key, const Image& image);
     // The cached texture of `key` without loading; null when absent.

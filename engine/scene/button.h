@@ -1,5 +1,5 @@
 // Button widget: a picture that reports touch events (began, moved, ended, cancelled) to a listener
-// set by code, with normal, pressed and disabled pictures. Depends on sprite.h and the dispatcher.
+// set by code, with normal, pressed and disabled pictures.
 #pragma once
 #include <functional>
 #include <string>

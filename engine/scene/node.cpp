@@ -1,6 +1,8 @@
 // Node tree, transforms and lifecycle.
 #include "engine/scene/node.h"
 
+#include <cstring>
+
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -285,6 +287,20 @@ std::string Node::className() const {
     size_t colon = name.rfind("::");
     if (colon != std::string::npos) name = name.substr(colon + 2);
     return name;
+}
+
+void Node::mixHash(uint64_t& h, float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    mixHash(h, static_cast<uint64_t>(bits));
+}
+
+void Node::hashDrawState(uint64_t& h) const {
+    const Affine& m = getNodeToParentTransform();
+    for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty, globalZ_, size_.width, size_.height}) mixHash(h, v);
+    mixHash(h, (static_cast<uint64_t>(opacity_) << 32) | (static_cast<uint64_t>(color_.r) << 16) |
+                   (static_cast<uint64_t>(color_.g) << 8) | color_.b);
+    mixHash(h, static_cast<uint64_t>(static_cast<uint32_t>(localZ_)) | (cascadeOpacity_ ? 1ull << 40 : 0));
 }
 
 }  // namespace mg

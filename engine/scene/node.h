@@ -1,5 +1,5 @@
 // Node: the scene-graph element every visible thing derives from — tree, names, z-order, transform,
-// visibility, opacity, colour, actions and lifecycle hooks. Depends on math/ and action/.
+// visibility, opacity, colour, actions and lifecycle hooks.
 #pragma once
 #include <memory>
 #include <string>
@@ -84,6 +84,13 @@ public:
 
     // --- appearance -------------------------------------------------------
     bool isVisible() const { return visible_; }
+    // Mixes everything that decides how this node (not its children) is drawn into `h`, so a host can
+    // tell a frame that would look like the last one and skip it.
+    virtual void hashDrawState(uint64_t& h) const;
+    static void mixHash(uint64_t& h, uint64_t v) { h = (h ^ v) * 0x100000001b3ull; }
+    static void mixHash(uint64_t& h, float v);
+    static void mixHash(uint64_t& h, unsigned long long v) { mixHash(h, static_cast<uint64_t>(v)); }
+
     virtual void setVisible(bool v) { visible_ = v; }
     uint8_t getOpacity() const { return opacity_; }
     virtual void setOpacity(uint8_t o) { opacity_ = o; }

@@ -168,4 +168,15 @@ void ParticleEmitter::draw(Renderer& renderer, const Affine& toCanvas, float opa
     }
 }
 
+void ParticleEmitter::hashDrawState(uint64_t& h) const {
+    Node::hashDrawState(h);
+    // Live particles move every tick: their count and ages say the frame changed.
+    mixHash(h, static_cast<uint64_t>(impl_->particles.size()));
+    for (const Particle& p : impl_->particles) {
+        mixHash(h, p.age);
+        mixHash(h, p.pos.x);
+        mixHash(h, p.pos.y);
+    }
+}
+
 }  // namespace mg

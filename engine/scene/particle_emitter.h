@@ -34,6 +34,7 @@ public:
 
     void update(double dt) override;
     void draw(Renderer& renderer, const Affine& toCanvas, float opacity) override;
+    void hashDrawState(uint64_t& h) const override;
     void onEnter() override;
 
 private:

@@ -31,4 +31,10 @@ void ProgressBar::draw(Renderer& renderer, const Affine& toCanvas, float opacity
     if (sprite_ && sprite_->hasTexture() && percent_ > 0) renderer.drawProgressBar(*this, toCanvas, opacity);
 }
 
+void ProgressBar::hashDrawState(uint64_t& h) const {
+    Node::hashDrawState(h);
+    for (float v : {percent_, midpoint_.x, midpoint_.y, changeRate_.x, changeRate_.y}) mixHash(h, v);
+    if (sprite_) sprite_->hashDrawState(h);
+}
+
 }  // namespace mg

@@ -1,5 +1,4 @@
 // ProgressBar: a horizontal bar drawn from a picture that fills from the left, 0–100 percent.
-// Depends on sprite.h.
 #pragma once
 #include <memory>
 
@@ -24,6 +23,7 @@ public:
     Rect filledRect() const;
 
     void draw(Renderer& renderer, const Affine& toCanvas, float opacity) override;
+    void hashDrawState(uint64_t& h) const override;
 
 private:
     std::shared_ptr<Sprite> sprite_;

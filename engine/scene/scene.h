@@ -1,5 +1,5 @@
 // Scene and Layer: the root of a running node tree, and the full-screen layer every screen derives
-// from. A scene may carry a physics world. Depends on node.h, physics/physics_world.h.
+// from. A scene may carry a physics world.
 #pragma once
 #include <memory>
 

@@ -1,9 +1,38 @@
 // Sprites and their pictures.
 #include "engine/scene/sprite.h"
 
+#include <set>
+
+#include "engine/io/file_utils.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture_cache.h"
+#include "engine/services/log.h"
 
 namespace mg {
+
+Picture loadPicture(const std::string& name) {
+    Picture p;
+    p.name = name;
+    if (name.empty()) return p;
+    FileUtils& files = FileUtils::instance();
+    static std::set<std::string> reported, denseMissing;
+    // The denser set first, when the screen uses one; its twin of the 1x set otherwise.
+    if (!files.densePictureRoot().empty() && name.front() != '/') {
+        const std::string dense = files.fullPathForDensePicture(name);
+        if (!dense.empty()) p.texture = TextureCache::instance().get(dense, files.densePictureDensity());
+        if (!p.texture && denseMissing.insert(name).second) log("no 2x picture, drawing the 1x one: " + name);
+    }
+    if (!p.texture) {
+        std::string full = files.fullPathForFilename(name);
+        if (full.empty()) {
+            if (reported.insert(name).second) log("picture not found: " + name);
+            return p;
+        }
+        p.texture = TextureCache::instance().get(full);
+    }
+    if (p.texture) p.size = p.texture->pointSize();
+    return p;
+}
 
 std::shared_ptr<Sprite> Sprite::create(const std::string& pictureName) {
     auto s = std::make_shared<Sprite>();
@@ -33,6 +62,13 @@ void Sprite::setTextureRect(const Rect& rect) {
 void Sprite::draw(Renderer& renderer, const Affine& toCanvas, float opacity) {
     if (!picture_.texture) return;
     renderer.drawSprite(*this, toCanvas, opacity);
+}
+
+void Sprite::hashDrawState(uint64_t& h) const {
+    Node::hashDrawState(h);
+    mixHash(h, reinterpret_cast<uintptr_t>(picture_.texture.get()));
+    for (float v : {rect_.origin.x, rect_.origin.y, rect_.size.width, rect_.size.height}) mixHash(h, v);
+    mixHash(h, (static_cast<uint64_t>(blend_) << 1) | (flipX_ ? 1 : 0));
 }
 
 }  // namespace mg

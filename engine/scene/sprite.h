@@ -1,5 +1,5 @@
-// Sprite: a node that draws a picture (or a rectangle of it, for sheet cells), tinted and blended.
-// Depends on node.h; pictures come from render/texture_cache.h through loadPicture.
+// Sprite: a node that draws a picture (or a rectangle of it, for sheet cells), tinted and blended;
+// loadPicture finds and caches the pictures sprites and emitters draw.
 #pragma once
 #include <memory>
 #include <string>
@@ -42,6 +42,7 @@ public:
     void setBlendMode(BlendMode b) { blend_ = b; }
     BlendMode getBlendMode() const { return blend_; }
     void setFlippedX(bool f) { flipX_ = f; }
+    void hashDrawState(uint64_t& h) const override;
     bool isFlippedX() const { return flipX_; }
 
     void draw(Renderer& renderer, const Affine& toCanvas, float opacity) override;

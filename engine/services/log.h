@@ -1,7 +1,7 @@
 // Log: the one function every module reports content failures and debug lines through, and its
 // warning form for what whoever runs the game should see (a save that failed, no sound). Every line
 // goes to the trace as a "log" event, to standard error (all lines, or only warnings) and to the log
-// file when one is set. Depends on trace.h.
+// file when one is set.
 #pragma once
 #include <string>
 

@@ -1,5 +1,5 @@
 // JNI glue of the message bridge: the transport that calls the Java side's helper class, and the
-// native entry point it calls back. Depends on the JNI headers and engine/services/bridge.
+// native entry point it calls back.
 #pragma once
 #include <jni.h>
 

@@ -122,13 +122,13 @@ bool AndroidHost::start(const std::string& resourceDir, const std::string& writa
 
     Director& director = Director::instance();
     director.reset();
-    director.setOpenGLView(View::create("android", {static_cast<float>(widthPx), static_cast<float>(heightPx)}));
+    director.setView(View::create("android", {static_cast<float>(widthPx), static_cast<float>(heightPx)}));
     started_ = true;
     ended_ = false;
     paused_ = false;
     pending_ = 0;
     app_ = makeGameApplication();
-    app_->initGLContextAttrs();
+    app_->initSurfaceAttributes();
     app_->applicationDidFinishLaunching();
     return true;
 }
@@ -140,7 +140,7 @@ void AndroidHost::resize(int widthPx, int heightPx) {
     }
     width_ = widthPx;
     height_ = heightPx;
-    if (View* view = Director::instance().getOpenGLView())
+    if (View* view = Director::instance().getView())
         view->setFrameSize({static_cast<float>(widthPx), static_cast<float>(heightPx)});
 }
 
@@ -169,7 +169,7 @@ void AndroidHost::touch(TouchPhase phase, int id, float xPx, float yPx) {
         return;
     }
     if (paused_ || hasEnded()) return;
-    View* view = Director::instance().getOpenGLView();
+    View* view = Director::instance().getView();
     Vec2 point = view ? view->deviceToDesign({xPx, yPx}) : Vec2{xPx, yPx};
     EventDispatcher& events = EventDispatcher::instance();
     if (phase == TouchPhase::Began) {

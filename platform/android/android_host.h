@@ -1,5 +1,5 @@
 // Android frame-loop host: boots the game inside the app's process and is driven, one call at a
-// time from one thread, by the JNI exports of MarigoldNative. Depends on engine/app (in the .cpp: JNI, SDL_mixer).
+// time from one thread, by the JNI exports of MarigoldNative. JNI and SDL_mixer stay inside the .cpp.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,20 +1,21 @@
-# JNI glue of the message bridge: part of the engine library wherever JNI headers exist.
+# JNI glue of the message bridge, wherever JNI headers exist.
 if(JNI_FOUND)
-  target_sources(marigold_engine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/android_bridge.cpp)
-  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/android_bridge.cpp PROPERTIES
-    INCLUDE_DIRECTORIES "${JNI_INCLUDE_DIRS}")
+  add_library(marigold_jni_bridge STATIC ${CMAKE_CURRENT_LIST_DIR}/android_bridge.cpp)
+  marigold_include_root(marigold_jni_bridge PUBLIC platform/android)
+  target_include_directories(marigold_jni_bridge PUBLIC ${JNI_INCLUDE_DIRS})
+  marigold_link_layers(marigold_jni_bridge marigold_engine)
+  marigold_warnings(marigold_jni_bridge)
 endif()
 
-if(JNI_FOUND AND "app" IN_LIST MARIGOLD_MODULES)
-  # libmarigold.so, the library the app loads: the frame-loop host over the whole game. The host
-  # refers to the bridge glue, which keeps JNI_OnLoad and CPPNativeCallHandler in the library.
+if(JNI_FOUND AND TARGET marigold_game)
+  # libmarigold.so, the library the app loads: the frame-loop host over the whole game. The bridge
+  # glue is linked whole, which keeps JNI_OnLoad and CPPNativeCallHandler in the library.
   add_library(marigold_android SHARED ${CMAKE_CURRENT_LIST_DIR}/android_host.cpp)
   set_target_properties(marigold_android PROPERTIES
     OUTPUT_NAME marigold
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/android-lib)
-  target_include_directories(marigold_android PRIVATE ${CMAKE_SOURCE_DIR} ${JNI_INCLUDE_DIRS})
-  target_link_libraries(marigold_android PRIVATE
-    "$<LINK_LIBRARY:WHOLE_ARCHIVE,marigold_game>" marigold_engine PkgConfig::SDL2_MIXER PkgConfig::SDL2)
+  marigold_link_layers(marigold_android marigold_game marigold_engine PkgConfig::SDL2_MIXER PkgConfig::SDL2)
+  target_link_libraries(marigold_android PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,marigold_jni_bridge>")
   if(ANDROID)
     target_link_libraries(marigold_android PRIVATE log android)
   endif()
@@ -38,10 +39,10 @@ if(MARIGOLD_TESTS)
       VERBATIM)
     add_custom_target(marigold_jni_test_classes ALL DEPENDS ${_jni_classes}/BridgeJniTest.class)
 
-    # The engine is a static library: the test's own natives reference the glue, which pulls it in.
+    # The test's own natives beside the glue, linked whole as in libmarigold.
     add_library(marigold_jni_test SHARED ${CMAKE_SOURCE_DIR}/tests/jni/bridge_jni_natives.cpp)
-    target_include_directories(marigold_jni_test PRIVATE ${CMAKE_SOURCE_DIR} ${JNI_INCLUDE_DIRS})
-    target_link_libraries(marigold_jni_test PRIVATE marigold_engine)
+    target_include_directories(marigold_jni_test PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(marigold_jni_test PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,marigold_jni_bridge>" marigold_engine)
     set_target_properties(marigold_jni_test PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/jni-test-lib)
     marigold_warnings(marigold_jni_test)
   endif()

@@ -18,8 +18,10 @@
 #include "engine/app/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
+#include "engine/render/gl/gl_surface.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/services/audio/audio_engine.h"
 #include "engine/services/audio/sdl_mixer_backend.h"
 #include "engine/services/bridge/bridge.h"
@@ -90,6 +92,9 @@ DesktopHost::~DesktopHost() {
     // The mixer must close before SDL goes down.
     AudioEngine::instance().setBackend(nullptr);
     reapOpeners();
+    overlayTexture_.reset();
+    gl_.reset();
+    if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -125,11 +130,27 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
     if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) && !(asked && *asked))
         return fail(std::string("no display: only SDL's ") + driver + " video driver is available");
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
-    if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return fail(std::string("cannot draw into the window: ") + SDL_GetError());
+    if (options.renderer == "gl") {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                   options.height, flags | SDL_WINDOW_OPENGL);
+        if (window_ && !openGl()) {
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
+    } else if (options.renderer != "cpu") {
+        log("unknown renderer \"" + options.renderer + "\"; drawing with the CPU canvas");
+    }
+    if (!window_) {
+        window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+        if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) return fail(std::string("cannot draw into the window: ") + SDL_GetError());
+    }
 
     openGameFolders(resources, writable);
     AudioEngine::instance().reset();
@@ -148,20 +169,45 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
     Director& director = Director::instance();
     director.reset();
     updateFrameSize();
-    director.setOpenGLView(View::create(kTitle, {static_cast<float>(pixelW_), static_cast<float>(pixelH_)}));
+    director.setView(View::create(kTitle, {static_cast<float>(pixelW_), static_cast<float>(pixelH_)}));
     app_ = std::move(app);
     if (!app_) return fail("no application");
-    app_->initGLContextAttrs();
+    app_->initSurfaceAttributes();
     app_->applicationDidFinishLaunching();
+    return true;
+}
+
+bool DesktopHost::openGl() {
+    SDL_GLContext context = SDL_GL_CreateContext(window_);
+    if (!context) {
+        log(std::string("no GL context (") + SDL_GetError() + "): drawing with the CPU canvas");
+        return false;
+    }
+    glContext_ = context;
+    SDL_GL_MakeCurrent(window_, context);
+    // Frames wait for the display's refresh instead of tearing.
+    if (SDL_GL_SetSwapInterval(1) != 0) log("no vsync for the GL window");
+    gl_ = std::make_unique<GlSurface>();
+    if (!gl_->ready()) {
+        log("the GL shaders did not build: drawing with the CPU canvas");
+        gl_.reset();
+        SDL_GL_DeleteContext(context);
+        glContext_ = nullptr;
+        return false;
+    }
     return true;
 }
 
 void DesktopHost::updateFrameSize() {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    if (gl_)
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+    else if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
+        SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
     pixelW_ = std::max(1, w);
     pixelH_ = std::max(1, h);
-    if (View* view = Director::instance().getOpenGLView())
+    if (View* view = Director::instance().getView())
         view->setFrameSize({static_cast<float>(pixelW_), static_cast<float>(pixelH_)});
 }
 
@@ -242,7 +288,7 @@ void DesktopHost::pointer(TouchPhase phase, int id, Vec2 windowPoint) {
         if (phase != TouchPhase::Moved) toGame_.erase(it);
         if (!mine) return;
     }
-    View* view = Director::instance().getOpenGLView();
+    View* view = Director::instance().getView();
     Vec2 design = view ? view->deviceToDesign(pixel) : pixel;
     if (options_.echoInput) {
         static constexpr const char* kNames[] = {"began", "moved", "ended", "cancelled"};
@@ -357,7 +403,73 @@ void DesktopHost::pollGate() {
     gate_.open(SDL_GetTicks() + 7919u * ++gateCount_);
 }
 
+void DesktopHost::drawOverlays(Canvas& frame) {
+    if (JavaStandIn* java = JavaStandIn::current()) {
+        if (java->bannerVisible())
+            drawBannerStrip(frame, static_cast<int>(std::lround(java->bannerFraction() * static_cast<float>(frame.height()))));
+        if (java->interstitialShowing()) drawInterstitialCard(frame, java->interstitialProgress());
+    }
+    if (gate_.isOpen() && !letteringLoaded_) {
+        lettering_ = GateLettering::load();
+        letteringLoaded_ = true;
+    }
+    drawParentalGate(frame, gate_, lettering_);
+}
+
 void DesktopHost::present() {
+    if (gl_)
+        presentGl();
+    else
+        presentCanvas();
+}
+
+void DesktopHost::presentGl() {
+    Director& director = Director::instance();
+    // What the overlays show; they are drawn and uploaded again only when that changes.
+    std::string state;
+    if (JavaStandIn* java = JavaStandIn::current()) {
+        if (java->bannerVisible()) state += "banner " + std::to_string(java->bannerFraction());
+        if (java->interstitialShowing()) state += " card " + std::to_string(java->interstitialProgress());
+    }
+    if (gate_.isOpen()) state += " gate " + std::to_string(gate_.first()) + "+" + std::to_string(gate_.second());
+    state += " " + std::to_string(pixelW_) + "x" + std::to_string(pixelH_);
+    const bool overlayChanged = state != overlayState_;
+    // Nothing moved, nothing was touched and the overlays are as they were: the last frame stays up.
+    if (!director.frameNeeded() && !overlayChanged) {
+        director.countSkippedFrame();
+        return;
+    }
+    if (overlayChanged) {
+        overlayState_ = state;
+        overlay_.resize(pixelW_, pixelH_);
+        drawOverlays(overlay_);
+        const uint8_t* px = overlay_.pixels();
+        overlayShown_ = false;
+        for (size_t i = 3; i < overlay_.byteSize() && !overlayShown_; i += 4) overlayShown_ = px[i] != 0;
+        overlayTexture_ = overlayShown_ ? Texture::create(overlay_.toImage(), "overlays") : nullptr;
+    }
+    gl_->beginFrame(pixelW_, pixelH_);
+    director.renderFrameOn(*gl_);
+    if (overlayTexture_) {
+        DrawParams plain;
+        plain.filter = false;
+        gl_->drawTexture(*overlayTexture_, Rect(0, 0, static_cast<float>(pixelW_), static_cast<float>(pixelH_)),
+                         Affine::identity(), plain);
+    }
+    gl_->endFrame();
+    SDL_GL_SwapWindow(window_);
+}
+
+Image DesktopHost::windowPicture() {
+    if (!gl_) return frame_.toImage();
+    Image img;
+    img.width = pixelW_;
+    img.height = pixelH_;
+    img.pixels = gl_->readPixels();
+    return img;
+}
+
+void DesktopHost::presentCanvas() {
     Director& director = Director::instance();
     director.renderFrame();
     const Canvas& screen = director.renderer().screen();
@@ -366,17 +478,7 @@ void DesktopHost::present() {
     // The window has no back: whatever the game left transparent shows as black.
     uint8_t* px = frame_.pixels();
     for (size_t i = 3; i < frame_.byteSize(); i += 4) px[i] = 255;
-
-    if (JavaStandIn* java = JavaStandIn::current()) {
-        if (java->bannerVisible())
-            drawBannerStrip(frame_, static_cast<int>(std::lround(java->bannerFraction() * static_cast<float>(frame_.height()))));
-        if (java->interstitialShowing()) drawInterstitialCard(frame_, java->interstitialProgress());
-    }
-    if (gate_.isOpen() && !letteringLoaded_) {
-        lettering_ = GateLettering::load();
-        letteringLoaded_ = true;
-    }
-    drawParentalGate(frame_, gate_, lettering_);
+    drawOverlays(frame_);
 
     if (!texture_ || texW_ != frame_.width() || texH_ != frame_.height()) {
         if (texture_) SDL_DestroyTexture(texture_);
@@ -428,7 +530,7 @@ int DesktopHost::run() {
             if (!screenshotDone_ && options_.screenshotAfter >= 0 && elapsed >= options_.screenshotAfter) {
                 screenshotDone_ = true;
                 std::string why;
-                if (encodePng(frame_.toImage(), options_.screenshotFile, 1, &why))
+                if (encodePng(windowPicture(), options_.screenshotFile, 1, &why))
                     std::printf("screenshot: %s\n", options_.screenshotFile.c_str());
                 else
                     warn("cannot write the screenshot " + options_.screenshotFile + ": " + why);
@@ -438,6 +540,8 @@ int DesktopHost::run() {
         if (options_.quitAfter >= 0 && now - start >= options_.quitAfter) director.end();
     }
     KeyValueStore::instance().flush();
+    if (std::getenv("MARIGOLD_FRAME_STATS"))
+        std::fprintf(stderr, "frames: %lld ticks, %lld frames skipped\n", director.ticks(), director.framesSkipped());
     return 0;
 }
 

@@ -1,6 +1,6 @@
 // Desktop host: the game in a real SDL2 window — exact-fit drawing, mouse and touch as touches,
 // Esc/Backspace as back, minimise as background, 30 fps pacing, real audio and the simulated Java
-// side's banner, card and parental gate. Depends on SDL2 (in the .cpp), app/, the stand-in.
+// side's banner, card and parental gate. SDL2 stays inside the .cpp.
 #pragma once
 #include <map>
 #include <memory>
@@ -22,6 +22,9 @@ union SDL_Event;
 
 namespace mg {
 
+class GlSurface;
+class Texture;
+
 struct DesktopOptions {
     int width = 960, height = 640;  // window size at start, in pixels
     bool fullscreen = false;        // start fullscreen (F11 toggles)
@@ -33,6 +36,7 @@ struct DesktopOptions {
     std::string screenshotFile;     // PNG written then (what the window shows, overlays included)
     double quitAfter = -1;          // seconds of wall time after start; < 0 = never
     bool echoInput = false;         // print each touch and key as it reaches the game (window checks)
+    std::string renderer = "gl";    // "gl": the GPU through an OpenGL (ES 2) context, "cpu": the canvas
     bool verbose = false;           // print the game's debug lines too, not only warnings
 };
 
@@ -63,6 +67,14 @@ private:
     void enterForeground();
     void updateFrameSize();
     void present();
+    // The GPU path: a GL context on the window, false (logged) when none can be had.
+    bool openGl();
+    void presentGl();
+    void presentCanvas();
+    // The stand-in's banner, card and the parental gate drawn over a frame.
+    void drawOverlays(Canvas& frame);
+    // A picture of what the window shows now (for --screenshot-after).
+    Image windowPicture();
     void pollGate();
     void reapOpeners();
     void openWithSystem(const std::string& url);
@@ -71,6 +83,12 @@ private:
     std::unique_ptr<Application> app_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    void* glContext_ = nullptr;           // SDL_GLContext when the GPU draws
+    std::unique_ptr<GlSurface> gl_;
+    Canvas overlay_;                      // the overlays alone, uploaded when they change
+    std::shared_ptr<Texture> overlayTexture_;
+    std::string overlayState_;            // what the overlays showed when last drawn
+    bool overlayShown_ = false;
     SDL_Texture* texture_ = nullptr;
     int texW_ = 0, texH_ = 0;
     int pixelW_ = 0, pixelH_ = 0;  // drawing size in pixels

@@ -11,22 +11,16 @@
 #include <vector>
 
 #include "app/game_entry.h"
-#include "engine/services/log.h"
 #include "platform/desktop/desktop_host.h"
-
-#if defined(MARIGOLD_HAS_PROMOTION) && __has_include("promotion/promotion.h")
-#include "promotion/promotion.h"
-#define MARIGOLD_PROMOTION 1
-#endif
 
 namespace {
 
 int usage(FILE* out) {
     std::fprintf(out,
                  "usage: marigold [--resources DIR] [--writable DIR] [--album DIR] [--no-ads]\n"
-                 "                [--promo-server URL] [--size WxH] [--fullscreen]\n"
+                 "                [--promo-server URL] [--art 1x|2x|auto] [--renderer gl|cpu] [--size WxH] [--fullscreen]\n"
                  "                [--screenshot-after SECONDS FILE] [--quit-after SECONDS] [--echo-input]\n"
-                "                [--verbose]\n");
+                 "                [--verbose]\n");
     return 2;
 }
 
@@ -67,7 +61,7 @@ int runHeadlessDemo(const char* why) {
 
 int main(int argc, char** argv) {
     mg::DesktopOptions options;
-    std::string promoServer;
+    mg::GameOptions game;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string* out) {
@@ -79,7 +73,15 @@ int main(int argc, char** argv) {
         if (a == "--resources" && value(&options.resources)) continue;
         if (a == "--writable" && value(&options.writable)) continue;
         if (a == "--album" && value(&options.albumFolder)) continue;
-        if (a == "--promo-server" && value(&promoServer)) continue;
+        if (a == "--promo-server" && value(&game.promotionServer)) continue;
+        if (a == "--art" && value(&game.art)) continue;
+        if (a == "--renderer" && value(&options.renderer)) {
+            if (options.renderer != "gl" && options.renderer != "cpu") {
+                std::fprintf(stderr, "marigold: --renderer takes gl or cpu\n");
+                return 2;
+            }
+            continue;
+        }
         if (a == "--no-ads") {
             options.noAds = true;
             continue;
@@ -128,20 +130,12 @@ int main(int argc, char** argv) {
         return usage(stderr);
     }
 
-    if (!promoServer.empty()) {
-#ifdef MARIGOLD_PROMOTION
-        mg::Promotion::setServer(promoServer);
-#else
-        mg::warn("this build has no promotion service; --promo-server is ignored");
-#endif
-    }
-
     int code = 0;
     std::string noDisplay;
     {
         auto host = std::make_unique<mg::DesktopHost>();
         std::string error;
-        if (host->boot(options, mg::makeGameApplication(), &error)) {
+        if (host->boot(options, mg::makeGameApplication(game), &error)) {
             code = host->run();
         } else if (error.rfind("no display: ", 0) == 0) {
             noDisplay = error.substr(12);  // the host is closed before the headless game takes over

@@ -5,8 +5,8 @@ if(MARIGOLD_DESKTOP)
     ${CMAKE_CURRENT_LIST_DIR}/desktop_host.cpp
     ${CMAKE_CURRENT_LIST_DIR}/overlays.cpp
     ${CMAKE_CURRENT_LIST_DIR}/parental_gate.cpp)
-  target_link_libraries(marigold PRIVATE marigold_host PkgConfig::SDL2)
-  target_include_directories(marigold PRIVATE ${CMAKE_SOURCE_DIR})
+  marigold_include_root(marigold PRIVATE platform/desktop)
+  marigold_link_layers(marigold marigold_game marigold_standin marigold_gl marigold_engine PkgConfig::SDL2)
   if(DEFINED MARIGOLD_DATA_DIR)
     set(_marigold_data "${MARIGOLD_DATA_DIR}")
   else()
@@ -15,10 +15,6 @@ if(MARIGOLD_DESKTOP)
   target_compile_definitions(marigold PRIVATE
     MARIGOLD_DEFAULT_DATA_DIR="${_marigold_data}"
     MARIGOLD_DEMO_SCRIPT="${CMAKE_SOURCE_DIR}/scripts/demo.script")
-  # The promotion service is called only when its module is part of this build.
-  if("promotion" IN_LIST MARIGOLD_MODULES AND EXISTS ${CMAKE_SOURCE_DIR}/promotion/module.cmake)
-    target_compile_definitions(marigold PRIVATE MARIGOLD_HAS_PROMOTION=1)
-  endif()
   marigold_warnings(marigold)
   # The data folders are built by the assets module, which is read after this one.
   if("assets" IN_LIST MARIGOLD_MODULES AND EXISTS ${CMAKE_SOURCE_DIR}/assets/module.cmake)

@@ -1,6 +1,6 @@
 // What the desktop stand-in shows over the game: the banner strip, the house-ad card and the parental
 // gate, drawn with plain shapes into the window's canvas; the gate's text comes in the game's typeface
-// from pictures in the data folders. Depends on render/canvas.h, render/texture.h and parental_gate.h.
+// from pictures in the data folders.
 #pragma once
 #include <memory>
 

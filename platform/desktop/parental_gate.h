@@ -1,5 +1,5 @@
 // Parental gate: a small sum a grown-up answers before a link leaves the game, laid out in window
-// pixels so the desktop host can draw it and hit-test clicks. Depends on math/geometry.h only.
+// pixels so the desktop host can draw it and hit-test clicks.
 #pragma once
 #include <array>
 

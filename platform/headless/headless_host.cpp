@@ -94,7 +94,7 @@ HeadlessHost::~HeadlessHost() {
 void HeadlessHost::setTraceOutput(FILE* out) { printer_->out = out; }
 
 bool HeadlessHost::boot(const HeadlessOptions& options, std::string* error) {
-    return boot(options, makeGameApplication(), error);
+    return boot(options, makeGameApplication({options.promotionServer, options.art, {}}), error);
 }
 
 bool HeadlessHost::boot(const HeadlessOptions& options, std::unique_ptr<Application> app, std::string* error) {
@@ -134,14 +134,14 @@ bool HeadlessHost::boot(const HeadlessOptions& options, std::unique_ptr<Applicat
 
     Director& director = Director::instance();
     director.reset();
-    director.setOpenGLView(View::create("headless", {static_cast<float>(options.width),
+    director.setView(View::create("headless", {static_cast<float>(options.width),
                                                       static_cast<float>(options.height)}));
     app_ = std::move(app);
     if (!app_) {
         if (error) *error = "no application";
         return false;
     }
-    app_->initGLContextAttrs();
+    app_->initSurfaceAttributes();
     app_->applicationDidFinishLaunching();
     return true;
 }
@@ -171,7 +171,7 @@ void HeadlessHost::advance(double seconds) {
 
 void HeadlessHost::touch(TouchPhase phase, Vec2 designPoint) {
     // Through device pixels and back, as a finger on the window would arrive.
-    View* view = Director::instance().getOpenGLView();
+    View* view = Director::instance().getView();
     Vec2 point = view ? view->deviceToDesign(view->designToDevice(designPoint)) : designPoint;
     if (phase == TouchPhase::Began) activeTouch_ = nextTouchId_++;
     EventDispatcher::instance().dispatchTouch(phase, activeTouch_, point);

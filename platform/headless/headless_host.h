@@ -25,6 +25,8 @@ struct HeadlessOptions {
     bool audioRecording = true;      // recording audio backend (the host never opens a device)
     bool simulatedJava = false;      // the simulated Java side (banner, card, album) instead of the silent one
     bool noAds = false;              // simulated Java side without ads
+    std::string promotionServer;     // the maker's promotion server; empty = offline unless set
+    std::string art = "auto";        // picture set: "1x", "2x" or "auto" (by window size)
 };
 
 // Result of one script line.

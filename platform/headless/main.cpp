@@ -8,7 +8,6 @@
 #include <string>
 
 #include "platform/headless/headless_host.h"
-#include "promotion/promotion.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: marigold-headless [--script FILE] [--trace FILE] [--out DIR] [--size WxH]\n"
                  "                         [--resources DIR] [--writable DIR] [--seed N]\n"
-                 "                         [--java silent|simulated] [--no-ads] [--promo-server URL]\n");
+                 "                         [--java silent|simulated] [--no-ads] [--promo-server URL] [--art 1x|2x|auto]\n");
     return 2;
 }
 
@@ -62,10 +61,8 @@ int main(int argc, char** argv) {
             options.noAds = true;
             continue;
         }
-        if (a == "--promo-server" && value(&v)) {
-            mg::Promotion::setServer(v);
-            continue;
-        }
+        if (a == "--promo-server" && value(&options.promotionServer)) continue;
+        if (a == "--art" && value(&options.art)) continue;
         if (a == "--help" || a == "-h") {
             usage();
             return 0;

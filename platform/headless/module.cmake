@@ -1,14 +1,28 @@
 # The headless host as a library (tests and benchmarks drive it) and as the marigold-headless program.
-target_sources(marigold_host PRIVATE ${CMAKE_CURRENT_LIST_DIR}/headless_host.cpp)
+# The library carries the whole game and the stand-in for the Java side.
+add_library(marigold_host STATIC ${CMAKE_CURRENT_LIST_DIR}/headless_host.cpp)
+marigold_include_root(marigold_host PUBLIC platform/headless)
+marigold_link_layers(marigold_host marigold_game marigold_standin marigold_engine)
+marigold_warnings(marigold_host)
 if(DEFINED MARIGOLD_DATA_DIR)
   target_compile_definitions(marigold_host PRIVATE MARIGOLD_DEFAULT_DATA_DIR="${MARIGOLD_DATA_DIR}")
 else()
   target_compile_definitions(marigold_host PRIVATE MARIGOLD_DEFAULT_DATA_DIR="${CMAKE_BINARY_DIR}/data")
 endif()
 add_executable(marigold-headless ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
-target_link_libraries(marigold-headless PRIVATE marigold_host)
+marigold_link_layers(marigold-headless marigold_host marigold_engine)
 marigold_warnings(marigold-headless)
 if(TARGET marigold_data)
   add_dependencies(marigold-headless marigold_data)
 endif()
 marigold_test(headless_test SOURCES ${CMAKE_SOURCE_DIR}/tests/headless_test.cpp LIBS marigold_host)
+marigold_test(picture_sets_test SOURCES ${CMAKE_SOURCE_DIR}/tests/picture_sets_test.cpp LIBS marigold_host)
+
+# The GPU renderer against the canvas on every screen, and its costs (EGL without a display).
+marigold_test(gl_renderer_test
+  SOURCES ${CMAKE_SOURCE_DIR}/tests/gl_renderer_test.cpp ${CMAKE_SOURCE_DIR}/tests/support/egl_context.cpp
+  LIBS marigold_host marigold_gl PkgConfig::EGL)
+if(MARIGOLD_BENCH)
+  marigold_bench(gl_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/gl_bench.cpp ${CMAKE_SOURCE_DIR}/tests/support/egl_context.cpp
+    ${MARIGOLD_LEVEL_WALKS} LIBS marigold_host marigold_gl PkgConfig::EGL)
+endif()

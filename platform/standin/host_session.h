@@ -1,5 +1,5 @@
 // What every host does around the game: point file lookup and the store at the game's folders
-// before launch, and take the game down in a safe order afterwards. Depends on engine services.
+// before launch, and take the game down in a safe order afterwards.
 #pragma once
 #include <memory>
 #include <string>

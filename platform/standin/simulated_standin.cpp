@@ -31,7 +31,7 @@ constexpr double kEpsilon = 1e-6;
 double now() { return Director::instance().time(); }
 
 int windowHeightPixels() {
-    View* view = Director::instance().getOpenGLView();
+    View* view = Director::instance().getView();
     return view ? static_cast<int>(view->getFrameSize().height) : 640;
 }
 

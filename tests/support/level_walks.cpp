@@ -86,6 +86,20 @@ int dressAndPhotograph(HeadlessHost& host) {
     return takePhoto(host);
 }
 
+std::vector<std::string> dataProblems(const HeadlessHost& host, size_t from) {
+    std::vector<std::string> out;
+    const std::vector<TraceEvent> logs = host.trace().find("log");
+    for (size_t i = from; i < logs.size(); ++i) {
+        const std::string text = logs[i].fieldText("text");
+        for (const char* what : {"clip", ".csb", ".json", ".png", ".plist", ".mp3", "not found"})
+            if (text.find(what) != std::string::npos) {
+                out.push_back(text);
+                break;
+            }
+    }
+    return out;
+}
+
 double traceTime(const HeadlessHost& host, const std::string& name, const std::string& key,
                  const std::string& value, double after) {
     for (const TraceEvent& e : host.trace().events())

@@ -52,6 +52,9 @@ int takePhoto(HeadlessHost& host, const std::function<void()>& whileCapturing = 
 // From the end of the introduction: both sisters dressed in every category, then a photo.
 int dressAndPhotograph(HeadlessHost& host);
 
+// Log lines from the `from`-th on that speak of a level's data: a missing clip, child, rest frame,
+// scene file, picture, particle file or sound.
+std::vector<std::string> dataProblems(const HeadlessHost& host, size_t from = 0);
 // Game time of the first event `name` with field `key` = `value` at or after `after`, or -1.
 double traceTime(const HeadlessHost& host, const std::string& name, const std::string& key,
                  const std::string& value, double after = 0);

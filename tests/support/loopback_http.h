@@ -1,6 +1,6 @@
 // Loopback HTTP server for tests: a small threaded server on 127.0.0.1 (a free port) whose routes
 // answer with a status and body, after a delay, or never (silence). Also a port that refuses.
-// Depends on POSIX sockets and std::thread; test code only.
+// Test code only.
 #pragma once
 #include <atomic>
 #include <functional>

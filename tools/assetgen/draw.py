@@ -70,10 +70,31 @@ def rounded_rect(c, x, y, w, h, r):
     c.close_path()
 
 
+def trapezoid(c, w, top_inset, bottom_inset, top, bottom):
+    """The path of a shape between two level edges (a glass, a cake case, a basket), inset from a box
+    `w` wide: `top_inset` at y = top, `bottom_inset` at y = bottom."""
+    c.new_sub_path()
+    c.move_to(top_inset, top)
+    c.line_to(w - top_inset, top)
+    c.line_to(w - bottom_inset, bottom)
+    c.line_to(bottom_inset, bottom)
+    c.close_path()
+
+
 def circle(c, cx, cy, r):
     c.new_sub_path()
     c.arc(cx, cy, r, 0, 2 * math.pi)
     c.close_path()
+
+
+def ellipse(c, cx, cy, rx, ry):
+    """An ellipse path centred on (cx, cy); the line width is not stretched with it."""
+    c.save()
+    c.translate(cx, cy)
+    c.scale(rx, ry)
+    c.new_sub_path()
+    c.arc(0, 0, 1, 0, 2 * math.pi)
+    c.restore()
 
 
 def star(c, cx, cy, r, inner=0.5, points=5, rotation=0.0):
@@ -223,6 +244,12 @@ def pill_button(c, x, y, w, h, fill, lw=LINE, radius=None):
     shape(c, lambda: rounded_rect(c, x, y, w, h, r),
           vertical(y, y + h, lighter(fill, 0.3), fill, darker(fill, 0.1)), lw=lw)
     gloss(c, x + w / 2, y + h * 0.28, w * 0.42, h * 0.18)
+
+
+def arrow_button(c, w, h, direction, fill=MARIGOLD):
+    """A round page arrow filling a w x h picture: a round_button with a white arrow."""
+    round_button(c, w / 2, h / 2 - 3, w / 2 - 6, fill)
+    icon_arrow(c, w / 2, h / 2 - 2, w * 0.5, direction)
 
 
 def drop_target(c, x, y, w, h, radius=None, colour=WHITE):

@@ -2,6 +2,11 @@
 """Builds the game's data folder from the asset sources (assets/*.py).
 
     /usr/bin/python3 tools/assetgen/generate.py --out build/data [--only 'sounds/*'] [--force]
+    /usr/bin/python3 tools/assetgen/generate.py --out build/data-2x --density 2
+
+With --density N only the pictures are made, each at N times its pixels from the same drawing (the
+drawing sees the same size in points), for screens that draw the design space N times as large; the
+game takes them from that folder under the same names, and everything else from the 1x folder.
 
 Each source module registers its outputs through the assetgen API when imported. Outputs whose
 key (a hash of what decides their bytes) matches the manifest in the data folder are skipped.
@@ -16,6 +21,7 @@ import glob
 import hashlib
 import importlib.util
 import json
+import multiprocessing
 import os
 import sys
 import time
@@ -63,6 +69,10 @@ def load_sources(src_dir):
         except Exception:
             traceback.print_exc()
             raise SystemExit(f"assetgen: {name}.py failed to load")
+    try:
+        reg.finish()
+    except registry.AssetError as e:
+        raise SystemExit(f"assetgen: {e}")
     return reg
 
 
@@ -82,14 +92,25 @@ def cross_check(outputs):
     return warnings
 
 
-def build_picture(out, dest):
+def build_picture(out, dest, density=1):
     w, h, fn, opaque = out.draw
-    surf = cairo.ImageSurface(cairo.FORMAT_RGB24 if opaque else cairo.FORMAT_ARGB32, w, h)
+    surf = cairo.ImageSurface(cairo.FORMAT_RGB24 if opaque else cairo.FORMAT_ARGB32, w * density, h * density)
     ctx = cairo.Context(surf)
+    ctx.scale(density, density)
     fn(ctx, w, h)
     surf.flush()
     surf.write_to_png(dest + ".tmp")
     os.replace(dest + ".tmp", dest)
+
+
+def _draw_job(job):
+    """Draws one picture in a worker process (forked with the loaded sources); returns an error or None."""
+    path, dest, density = job
+    try:
+        build_picture(registry.REGISTRY.outputs[path], dest, density)
+        return path, None
+    except Exception:
+        return path, traceback.format_exc()
 
 
 def build_bytes(out, dest):
@@ -107,12 +128,19 @@ def main(argv=None):
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2, help="sounds made at once")
     ap.add_argument("--force", action="store_true", help="rebuild everything")
     ap.add_argument("--list", action="store_true", help="list the outputs and stop")
+    ap.add_argument("--density", type=int, default=1, choices=(1, 2, 3),
+                    help="pixels per design point; above 1 only pictures are made")
     ap.add_argument("--quiet", action="store_true")
     args = ap.parse_args(argv)
     t0 = time.monotonic()
 
     reg = load_sources(os.path.abspath(args.sources))
     outputs = reg.outputs
+    if args.density != 1:
+        # A denser set holds the pictures only; their keys say at which density they were drawn.
+        outputs = {p: o for p, o in outputs.items() if o.kind == "picture"}
+        for o in outputs.values():
+            o.key = hashlib.sha256(f"{o.key}@{args.density}x".encode()).hexdigest()
     for w in cross_check(outputs):
         print("assetgen: warning:", w, file=sys.stderr)
     if args.list:
@@ -122,8 +150,9 @@ def main(argv=None):
 
     out_dir = os.path.abspath(args.out)
     os.makedirs(out_dir, exist_ok=True)
-    for folder in registry.SEARCH_FOLDERS:
-        os.makedirs(os.path.join(out_dir, folder), exist_ok=True)
+    if args.density == 1:
+        for folder in registry.SEARCH_FOLDERS:
+            os.makedirs(os.path.join(out_dir, folder), exist_ok=True)
 
     tool = _hash_files(glob.glob(os.path.join(HERE, "*.py")))
     man_path = os.path.join(out_dir, MANIFEST)
@@ -151,12 +180,21 @@ def main(argv=None):
         for p in todo:
             out = outputs[p]
             try:
-                if out.kind == "picture":
-                    build_picture(out, os.path.join(out_dir, p))
-                elif out.kind in ("json", "text"):
+                if out.kind in ("json", "text"):
                     build_bytes(out, os.path.join(out_dir, p))
             except Exception:
                 traceback.print_exc()
+                failed.append(p)
+        # Pictures are drawn in forked workers: cairo holds the interpreter while it draws.
+        jobs = [(p, os.path.join(out_dir, p), args.density) for p in todo if outputs[p].kind == "picture"]
+        if len(jobs) > 1 and args.jobs > 1 and "fork" in multiprocessing.get_all_start_methods():
+            with multiprocessing.get_context("fork").Pool(min(args.jobs, len(jobs))) as workers:
+                results = list(workers.imap_unordered(_draw_job, jobs, chunksize=4))
+        else:
+            results = [_draw_job(j) for j in jobs]
+        for p, error in results:
+            if error:
+                print(error, file=sys.stderr)
                 failed.append(p)
         for fut in concurrent.futures.as_completed(futures):
             try:

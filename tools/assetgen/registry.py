@@ -40,6 +40,14 @@ class Registry:
         self.outputs = {}
         self.source = "?"           # module being imported
         self.source_hash = b""      # hash of that module's file plus the shared helpers
+        self.deferred = []          # (output, fn) whose content needs every source loaded first
+
+    def finish(self):
+        """Computes the outputs that read other outputs (manifests), once every source is loaded."""
+        for out, fn in self.deferred:
+            out.content = _json_bytes(fn())
+            out.key = hashlib.sha256(_key("json", out.content)).hexdigest()
+        self.deferred = []
 
     def add(self, out):
         if out.path in self.outputs:
@@ -139,6 +147,94 @@ def scene(path, root, timeline=None):
     out.content = _json_bytes(doc)
     out.key = hashlib.sha256(_key("json", out.content)).hexdigest()
     out.refs = scenefile.scene_refs(doc)
+    return REGISTRY.add(out)
+
+
+def _scene_doc(name):
+    """The document of a registered scene file by data name, or None."""
+    for out in REGISTRY.outputs.values():
+        if out.path.endswith(".csb") and name in data_names(out.path):
+            return json.loads(out.content)
+    return None
+
+
+def _names(doc):
+    """Children (name paths from the root, instances followed) and clips of one scene document."""
+    children = []
+
+    def node_name(n):
+        if n.get("name"):
+            return n["name"]
+        if n.get("instance"):
+            other = _scene_doc(n["instance"])
+            if other and other["root"].get("name"):
+                return other["root"]["name"]
+            return posixpath.basename(n["instance"])[:-4]
+        return None
+
+    def kids(n, chain):
+        """An instance's children come first, then the node's own (as the game builds it)."""
+        out = []
+        inst = n.get("instance")
+        if inst and inst not in chain and len(chain) < 16:
+            other = _scene_doc(inst)
+            if other:
+                out.extend(kids(other["root"], chain + (inst,)))
+        out.extend((c, chain) for c in n.get("children", []))
+        return out
+
+    def walk(n, prefix, chain):
+        for c, ch in kids(n, chain):
+            name = node_name(c)
+            if not name:
+                continue
+            children.append(prefix + name)
+            walk(c, prefix + name + "/", ch)
+
+    walk(doc["root"], "", ())
+    clips = [c["name"] for c in doc.get("timeline", {}).get("clips", [])]
+    return sorted(set(children)), clips
+
+
+def manifest(path, files, rest=None, pictures=()):
+    """Registers a screen's manifest: for each scene file (data names) its children, clips and
+    named rest frames, and the pictures whose names the screen's code builds. The code binds to
+    it and the tests walk it, so no name is kept by hand a second time.
+
+        manifest("scenes/levels/Breakfast.json", ["Breakfast.csb", ...], rest={"Breakfast.csb": {"cake": 210}})
+    """
+    check_path(path, (".json",))
+    rest = dict(rest or {})
+    for f in rest:
+        if f not in files:
+            raise AssetError(f"{path}: rest frames given for {f}, which is not among the files")
+    seen = {}
+    for f, frames in rest.items():
+        for n, frame in frames.items():
+            if n in seen:
+                raise AssetError(f"{path}: rest frame {n!r} named in {seen[n]} and in {f}")
+            if not isinstance(frame, int) or isinstance(frame, bool) or frame < 0:
+                raise AssetError(f"{path}: rest frame {n!r} must be a frame number")
+            seen[n] = f
+
+    def content():
+        doc = {"format": "marigold-manifest", "version": 1, "files": {}}
+        for f in files:
+            scene_doc = _scene_doc(f)
+            if scene_doc is None:
+                raise AssetError(f"{path}: {f} is not made by any source")
+            children, clips = _names(scene_doc)
+            frames = scene_doc.get("timeline", {}).get("frames")
+            for n, frame in rest.get(f, {}).items():
+                if frames is not None and frame > frames:
+                    raise AssetError(f"{path}: rest frame {n!r} ({frame}) lies past the end of {f}")
+            doc["files"][f] = {"children": children, "clips": clips, "rest": dict(rest.get(f, {}))}
+        doc["pictures"] = sorted(set(pictures))
+        return doc
+
+    out = Output(path, "json", b"", REGISTRY.source)
+    REGISTRY.deferred.append((out, content))
+    out.refs = [("picture", p) for p in pictures]
     return REGISTRY.add(out)
 
 

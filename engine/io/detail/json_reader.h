@@ -1,5 +1,5 @@
 // Typed reads of JSON object members for the data loaders: a missing member keeps the default, a member
-// of the wrong type logs one line per file and member name and keeps the default. Depends on jansson.
+// of the wrong type logs one line per file and member name and keeps the default.
 #pragma once
 #include <cstdint>
 #include <set>

@@ -1,5 +1,5 @@
 // Parsed scene file: the node descriptions (members as given, so instances can be merged) and the
-// timeline. Depends on timeline/detail/timeline_data.h and scene/detail/particle_description.h.
+// timeline.
 #pragma once
 #include <memory>
 #include <optional>

@@ -1,5 +1,5 @@
 // Internal: the PNG decoder's core, writing into storage the caller provides (so textures are
-// decoded in place, without a copy). Depends on image.h.
+// decoded in place, without a copy).
 #pragma once
 #include <cstdint>
 #include <optional>

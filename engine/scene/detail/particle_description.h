@@ -1,5 +1,4 @@
 // Parsed particle description (a "*.plist" file or an inline "emitter" member of a scene file).
-// Depends on math/geometry.h and io/detail/json_reader.h (for parsing).
 #pragma once
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
 // Audio backend: the little the engine needs of a sound device (music track, effect channels).
-// Depends on the standard library only; the real device and the test recorder implement it.
+// The real device and the test recorder implement it.
 #pragma once
 #include <string>
 

@@ -1,5 +1,5 @@
 // Recording audio backend: a device that plays instantly and remembers every call, for tests
-// and for hosts without sound. Depends on audio_backend.h.
+// and for hosts without sound.
 #pragma once
 #include <set>
 #include <string>

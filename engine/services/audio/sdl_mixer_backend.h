@@ -1,5 +1,5 @@
 // Real audio device on SDL2_mixer: streamed music, decoded effect chunks cached by path, MP3 and
-// WAV told apart by content. Depends on audio_backend.h; SDL stays inside the .cpp.
+// WAV told apart by content. SDL stays inside the .cpp.
 #pragma once
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
 // The message bridge to the app's Java side: sends encoded messages out through a transport and
-// queues incoming ones for the main thread. Depends on bridge_message.h, log, trace and tick hooks.
+// queues incoming ones for the main thread.
 #pragma once
 #include <atomic>
 #include <deque>

@@ -1,5 +1,4 @@
 // Bridge messages: the JSON text exchanged with the app's Java side, encoded and decoded.
-// Depends on jansson (in the .cpp only) and the standard library.
 #pragma once
 #include <cstddef>
 #include <map>

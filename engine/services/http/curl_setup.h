@@ -1,5 +1,5 @@
 // Curl set-up shared by the HTTP client and the downloader: one global init and the options every
-// transfer gets (protocols, redirects, time-outs). Depends on libcurl; internal to this module.
+// transfer gets (protocols, redirects, time-outs). Internal to this module.
 #pragma once
 #include <curl/curl.h>
 

@@ -1,5 +1,5 @@
 // File downloader: URLs into files via a temporary file renamed on success, on libcurl's multi
-// interface, completing on the main thread in poll(). Depends on libcurl, tick_hooks, trace, log.
+// interface, completing on the main thread in poll().
 #pragma once
 #include <cstddef>
 #include <functional>

@@ -1,5 +1,5 @@
 // HTTP client: GET requests on libcurl's multi interface, driven by poll() on the main thread, so
-// every answer is delivered there. Depends on libcurl, tick_hooks.h, trace.h and log.h.
+// every answer is delivered there.
 #pragma once
 #include <cstddef>
 #include <functional>

@@ -1,6 +1,6 @@
 // Key-value store: the game's persistent settings, read and written by string keys. Reads and writes
 // go to memory; flush() makes the changes durable with a crash-safe replace of one JSON file.
-// Depends on services/log.h and services/trace.h (each write emits trace "store" {key, value}).
+// Each write emits trace "store" {key, value}.
 #pragma once
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
 // Parsed timeline of a scene file: frame rate, named clips and keyframed tracks addressed by child-name
-// paths. Depends on math/geometry.h and io/detail/json_reader.h (for parsing).
+// paths.
 #pragma once
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
 // Store file internals: the typed value, the JSON codec of the store file and the durable,
-// atomically replaced file write. Used by store.cpp and its tests only. Depends on jansson and POSIX.
+// atomically replaced file write. Used by store.cpp and its tests only.
 #pragma once
 #include <cstddef>
 #include <string>

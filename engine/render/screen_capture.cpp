@@ -1,5 +1,5 @@
 // captureScreen: one frame request, one encoder job.
-#include "menus/capture.h"
+#include "engine/render/screen_capture.h"
 
 #include <memory>
 #include <utility>

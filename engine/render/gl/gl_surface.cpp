@@ -1,0 +1,389 @@
+// GLES2 drawing: one shader (premultiplied texel × vertex colour), an interleaved vertex buffer
+// of quads, a draw call per run of one texture, blend mode, filter and write mask.
+#include "engine/render/gl/gl_surface.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/services/log.h"
+
+namespace mg {
+
+namespace {
+
+constexpr size_t kMaxQuads = 4096;   // per draw call; a longer run is split
+
+const char* kVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform vec2 u_scale;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_pos.x * u_scale.x - 1.0, 1.0 - a_pos.y * u_scale.y, 0.0, 1.0);
+}
+)";
+
+const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_tex;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_tex, v_uv) * v_color;
+}
+)";
+
+GLuint compile(GLenum kind, const char* source) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char text[512] = {};
+        glGetShaderInfoLog(s, sizeof text, nullptr, text);
+        log(std::string("GL shader does not compile: ") + text);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+uint8_t unit(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+GlSurface::GlSurface() {
+    build();
+    hookId_ = Texture::addReleaseHook([this](const Texture* t) { forget(t); });
+}
+
+GlSurface::~GlSurface() {
+    Texture::removeReleaseHook(hookId_);
+    for (auto& [_, placed] : textures_)
+        if (placed.page < 0) glDeleteTextures(1, &placed.texture);
+    for (Page& page : pages_) glDeleteTextures(1, &page.texture);
+    if (white_) glDeleteTextures(1, &white_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
+    if (program_) glDeleteProgram(program_);
+}
+
+bool GlSurface::build() {
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vs || !fs) return false;
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        log("GL shader program does not link");
+        glDeleteProgram(p);
+        return false;
+    }
+    program_ = p;
+    locPos_ = glGetAttribLocation(p, "a_pos");
+    locUv_ = glGetAttribLocation(p, "a_uv");
+    locColor_ = glGetAttribLocation(p, "a_color");
+    locScale_ = glGetUniformLocation(p, "u_scale");
+    locTex_ = glGetUniformLocation(p, "u_tex");
+
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    std::vector<GLushort> indices(kMaxQuads * 6);
+    for (size_t q = 0; q < kMaxQuads; ++q) {
+        const auto b = static_cast<GLushort>(q * 4);
+        const GLushort quad[6] = {b, static_cast<GLushort>(b + 1), static_cast<GLushort>(b + 2),
+                                  static_cast<GLushort>(b + 2), static_cast<GLushort>(b + 1),
+                                  static_cast<GLushort>(b + 3)};
+        std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
+
+    // A white texel for plain-colour quads (the fade).
+    const uint32_t white = 0xFFFFFFFFu;
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    pageSize_ = std::clamp(static_cast<int>(maxSize), 256, 2048);
+    return true;
+}
+
+void GlSurface::contextLost() {
+    // The objects died with the context: forget their names without deleting them.
+    textures_.clear();
+    pages_.clear();
+    program_ = vbo_ = ibo_ = white_ = 0;
+    vertices_.clear();
+    batchOpen_ = false;
+    build();
+}
+
+namespace {
+
+GLuint newTexture(int w, int h, const void* pixels) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    return id;
+}
+
+// The picture with a border of one texel copied from its edges, so filtering at its edges on a page
+// sees the picture's own texels, as the canvas's clamping does.
+std::vector<uint32_t> padded(const Texture& t) {
+    const int w = t.width(), h = t.height(), pw = w + 2;
+    std::vector<uint32_t> out(static_cast<size_t>(pw) * (h + 2));
+    for (int y = -1; y <= h; ++y) {
+        const uint32_t* src = t.texels() + static_cast<size_t>(std::clamp(y, 0, h - 1)) * w;
+        uint32_t* dst = out.data() + static_cast<size_t>(y + 1) * pw;
+        dst[0] = src[0];
+        std::copy(src, src + w, dst + 1);
+        dst[pw - 1] = src[w - 1];
+    }
+    return out;
+}
+
+}  // namespace
+
+bool GlSurface::placeOnPage(const Texture& texture, Placed& out) {
+    const int w = texture.width() + 2, h = texture.height() + 2;
+    if (w > pageSize_ / 2 || h > pageSize_ / 2) return false;
+    auto fits = [&](Page& p) {
+        if (p.cursorX + w > pageSize_) {   // next shelf
+            p.shelfY += p.shelfH;
+            p.shelfH = 0;
+            p.cursorX = 0;
+        }
+        return p.shelfY + h <= pageSize_;
+    };
+    int index = -1;
+    for (size_t i = 0; i < pages_.size() && index < 0; ++i) {
+        Page probe = pages_[i];
+        if (fits(probe)) {
+            pages_[i] = probe;
+            index = static_cast<int>(i);
+        }
+    }
+    if (index < 0) {
+        Page page;
+        page.texture = newTexture(pageSize_, pageSize_, nullptr);
+        pages_.push_back(page);
+        index = static_cast<int>(pages_.size() - 1);
+    }
+    Page& p = pages_[static_cast<size_t>(index)];
+    const std::vector<uint32_t> pixels = padded(texture);
+    glBindTexture(GL_TEXTURE_2D, p.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, p.cursorX, p.shelfY, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    out.texture = p.texture;
+    out.page = index;
+    out.x = p.cursorX + 1;
+    out.y = p.shelfY + 1;
+    out.texW = out.texH = static_cast<float>(pageSize_);
+    p.cursorX += w;
+    p.shelfH = std::max(p.shelfH, h);
+    ++p.live;
+    return true;
+}
+
+const GlSurface::Placed& GlSurface::place(const Texture& texture) {
+    if (auto it = textures_.find(&texture); it != textures_.end()) return it->second;
+    Placed placed;
+    if (!placeOnPage(texture, placed)) {
+        placed.texture = newTexture(texture.width(), texture.height(), texture.pixels());
+        placed.texW = static_cast<float>(texture.width());
+        placed.texH = static_cast<float>(texture.height());
+    }
+    current_.bytesUploaded += static_cast<size_t>(texture.width()) * texture.height() * 4;
+    return textures_[&texture] = placed;
+}
+
+void GlSurface::forget(const Texture* texture) {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) return;
+    const Placed placed = it->second;
+    textures_.erase(it);
+    if (placed.page < 0) {
+        if (batchOpen_ && batch_.texture == placed.texture) flush();
+        glDeleteTextures(1, &placed.texture);
+        return;
+    }
+    // A page whose pictures are all gone (a scene switch emptied the cache) is packed again from the top.
+    Page& page = pages_[static_cast<size_t>(placed.page)];
+    if (--page.live == 0) {
+        if (batchOpen_ && batch_.texture == page.texture) flush();
+        page.shelfY = page.shelfH = page.cursorX = 0;
+    }
+}
+
+void GlSurface::beginFrame(int width, int height) {
+    width_ = width;
+    height_ = height;
+    current_ = {};
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    if (!program_) return;
+    glUseProgram(program_);
+    glUniform2f(locScale_, 2.0f / static_cast<float>(std::max(1, width)), 2.0f / static_cast<float>(std::max(1, height)));
+    glUniform1i(locTex_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+}
+
+void GlSurface::endFrame() {
+    flush();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    last_ = current_;
+}
+
+void GlSurface::clear(Color4B color) {
+    flush();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const float a = color.a / 255.0f;
+    glClearColor(color.r / 255.0f * a, color.g / 255.0f * a, color.b / 255.0f * a, a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlSurface::fillRectColor(const Rect& rect, Color4B color, float opacity, DrawParams::Blend blend) {
+    if (!program_) return;
+    const float a = color.a / 255.0f * std::clamp(opacity, 0.0f, 1.0f);
+    const Vertex c{0, 0, 0.5f, 0.5f, unit(color.r / 255.0f * a), unit(color.g / 255.0f * a), unit(color.b / 255.0f * a),
+                   unit(a)};
+    const float x0 = rect.minX(), y0 = rect.minY(), x1 = rect.maxX(), y1 = rect.maxY();
+    Vertex corners[4] = {c, c, c, c};
+    corners[0].x = x0, corners[0].y = y0;
+    corners[1].x = x1, corners[1].y = y0;
+    corners[2].x = x0, corners[2].y = y1;
+    corners[3].x = x1, corners[3].y = y1;
+    Batch b;
+    b.texture = white_;
+    b.blend = blend;
+    b.filter = false;
+    quad(b, corners);
+}
+
+void GlSurface::drawTexture(const Texture& texture, const Rect& src, const Affine& toCanvas, const DrawParams& params) {
+    if (!program_ || src.size.width <= 0 || src.size.height <= 0 || params.opacity <= 0) return;
+    const Placed& where = place(texture);
+    Batch b;
+    b.texture = where.texture;
+    b.blend = params.blend;
+    b.filter = params.filter;
+    b.writeMask = params.writeMask;
+    const float op = std::clamp(params.opacity, 0.0f, 1.0f);
+    const Color3B tint = params.tint;
+    const Vertex c{0, 0, 0, 0, unit(tint.r / 255.0f * op), unit(tint.g / 255.0f * op), unit(tint.b / 255.0f * op),
+                   unit(op)};
+    const float tw = where.texW, th = where.texH;
+    const float w = src.size.width, h = src.size.height;
+    const float ox = static_cast<float>(where.x), oy = static_cast<float>(where.y);
+    const float u0 = (ox + src.minX()) / tw, v0 = (oy + src.minY()) / th;
+    const float u1 = (ox + src.maxX()) / tw, v1 = (oy + src.maxY()) / th;
+    const Vec2 p[4] = {toCanvas.apply({0, 0}), toCanvas.apply({w, 0}), toCanvas.apply({0, h}), toCanvas.apply({w, h})};
+    const float uv[4][2] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
+    Vertex corners[4];
+    for (int i = 0; i < 4; ++i) {
+        corners[i] = c;
+        corners[i].x = p[i].x;
+        corners[i].y = p[i].y;
+        corners[i].u = uv[i][0];
+        corners[i].v = uv[i][1];
+    }
+    quad(b, corners);
+}
+
+void GlSurface::quad(const Batch& b, const Vertex (&corners)[4]) {
+    const bool same = batchOpen_ && b.texture == batch_.texture && b.blend == batch_.blend &&
+                      b.filter == batch_.filter && b.writeMask == batch_.writeMask;
+    if (!same || vertices_.size() >= kMaxQuads * 4) {
+        flush();
+        batch_ = b;
+        batchOpen_ = true;
+    }
+    vertices_.insert(vertices_.end(), corners, corners + 4);
+}
+
+void GlSurface::flush() {
+    if (!batchOpen_ || vertices_.empty() || !program_) {
+        vertices_.clear();
+        batchOpen_ = false;
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, batch_.texture);
+    const GLint filter = batch_.filter ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    // Premultiplied colour: over is (1, 1 − αs), additive is (1, 1).
+    if (batch_.blend == DrawParams::Additive)
+        glBlendFunc(GL_ONE, GL_ONE);
+    else
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glColorMask(batch_.writeMask & 1, (batch_.writeMask >> 1) & 1, (batch_.writeMask >> 2) & 1,
+                (batch_.writeMask >> 3) & 1);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(static_cast<GLuint>(locPos_));
+    glVertexAttribPointer(static_cast<GLuint>(locPos_), 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(static_cast<GLuint>(locUv_));
+    glVertexAttribPointer(static_cast<GLuint>(locUv_), 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(static_cast<GLuint>(locColor_));
+    glVertexAttribPointer(static_cast<GLuint>(locColor_), 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    const auto quads = static_cast<GLsizei>(vertices_.size() / 4);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    ++current_.drawCalls;
+    current_.quads += quads;
+    vertices_.clear();
+    batchOpen_ = false;
+}
+
+std::vector<uint8_t> GlSurface::readPixels() const {
+    std::vector<uint8_t> out(static_cast<size_t>(width_) * height_ * 4);
+    if (out.empty()) return out;
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    // GL's rows run bottom to top.
+    const size_t row = static_cast<size_t>(width_) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < height_ / 2; ++y) {
+        uint8_t* a = out.data() + static_cast<size_t>(y) * row;
+        uint8_t* b = out.data() + static_cast<size_t>(height_ - 1 - y) * row;
+        std::copy(a, a + row, tmp.begin());
+        std::copy(b, b + row, a);
+        std::copy(tmp.begin(), tmp.end(), b);
+    }
+    return out;
+}
+
+}  // namespace mg

@@ -1,0 +1,251 @@
+// The level kit's pieces: hit tests, drags, rubs and the skin picker.
+#include "minigames/level_kit.h"
+
+#include <algorithm>
+
+#include "engine/action/steps.h"
+#include "engine/scene/particle_emitter.h"
+#include "engine/services/log.h"
+#include "minigames/mini_game_scene.h"
+
+namespace mg {
+
+// --- Piece ------------------------------------------------------------------------------------
+
+void Piece::sound(const std::string& path) const {
+    if (scene && !path.empty()) scene->playEffect(path);
+}
+
+void Piece::later(double seconds, std::function<void()> fn) const {
+    if (scene) after(scene, seconds, std::move(fn));
+}
+
+// --- TapTarget --------------------------------------------------------------------------------
+
+bool TapTarget::hit(Vec2 world) const {
+    if (!node) return false;
+    if (needsVisible && !node->isVisible()) return false;
+    if (!area) return nodeHit(node, world);
+    const Node* parent = node->getParent();
+    return area->containsPoint(parent ? parent->convertToNodeSpace(world) : world);
+}
+
+void TapTarget::began(Vec2) {
+    if (once) enabled = false;
+    sound(tapSound);
+    if (onDone) onDone();
+}
+
+// --- DragTarget -------------------------------------------------------------------------------
+
+bool DragTarget::hit(Vec2 world) const { return nodeHit(node, world); }
+
+void DragTarget::began(Vec2) {
+    sound(pickUpSound);
+    dragging_ = true;
+    if (onPickUp) onPickUp();
+}
+
+void DragTarget::moved(Vec2 world) {
+    if (!dragging_ || !node) return;
+    placeAtWorld(node, world);
+    for (Node* f : followers) placeAtWorld(f, world);
+    if (onMove) onMove();
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (!nodesOverlap(node, targets[i])) continue;
+        const int t = static_cast<int>(i);
+        if (accepts && !accepts(t)) continue;
+        dragging_ = false;
+        if (!keepEnabled) enabled = false;
+        if (returnsOnDrop) node->setPosition(home);
+        if (onDone) onDone(t);
+        return;
+    }
+}
+
+void DragTarget::ended(Vec2) {
+    if (!dragging_) return;
+    dragging_ = false;
+    if (node) node->setPosition(home);
+    if (onRelease) onRelease();
+    if (!onHint) return;
+    later(hintDelay, [this] {
+        // Picked up again (or finished) within the delay: the hint stays away.
+        if (dragging_ || !enabled) return;
+        onHint();
+    });
+}
+
+// --- RubTarget --------------------------------------------------------------------------------
+
+bool RubTarget::hit(Vec2 world) const { return nodeHit(tool, world); }
+
+bool RubTarget::complete() const {
+    if (layers.empty() || !layers.front()) return false;
+    const int o = layers.front()->getOpacity();
+    return step >= 0 ? o >= doneAt : o <= doneAt;
+}
+
+void RubTarget::began(Vec2) {
+    sound(pickUpSound);
+    dragging_ = true;
+    if (onPickUp) onPickUp();
+}
+
+void RubTarget::moved(Vec2 world) {
+    if (!dragging_ || !tool) return;
+    placeAtWorld(tool, world);
+    for (Node* f : followers) placeAtWorld(f, world);
+    if (!nodesOverlap(tool, target)) return;
+    if (!complete()) {
+        ++count;
+        if (soundEvery > 0 && count % soundEvery == 0) sound(rubSound);
+        for (Node* layer : layers)
+            if (layer) layer->setOpacity(static_cast<uint8_t>(std::clamp(layer->getOpacity() + step, 0, 255)));
+        if (onRub) onRub();
+        return;
+    }
+    count = 0;
+    for (Node* layer : layers)
+        if (layer) layer->setOpacity(static_cast<uint8_t>(std::clamp(endValue, 0, 255)));
+    enabled = false;
+    dragging_ = false;
+    if (returnsOnDone) tool->setPosition(home);
+    if (onDone) onDone();
+}
+
+void RubTarget::ended(Vec2) {
+    if (!dragging_) return;
+    dragging_ = false;
+    if (tool) tool->setPosition(home);
+    if (onRelease) onRelease();
+    if (!onHint) return;
+    later(hintDelay, [this] {
+        if (dragging_ || !enabled) return;
+        onHint();
+    });
+}
+
+// --- SkinPicker -------------------------------------------------------------------------------
+
+std::string SkinPicker::pictureOf(const std::string& pattern, int item) {
+    std::string out = pattern;
+    const std::string n = std::to_string(item + 1);
+    for (size_t at = out.find("{n}"); at != std::string::npos; at = out.find("{n}", at + n.size()))
+        out.replace(at, 3, n);
+    return out;
+}
+
+void SkinPicker::build() {
+    if (!scene) return;
+    MiniGameScene& s = *scene;
+    s.categoryCount = static_cast<int>(table.size());
+    s.pageCount = pages;
+    s.itemCount = static_cast<int>(slots.size());
+    categoryEnabled.resize(table.size(), false);
+    categoryButtons.resize(table.size(), nullptr);
+    for (int c = 0; c < s.categoryCount; ++c)
+        for (int p = 0; p < pages; ++p)
+            for (int k = 0; k < s.itemCount; ++k) {
+                const int number = p * s.itemCount + k;
+                s.addGridItem(c, p, k, pictureOf(table[static_cast<size_t>(c)].icon, number),
+                              slots[static_cast<size_t>(k)], cellZ, number);
+            }
+}
+
+void SkinPicker::enableCategories(int first, int last, bool on) {
+    categoryEnabled.resize(table.size(), false);
+    for (int c = std::max(0, first); c <= last && c < static_cast<int>(categoryEnabled.size()); ++c)
+        categoryEnabled[static_cast<size_t>(c)] = on;
+}
+
+Sprite* SkinPicker::skin(int category) const {
+    if (category < 0 || category >= static_cast<int>(table.size())) return nullptr;
+    const SkinCategory& c = table[static_cast<size_t>(category)];
+    if (c.character < 0 || c.character >= static_cast<int>(characters.size())) return nullptr;
+    Node* who = characters[static_cast<size_t>(c.character)];
+    return who ? dynamic_cast<Sprite*>(who->getChildByPath(c.skinPath)) : nullptr;
+}
+
+int SkinPicker::buttonAt(Vec2 world) const {
+    for (size_t c = 0; c < categoryButtons.size() && c < categoryEnabled.size(); ++c) {
+        Node* b = categoryButtons[c];
+        if (categoryEnabled[c] && b && b->isVisible() && nodeHit(b, world)) return static_cast<int>(c);
+    }
+    return -1;
+}
+
+bool SkinPicker::hit(Vec2 world) const {
+    if (buttonAt(world) >= 0) return true;
+    return gridOpen_ && scene && scene->gridItemAt(scene->convertToNodeSpace(world)) >= 0;
+}
+
+void SkinPicker::began(Vec2 world) {
+    const int button = buttonAt(world);
+    if (button >= 0) {
+        open(button);
+        claims = openClaims;
+        return;
+    }
+    claims = true;
+    if (!gridOpen_ || !scene) return;
+    const int index = scene->gridItemAt(scene->convertToNodeSpace(world));
+    if (index >= 0) pick(index, world);
+}
+
+void SkinPicker::open(int category) {
+    MiniGameScene& s = *scene;
+    s.currentCategory = category;
+    if (!keepPage) s.currentPage = 0;
+    if (s.gridPanel) s.gridPanel->setVisible(true);
+    s.gridFun();
+    sound(openSound);
+    gridOpen_ = true;
+    if (hideOpenedButton && categoryButtons[static_cast<size_t>(category)])
+        categoryButtons[static_cast<size_t>(category)]->setVisible(false);
+    if (onOpen) onOpen(category);
+}
+
+void SkinPicker::pick(int index, Vec2 world) {
+    MiniGameScene& s = *scene;
+    const int category = s.currentCategory;
+    const int page = (index / 10) % 10;
+    const int item = page * s.itemCount + index % 10;
+    Sprite* target = skin(category);
+    if (!target) {
+        log("skin picker: no skin for category " + std::to_string(category + 1));
+        return;
+    }
+    gridOpen_ = false;
+    lastItem_ = item;
+    // No touches while the item flies and the character reacts; the level clears it.
+    if (busyWhileFlying) s.busy = true;
+    const std::string picture = pictureOf(table[static_cast<size_t>(category)].picture, item);
+    s.updateTexture(category, picture, s.grid[static_cast<size_t>(index)], target, s.convertToNodeSpace(world),
+                    [this, category, item](Sprite* flying, Sprite*) { apply(category, item, flying); },
+                    table[static_cast<size_t>(category)].flightScale);
+}
+
+void SkinPicker::apply(int category, int item, Sprite* flying) {
+    const SkinCategory& c = table[static_cast<size_t>(category)];
+    if (Sprite* target = skin(category)) {
+        target->setTexture(pictureOf(c.picture, item));
+        target->setVisible(true);
+    }
+    if (flying) flying->removeFromParent();
+    Node* who = c.character >= 0 && c.character < static_cast<int>(characters.size())
+                    ? characters[static_cast<size_t>(c.character)]
+                    : nullptr;
+    for (const SkinExtra& e : c.extras)
+        if (auto* extra = who ? dynamic_cast<Sprite*>(who->getChildByPath(e.skinPath)) : nullptr) {
+            extra->setTexture(pictureOf(e.picture, item));
+            extra->setVisible(true);
+        }
+    if (c.burst >= 0 && c.burst < static_cast<int>(bursts.size()) && bursts[static_cast<size_t>(c.burst)])
+        bursts[static_cast<size_t>(c.burst)]->resetSystem();
+    if (c.character >= 0 && c.character < static_cast<int>(reactions.size()) && !c.reaction.empty())
+        if (const auto& t = reactions[static_cast<size_t>(c.character)]) t->play(c.reaction, false);
+    if (onDone) onDone(category, item);
+}
+
+}  // namespace mg
