@@ -7,6 +7,7 @@ from assetgen import draw as d
 from assetgen import (bone, effect, emitter, manifest, node, picture, scene, sprite, timeline, track, voice)
 
 import _characters as ch
+import _scenery as sc
 
 # ---- the wearables: 8 categories x 6 items ------------------------------------------------------
 
@@ -172,21 +173,8 @@ def spot(c, w, h):
 
 @picture("misc/DressUp/room.png", 960, 640, opaque=True)
 def room(c, w, h):
-    c.rectangle(0, 0, w, h)
-    c.set_source(d.vertical(0, h, d.hex_rgb("#FFE3F1"), d.hex_rgb("#FDD0E6")))
-    c.fill()
-    for x in range(0, w, 60):                          # wallpaper stripes
-        c.rectangle(x, 0, 28, h * 0.72)
-        d.set_colour(c, d.WHITE, 0.35)
-        c.fill()
-    c.rectangle(0, h * 0.72, w, h * 0.28)               # floor
-    c.set_source(d.vertical(h * 0.72, h, d.hex_rgb("#F7C98B"), d.hex_rgb("#E9AE6B")))
-    c.fill()
-    c.move_to(0, h * 0.72)
-    c.line_to(w, h * 0.72)
-    d.set_colour(c, d.INK)
-    c.set_line_width(5)
-    c.stroke()
+    sc.room_backdrop(c, w, h, (d.hex_rgb("#FFE3F1"), d.hex_rgb("#FDD0E6")), (d.hex_rgb("#F7C98B"), d.hex_rgb("#E9AE6B")),
+                     stripes=(60, 28, 0.35))
     # a window with sky
     d.rounded_rect(c, 40, 150, 200, 170, 20)
     d.fill_outline(c, d.SKY, d.INK, 5)
@@ -372,23 +360,9 @@ SELECTED_RING = sprite("selected", "DressUp/selectedRing.png", position=[BTN / 2
                        visible=False)
 
 
-@picture("misc/DressUp/gridPanel.png", 300, 400)
-def grid_panel(c, w, h):
-    d.shape(c, lambda: d.rounded_rect(c, 6, 6, w - 12, h - 20, 34), d.WHITE, lw=5)
-    d.rounded_rect(c, 140, 24, 140, h - 56, 24)
-    d.set_colour(c, d.PINK, 0.25)
-    c.fill()
-
-
-def _arrow(direction):
-    def draw_it(c, w, h):
-        d.round_button(c, w / 2, h / 2 - 3, w / 2 - 6, d.MARIGOLD)
-        d.icon_arrow(c, w / 2, h / 2 - 2, w * 0.5, direction)
-    return draw_it
-
-
-picture("misc/DressUp/arrowDown.png", 80, 80, _arrow("down"))
-picture("misc/DressUp/arrowUp.png", 80, 80, _arrow("up"))
+picture("misc/DressUp/gridPanel.png", 300, 400, sc.grid_panel(d.PINK))
+picture("misc/DressUp/arrowDown.png", 80, 80, lambda c, w, h: d.arrow_button(c, w, h, "down"))
+picture("misc/DressUp/arrowUp.png", 80, 80, lambda c, w, h: d.arrow_button(c, w, h, "up"))
 
 
 @picture("misc/DressUp/girlPopUp.png", 300, 200)

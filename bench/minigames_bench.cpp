@@ -1,5 +1,5 @@
-// Mini-game costs: the dress-up and breakfast builds from a cold texture cache, and dress-up's
-// heaviest frame (grid open, sparkle and trail running: update plus composite).
+// Mini-game costs: the dress-up, breakfast and back-home builds from a cold texture cache, and the
+// heaviest frames of dress-up and back home (grid open, sparkle and trail running: update plus composite).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,9 +10,11 @@
 #include "engine/render/texture_cache.h"
 #include "engine/services/log.h"
 #include "framework/scene_registry.h"
+#include "minigames/back_home.h"
 #include "minigames/breakfast.h"
 #include "minigames/dress_up.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/back_home_walk.h"
 #include "tests/support/level_walks.h"
 
 namespace mg {
@@ -79,9 +81,33 @@ void BM_DressUpHeaviestFrame(benchmark::State& state) {
     runFrames(state, h);
 }
 
+void BM_BackHomeBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneLast>(state); }
+
+// Back home's heaviest frame: the pyjama grid open while a picked gown flies with its trail and
+// lands in the burst, the sparkle following the finger.
+void BM_BackHomeHeaviestFrame(benchmark::State& state) {
+    HeadlessHost& h = host();
+    Director& d = Director::instance();
+    const double since = d.time();
+    d.replaceScene(SceneRegistry::instance().createLevel(10), 0);
+    waitForOpening(h, "GamePlaySceneLast", "sounds/back-to-home/speaking/start.mp3", since);
+    const auto& walk = backHomeWalk();
+    for (int k = 0; k < kBackHomePyjamas; ++k) runStep(h, walk[static_cast<size_t>(k)]);
+    h.runScript("tap @button0\n");
+    long frames = 0;
+    for (auto _ : state) {
+        // A pick every 1.5 s (the flight, the landing burst and the reopened grid).
+        if (frames++ % 45 == 0) h.runScript("tap @cell0\n");
+        d.tick();
+        d.renderFrame();
+    }
+}
+
 BENCHMARK(BM_DressUpBuildColdCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BreakfastBuildColdCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DressUpHeaviestFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BackHomeBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackHomeHeaviestFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace mg

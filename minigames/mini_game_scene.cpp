@@ -159,6 +159,7 @@ bool MiniGameScene::frameTouchBegan(Vec2 world) {
         stopAllEffect();
         playEffect("sounds/selection.mp3");
         KeyValueStore::instance().setInt("HandPointerPosition", layout_.level);
+        homeTapped();
         leaveTo("GamePlaySceneSelection");
         return true;
     }
@@ -322,7 +323,7 @@ void MiniGameScene::updateTexture(int tag, const std::string& picture, Sprite* /
     flying->setName("flight");
     flying->setPosition(start);
     const float startScale = keepScale > 0 ? keepScale : layout_.flightScale;
-    const float endScale = keepScale > 0 ? keepScale : 1.0f;
+    const float endScale = keepScale > 0 ? keepScale : layout_.flightEndScale;
     flying->setScale(startScale);
     addChild(flying, 5);
 

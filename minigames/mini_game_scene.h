@@ -47,6 +47,7 @@ struct MiniGameLayout {
     std::string handPointerClip;                // looped at build, hand hidden
     std::string completionEffect;               // e.g. "CompletionEffect.csb"; "" = none
     float flightScale = 1;                      // start scale of a flying item
+    float flightEndScale = 1;                   // its scale on landing
     bool flightClosesGrid = true;               // updateTexture hides the grid before the flight
     bool flightTrail = true;                    // the third emitter follows a flying item
     double photoDelay = 2;                      // seconds the photo stays before it drops away
@@ -79,13 +80,14 @@ public:
     void gridFunOut();
     // Flies a copy of `picture` from `start` (layer space) onto `target`, then calls `arrived` with
     // the flying sprite and the target (or applyItem when `arrived` is empty). The copy starts at the
-    // layout's flight scale and lands at 1, or keeps `keepScale` all the way when that is above 0.
+    // layout's flight scale and lands at its flight end scale, or keeps `keepScale` all the way when that
+    // is above 0.
     using Arrival = std::function<void(Sprite* flying, Sprite* target)>;
     void updateTexture(int tag, const std::string& picture, Sprite* item, Sprite* target, Vec2 start,
                        Arrival arrived = {}, float keepScale = 0);
-    // Hides the head-up buttons, shows the photo frame and captures the screen.
-    void forwardButtonTapped();
-    void onScreenShot(bool succeed, const std::string& outputFile);
+    // Hides the head-up buttons, shows the photo frame and captures the screen (a level may add to it).
+    virtual void forwardButtonTapped();
+    virtual void onScreenShot(bool succeed, const std::string& outputFile);
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
@@ -116,6 +118,8 @@ protected:
     virtual void touchEnded(Vec2 point) {}
     // Called when a flown item has arrived on its target.
     virtual void applyItem(int tag, const std::string& picture, Sprite* flying, Sprite* target) {}
+    // Home was pressed: the level number is stored; the switch to the hub follows.
+    virtual void homeTapped() {}
 
     // --- the level kit ---------------------------------------------------------------------------
     // Offers touches to `piece` after the pieces added before it (the piece must outlive the scene's

@@ -14,7 +14,8 @@ target_sources(marigold_minigames PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/spa.cpp
   ${CMAKE_CURRENT_LIST_DIR}/restaurant.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tailor_shop/tailor_shop.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tailor_shop/tailor_shop_dress.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tailor_shop/tailor_shop_dress.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/back_home.cpp)
 
 # Each level's play-through as script steps, shared by its test, the story test and the benchmarks.
 set(MARIGOLD_LEVEL_WALKS
@@ -24,9 +25,11 @@ set(MARIGOLD_LEVEL_WALKS
   ${CMAKE_SOURCE_DIR}/tests/support/shoes_making_walk.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/spa_walk.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/restaurant_walk.cpp
-  ${CMAKE_SOURCE_DIR}/tests/support/tailor_shop_walk.cpp)
+  ${CMAKE_SOURCE_DIR}/tests/support/tailor_shop_walk.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/back_home_walk.cpp)
 
-foreach(test breakfast dressup makeup tailor_shop jewellery shoes_making spa restaurant scene_expectations minigames level_kit story)
+foreach(test breakfast dressup makeup tailor_shop jewellery shoes_making spa restaurant back_home
+             scene_expectations minigames level_kit story)
   marigold_test(${test}_test SOURCES ${CMAKE_SOURCE_DIR}/tests/${test}_test.cpp ${MARIGOLD_LEVEL_WALKS}
     LIBS marigold_host)
 endforeach()

@@ -35,6 +35,7 @@ const LevelNames kLevels[] = {
     {"spa", 7, "levels/Spa.json"},
     {"restaurant", 9, "levels/Resturant.json"},
     {"shoesMaking", 6, "levels/ShoesMaking.json"},
+    {"backHome", 10, "levels/BackHome.json"},
 };
 
 class SceneExpectations : public ::testing::TestWithParam<LevelNames> {

@@ -69,8 +69,8 @@ int pickDressUpItem(HeadlessHost& host, const DressUpPick& pick) {
 
 int switchToOlderSister(HeadlessHost& host) { return host.runScript("tap @girlSelectiobtn2\nwait 3.1\n"); }
 
-int takePhoto(HeadlessHost& host, const std::function<void()>& whileCapturing) {
-    if (int rc = host.runScript("tap @camera\n")) return rc;
+int takePhoto(HeadlessHost& host, const std::function<void()>& whileCapturing, const std::string& button) {
+    if (int rc = host.runScript("tap " + button + "\n")) return rc;
     if (whileCapturing) whileCapturing();
     host.advanceTicks(1);  // the frame is composited and handed to the encoder
     host.advanceTicks(1);  // the host waits for the encoder; the result comes back on this tick
@@ -91,7 +91,7 @@ std::vector<std::string> dataProblems(const HeadlessHost& host, size_t from) {
     const std::vector<TraceEvent> logs = host.trace().find("log");
     for (size_t i = from; i < logs.size(); ++i) {
         const std::string text = logs[i].fieldText("text");
-        for (const char* what : {"clip", ".csb", ".json", ".png", ".plist", ".mp3", "not found"})
+        for (const char* what : {"clip", ".csb", ".json", ".png", ".plist", ".mp3", "not found", "no child"})
             if (text.find(what) != std::string::npos) {
                 out.push_back(text);
                 break;

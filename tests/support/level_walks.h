@@ -47,8 +47,10 @@ const std::vector<DressUpPick>& dressUpPicks(int character);
 int pickDressUpItem(HeadlessHost& host, const DressUpPick& pick);
 // Switches to the older sister and waits the 3 s of the switch.
 int switchToOlderSister(HeadlessHost& host);
-// Taps the camera and lets the encoder finish; `whileCapturing` runs between the tap and the write.
-int takePhoto(HeadlessHost& host, const std::function<void()>& whileCapturing = {});
+// Taps the camera (or another capturing button) and lets the encoder finish; `whileCapturing` runs
+// between the tap and the write.
+int takePhoto(HeadlessHost& host, const std::function<void()>& whileCapturing = {},
+              const std::string& button = "@camera");
 // From the end of the introduction: both sisters dressed in every category, then a photo.
 int dressAndPhotograph(HeadlessHost& host);
 
