@@ -20,8 +20,6 @@
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
 #include "platform/headless/headless_host.h"
-#include "engine/render/capture_encoder.h"
-#include "engine/render/screen_capture.h"
 #include "framework/scene_registry.h"
 #include "tests/support/back_home_walk.h"
 #include "tests/support/jewellery_walk.h"
@@ -172,7 +170,6 @@ TEST_F(Story, FromLaunchThroughAllTenLevelsToThePhotoTheAlbumAndBackToTheMenu) {
     ASSERT_EQ(takePhoto(host, {}, "@save"), 0);
     ASSERT_EQ(run("wait 0.5\nexpect trace send name=savePhoto\nexpect trace photo ok=true\n"), 0);
     ASSERT_EQ(run("tap @home\nwait 1\nexpect scene MainMenu\n"), 0);
-    captureEncoder().waitIdle();
 
     // Every level played to its end without a missing file, clip or child (the album's note of the
     // saved photo names a picture too, and is no problem).
