@@ -399,11 +399,11 @@ void BM_NailPolishHeaviestFrame(benchmark::State& state) {
     for (auto _ : state) {
         const long f = frames++;
         if (f % 30 == 0) {
-            h.touch(2, colour);
-            h.touch(0, colour);
+            h.touch(TouchPhase::Ended, colour);
+            h.touch(TouchPhase::Began, colour);
         }
         // Over one nail for a second, then the next: the strokes count, nails finish and sparkle.
-        h.touch(1, nails[(f / 30) % GamePlaySceneNailPolish::kNails] + Vec2(f % 2 ? 4.0f : -4.0f, 0));
+        h.touch(TouchPhase::Moved, nails[(f / 30) % GamePlaySceneNailPolish::kNails] + Vec2(f % 2 ? 4.0f : -4.0f, 0));
         d.tick();
         d.renderFrame();
     }

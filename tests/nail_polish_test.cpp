@@ -74,12 +74,12 @@ protected:
         const Vec2 at = host.nodeCentre(host.findNode(target));
         for (int k = 0; k < moves; ++k) {
             host.advanceTicks(1);
-            host.touch(1, at + Vec2(k % 2 ? -4.0f : 4.0f, 0));
+            host.touch(TouchPhase::Moved, at + Vec2(k % 2 ? -4.0f : 4.0f, 0));
         }
     }
     void release() {
         host.advanceTicks(1);
-        host.touch(2, host.nodeCentre(scene->getChildByName("nailPolish")));
+        host.touch(TouchPhase::Ended, host.nodeCentre(scene->getChildByName("nailPolish")));
     }
     void brush(int nail, int strokes) {
         carry("cell102", "left" + std::to_string(nail), strokes - 1);
@@ -275,7 +275,7 @@ TEST_F(NailPolishTest, ARingAcrossTwoFingersLandsOnBoth) {
     const size_t lines = voiceLines();
     ASSERT_EQ(run("tap @up\npress @cell311\n"), 0);   // ring 5
     host.advanceTicks(1);
-    host.touch(1, (a + b) * 0.5f);
+    host.touch(TouchPhase::Moved, (a + b) * 0.5f);
     EXPECT_FALSE(visible("hand/ring0"));
     EXPECT_TRUE(visible("hand/ring1"));
     EXPECT_TRUE(visible("hand/ring2"));
@@ -284,7 +284,7 @@ TEST_F(NailPolishTest, ARingAcrossTwoFingersLandsOnBoth) {
     EXPECT_FALSE(scene->holding(N::Ring));
     EXPECT_TRUE(visible("ParticleCompRing"));
     host.advanceTicks(1);
-    host.touch(2, (a + b) * 0.5f);
+    host.touch(TouchPhase::Ended, (a + b) * 0.5f);
     host.advance(1.05);
     EXPECT_FALSE(visible("ParticleCompRing"));
 }
