@@ -17,7 +17,7 @@ int usage() {
                  "usage: marigold-headless [--script FILE] [--trace FILE] [--out DIR] [--size WxH]\n"
                  "                         [--resources DIR] [--writable DIR] [--seed N]\n"
                  "                         [--java silent|simulated] [--no-ads] [--promo-server URL] [--art 1x|2x|auto]\n"
-                 "                         [--start SCENE] [--monkey N]\n");
+                 "                         [--start SCENE] [--monkey N | --monkey-replay FILE]\n");
     return 2;
 }
 
@@ -27,7 +27,6 @@ int main(int argc, char** argv) {
     mg::HeadlessOptions options;
     std::string scriptFile, traceFile;
     mg::MonkeyOptions monkey;
-    monkey.events = -1;  // no monkey
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string* out) {
@@ -67,10 +66,10 @@ int main(int argc, char** argv) {
         }
         if (a == "--promo-server" && value(&options.promotionServer)) continue;
         if (a == "--art" && value(&options.art)) continue;
-        if (a == "--start" && value(&monkey.start)) continue;
-        if (a == "--monkey" && value(&v)) {
-            monkey.events = std::strtol(v.c_str(), nullptr, 10);
-            continue;
+        if (std::string why; mg::readMonkeyOption(argc, argv, i, monkey, &why)) {
+            if (why.empty()) continue;
+            std::fprintf(stderr, "marigold-headless: %s\n", why.c_str());
+            return 2;
         }
         if (a == "--help" || a == "-h") {
             usage();
@@ -81,7 +80,7 @@ int main(int argc, char** argv) {
     }
 
     std::string script;
-    if (monkey.events >= 0) scriptFile = "/dev/null";
+    if (monkey.wanted()) scriptFile = "/dev/null";
     std::string scriptName = scriptFile.empty() ? "stdin" : scriptFile;
     if (scriptFile.empty()) {
         std::stringstream ss;
@@ -118,7 +117,7 @@ int main(int argc, char** argv) {
         } else if (!monkey.start.empty() && !mg::startOnScreen(host, monkey.start, &error)) {
             std::fprintf(stderr, "marigold-headless: %s\n", error.c_str());
             code = 2;
-        } else if (monkey.events >= 0) {
+        } else if (monkey.wanted()) {
             monkey.seed = options.seed;
             code = mg::runMonkey(host, monkey);
         } else {

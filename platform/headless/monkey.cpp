@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -338,27 +341,43 @@ std::string Monkey::check() {
 }
 
 int Monkey::run() {
+    std::vector<std::string> replayed;
+    for (size_t at = 0; at < options_.replay.size();) {
+        size_t end = options_.replay.find('\n', at);
+        if (end == std::string::npos) end = options_.replay.size();
+        std::string line = options_.replay.substr(at, end - at);
+        if (line.find_first_not_of(" \t") != std::string::npos && line[line.find_first_not_of(" \t")] != '#')
+            replayed.push_back(line);
+        at = end + 1;
+    }
+    const bool replaying = !options_.replay.empty();
     std::string path = options_.scriptPath.empty() ? "monkey-" + std::to_string(options_.seed) + ".script"
                                                    : options_.scriptPath;
-    gScriptFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (gScriptFd < 0) {
-        std::fprintf(stderr, "monkey: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-        return 2;
+    if (!replaying) {
+        gScriptFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (gScriptFd < 0) {
+            std::fprintf(stderr, "monkey: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+            return 2;
+        }
     }
-    writeLine("# monkey of seed " + std::to_string(options_.seed) + "; replay with:");
+    writeLine("# monkey of seed " + std::to_string(options_.seed) + "; replay with its checks:");
     writeLine("#   marigold-headless --seed " + std::to_string(options_.seed) +
-              (options_.start.empty() ? "" : " --start " + options_.start) + " --script " + path);
+              (options_.start.empty() ? "" : " --start " + options_.start) + " --monkey-replay " + path);
     catchFatalSignals();
 
     std::string failure = check();
     long done = 0;
-    for (; done < options_.events && failure.empty() && !host_.ended(); ++done) {
-        std::string line = nextEvent();
+    const long events = replaying ? static_cast<long>(replayed.size()) : std::max(0L, options_.events);
+    for (; done < events && failure.empty() && !host_.ended(); ++done) {
+        std::string line = replaying ? replayed[static_cast<size_t>(done)] : nextEvent();
         writeLine(line);
         std::string message;
         if (host_.runLine(line, static_cast<int>(done + 1), &message) != ScriptStatus::Ok) {
-            failure = "event '" + line + "' was refused: " + message;
-            break;
+            std::fprintf(stderr, "monkey: event %ld '%s' was refused: %s\n", done + 1, line.c_str(), message.c_str());
+            releaseFatalSignals();
+            if (gScriptFd >= 0) ::close(gScriptFd);
+            gScriptFd = -1;
+            return 2;
         }
         failure = check();
     }
@@ -368,7 +387,7 @@ int Monkey::run() {
     if (!failure.empty()) {
         writeLine("# invariant failed here: " + failure);
         std::fprintf(stderr, "monkey: seed %u, event %ld: %s (script: %s)\n", options_.seed, done, failure.c_str(),
-                     path.c_str());
+                     replaying ? "replayed" : path.c_str());
         code = 1;
     } else {
         if (host_.ended()) writeLine("# the game ended");
@@ -376,13 +395,37 @@ int Monkey::run() {
                      options_.start.empty() ? "the launch screen" : options_.start.c_str(),
                      host_.ended() ? " (the game ended)" : "");
     }
-    ::close(gScriptFd);
+    if (gScriptFd >= 0) ::close(gScriptFd);
     gScriptFd = -1;
-    if (code == 0 && !options_.keepScript) ::unlink(path.c_str());
+    if (code == 0 && !options_.keepScript && !replaying) ::unlink(path.c_str());
     return code;
 }
 
 }  // namespace
+
+bool readMonkeyOption(int argc, char** argv, int& i, MonkeyOptions& options, std::string* error) {
+    std::string a = argv[i];
+    if (a != "--monkey" && a != "--monkey-replay" && a != "--start") return false;
+    if (i + 1 >= argc) {
+        *error = a + " needs a value";
+        return true;
+    }
+    std::string v = argv[++i];
+    if (a == "--start") {
+        options.start = v;
+    } else if (a == "--monkey") {
+        char* end = nullptr;
+        options.events = std::strtol(v.c_str(), &end, 10);
+        if (end == v.c_str() || *end != '\0' || options.events < 0) *error = "--monkey takes a number of events";
+    } else {
+        std::ifstream in(v);
+        std::stringstream text;
+        text << in.rdbuf();
+        options.replay = text.str();
+        if (!in || options.replay.empty()) *error = "cannot read the monkey script " + v;
+    }
+    return true;
+}
 
 bool startOnScreen(HeadlessHost& host, const std::string& screen, std::string* error) {
     auto scene = makeGameScene(screen);

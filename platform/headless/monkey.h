@@ -11,19 +11,28 @@ namespace mg {
 class HeadlessHost;
 
 struct MonkeyOptions {
-    long events = 1000;
+    long events = -1;        // random events to play; -1 = no monkey
     unsigned seed = 1;
     std::string start;       // screen started on (see makeGameScene); empty = the launch screen
     std::string scriptPath;  // where the events go; empty = "monkey-SEED.script" in the working folder
     bool keepScript = false; // keep the script after a clean run too
+    // A monkey script to replay instead of random events: its lines run with the same checks after
+    // each, so a failed invariant shows again at the same event.
+    std::string replay;
+    bool wanted() const { return events >= 0 || !replay.empty(); }
 };
+
+// Reads the monkey's option at argv[i] (--monkey N, --monkey-replay FILE, --start SCREEN), moving i
+// past its value; false when argv[i] is none of them. `error` is set when the option is incomplete.
+bool readMonkeyOption(int argc, char** argv, int& i, MonkeyOptions& options, std::string* error);
 
 // Switches the booted game to `screen` at once (a class name, a level number or "LevelUp"); false with
 // `error` set when there is no such screen.
 bool startOnScreen(HeadlessHost& host, const std::string& screen, std::string* error);
 
 // Plays the events; 0 when every check held (the script is removed unless kept), 1 when one failed
-// (the script stays and the failure is printed), 2 when the script file cannot be written.
+// (the script stays and the failure is printed), 2 when the script file cannot be written or a
+// replayed line is not a script command. A replay writes no script.
 int runMonkey(HeadlessHost& host, const MonkeyOptions& options);
 
 }  // namespace mg
