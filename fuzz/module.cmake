@@ -36,4 +36,7 @@ marigold_fuzz(scene_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/scene_fuzz.cpp)
 marigold_fuzz(particle_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/particle_fuzz.cpp LIBS PkgConfig::JANSSON)
 if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/promotion_fuzz.cpp)
   marigold_fuzz(promotion_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/promotion_fuzz.cpp LIBS marigold_promotion)
+  # The whole service over loopback HTTP (the tests' server).
+  marigold_fuzz(promotion_service_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/promotion_service_fuzz.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/loopback_http.cpp LIBS marigold_promotion)
 endif()
