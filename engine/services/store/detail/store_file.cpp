@@ -179,6 +179,15 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// Makes a new or renamed name in the folder durable (best effort: some file systems refuse).
+void syncFolderOf(const std::string& path) {
+    int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
 }  // namespace
 
 bool storeValueToBool(const StoreValue& v, bool def) {
@@ -425,11 +434,7 @@ bool writeFileDurably(const std::string& path, const std::string& data, std::str
     }
     // Make the rename itself durable. Some file systems refuse fsync on folders; the rename has
     // happened by then, so that is not a failure of this write.
-    int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    syncFolderOf(path);
     return true;
 }
 
@@ -508,13 +513,7 @@ bool appendDurably(const std::string& path, const std::string& data, std::string
         return false;
     }
     ::close(fd);
-    if (!existed) {
-        int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-    }
+    if (!existed) syncFolderOf(path);  // the new name must last too
     return true;
 }
 
