@@ -41,7 +41,8 @@ bool mayRun(const char* call) {
     }
     if (std::this_thread::get_id() != gOwner) {
         rawReport(std::string("MarigoldNative.") + call +
-                  " called from another thread than start; ignored (every call belongs on one thread)");
+                  " called from another thread than the game's; ignored (every call belongs on the thread that"
+                  " called start, or on the GL thread that made the latest surface)");
         return false;
     }
     return true;
