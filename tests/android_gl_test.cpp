@@ -48,9 +48,9 @@ protected:
     }
 
     // A new context in place of the old one, as after a pause that took it.
-    void loseContext() {
+    void loseContext(EglContext::Target target = EglContext::Target::Framebuffer) {
         egl.reset();
-        egl = std::make_unique<EglContext>(kW, kH);
+        egl = std::make_unique<EglContext>(kW, kH, target);
         ASSERT_TRUE(egl->ok()) << egl->why();
         host->surfaceCreated();
         host->surfaceChanged(kW, kH);
@@ -109,6 +109,16 @@ TEST_F(AndroidGlTest, DrawsAgainAfterTheContextWasLostOverAPause) {
     // And the game goes on drawing in the new context.
     play(2);
     expectShowsTheCanvasFrame("2 s after the new context");
+}
+
+TEST_F(AndroidGlTest, DrawsEveryFrameOnASurfaceWhoseSwapsLoseThePicture) {
+    // An EGL surface without the preserving swap (a phone without such a config): a skipped frame
+    // would show whatever the buffer held, so every call draws.
+    loseContext(EglContext::Target::Pbuffer);
+    play(1);
+    EXPECT_TRUE(host->drawFrame(0));
+    EXPECT_TRUE(host->drawFrame(0));
+    expectShowsTheCanvasFrame("on a pbuffer");
 }
 
 }  // namespace
