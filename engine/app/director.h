@@ -38,6 +38,8 @@ public:
     bool isInTransition() const { return next_ != nullptr; }
     // What the screen shows now: the scene and the black cover's strength 0..1.
     Scene* sceneOnScreen() const;
+    // True from the start of a switch until its fade is over and the next scene runs.
+    bool isSwitching() const { return next_ != nullptr; }
     float fadeBlackness() const;
     // Class of the screen layer that the running scene holds (its first child), e.g. "MainMenu".
     std::string screenClass() const;

@@ -121,13 +121,13 @@ bool AndroidHost::start(const std::string& resourceDir, const std::string& writa
     files.clearSearchPaths();
     files.setResourceRoot(resourceDir);
     files.setWritablePath(writableDir);
-    KeyValueStore::instance().open(joinPath(writableDir, "settings.json"));
+    KeyValueStore::instance().open(joinPath(files.writablePath(), "settings.json"));
     AudioEngine::instance().reset();
     if (auto device = SdlMixerBackend::create()) {
         AudioEngine::instance().setBackend(std::move(device));
         mixer_ = true;
     } else {
-        log("android host: no sound device; the game runs silent");
+        warn("android host: no sound device; the game runs silent");
     }
     Application::setPlatform(this);
 
@@ -174,11 +174,7 @@ void AndroidHost::tick(double elapsedSeconds) {
     for (long long i = 0; i < ticks && !hasEnded(); ++i) director.tick();
 }
 
-void AndroidHost::touch(int phase, int id, float xPx, float yPx) {
-    if (phase < 0 || phase > 3) {
-        logf("android host: touch with unknown phase %d; ignored", phase);
-        return;
-    }
+void AndroidHost::touch(TouchPhase phase, int id, float xPx, float yPx) {
     if (!std::isfinite(xPx) || !std::isfinite(yPx)) {
         log("android host: touch at a point that is not a number; ignored");
         return;
@@ -187,7 +183,7 @@ void AndroidHost::touch(int phase, int id, float xPx, float yPx) {
     View* view = Director::instance().getView();
     Vec2 point = view ? view->deviceToDesign({xPx, yPx}) : Vec2{xPx, yPx};
     EventDispatcher& events = EventDispatcher::instance();
-    if (phase == 0) {
+    if (phase == TouchPhase::Began) {
         // A pointer id pressed again without its release: the old press is over.
         if (auto old = touches_.find(id); old != touches_.end()) {
             events.dispatchTouch(TouchPhase::Cancelled, old->second.gameId, old->second.last);
@@ -203,9 +199,8 @@ void AndroidHost::touch(int phase, int id, float xPx, float yPx) {
     if (it == touches_.end()) return;  // its press was cancelled by a pause, or never seen
     int gameId = it->second.gameId;
     it->second.last = point;
-    if (phase >= 2) touches_.erase(it);
-    TouchPhase p = phase == 1 ? TouchPhase::Moved : phase == 2 ? TouchPhase::Ended : TouchPhase::Cancelled;
-    events.dispatchTouch(p, gameId, point);
+    if (phase != TouchPhase::Moved) touches_.erase(it);
+    events.dispatchTouch(phase, gameId, point);
 }
 
 void AndroidHost::cancelTouches() {
@@ -346,4 +341,3 @@ void AndroidHost::openURL(const std::string& url) {
 void AndroidHost::endApplication() { ended_ = true; }
 
 }  // namespace mg
-

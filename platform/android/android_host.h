@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/app/application.h"
+#include "engine/input/event_dispatcher.h"
 #include "engine/math/geometry.h"
 
 namespace mg {
@@ -39,8 +40,8 @@ public:
     void resize(int widthPx, int heightPx);
     // Real seconds since the last call: runs the whole 1/30 s ticks they cover (at most kMaxTicksPerCall).
     void tick(double elapsedSeconds);
-    // phase 0 began, 1 moved, 2 ended, 3 cancelled; `id` the app's pointer id; device pixels, origin top left.
-    void touch(int phase, int id, float xPx, float yPx);
+    // `id` the app's pointer id; device pixels, origin top left.
+    void touch(TouchPhase phase, int id, float xPx, float yPx);
     // The back button: press and release.
     void back();
     // The activity stops / comes back: game hooks, store flush, touches cancelled, sound paused.

@@ -151,7 +151,16 @@ JNIEXPORT void JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_tick(JN
 
 JNIEXPORT void JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_touch(JNIEnv*, jclass, jint phase, jint id,
                                                                                jfloat x, jfloat y) {
-    if (mayRun("touch")) gHost->touch(phase, id, x, y);
+    if (!mayRun("touch")) return;
+    // The Java side's TOUCH_BEGAN, TOUCH_MOVED, TOUCH_ENDED and TOUCH_CANCELLED.
+    using mg::TouchPhase;
+    static constexpr TouchPhase kPhases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended,
+                                             TouchPhase::Cancelled};
+    if (phase < 0 || phase > 3) {
+        mg::logf("android host: touch with unknown phase %d; ignored", static_cast<int>(phase));
+        return;
+    }
+    gHost->touch(kPhases[phase], id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_back(JNIEnv*, jclass) {

@@ -72,6 +72,7 @@ private:
     struct Batch {
         unsigned texture = 0;
         DrawParams::Blend blend = DrawParams::Normal;
+        bool opaque = false;            // every pixel replaced: no blending
         bool filter = true;
         uint8_t writeMask = 0xF;
     };
