@@ -284,7 +284,7 @@ bool AndroidHost::drawFrame(double elapsedSeconds) {
     if (!started_ || !makeGpuSurface()) return false;
     Director& director = Director::instance();
     // Nothing moved and nothing was touched: the last frame stays up.
-    if (!redraw_ && keepsPixels_ && !director.frameNeeded()) {
+    if (!redraw_ && keepsPixels_ && !director.frameNeeded(gl_.get())) {
         director.countSkippedFrame();
         return false;
     }
