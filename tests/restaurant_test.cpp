@@ -142,7 +142,9 @@ TEST_F(RestaurantTest, PlaysFromTheMenuCardToTheLevelUpPopup) {
         EXPECT_GT(munch - before, 0.5) << i;
         EXPECT_LT(munch - before, 0.5 + 13.0 / 30) << i;
         EXPECT_NEAR(firstOf("sounds/ResturantEating/", 5, munch) - munch, 2.0, kTick) << i;
-        if (i < 3) EXPECT_TRUE(scene->dishEnabled(i + 1)) << i;
+        if (i < 3) {
+            EXPECT_TRUE(scene->dishEnabled(i + 1)) << i;
+        }
         if (i == 1) shot("dish1");
     }
     EXPECT_FALSE(visible("HandPointerBg"));
@@ -272,7 +274,9 @@ TEST_F(RestaurantTest, AShortReleaseReturnsTheDishAtOnceAndItsHintHalfASecondLat
     int moves = 0;
     for (; moves < 40 && scene->dishDragging(0); ++moves) {
         host.touch(TouchPhase::Moved, from + (to - from) * (0.05f * static_cast<float>(moves + 1)));
-        if (scene->dishDragging(0)) EXPECT_FALSE(nodesOverlap(dish, target)) << "move " << moves;
+        if (scene->dishDragging(0)) {
+            EXPECT_FALSE(nodesOverlap(dish, target)) << "move " << moves;
+        }
     }
     EXPECT_LT(moves, 20);
     EXPECT_FALSE(scene->dishEnabled(0));
@@ -368,7 +372,9 @@ TEST_F(RestaurantTest, EarlyTapsDoNothingButTheSparkle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reenter();
-        if (c.at == kRestaurantOpening) ASSERT_EQ(run("wait 3.5\n"), 0);  // the gate is open, the card not yet
+        if (c.at == kRestaurantOpening) {
+            ASSERT_EQ(run("wait 3.5\n"), 0);  // the gate is open, the card not yet
+        }
         walkTo(c.at);
         const std::string enabled = enabledTargets();
         const size_t before = host.trace().count("sound");

@@ -160,7 +160,9 @@ TEST_F(Story, FromLaunchThroughAllTenLevelsToThePhotoTheAlbumAndBackToTheMenu) {
         expectCacheOfRunningScreenOnly(before);
         ASSERT_EQ(l.play(host), 0);
         before = cachedPictures();
-        if (!l.leadOn.empty()) ASSERT_EQ(run(l.leadOn), 0);
+        if (!l.leadOn.empty()) {
+            ASSERT_EQ(run(l.leadOn), 0);
+        }
     }
 
     // The bedroom's picture, the photo scene, the album and home.
