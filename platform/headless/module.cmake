@@ -26,3 +26,11 @@ if(MARIGOLD_BENCH)
   marigold_bench(gl_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/gl_bench.cpp ${CMAKE_SOURCE_DIR}/tests/support/egl_context.cpp
     ${MARIGOLD_LEVEL_WALKS} LIBS marigold_host marigold_gl PkgConfig::EGL)
 endif()
+
+# The demo script (the whole story, written by the story test) plays to its end on the headless game.
+if(MARIGOLD_TESTS)
+  add_test(NAME demo_script
+           COMMAND marigold-headless --java simulated --script ${CMAKE_SOURCE_DIR}/scripts/demo.script
+                   --out ${CMAKE_BINARY_DIR}/demo-shots --trace ${CMAKE_BINARY_DIR}/demo-trace.jsonl)
+  set_tests_properties(demo_script PROPERTIES TIMEOUT 120)
+endif()
