@@ -16,7 +16,8 @@ if(TARGET marigold_data)
   add_dependencies(marigold-headless marigold_data)
 endif()
 marigold_test(headless_test SOURCES ${CMAKE_SOURCE_DIR}/tests/headless_test.cpp LIBS marigold_host)
-marigold_test(picture_sets_test SOURCES ${CMAKE_SOURCE_DIR}/tests/picture_sets_test.cpp LIBS marigold_host)
+marigold_test(picture_sets_test SOURCES ${CMAKE_SOURCE_DIR}/tests/picture_sets_test.cpp ${MARIGOLD_LEVEL_WALKS}
+  LIBS marigold_host)
 
 # The GPU renderer against the canvas on every screen, and its costs (EGL without a display).
 marigold_test(gl_renderer_test
