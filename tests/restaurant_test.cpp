@@ -16,6 +16,7 @@
 #include "minigames/level_kit.h"
 #include "minigames/restaurant.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/level_walks.h"
 #include "tests/support/restaurant_walk.h"
 
 namespace mg {
@@ -84,19 +85,7 @@ protected:
         Node* n = node(path);
         return n && n->isVisible();
     }
-    // Log lines about the level's own data: a missing clip, child, rest frame, picture or sound.
-    std::vector<std::string> dataProblems() const {
-        std::vector<std::string> out;
-        for (const TraceEvent& e : host.trace().find("log")) {
-            const std::string text = e.fieldText("text");
-            for (const char* what : {"clip", ".csb", ".json", ".png", ".plist", ".mp3"})
-                if (text.find(what) != std::string::npos) {
-                    out.push_back(text);
-                    break;
-                }
-        }
-        return out;
-    }
+    std::vector<std::string> dataProblems() const { return mg::dataProblems(host); }
     void shot(const std::string& name) {
         std::string err;
         EXPECT_TRUE(host.writeShot("restaurant_" + name, &err)) << err;
