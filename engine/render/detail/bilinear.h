@@ -74,4 +74,85 @@ inline __m128i bilinear4(const uint32_t* const top[4], size_t stride, __m128i fx
 }
 #endif
 
+// ---- Separable steps for a quad that is scaled but not rotated: each source row pair is blended
+// once per canvas row, then each pixel blends two neighbours of that row. Two roundings instead of
+// one, so a byte may differ by one from bilinearSample; a uniform picture stays exact.
+
+// out[i] = a[i] and b[i] blended with weights 256 - fy and fy, rounded to bytes.
+inline void blendRows(const uint32_t* a, const uint32_t* b, uint32_t* out, int n, unsigned fy) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - fy)), wb = _mm_set1_epi16(static_cast<short>(fy));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), wa),
+                                   _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wb));
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), wa),
+                                   _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), wb));
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, half), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, half), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) out[i] = compress((expand(a[i]) * (256 - fy) + expand(b[i]) * fy + kHalf) >> 8);
+}
+
+// A texel and its right-hand neighbour, channel by channel (R R G G B B A A): one pixel's two
+// horizontal taps side by side, as a multiply-add wants them.
+struct TexelPair {
+    uint8_t bytes[8];
+};
+
+// pairs[i] = (v[i], v[i + 1]) for i < n; reads v[0..n].
+inline void pairNeighbours(const uint32_t* v, TexelPair* pairs, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i + 1));  // up to v[n]
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + i), _mm_unpacklo_epi8(here, next));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pairs + i + 2), _mm_unpackhi_epi8(here, next));
+    }
+#endif
+    for (; i < n; ++i)
+        for (int c = 0; c < 4; ++c) {
+            pairs[i].bytes[c * 2] = static_cast<uint8_t>(v[i] >> (8 * c));
+            pairs[i].bytes[c * 2 + 1] = static_cast<uint8_t>(v[i + 1] >> (8 * c));
+        }
+}
+
+// The horizontal taps of one canvas column: which pair, and its weights (256 - fx, fx) as two
+// 16-bit halves, four times over so the SIMD loop loads them ready.
+struct ColumnTap {
+    int32_t pair;
+    int32_t weights[4];
+};
+
+// out[i] = the pair of column i blended by its weights, rounded to bytes.
+inline void blendColumns(const TexelPair* pairs, const ColumnTap* taps, uint32_t* out, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi32(128);
+    auto one = [&](int k) {
+        const __m128i p = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pairs + taps[k].pair)), zero);
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps[k].weights));
+        return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(p, w), half), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i a = _mm_packs_epi32(one(i), one(i + 1)), b = _mm_packs_epi32(one(i + 2), one(i + 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint8_t* p = pairs[taps[i].pair].bytes;
+        const unsigned w0 = static_cast<uint32_t>(taps[i].weights[0]) & 0xFFFF;
+        const unsigned w1 = static_cast<uint32_t>(taps[i].weights[0]) >> 16;
+        uint32_t px = 0;
+        for (int c = 0; c < 4; ++c) px |= ((p[c * 2] * w0 + p[c * 2 + 1] * w1 + 128) >> 8) << (8 * c);
+        out[i] = px;
+    }
+}
+
 }  // namespace mg::detail
