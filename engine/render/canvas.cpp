@@ -309,7 +309,7 @@ bool rowSpan(const Job& job, const Inverse& inv, int py, int cx0, int cx1, int& 
 // Scratch for the scaled path, kept between draws so a frame allocates nothing.
 struct ScaledScratch {
     std::vector<ColumnTap> taps;
-    std::vector<std::pair<int, int>> reach;  // each column's two texel columns, clamped to the source
+    std::vector<int> reachRight, reachLeft;  // by source texel column: the first canvas column reaching it
     std::vector<uint32_t> blended;  // one row of blended source texels, clamped at the edges
     std::vector<TexelPair> pairs;
     std::vector<uint32_t> out;
@@ -324,39 +324,54 @@ void rasteriseScaled(const Job& job, const Affine& m, const Inverse& inv, int cx
     quadRows(job, m, cy0, cy1, rowBegin, rowEnd);
     const int32_t du = static_cast<int32_t>(std::lround(inv.a * 65536.0));
     thread_local ScaledScratch scratch;
-    int spanStart = 0, spanEnd = 0;
-    int32_t spanU = 0;
-    int firstPair = 0, lastPair = -1;  // texel columns of the first and last pair (before clamping)
+    // rowSpan's arithmetic with inv.b = inv.c = 0: the span and u are the same on every row, and a
+    // row is inside or outside as a whole.
+    double lo = -1e9, hi = 1e9;
+    narrow(inv.a, inv.tx, job.x0, job.x1, lo, hi);
+    if (!(lo < hi)) return;
+    const int xs = std::max(static_cast<int>(std::ceil(lo - 0.5 - kEdgeBias)), cx0);
+    const int xe = std::min(static_cast<int>(std::ceil(hi - 0.5 - kEdgeBias)), cx1);
+    if (xs >= xe) return;
+    const int32_t u = static_cast<int32_t>(std::lround((inv.a * (xs + 0.5) + inv.tx) * 65536.0));
+    // The columns' taps.
+    const int n = xe - xs;
     std::vector<ColumnTap>& taps = scratch.taps;
-    for (int py = rowBegin; py < rowEnd; ++py) {
-        int xs, xe;
-        int32_t u, v;
-        if (!rowSpan(job, inv, py, cx0, cx1, xs, xe, u, v)) continue;
-        if (xs != spanStart || xe != spanEnd || u != spanU || taps.empty()) {
-            // The columns' taps; rows differ only when a rounding moves a span edge.
-            spanStart = xs;
-            spanEnd = xe;
-            spanU = u;
-            const int n = xe - xs;
-            taps.resize(static_cast<size_t>(n));
-            scratch.reach.resize(static_cast<size_t>(n));
-            firstPair = std::numeric_limits<int>::max();
-            lastPair = std::numeric_limits<int>::min();
-            for (int i = 0; i < n; ++i) {
-                const int32_t at = stepped(u - 0x8000, du, i);
-                const int xi = at >> 16;
-                firstPair = std::min(firstPair, xi);
-                lastPair = std::max(lastPair, xi);
-                taps[i].pair = xi;
-                scratch.reach[i] = {std::clamp(xi, job.x0, job.x1 - 1), std::clamp(xi + 1, job.x0, job.x1 - 1)};
-                const uint32_t fx = (static_cast<uint32_t>(at) >> 8) & 0xFF;
-                std::fill(std::begin(taps[i].weights), std::end(taps[i].weights),
-                          static_cast<int32_t>((256 - fx) | (fx << 16)));
-            }
-            for (ColumnTap& t : taps) t.pair -= firstPair;
-            scratch.out.resize(static_cast<size_t>(n));
-            scratch.pairs.resize(static_cast<size_t>(lastPair - firstPair + 1));
+    taps.resize(static_cast<size_t>(n));
+    int firstPair = std::numeric_limits<int>::max(), lastPair = std::numeric_limits<int>::min();
+    for (int i = 0; i < n; ++i) {
+        const int32_t at = stepped(u - 0x8000, du, i);
+        const int xi = at >> 16;
+        firstPair = std::min(firstPair, xi);
+        lastPair = std::max(lastPair, xi);
+        taps[i].pair = xi;
+        const uint32_t fx = (static_cast<uint32_t>(at) >> 8) & 0xFF;
+        std::fill(std::begin(taps[i].weights), std::end(taps[i].weights), static_cast<int32_t>((256 - fx) | (fx << 16)));
+    }
+    // For each texel column t of the source: the first canvas column whose right texel (clamped)
+    // reaches t, and the first whose left texel does. Texels only grow along the row when du >= 0;
+    // a flipped quad draws every column.
+    const bool growing = du >= 0;
+    const int texels = job.x1 - job.x0;
+    std::vector<int>& reachRight = scratch.reachRight;
+    std::vector<int>& reachLeft = scratch.reachLeft;
+    if (growing) {
+        reachRight.assign(static_cast<size_t>(texels) + 1, n);
+        reachLeft.assign(static_cast<size_t>(texels) + 1, n);
+        int right = 0, left = 0;
+        for (int i = 0; i < n; ++i) {
+            const int a = std::clamp(taps[i].pair, job.x0, job.x1 - 1) - job.x0;
+            const int b = std::clamp(taps[i].pair + 1, job.x0, job.x1 - 1) - job.x0;
+            for (; right <= b; ++right) reachRight[right] = i;
+            for (; left <= a; ++left) reachLeft[left] = i;
         }
+    }
+    for (ColumnTap& t : taps) t.pair -= firstPair;
+    scratch.out.resize(static_cast<size_t>(n));
+    scratch.pairs.resize(static_cast<size_t>(lastPair - firstPair + 1));
+    for (int py = rowBegin; py < rowEnd; ++py) {
+        const double baseV = inv.d * (py + 0.5 - kEdgeBias) + inv.ty;
+        if (baseV < job.y0 || baseV >= job.y1) continue;
+        const int32_t v = static_cast<int32_t>(std::lround(baseV * 65536.0));
         const int32_t vv = v - 0x8000;
         const int yi = vv >> 16;
         const unsigned fy = (static_cast<uint32_t>(vv) >> 8) & 0xFF;
@@ -373,16 +388,11 @@ void rasteriseScaled(const Job& job, const Affine& m, const Inverse& inv, int cx
             }
         }
         if (visStart >= visEnd) continue;
-        // Columns whose two texels are both transparent draw nothing: trim them off both ends. The
-        // columns' texels only grow (or, flipped, only shrink) along the row, so a search finds them.
-        const auto begin = scratch.reach.begin(), end = scratch.reach.end();
-        int i0, i1;
-        if (du >= 0) {
-            i0 = static_cast<int>(std::partition_point(begin, end, [&](auto r) { return r.second < visStart; }) - begin);
-            i1 = static_cast<int>(std::partition_point(begin + i0, end, [&](auto r) { return r.first < visEnd; }) - begin);
-        } else {
-            i0 = static_cast<int>(std::partition_point(begin, end, [&](auto r) { return r.first >= visEnd; }) - begin);
-            i1 = static_cast<int>(std::partition_point(begin + i0, end, [&](auto r) { return r.second >= visStart; }) - begin);
+        // Columns whose two texels are both transparent draw nothing: trim them off both ends.
+        int i0 = 0, i1 = n;
+        if (growing) {
+            i0 = reachRight[visStart - job.x0];
+            i1 = reachLeft[visEnd - job.x0];
         }
         if (i0 >= i1) continue;
         // The texel columns those columns reach, before and after clamping.
