@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/render/canvas.h"
+#include "engine/render/detail/bilinear.h"
 #include "engine/render/texture.h"
 
 namespace mg {
@@ -277,6 +279,52 @@ TEST(CanvasTransform, ScaledUniformPictureStaysExact) {
     EXPECT_EQ(canvas.pixelAt(8, 8), rgba(90, 60, 30, 200));
     EXPECT_EQ(canvas.pixelAt(1, 3), rgba(90, 60, 30, 200));
     EXPECT_EQ(canvas.pixelAt(17, 16), rgba(90, 60, 30, 200));
+}
+
+TEST(CanvasSampling, SimdRowsGiveTheBytesOfTheScalarLoop) {
+    // A call for one pixel runs the scalar loop; a long row runs the SIMD body (where there is one).
+    using namespace detail;
+    std::vector<uint32_t> tex(64 * 48);
+    unsigned seed = 777;
+    for (auto& t : tex) {
+        seed = seed * 1103515245u + 12345u;
+        unsigned a = (seed >> 24) & 255, c = seed >> 8;
+        t = pack((c & 255) * a / 255, ((c >> 8) & 255) * a / 255, ((c >> 16) & 255) * a / 255, a);
+    }
+    const TexelSource src{tex.data(), 64, 3, 2, 60, 45};
+    struct Walk {
+        double u, v, du, dv;  // texels
+    };
+    const Walk walks[] = {{2.5, 2.5, 0.77, 0.31}, {58.9, 3.3, -0.41, 0.93}, {-4, 20.2, 1.9, 0.0},
+                          {30.1, 44.7, 0.05, -0.6}, {10.25, 10.75, 0.5, 0.5}};
+    const int n = 67;
+    for (const Walk& w : walks) {
+        auto fixed = [](double t) { return static_cast<int32_t>(std::lround(t * 65536)); };
+        std::vector<uint32_t> row(n), one(n);
+        bilinearRow(src, row.data(), n, fixed(w.u), fixed(w.v), fixed(w.du), fixed(w.dv));
+        for (int i = 0; i < n; ++i)
+            bilinearRow(src, &one[i], 1, stepped(fixed(w.u), fixed(w.du), i), stepped(fixed(w.v), fixed(w.dv), i), 0, 0);
+        EXPECT_EQ(row, one) << "walk from " << w.u << "," << w.v;
+    }
+    for (unsigned fy : {0u, 1u, 128u, 255u}) {
+        std::vector<uint32_t> rows(n), rowsOne(n + 1), cols(n), colsOne(n);
+        blendRows(tex.data(), tex.data() + 64, rows.data(), n, fy);
+        for (int i = 0; i < n; ++i) blendRows(tex.data() + i, tex.data() + 64 + i, &rowsOne[i], 1, fy);
+        EXPECT_EQ(rows, std::vector<uint32_t>(rowsOne.begin(), rowsOne.end() - 1)) << fy;
+        std::vector<TexelPair> pairs(n), pairsOne(n);
+        pairNeighbours(rowsOne.data(), pairs.data(), n);
+        for (int i = 0; i < n; ++i) pairNeighbours(rowsOne.data() + i, &pairsOne[i], 1);
+        EXPECT_EQ(0, std::memcmp(pairs.data(), pairsOne.data(), n * sizeof(TexelPair))) << fy;
+        std::vector<ColumnTap> taps(n);
+        for (int i = 0; i < n; ++i) {
+            const int32_t fx = (i * 37 + fy) & 255;
+            taps[i].pair = (i * 5) / 7;
+            for (auto& wt : taps[i].weights) wt = (256 - fx) | (fx << 16);
+        }
+        blendColumns(pairs.data(), taps.data(), cols.data(), n);
+        for (int i = 0; i < n; ++i) blendColumns(pairs.data(), &taps[i], &colsOne[i], 1);
+        EXPECT_EQ(cols, colsOne) << fy;
+    }
 }
 
 TEST(CanvasFill, FadeThroughBlackAndClip) {

@@ -137,69 +137,6 @@ struct Job {
     const Texture* texture = nullptr;
 };
 
-// The bilinear sample at (u, v) (16.16, already shifted to texel centres), its neighbourhood clamped
-// to the source rectangle so a sheet cell never bleeds into the next.
-inline uint32_t bilinearAt(const Job& job, int32_t u, int32_t v) {
-    const int xmin = job.x0, xmax = job.x1 - 1, ymin = job.y0, ymax = job.y1 - 1;
-    int xi = u >> 16, yi = v >> 16;
-    int xa = xi < xmin ? xmin : (xi > xmax ? xmax : xi);
-    int xb = xi + 1 > xmax ? xmax : (xi + 1 < xmin ? xmin : xi + 1);
-    int ya = yi < ymin ? ymin : (yi > ymax ? ymax : yi);
-    int yb = yi + 1 > ymax ? ymax : (yi + 1 < ymin ? ymin : yi + 1);
-    const uint32_t* ra = job.tex + static_cast<ptrdiff_t>(ya) * job.texStride;
-    const uint32_t* rb = job.tex + static_cast<ptrdiff_t>(yb) * job.texStride;
-    return bilinearSample(ra[xa], ra[xb], rb[xa], rb[xb], (static_cast<uint32_t>(u) >> 8) & 0xFF,
-                          (static_cast<uint32_t>(v) >> 8) & 0xFF);
-}
-
-// Steps in 16.16 wrap like the scalar loop's; unsigned arithmetic keeps that defined.
-inline int32_t stepped(int32_t start, int32_t step, int k) {
-    return static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(step) * static_cast<uint32_t>(k));
-}
-
-// `n` bilinear samples along a row from (u, v) stepping by (du, dv). Four at a time where the four
-// neighbourhoods lie inside the source (no clamping to do), one at a time at its edges.
-void sampleBilinearRow(const Job& job, uint32_t* out, int n, int32_t u, int32_t v, int32_t du, int32_t dv) {
-    int i = 0;
-#if MG_BILINEAR_SIMD
-    if (job.texStride <= 32767) {  // offsets are formed with 16-bit multiplies
-        auto lanes = [&](int32_t start, int32_t step) {
-            return _mm_setr_epi32(start, stepped(start, step, 1), stepped(start, step, 2), stepped(start, step, 3));
-        };
-        __m128i uv = lanes(u, du), vv = lanes(v, dv);
-        const __m128i du4 = _mm_set1_epi32(stepped(0, du, 4)), dv4 = _mm_set1_epi32(stepped(0, dv, 4));
-        // A neighbourhood is inside when x0 <= xi and xi + 1 < x1, the same for y.
-        const __m128i xBefore = _mm_set1_epi32(job.x0 - 1), xAfter = _mm_set1_epi32(job.x1 - 1);
-        const __m128i yBefore = _mm_set1_epi32(job.y0 - 1), yAfter = _mm_set1_epi32(job.y1 - 1);
-        const __m128i low16 = _mm_set1_epi32(0xFFFF), frac = _mm_set1_epi32(0xFF);
-        const __m128i rowStep = _mm_set1_epi32(1 | (job.texStride << 16));
-        const size_t stride = static_cast<size_t>(job.texStride);
-        alignas(16) int32_t offset[4];
-        for (; i + 4 <= n; i += 4) {
-            const __m128i xi = _mm_srai_epi32(uv, 16), yi = _mm_srai_epi32(vv, 16);
-            const __m128i inside = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(xi, xBefore), _mm_cmplt_epi32(xi, xAfter)),
-                                                 _mm_and_si128(_mm_cmpgt_epi32(yi, yBefore), _mm_cmplt_epi32(yi, yAfter)));
-            if (_mm_movemask_epi8(inside) == 0xFFFF) {
-                // x + y * stride in one multiply-add of the 16-bit halves.
-                const __m128i xy = _mm_or_si128(_mm_and_si128(xi, low16), _mm_slli_epi32(yi, 16));
-                _mm_store_si128(reinterpret_cast<__m128i*>(offset), _mm_madd_epi16(xy, rowStep));
-                const uint32_t* top[4] = {job.tex + offset[0], job.tex + offset[1], job.tex + offset[2],
-                                          job.tex + offset[3]};
-                const __m128i fx = _mm_and_si128(_mm_srli_epi32(uv, 8), frac);
-                const __m128i fy = _mm_and_si128(_mm_srli_epi32(vv, 8), frac);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                                 bilinear4(top, stride, _mm_packs_epi32(fx, fx), _mm_packs_epi32(fy, fy)));
-            } else {
-                for (int k = 0; k < 4; ++k) out[i + k] = bilinearAt(job, stepped(u, du, i + k), stepped(v, dv, i + k));
-            }
-            uv = _mm_add_epi32(uv, du4);
-            vv = _mm_add_epi32(vv, dv4);
-        }
-    }
-#endif
-    for (; i < n; ++i) out[i] = bilinearAt(job, stepped(u, du, i), stepped(v, dv, i));
-}
-
 // One row of a transformed quad: `count` pixels from `d`, texel position (u, v) in 16.16 stepping by
 // (du, dv). Texels are sampled into a small buffer, then shaded and blended in one pass.
 template <Sampler S, Shading K, bool Additive, bool Masked>
@@ -230,7 +167,7 @@ void spanRow(const Job& job, uint32_t* d, int count, int32_t u, int32_t v, int32
                 buffer[i] = tex[y * stride + x];
             }
         } else {
-            sampleBilinearRow(job, buffer, n, u, v, du, dv);
+            bilinearRow(TexelSource{job.tex, job.texStride, job.x0, job.y0, job.x1, job.y1}, buffer, n, u, v, du, dv);
             u = stepped(u, du, n);
             v = stepped(v, dv, n);
         }
