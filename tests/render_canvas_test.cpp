@@ -225,8 +225,9 @@ std::shared_ptr<Texture> spriteTexture(int w, int h) {
 
 TEST(CanvasTransform, ScaledQuadsMatchTheGeneralPath) {
     // Quads that are only scaled take a separable path; one rotated by a hair takes the general one.
-    // They cover the same pixels. Each is within a step of the exact blend (the general path floors
-    // three of its four weights, the separable one rounds twice), so they may differ by two.
+    // They cover the same pixels. Each rounds its own way (the general path floors three of its four
+    // weights, the separable one rounds twice), about a step off the exact blend either side: two
+    // apart at most on this noisy picture.
     auto tex = spriteTexture(40, 30);
     struct Case {
         const char* name;

@@ -146,7 +146,8 @@ inline void bilinearRow(const TexelSource& src, uint32_t* out, int n, int32_t u,
 
 // ---- Separable steps for a quad that is scaled but not rotated: each source row pair is blended
 // once per canvas row, then each pixel blends two neighbours of that row. Two roundings instead of
-// one, so a byte may differ by one from bilinearSample; a uniform picture stays exact.
+// bilinearSample's floored weights: each is within about a step of the exact blend, so the two
+// paths may differ by a couple of steps; a uniform picture stays exact.
 
 // out[i] = a[i] and b[i] blended with weights 256 - fy and fy, rounded to bytes.
 inline void blendRows(const uint32_t* a, const uint32_t* b, uint32_t* out, int n, unsigned fy) {
