@@ -389,17 +389,19 @@ void MiniGameScene::dropPhoto(double seconds) {
     photo->setPosition(480, 320);
     addChild(photo, 5);
 
-    View* view = Director::instance().getView();
-    const Size frame = view ? view->getFrameSize() : Size{960, 640};
+    // Half the screen at first, then 15 % of its height as it drops away, whatever size the picture is.
+    const Size design = Director::instance().getVisibleSize();
     const Rect box = photo->getBoundingBox();
-    if (box.size.width > 0 && box.size.height > 0)
-        photo->setScale(0.5f * frame.width / box.size.width, 0.5f * frame.height / box.size.height);
-    const float viewScaleY = view && view->getScaleY() > 0 ? view->getScaleY() : 1.0f;
+    float dropScale = 0.15f;
+    if (box.size.width > 0 && box.size.height > 0) {
+        photo->setScale(0.5f * design.width / box.size.width, 0.5f * design.height / box.size.height);
+        dropScale = 0.15f * design.height / box.size.height;
+    }
 
     Sprite* p = photo.get();
     p->runAction(sequence({
         delay(seconds),
-        spawn({easeCubicInAction(moveTo(0.5, {480, -130})), scaleTo(1, 0.15f / viewScaleY)}),
+        spawn({easeCubicInAction(moveTo(0.5, {480, -130})), scaleTo(1, dropScale)}),
         delay(0.2),
         call([p] { p->setLocalZOrder(0); }),
     }));

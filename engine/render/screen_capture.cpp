@@ -39,8 +39,12 @@ void captureScreen(CaptureDone done, const std::string& fileName, Node* owner) {
                     squeezed.emplace_back(layer.get(), layer->getScaleY());
                     layer->setScaleY(1.0f);
                 }
-        if (!squeezed.empty()) director.renderFrame();
-        captureEncoder().capture(director.renderer().screen(), path, report);
+        // Drawn by the canvas at the design size, so a photo is 960 × 640 whatever the window and the
+        // picture set (and exact, whichever renderer shows the screen).
+        const Size design = director.getVisibleSize();
+        Canvas frame(static_cast<int>(design.width), static_cast<int>(design.height));
+        director.renderer().renderScreenOn(frame);
+        captureEncoder().capture(frame, path, report);
         for (auto& [layer, scaleY] : squeezed) layer->setScaleY(scaleY);
     });
 }

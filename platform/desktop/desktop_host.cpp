@@ -356,6 +356,10 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             updateFrameSize();
             break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // Uncovered: the window's content may be gone, so the next frame is drawn even if nothing moved.
+            overlayState_.clear();
+            break;
         default:
             break;
         }
@@ -423,19 +427,23 @@ void DesktopHost::present() {
         presentCanvas();
 }
 
-void DesktopHost::presentGl() {
-    Director& director = Director::instance();
-    // What the overlays show; they are drawn and uploaded again only when that changes.
+std::string DesktopHost::overlayState() const {
     std::string state;
     if (JavaStandIn* java = JavaStandIn::current()) {
         if (java->bannerVisible()) state += "banner " + std::to_string(java->bannerFraction());
         if (java->interstitialShowing()) state += " card " + std::to_string(java->interstitialProgress());
     }
     if (gate_.isOpen()) state += " gate " + std::to_string(gate_.first()) + "+" + std::to_string(gate_.second());
-    state += " " + std::to_string(pixelW_) + "x" + std::to_string(pixelH_);
+    return state + " " + std::to_string(pixelW_) + "x" + std::to_string(pixelH_);
+}
+
+void DesktopHost::presentGl() {
+    Director& director = Director::instance();
+    // What the overlays show; they are drawn and uploaded again only when that changes.
+    const std::string state = overlayState();
     const bool overlayChanged = state != overlayState_;
     // Nothing moved, nothing was touched and the overlays are as they were: the last frame stays up.
-    if (!director.frameNeeded() && !overlayChanged) {
+    if (!director.frameNeeded(gl_.get()) && !overlayChanged) {
         director.countSkippedFrame();
         return;
     }
@@ -471,6 +479,13 @@ Image DesktopHost::windowPicture() {
 
 void DesktopHost::presentCanvas() {
     Director& director = Director::instance();
+    // Nothing moved and the overlays are as they were: the window keeps its last frame.
+    std::string state = overlayState();
+    if (!director.frameNeeded() && state == overlayState_ && texture_) {
+        director.countSkippedFrame();
+        return;
+    }
+    overlayState_ = std::move(state);
     director.renderFrame();
     const Canvas& screen = director.renderer().screen();
     if (frame_.width() != screen.width() || frame_.height() != screen.height()) frame_.resize(screen.width(), screen.height());

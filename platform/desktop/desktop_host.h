@@ -71,6 +71,8 @@ private:
     bool openGl();
     void presentGl();
     void presentCanvas();
+    // What the overlays show now, to tell when they must be drawn again.
+    std::string overlayState() const;
     // The stand-in's banner, card and the parental gate drawn over a frame.
     void drawOverlays(Canvas& frame);
     // A picture of what the window shows now (for --screenshot-after).

@@ -128,13 +128,17 @@ bool GlSurface::build() {
 }
 
 void GlSurface::contextLost() {
+    abandon();
+    build();
+}
+
+void GlSurface::abandon() {
     // The objects died with the context: forget their names without deleting them.
     textures_.clear();
     pages_.clear();
     program_ = vbo_ = ibo_ = white_ = 0;
     vertices_.clear();
     batchOpen_ = false;
-    build();
 }
 
 namespace {
