@@ -1,6 +1,8 @@
 // Canvas rasteriser. Every quad is drawn as exact row spans: each pixel centre is mapped back into
 // texel space and the span is the set of centres that land inside the source rectangle. Inner loops
-// step texel coordinates in 16.16 fixed point and are specialised per sampler, shading and blend.
+// step texel coordinates in 16.16 fixed point and are specialised per sampler, shading and blend;
+// bilinear sampling is vectorised (detail/bilinear.h), and a quad that is only scaled is sampled
+// separably.
 #include "engine/render/canvas.h"
 
 #include <algorithm>
