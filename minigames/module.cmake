@@ -36,4 +36,6 @@ endforeach()
 if(MARIGOLD_BENCH)
   marigold_bench(minigames_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/minigames_bench.cpp ${MARIGOLD_LEVEL_WALKS}
     LIBS marigold_host)
+  marigold_bench(switch_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/switch_bench.cpp ${MARIGOLD_LEVEL_WALKS}
+    LIBS marigold_host)
 endif()
