@@ -131,9 +131,13 @@ void BM_SceneSwitches(benchmark::State& state) {
         for (const TraceEvent& e : host.trace().find("scene")) {
             const std::string to = e.fieldText("class");
             double w = 0;
+            size_t at = 0;
             for (size_t t = static_cast<size_t>(e.tick); t < costs.size() && t < static_cast<size_t>(e.tick) + kWindowTicks; ++t)
-                w = std::max(w, costs[t]);
-            std::printf("  %-28s -> %-28s %6.1f\n", from.c_str(), to.c_str(), w * 1e3);
+                if (costs[t] > w) {
+                    w = costs[t];
+                    at = t - static_cast<size_t>(e.tick);
+                }
+            std::printf("  %-28s -> %-28s %6.1f  (tick %zu of the switch)\n", from.c_str(), to.c_str(), w * 1e3, at);
             worst = std::max(worst, w);
             sum += w;
             ++switches;
