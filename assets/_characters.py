@@ -38,8 +38,7 @@ def head(c, w, h, hair, style, skin):
     """Hair, face and fringe; eyes and mouth are their own skins. The face centre is (w/2, 95)."""
     cx, cy, r = w / 2, 95, 58
     if style == "long":
-        d.rounded_rect(c, cx - r - 10, cy - r - 6, 2 * r + 20, r * 2 + 44, r)
-        d.fill_outline(c, hair, d.INK, 4)
+        d.long_hair(c, cx, cy, r, h - 5, hair)
     else:
         for sx in (-1, 1):
             d.circle(c, cx + sx * (r + 8), cy + 6, 24)

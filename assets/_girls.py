@@ -44,8 +44,7 @@ def head(c, w, h, hair, bow, style):
     cx, cy, r = w / 2, h - 78, 58
     # hair behind the face
     if style == "long":
-        d.rounded_rect(c, cx - r - 10, cy - r - 6, 2 * r + 20, r * 2 + 40, r)
-        d.fill_outline(c, hair, d.INK, 4)
+        d.long_hair(c, cx, cy, r, h - 5, hair)
     else:   # two bunches
         for sx in (-1, 1):
             d.circle(c, cx + sx * (r + 8), cy + 8, 26)

@@ -16,7 +16,7 @@ M = "misc/breakfast/"       # where they are written
 SISTER1, SISTER2 = (300, 250), (640, 250)       # waists, behind the table
 MOUTH1, MOUTH2 = (300, 394), (640, 374)
 DUMMY = {0: (640, 356), 1: (300, 378)}          # drop places at the sisters' chins: 0 sister 2, 1 sister 1
-HOME = {0: (110, 190), 1: (215, 112), 2: (770, 120), 3: (420, 118), 4: (545, 118), 5: (880, 400)}
+HOME = {0: (110, 190), 1: (215, 112), 2: (716, 72), 3: (420, 118), 4: (545, 118), 5: (880, 400)}
 TARGET = {1: 0, 2: 1, 3: 0, 4: 1}               # dragged button -> drop place
 FORK, JUG = (480, 84), (850, 180)
 EGG1, EGG2 = (300, 200), (640, 200)
@@ -49,7 +49,13 @@ def kitchen(c, w, h):
     d.set_colour(c, d.WHITE)
     c.set_line_width(8)
     c.stroke()
-    d.rounded_rect(c, 820, 150, 120, 40, 10)            # shelf under the phone
+    for x in (846, 914):                                # the phone's wall shelf, on two brackets
+        c.move_to(x - 8, 288)
+        c.line_to(x + 8, 288)
+        c.line_to(x, 316)
+        c.close_path()
+        d.fill_outline(c, d.hex_rgb("#B47742"), d.INK, 3)
+    d.rounded_rect(c, 816, 274, 128, 18, 8)
     d.fill_outline(c, d.hex_rgb("#C98B52"), d.INK, 4)
 
 
@@ -164,7 +170,7 @@ def sandwich(c, w, h):
 @picture(M + "glass.png", 70, 100)
 def glass(c, w, h):
     d.trapezoid(c, w, 8, 14, 6, h - 8)
-    d.set_colour(c, d.WHITE, 0.55)
+    d.set_colour(c, d.WHITE, 0.3)
     c.fill_preserve()
     d.set_colour(c, d.INK)
     c.set_line_width(4)
@@ -173,9 +179,16 @@ def glass(c, w, h):
 
 @picture(M + "juice.png", 52, 80)
 def juice(c, w, h):
-    """The juice in a glass; its bottom edge is the glass's floor (scaled up as it fills)."""
+    """The juice in a glass, drawn over it; its bottom edge is the glass's floor (scaled up as it fills)."""
     d.trapezoid(c, w, 2, 7, 4, h - 2)
-    d.set_colour(c, d.MARIGOLD, 0.9)
+    c.set_source(d.vertical(4, h - 2, d.hex_rgb("#FFC640"), d.hex_rgb("#FF9F1C")))
+    c.fill()
+    c.save()                                            # the bright surface, so a full glass reads as full
+    c.translate(w / 2, 8)
+    c.scale(w / 2 - 3, 4)
+    d.circle(c, 0, 0, 1)
+    c.restore()
+    d.set_colour(c, d.hex_rgb("#FFE08A"))
     c.fill()
 
 
@@ -207,17 +220,24 @@ def jug(c, w, h):
 
 @picture(M + "phone.png", 90, 90)
 def phone(c, w, h):
-    """The ringing phone, a tap target."""
-    d.round_button(c, w / 2, h / 2 - 3, w / 2 - 7, d.LEAF)
-    c.save()
-    c.translate(w / 2, h / 2 - 3)
-    c.rotate(math.radians(-30))
-    d.rounded_rect(c, -26, -8, 52, 16, 8)
+    """The ringing phone, a tap target: a smartphone with ring waves on both sides."""
+    cx, cy = w / 2, h / 2 - 3
+    d.round_button(c, cx, cy, w / 2 - 7, d.LEAF)
+    d.rounded_rect(c, cx - 14, cy - 24, 28, 48, 7)      # the phone
     d.fill_outline(c, d.WHITE, d.INK, 3)
-    for sx in (-1, 1):
-        d.rounded_rect(c, sx * 22 - 9, -4, 18, 22, 6)
-        d.fill_outline(c, d.WHITE, d.INK, 3)
-    c.restore()
+    d.rounded_rect(c, cx - 9, cy - 16, 18, 28, 3)       # its screen
+    d.fill_outline(c, d.SKY, None)
+    d.circle(c, cx, cy + 18, 2.5)                       # home button
+    d.fill_outline(c, d.INK, None)
+    c.set_line_cap(1)                                   # round ends
+    for sx in (-1, 1):                                  # ring waves
+        for r in (22, 29):
+            c.new_sub_path()
+            start = -0.45 if sx > 0 else math.pi - 0.45
+            c.arc(cx, cy, r, start, start + 0.9)
+            d.set_colour(c, d.WHITE)
+            c.set_line_width(3.5)
+            c.stroke()
 
 
 @picture(M + "dropPlace.png", 110, 84)
@@ -459,17 +479,23 @@ def eat(i, rest, mouth, shrink_at=12, gone_at=26):
     ]
 
 
-# The tap hand for the fork and the jug (tap hints move it 20 points towards the target and back).
-TAP_HAND = [(380, FORK), (500, FORK), (640, JUG)]
+# The tap hand for the fork and the jug (tap hints move it 14 to 20 points towards the target and
+# back). The fork lies at the table's front edge: its hand comes from the right, pointing left, so the
+# whole hand stays on screen; the jug's points up at it from below.
+TAP_HAND = [(380, FORK, "side"), (500, FORK, "side"), (640, JUG, "below")]
 
 
 def tap_hand():
-    pos, vis = [(0, [FORK[0] + 40, FORK[1] - 60], "step")], [(0, False)]
-    for start, (x, y) in TAP_HAND:
-        pos += [(start, [x + 40, y - 60], "inOut"), (start + 12, [x + 26, y - 40], "inOut"),
-                (start + 24, [x + 40, y - 60], "step")]
+    reach = {"side": ([60, 0], [46, 0], -90), "below": ([40, -60], [26, -40], 0)}
+    pos, vis, turn = [(0, [FORK[0] + 60, FORK[1]], "step")], [(0, False)], [(0, -90, "step")]
+    for start, (x, y), way in TAP_HAND:
+        (ax, ay), (bx, by), angle = reach[way]
+        pos += [(start, [x + ax, y + ay], "inOut"), (start + 12, [x + bx, y + by], "inOut"),
+                (start + 24, [x + ax, y + ay], "step")]
         vis += [(start, True), (start + 29, False)]
-    return [track("TapHand", "position", pos), track("TapHand", "visible", vis)]
+        turn += [(start, angle, "step")]
+    return [track("TapHand", "position", pos), track("TapHand", "visible", vis),
+            track("TapHand", "rotation", turn)]
 
 
 def glow(k, phases):
@@ -489,13 +515,18 @@ CLIPS = {
 }
 
 
-def fork_trip(start, egg_at, mouth):
-    """Fork: to the egg, a bite onto it, up to the mouth, and home."""
+# Where the fork lies once both eggs are eaten: on the older sister's plate, clear of the table's
+# front edge, so nothing of it lines up with the level-up popup's buttons.
+FORK_DONE, FORK_DONE_TURN = (EGG1[0] + 48, EGG1[1] - 4), -72
+
+
+def fork_trip(start, egg_at, mouth, end=FORK):
+    """Fork: to the egg, a bite onto it, up to the mouth, and home (or to `end`)."""
     home = list(FORK)
     return ([(start, home, "inOut"), (start + 15, [egg_at[0], egg_at[1] + 10], "inOut"),
              (start + 35, [mouth[0] + 30, mouth[1] - 40], "inOut"), (start + 42, [mouth[0] + 30, mouth[1] - 40],
                                                                     "inOut"),
-             (start + 65, home)])
+             (start + 65, list(end))])
 
 
 def juice_pour():
@@ -546,7 +577,8 @@ tracks = [
     track("fork", "scale", [(0, 1.0, "step"), *pulse("fork", 380, 28), (410, 1.0, "step"),
                             *pulse("fork", 500, 48), (550, 1.0)]),
     track("fork", "position", [(0, list(FORK), "step"), *fork_trip(410, EGG2, MOUTH2),
-                               *fork_trip(550, EGG1, MOUTH1)]),
+                               *fork_trip(550, EGG1, MOUTH1, FORK_DONE)]),
+    track("fork", "rotation", [(0, -20, "step"), (592, -20, "inOut"), (615, FORK_DONE_TURN)]),
     track("fork/bite", "visible", [(0, False), (425, True), (452, False), (565, True), (592, False)]),
     track("egg2", "scale", [(0, 1.0, "step"), (424, 1.0), (428, 0.7)]),
     track("egg1", "scale", [(0, 1.0, "step"), (564, 1.0), (568, 0.7)]),
@@ -583,9 +615,9 @@ scene("scenes/Breakfast.csb",
           sprite("btn1", B + "cake.png", position=list(HOME[1]), z=5),
           sprite("btn2", B + "sandwich.png", position=list(HOME[2]), visible=False, z=5),
           sprite("btn3", B + "glass.png", position=list(HOME[3]), z=5, children=[
-              sprite("juice", B + "juice.png", position=[35, 8], anchor=[0.5, 0], scale=[1, 0.0], z=-1)]),
+              sprite("juice", B + "juice.png", position=[35, 8], anchor=[0.5, 0], scale=[1, 0.0], z=1)]),
           sprite("btn4", B + "glass.png", position=list(HOME[4]), z=5, children=[
-              sprite("juice", B + "juice.png", position=[35, 8], anchor=[0.5, 0], scale=[1, 0.0], z=-1)]),
+              sprite("juice", B + "juice.png", position=[35, 8], anchor=[0.5, 0], scale=[1, 0.0], z=1)]),
           sprite("btn5", B + "phone.png", position=list(HOME[5]), z=5),
           sprite("fork", B + "fork.png", position=list(FORK), rotation=-20, z=6, children=[
               sprite("bite", B + "bite.png", position=[20, 120], visible=False)]),

@@ -19,6 +19,9 @@ CELL = 150              # a cell of the new-apps strip
 EXIT_CELL = 200         # a cell of the exit picture
 EXIT_AD_SCALE = 0.72    # exit ads shown at 144 x 144
 OFF_TOP = [480, 1000]   # where the dialog waits, well above the screen (its controls are out of reach)
+# How strongly a dialog's shade covers the screen (0-255 over a 60 % ink): dark enough that nothing
+# bright of the screen under it, the blue "More games" button above all, competes with the dialog.
+SHADE = 255
 
 
 # ---- shared pieces -----------------------------------------------------------------------------
@@ -162,7 +165,7 @@ def dialog_timeline():
     return timeline(fps=30, frames=30, clips={"exitIn": (0, 12), "exitOut": (18, 30)}, tracks=[
         track("text", "position", [(0, OFF_TOP, "out"), (10, [480, 310], "inOut"), (12, [480, 320]),
                                    (18, [480, 320], "in"), (30, OFF_TOP)]),
-        track("shade", "opacity", [(0, 0), (8, 170), (18, 170), (30, 0)]),
+        track("shade", "opacity", [(0, 0), (8, SHADE), (18, SHADE), (30, 0)]),
     ])
 
 
@@ -314,6 +317,6 @@ scene("scenes/mainAd.csb",
                    track("ad", "opacity", [(0, 0), (6, 255), (26, 255), (32, 0)]),
                    track("modal", "position", [(40, MODAL_OFF, "out"), (52, [480, 330], "inOut"), (55, [480, 320]),
                                                (60, [480, 320], "in"), (72, MODAL_OFF)]),
-                   track("shade", "opacity", [(0, 0), (10, 150), (20, 150), (32, 0), (40, 0), (50, 150),
-                                              (60, 150), (72, 0)]),
+                   track("shade", "opacity", [(0, 0), (10, SHADE), (20, SHADE), (32, 0), (40, 0), (50, SHADE),
+                                              (60, SHADE), (72, 0)]),
                ]))

@@ -62,8 +62,8 @@ void runFrames(benchmark::State& state, HeadlessHost& h) {
     long frames = 0;
     for (auto _ : state) {
         if (frames++ % 30 == 0) {
-            h.touch(0, empty);
-            h.touch(2, empty);
+            h.touch(TouchPhase::Began, empty);
+            h.touch(TouchPhase::Ended, empty);
         }
         d.tick();
         d.renderFrame();
@@ -177,11 +177,11 @@ void BM_SpaHeaviestFrame(benchmark::State& state) {
         if (frames % 45 == 0)
             for (ParticleEmitter* e : emitters) e->resetSystem();
         // Carried beside the face, never over it: the rub never completes.
-        h.touch(1, frames++ % 2 ? Vec2{600, 520} : Vec2{620, 540});
+        h.touch(TouchPhase::Moved, frames++ % 2 ? Vec2{600, 520} : Vec2{620, 540});
         d.tick();
         d.renderFrame();
     }
-    h.touch(2, {600, 520});
+    h.touch(TouchPhase::Ended, {600, 520});
 }
 
 BENCHMARK(BM_SpaBuildColdCache)->Unit(benchmark::kMillisecond);
@@ -222,17 +222,17 @@ void BM_RestaurantHeaviestFrame(benchmark::State& state) {
         return;
     }
     const Vec2 at = h.nodeCentre(dust);
-    h.touch(0, h.nodeCentre(sponge));
+    h.touch(TouchPhase::Began, h.nodeCentre(sponge));
     long frames = 0;
     for (auto _ : state) {
         // The spill never comes clean: the rub goes on for as long as the benchmark runs.
         if (frames % 100 == 0) dust->setOpacity(255);
         if (frames % 60 == 0) burst->resetSystem();
-        h.touch(1, at + Vec2{static_cast<float>(++frames % 2 ? 8 : -8), 0});
+        h.touch(TouchPhase::Moved, at + Vec2{static_cast<float>(++frames % 2 ? 8 : -8), 0});
         d.tick();
         d.renderFrame();
     }
-    h.touch(2, at);
+    h.touch(TouchPhase::Ended, at);
 }
 
 BENCHMARK(BM_RestaurantBuildColdCache)->Unit(benchmark::kMillisecond);
@@ -273,8 +273,8 @@ void BM_ShoesMakingHeaviestFrame(benchmark::State& state) {
         // Every second: the sparkle, and a decoration flying in (or the completion burst).
         if (frames++ % 30 == 0) {
             state.PauseTiming();
-            h.touch(0, empty);
-            h.touch(2, empty);
+            h.touch(TouchPhase::Began, empty);
+            h.touch(TouchPhase::Ended, empty);
             if (shop) {
                 if (level && level->emitter(0)) level->emitter(0)->resetSystem();
             } else {
@@ -368,6 +368,49 @@ void BM_TailorShopHeaviestFrame(benchmark::State& state) {
 
 BENCHMARK(BM_TailorShopBuildColdCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TailorShopHeaviestFrame)->Arg(kTailorChest)->Arg(kTailorDressUp)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace mg
+
+// ---- nail polish: the cold build, and its heaviest frame (the grid open, the brush carried over a
+// nail every frame with the finger trail and the markers twinkling, a fresh pick every second) ----
+
+#include "minigames/nail_polish/nail_polish.h"
+#include "tests/support/nail_polish_walk.h"
+
+namespace mg {
+namespace {
+
+void BM_NailPolishBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneNailPolish>(state); }
+
+void BM_NailPolishHeaviestFrame(benchmark::State& state) {
+    HeadlessHost& h = host();
+    Director& d = Director::instance();
+    const double since = d.time();
+    d.replaceScene(SceneRegistry::instance().createLevel(8), 0);
+    waitForOpening(h, "GamePlaySceneNailPolish", "sounds/nail-art/speaking/start.mp3", since);
+    h.advance(kNailPolishOpening);
+    h.runScript("tap @btn1\n");
+    const Vec2 colour = h.nodeCentre(h.findNode("cell102"));
+    Vec2 nails[GamePlaySceneNailPolish::kNails];
+    for (int i = 0; i < GamePlaySceneNailPolish::kNails; ++i)
+        nails[i] = h.nodeCentre(h.findNode("left" + std::to_string(i)));
+    long frames = 0;
+    for (auto _ : state) {
+        const long f = frames++;
+        if (f % 30 == 0) {
+            h.touch(TouchPhase::Ended, colour);
+            h.touch(TouchPhase::Began, colour);
+        }
+        // Over one nail for a second, then the next: the strokes count, nails finish and sparkle.
+        h.touch(TouchPhase::Moved, nails[(f / 30) % GamePlaySceneNailPolish::kNails] + Vec2(f % 2 ? 4.0f : -4.0f, 0));
+        d.tick();
+        d.renderFrame();
+    }
+}
+
+BENCHMARK(BM_NailPolishBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NailPolishHeaviestFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace mg

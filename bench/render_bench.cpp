@@ -111,26 +111,23 @@ void drawSprites(Canvas& canvas, float scale, float degrees, const DrawParams& p
     for (Vec2 at : scene().positions) canvas.drawTexture(*scene().sprite, spriteTransform(at, scale, degrees), params);
 }
 
-void BM_SpritesRotated_Canvas(benchmark::State& state) {
+void runCanvasSprites(benchmark::State& state, float scale, float degrees, const DrawParams& params = {}) {
     Canvas& canvas = sharedCanvas();
     canvas.clear({40, 80, 120, 255});
     for (auto _ : state) {
-        drawSprites(canvas, 1.3f, 20, {});
+        drawSprites(canvas, scale, degrees, params);
         benchmark::ClobberMemory();
     }
 }
+
+void BM_SpritesRotated_Canvas(benchmark::State& state) { runCanvasSprites(state, 1.3f, 20); }
 BENCHMARK(BM_SpritesRotated_Canvas)->Unit(benchmark::kMillisecond);
 
 void BM_SpritesRotatedTintOpacity_Canvas(benchmark::State& state) {
-    Canvas& canvas = sharedCanvas();
-    canvas.clear({40, 80, 120, 255});
     DrawParams p;
     p.opacity = 0.5f;
     p.tint = {255, 180, 90};
-    for (auto _ : state) {
-        drawSprites(canvas, 1.3f, 20, p);
-        benchmark::ClobberMemory();
-    }
+    runCanvasSprites(state, 1.3f, 20, p);
 }
 BENCHMARK(BM_SpritesRotatedTintOpacity_Canvas)->Unit(benchmark::kMillisecond);
 
@@ -155,21 +152,19 @@ void BM_Clear_Canvas(benchmark::State& state) {
 }
 BENCHMARK(BM_Clear_Canvas)->Unit(benchmark::kMillisecond);
 
-void BM_SpritesPlain_Canvas(benchmark::State& state) {
-    Canvas& canvas = sharedCanvas();
-    canvas.clear({40, 80, 120, 255});
-    for (auto _ : state) {
-        drawSprites(canvas, 1, 0, {});
-        benchmark::ClobberMemory();
-    }
-}
+void BM_SpritesPlain_Canvas(benchmark::State& state) { runCanvasSprites(state, 1, 0); }
 BENCHMARK(BM_SpritesPlain_Canvas)->Unit(benchmark::kMillisecond);
 
-// pixman: the same quads, same premultiplied byte order.
+void BM_SpritesScaled_Canvas(benchmark::State& state) { runCanvasSprites(state, 1.3f, 0); }
+BENCHMARK(BM_SpritesScaled_Canvas)->Unit(benchmark::kMillisecond);
+
+// pixman: the same quads. a8r8g8b8 is the format pixman's fast paths are written for (a8b8g8r8
+// sends transformed bilinear drawing down its slow general path); it swaps red and blue against our
+// byte order, which changes no cost.
 struct PixmanScene {
     std::vector<uint32_t> dstPixels = std::vector<uint32_t>(static_cast<size_t>(kW) * kH, 0xFF785028u);
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8b8g8r8, kW, kH, dstPixels.data(), kW * 4);
-    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8b8g8r8, kSpriteSide, kSpriteSide,
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, dstPixels.data(), kW * 4);
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSpriteSide, kSpriteSide,
                                                    const_cast<uint32_t*>(scene().sprite->texels()), kSpriteSide * 4);
     ~PixmanScene() {
         pixman_image_unref(src);
@@ -177,11 +172,21 @@ struct PixmanScene {
     }
 };
 
-void drawSpritesPixman(PixmanScene& px, float scale, float degrees) {
-    for (Vec2 at : scene().positions) {
-        Affine m = spriteTransform(at, scale, degrees);
+// One sprite for pixman: its inverse transform, and a clip of the pixel spans whose centres lie inside
+// the quad, so pixman touches the pixels the canvas touches and not the rest of the bounding box.
+struct PixmanSprite {
+    pixman_transform transform;
+    pixman_region32_t spans;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bounding box, canvas pixels
+};
+
+std::vector<PixmanSprite> pixmanSprites(float scale, float degrees) {
+    std::vector<PixmanSprite> out(scene().positions.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+        PixmanSprite& sp = out[i];
+        Affine m = spriteTransform(scene().positions[i], scale, degrees);
         Affine inv = m.inverse();
-        pixman_transform t;
+        pixman_transform& t = sp.transform;
         t.matrix[0][0] = pixman_double_to_fixed(inv.a);
         t.matrix[0][1] = pixman_double_to_fixed(inv.c);
         t.matrix[0][2] = pixman_double_to_fixed(inv.tx);
@@ -191,24 +196,61 @@ void drawSpritesPixman(PixmanScene& px, float scale, float degrees) {
         t.matrix[2][0] = 0;
         t.matrix[2][1] = 0;
         t.matrix[2][2] = pixman_fixed_1;
-        pixman_image_set_transform(px.src, &t);
-        pixman_image_set_filter(px.src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
         Rect box = m.applyRect(Rect(0, 0, kSpriteSide, kSpriteSide));
-        int x0 = std::max(0, static_cast<int>(std::floor(box.minX()))), y0 = std::max(0, static_cast<int>(std::floor(box.minY())));
-        int x1 = std::min(kW, static_cast<int>(std::ceil(box.maxX()))), y1 = std::min(kH, static_cast<int>(std::ceil(box.maxY())));
-        if (x0 < x1 && y0 < y1)
-            pixman_image_composite32(PIXMAN_OP_OVER, px.src, nullptr, px.dst, x0, y0, 0, 0, x0, y0, x1 - x0, y1 - y0);
+        sp.x0 = std::max(0, static_cast<int>(std::floor(box.minX())));
+        sp.y0 = std::max(0, static_cast<int>(std::floor(box.minY())));
+        sp.x1 = std::min(kW, static_cast<int>(std::ceil(box.maxX())));
+        sp.y1 = std::min(kH, static_cast<int>(std::ceil(box.maxY())));
+        // Row by row: the centres x + 0.5 whose source point (inv applied) lies in [0, side)².
+        std::vector<pixman_box32_t> rows;
+        for (int y = sp.y0; y < sp.y1; ++y) {
+            double lo = sp.x0, hi = sp.x1, yc = y + 0.5;
+            auto limit = [&](double slope, double at) {  // keeps 0 <= slope * xc + at < side
+                if (std::fabs(slope) < 1e-12) {
+                    if (at < 0 || at >= kSpriteSide) hi = lo;
+                    return;
+                }
+                double a = (0 - at) / slope, b = (kSpriteSide - at) / slope;
+                lo = std::max(lo, std::min(a, b) - 0.5);
+                hi = std::min(hi, std::max(a, b) - 0.5);
+            };
+            limit(inv.a, inv.c * yc + inv.tx);
+            limit(inv.b, inv.d * yc + inv.ty);
+            int xa = static_cast<int>(std::ceil(lo)), xb = static_cast<int>(std::ceil(hi));
+            if (xa < xb) rows.push_back({xa, y, xb, y + 1});
+        }
+        pixman_region32_init_rects(&sp.spans, rows.data(), static_cast<int>(rows.size()));
     }
+    return out;
 }
 
-void BM_SpritesRotated_Pixman(benchmark::State& state) {
+void drawSpritesPixman(PixmanScene& px, std::vector<PixmanSprite>& sprites) {
+    pixman_image_set_filter(px.src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    for (PixmanSprite& sp : sprites) {
+        if (sp.x0 >= sp.x1 || sp.y0 >= sp.y1) continue;
+        pixman_image_set_transform(px.src, &sp.transform);
+        pixman_image_set_clip_region32(px.dst, &sp.spans);
+        pixman_image_composite32(PIXMAN_OP_OVER, px.src, nullptr, px.dst, sp.x0, sp.y0, 0, 0, sp.x0, sp.y0,
+                                 sp.x1 - sp.x0, sp.y1 - sp.y0);
+    }
+    pixman_image_set_clip_region32(px.dst, nullptr);
+}
+
+void runPixmanSprites(benchmark::State& state, float scale, float degrees) {
     PixmanScene px;
+    std::vector<PixmanSprite> sprites = pixmanSprites(scale, degrees);
     for (auto _ : state) {
-        drawSpritesPixman(px, 1.3f, 20);
+        drawSpritesPixman(px, sprites);
         benchmark::ClobberMemory();
     }
+    for (PixmanSprite& sp : sprites) pixman_region32_fini(&sp.spans);
 }
+
+void BM_SpritesRotated_Pixman(benchmark::State& state) { runPixmanSprites(state, 1.3f, 20); }
 BENCHMARK(BM_SpritesRotated_Pixman)->Unit(benchmark::kMillisecond);
+
+void BM_SpritesScaled_Pixman(benchmark::State& state) { runPixmanSprites(state, 1.3f, 0); }
+BENCHMARK(BM_SpritesScaled_Pixman)->Unit(benchmark::kMillisecond);
 
 void BM_SpritesPlain_Pixman(benchmark::State& state) {
     PixmanScene px;
@@ -237,8 +279,9 @@ const Image& framePicture() {
     return frame;
 }
 
-// The frame written by libpng with its default settings (level and filters).
-std::string libpngDefaultEncode(const Image& straight) {
+// The frame written by libpng: with its default settings (level and filters), or, with `level` >= 0,
+// at that zlib level with the one "up" filter, as the capture encoder sets it.
+std::string libpngEncode(const Image& straight, int level = -1) {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -252,6 +295,10 @@ std::string libpngDefaultEncode(const Image& straight) {
             static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(d), n);
         },
         nullptr);
+    if (level >= 0) {
+        png_set_compression_level(png, level);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    }
     png_set_IHDR(png, info, straight.width, straight.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
@@ -271,7 +318,7 @@ const Image& straightFrame() {
 }
 
 const std::string& framePng() {
-    static std::string bytes = libpngDefaultEncode(straightFrame());
+    static std::string bytes = libpngEncode(straightFrame());
     return bytes;
 }
 
@@ -337,12 +384,24 @@ BENCHMARK(BM_CaptureEncode_Ours)->Unit(benchmark::kMillisecond);
 void BM_CaptureEncode_LibpngDefault(benchmark::State& state) {
     std::string out;
     for (auto _ : state) {
-        out = libpngDefaultEncode(straightFrame());
+        out = libpngEncode(straightFrame());
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes"] = static_cast<double>(out.size());
 }
 BENCHMARK(BM_CaptureEncode_LibpngDefault)->Unit(benchmark::kMillisecond);
+
+// The same settings as ours (level 1, "up" filter) on a frame already unpremultiplied: what our
+// encoder adds is the unpremultiplying of each row and its own wrapping.
+void BM_CaptureEncode_LibpngSameSettings(benchmark::State& state) {
+    std::string out;
+    for (auto _ : state) {
+        out = libpngEncode(straightFrame(), 1);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(out.size());
+}
+BENCHMARK(BM_CaptureEncode_LibpngSameSettings)->Unit(benchmark::kMillisecond);
 
 // ---- decoding fifty 256×256 pictures into an empty cache
 void BM_CacheColdLoad50(benchmark::State& state) {
@@ -357,7 +416,7 @@ void BM_CacheColdLoad50(benchmark::State& state) {
         std::string bytes;
         Image straight = pic;
         unpremultiplyRow(straight.pixels.data(), straight.pixels.data(), straight.pixels.size() / 4);
-        bytes = libpngDefaultEncode(straight);
+        bytes = libpngEncode(straight);
         FILE* f = std::fopen(paths.back().c_str(), "wb");
         if (f) {
             std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -374,14 +433,21 @@ void BM_CacheColdLoad50(benchmark::State& state) {
 }
 BENCHMARK(BM_CacheColdLoad50)->Unit(benchmark::kMillisecond);
 
-// Collects each benchmark's time per iteration for the ratio table.
+// Collects each benchmark's time per iteration for the ratio table: the fastest repetition, which a
+// busy machine disturbs least (run with --benchmark_repetitions=N).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds;
+    std::map<std::string, double> bytes;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs)
-            if (run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (run.iterations > 0 && run.run_type == Run::RT_Iteration) {
+                double perIteration = run.real_accumulated_time / static_cast<double>(run.iterations);
+                auto [it, fresh] = seconds.emplace(run.benchmark_name(), perIteration);
+                if (!fresh) it->second = std::min(it->second, perIteration);
+                if (auto it = run.counters.find("bytes"); it != run.counters.end())
+                    bytes[run.benchmark_name()] = it->second.value;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -403,12 +469,15 @@ int main(int argc, char** argv) {
     const Ratio ratios[] = {
         {"(a) background / memcpy", "BM_Background_Canvas", "BM_Background_Memcpy", 1.5},
         {"(b) rotated sprites / pixman", "BM_SpritesRotated_Canvas", "BM_SpritesRotated_Pixman", 0.7},
+        {"(b) scaled sprites / pixman", "BM_SpritesScaled_Canvas", "BM_SpritesScaled_Pixman", 0.7},
         {"(c) tint+opacity / (b)", "BM_SpritesRotatedTintOpacity_Canvas", "BM_SpritesRotated_Canvas", 1.1},
         {"(c) additive (clear included) / (b)", "BM_SpritesRotatedAdditive_Canvas", "BM_SpritesRotated_Canvas", 1.0},
         {"(d) plain sprites / pixman", "BM_SpritesPlain_Canvas", "BM_SpritesPlain_Pixman", 1.0},
         {"(e) decode / libpng simplified", "BM_PngDecode_Ours", "BM_PngDecode_LibpngSimplified", 1.0},
         {"(e) decode / libpng rows", "BM_PngDecode_Ours", "BM_PngDecode_LibpngRows", 1.0},
         {"(e) capture encode / libpng default", "BM_CaptureEncode_Ours", "BM_CaptureEncode_LibpngDefault", 0.7},
+        {"(e) capture encode / libpng same settings", "BM_CaptureEncode_Ours", "BM_CaptureEncode_LibpngSameSettings",
+         1.0},
     };
     std::printf("\n%-40s %10s %6s\n", "ratio", "measured", "goal");
     for (const auto& r : ratios)
@@ -417,6 +486,11 @@ int main(int argc, char** argv) {
     if (t.count("BM_SpritesRotatedAdditive_Canvas") && t.count("BM_Clear_Canvas") && t.count("BM_SpritesRotated_Canvas"))
         std::printf("%-40s %10.3f %6.2f\n", "(c) additive (clear excluded) / (b)",
                     (t["BM_SpritesRotatedAdditive_Canvas"] - t["BM_Clear_Canvas"]) / t["BM_SpritesRotated_Canvas"], 1.0);
+    auto& b = reporter.bytes;
+    for (const char* other : {"BM_CaptureEncode_LibpngDefault", "BM_CaptureEncode_LibpngSameSettings"})
+        if (b.count("BM_CaptureEncode_Ours") && b.count(other) && b[other] > 0)
+            std::printf("%-40s %10.3f %6s  (%s)\n", "(e) capture file bytes / libpng", b["BM_CaptureEncode_Ours"] / b[other],
+                        "-", other + 17);
     if (t.count("BM_CacheColdLoad50"))
         std::printf("%-40s %8.2f ms %6s\n", "cold load of 50 pictures 256x256", t["BM_CacheColdLoad50"] * 1e3, "<= 50");
     benchmark::Shutdown();

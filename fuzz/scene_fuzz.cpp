@@ -2,6 +2,7 @@
 // Whatever the text, the loader must neither crash nor hold more than its limits allow.
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "engine/io/detail/scene_document.h"
@@ -23,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto root = mg::detail::buildNodeTree(*doc, "fuzz.csb");
     if (!doc->timeline) return 0;
     if (!root) root = mg::Node::create();
+    // Clip names are unique (a repeat is dropped at load), so each clip below is the one play() runs.
+    std::set<std::string> names;
+    for (const auto& clip : doc->timeline->clips)
+        if (!names.insert(clip.name).second) __builtin_trap();
     mg::Timeline tl(doc->timeline);
     tl.startWithTarget(root.get());
     tl.gotoFrameAndPause(0);

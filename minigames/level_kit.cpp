@@ -51,16 +51,20 @@ void DragTarget::moved(Vec2 world) {
     placeAtWorld(node, world);
     for (Node* f : followers) placeAtWorld(f, world);
     if (onMove) onMove();
+    // Boxes are all tested where the finger put the piece, before any drop moves it home.
+    std::vector<int> hits;
     for (size_t i = 0; i < targets.size(); ++i) {
-        if (!nodesOverlap(node, targets[i])) continue;
         const int t = static_cast<int>(i);
-        if (accepts && !accepts(t)) continue;
-        dragging_ = false;
-        if (!keepEnabled) enabled = false;
-        if (returnsOnDrop) node->setPosition(home);
-        if (onDone) onDone(t);
-        return;
+        if (!nodesOverlap(node, targets[i]) || (accepts && !accepts(t))) continue;
+        hits.push_back(t);
+        if (!everyTarget) break;
     }
+    if (hits.empty()) return;
+    dragging_ = false;
+    if (!keepEnabled) enabled = false;
+    if (returnsOnDrop) node->setPosition(home);
+    if (onDone)
+        for (int t : hits) onDone(t);
 }
 
 void DragTarget::ended(Vec2) {

@@ -70,6 +70,7 @@ public:
     double hintDelay = 0.5;             // seconds
     bool keepEnabled = false;           // still enabled after a drop (a piece used again)
     bool returnsOnDrop = false;         // jumps home after a drop as well
+    bool everyTarget = false;           // a move that overlaps several targets drops on each (onDone per target)
     std::string pickUpSound;            // played at the press ("" = none)
     std::function<void()> onPickUp;     // at the press
     std::function<void()> onMove;       // every carried move, after the piece moved, before the drop test

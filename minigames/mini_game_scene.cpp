@@ -40,20 +40,21 @@ bool MiniGameScene::init() {
     TextureCache::instance().removeAll();
     busy = false;
     if (!layout_.manifest.empty()) manifest_ = SceneManifest::load(layout_.manifest);
-    setPhyWorld(physicsWorld);
-
-    auto contact = EventListenerPhysicsContact::create();
-    contact->onContactBegin = [](PhysicsContact&) { return false; };
-    contact->onContactPreSolve = [](PhysicsContact&) { return false; };
-    contact->onContactPostSolve = [](PhysicsContact&) {};
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(contact, this);
+    if (layout_.physics) {
+        setPhyWorld(physicsWorld);
+        auto contact = EventListenerPhysicsContact::create();
+        contact->onContactBegin = [](PhysicsContact&) { return false; };
+        contact->onContactPreSolve = [](PhysicsContact&) { return false; };
+        contact->onContactPostSolve = [](PhysicsContact&) {};
+        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(contact, this);
+    }
 
     listenToTouches(this, {[this](Vec2 world) { return frameTouchBegan(world); },
                            [this](Vec2 world) { frameTouchMoved(world); },
                            [this](Vec2 world) { frameTouchEnded(world); }});
 
     if (!build()) return false;
-    LoadButton();
+    if (layout_.loadButton) LoadButton();
     return true;
 }
 
@@ -67,27 +68,23 @@ void MiniGameScene::setPhyWorld(PhysicsWorld* world) {
     addChild(edge);
 }
 
-namespace {
-
-Sprite* addHeadUp(Node* layer, const std::string& name, Vec2 position, int z) {
+Sprite* MiniGameScene::addHeadUp(const std::string& name, Vec2 position, int z) {
     auto sprite = Sprite::create(name + ".png");
     sprite->setName(name);
     sprite->setPosition(position);
     Sprite* raw = sprite.get();
-    layer->addChild(sprite, z);
+    addChild(sprite, z);
     return raw;
 }
-
-}  // namespace
 
 void MiniGameScene::LoadButton() {
     const MiniGameLayout& l = layout_;
     if (l.camera) {
-        cameraButton = addHeadUp(this, "camera", l.cameraPosition, 1);
+        cameraButton = addHeadUp("camera", l.cameraPosition, 1);
         cameraButton->setVisible(!l.cameraStartsHidden);
     }
-    if (l.next) nextButton = addHeadUp(this, "next", l.nextPosition, 1);
-    homeButton = addHeadUp(this, "home", l.homePosition, 1);
+    if (l.next) nextButton = addHeadUp("next", l.nextPosition, 1);
+    homeButton = addHeadUp("home", l.homePosition, 1);
     addSoundButton(l.soundPosition, this);
 
     if (!l.handPointerFile.empty()) {
@@ -121,7 +118,7 @@ void MiniGameScene::LoadButton() {
             completionTimeline = runTimeline(completionNode, l.completionEffect);
         }
 
-    photoFrame = addHeadUp(this, "frame", {0, 0}, 20);
+    photoFrame = addHeadUp("frame", {0, 0}, 20);
     photoFrame->setAnchorPoint({0, 0});
     photoFrame->setVisible(false);
 
@@ -380,7 +377,10 @@ void MiniGameScene::onScreenShot(bool succeed, const std::string& outputFile) {
         return;
     }
     if (emitters_[1]) emitters_[1]->setVisible(true);
+    dropPhoto(layout_.photoDelay);
+}
 
+void MiniGameScene::dropPhoto(double seconds) {
     // The same file name is written for every photo: drop the cached picture of the last one.
     const std::string path = joinPath(FileUtils::instance().writablePath(), kPhotoName);
     TextureCache::instance().remove(path);
@@ -389,17 +389,19 @@ void MiniGameScene::onScreenShot(bool succeed, const std::string& outputFile) {
     photo->setPosition(480, 320);
     addChild(photo, 5);
 
-    View* view = Director::instance().getView();
-    const Size frame = view ? view->getFrameSize() : Size{960, 640};
+    // Half the screen at first, then 15 % of its height as it drops away, whatever size the picture is.
+    const Size design = Director::instance().getVisibleSize();
     const Rect box = photo->getBoundingBox();
-    if (box.size.width > 0 && box.size.height > 0)
-        photo->setScale(0.5f * frame.width / box.size.width, 0.5f * frame.height / box.size.height);
-    const float viewScaleY = view && view->getScaleY() > 0 ? view->getScaleY() : 1.0f;
+    float dropScale = 0.15f;
+    if (box.size.width > 0 && box.size.height > 0) {
+        photo->setScale(0.5f * design.width / box.size.width, 0.5f * design.height / box.size.height);
+        dropScale = 0.15f * design.height / box.size.height;
+    }
 
     Sprite* p = photo.get();
     p->runAction(sequence({
-        delay(layout_.photoDelay),
-        spawn({easeCubicInAction(moveTo(0.5, {480, -130})), scaleTo(1, 0.15f / viewScaleY)}),
+        delay(seconds),
+        spawn({easeCubicInAction(moveTo(0.5, {480, -130})), scaleTo(1, dropScale)}),
         delay(0.2),
         call([p] { p->setLocalZOrder(0); }),
     }));

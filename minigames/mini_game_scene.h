@@ -53,6 +53,8 @@ struct MiniGameLayout {
     double photoDelay = 2;                      // seconds the photo stays before it drops away
     bool pageTapClaims = true;                  // whether a touch that pages the grid is claimed
     std::string manifest;                       // the level's names, e.g. "levels/Breakfast.json"
+    bool physics = true;                        // the edge box round the screen and the contact listener
+    bool loadButton = true;                     // false: the level makes its own head-up in build()
 };
 
 // The layout the workshop levels share (tailor shop, jewellery, shoe making, spa, restaurant): a star
@@ -155,6 +157,14 @@ protected:
     void showLevelUp();
     void restartEmitter(int i);
     void stopEmitter(int i);
+    // A head-up sprite "name.png", named `name`, added to the layer.
+    Sprite* addHeadUp(const std::string& name, Vec2 position, int z);
+    // A level without LoadButton hands the frame its own touch sparkle (restarted at each touch,
+    // following the finger, stopped at the end).
+    void useTouchSparkle(ParticleEmitter* sparkle) { emitters_[1] = sparkle; }
+    // The captured photo as a thumbnail at the centre, which drops away below the screen after
+    // `seconds`.
+    void dropPhoto(double seconds);
     ParticleEmitter* emitter(int i) const { return emitters_[i]; }
 
     // --- frame state (non-owning pointers into the tree) ------------------------------------------

@@ -15,7 +15,9 @@ target_sources(marigold_minigames PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/restaurant.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tailor_shop/tailor_shop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tailor_shop/tailor_shop_dress.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/back_home.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/back_home.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/nail_polish/nail_polish.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/nail_polish/nail_tools.cpp)
 
 # Each level's play-through as script steps, shared by its test, the story test and the benchmarks.
 set(MARIGOLD_LEVEL_WALKS
@@ -26,9 +28,10 @@ set(MARIGOLD_LEVEL_WALKS
   ${CMAKE_SOURCE_DIR}/tests/support/spa_walk.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/restaurant_walk.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/tailor_shop_walk.cpp
-  ${CMAKE_SOURCE_DIR}/tests/support/back_home_walk.cpp)
+  ${CMAKE_SOURCE_DIR}/tests/support/back_home_walk.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/nail_polish_walk.cpp)
 
-foreach(test breakfast dressup makeup tailor_shop jewellery shoes_making spa restaurant back_home
+foreach(test breakfast dressup makeup tailor_shop jewellery shoes_making spa restaurant back_home nail_polish
              scene_expectations minigames level_kit story)
   marigold_test(${test}_test SOURCES ${CMAKE_SOURCE_DIR}/tests/${test}_test.cpp ${MARIGOLD_LEVEL_WALKS}
     LIBS marigold_host)

@@ -13,8 +13,6 @@
 #include "engine/app/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
-#include "engine/render/capture_encoder.h"
-#include "engine/render/screen_capture.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
@@ -51,10 +49,7 @@ protected:
         start = traceTime(host, "sound", "path", kVoice + "start.mp3");
         ASSERT_GE(start, 0);
     }
-    void TearDown() override {
-        captureEncoder().waitIdle();
-        host.advance(0.1);
-    }
+    void TearDown() override { host.advance(0.1); }
     static double now() { return Director::instance().time(); }
     // Runs walk step `k`; returns the game time its act began.
     double step(int k) {
@@ -83,13 +78,13 @@ protected:
     // A press on `from`, `moves` moves to `to` (no release).
     void hold(const std::string& from, Vec2 to, int moves = 4) {
         const Vec2 a = host.nodeCentre(node(from));
-        host.touch(0, a);
+        host.touch(TouchPhase::Began, a);
         for (int i = 1; i <= moves; ++i) {
             host.advanceTicks(1);
-            host.touch(1, a + (to - a) * (static_cast<float>(i) / static_cast<float>(moves)));
+            host.touch(TouchPhase::Moved, a + (to - a) * (static_cast<float>(i) / static_cast<float>(moves)));
         }
     }
-    void release(Vec2 at) { host.touch(2, at); }
+    void release(Vec2 at) { host.touch(TouchPhase::Ended, at); }
 
     HeadlessHost host;
     GamePlaySceneLast* scene = nullptr;
@@ -335,7 +330,6 @@ TEST(BackHomeStory, FromTheBedroomToThePhotoTheAlbumAndTheMainMenu) {
     EXPECT_EQ(saved.front().rfind("MarigoldParade_", 0), 0u) << saved.front();
 
     ASSERT_EQ(host.runScript("tap @home\nwait 1\nexpect scene MainMenu\n"), 0);
-    captureEncoder().waitIdle();
     // Measured, not asserted: the figure goes to the log.
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     const double game = Director::instance().time();

@@ -119,13 +119,13 @@ TEST_F(BreakfastTest, AShortReleaseReturnsTheButtonAtOnceAndTheHintHalfASecondLa
     EXPECT_TRUE(scene->buttonEnabled(1));
     // A drop succeeds on the first move that overlaps, before any release.
     const Vec2 target = host.nodeCentre(host.findNode("dummyitem0"));
-    host.touch(0, host.nodeCentre(cake));
+    host.touch(TouchPhase::Began, host.nodeCentre(cake));
     for (int i = 1; i <= 20 && scene->buttonDragging(1); ++i)
-        host.touch(1, host.nodeCentre(cake) + (target - host.nodeCentre(cake)) * (0.15f * static_cast<float>(i)));
+        host.touch(TouchPhase::Moved, host.nodeCentre(cake) + (target - host.nodeCentre(cake)) * (0.15f * static_cast<float>(i)));
     EXPECT_FALSE(scene->buttonDragging(1));
     EXPECT_FALSE(scene->buttonEnabled(1));
     EXPECT_EQ(sounds("sounds/breakeat2.mp3"), 1u);
-    host.touch(2, target);
+    host.touch(TouchPhase::Ended, target);
 }
 
 TEST_F(BreakfastTest, EarlyTapsDoNothingButTheSparkle) {

@@ -7,12 +7,11 @@
 
 #include "engine/app/director.h"
 #include "engine/io/file_utils.h"
+#include "engine/render/image.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
 #include "framework/scene_registry.h"
-#include "engine/render/screen_capture.h"
-#include "engine/render/capture_encoder.h"
 #include "minigames/dress_up.h"
 #include "platform/headless/headless_host.h"
 #include "tests/support/level_walks.h"
@@ -29,7 +28,7 @@ protected:
         start = timeOf("sound", "path", "sounds/DressUpstart.mp3");
         ASSERT_GE(start, 0);
     }
-    void TearDown() override { captureEncoder().waitIdle(); host.advance(0.1); }
+    void TearDown() override { host.advance(0.1); }
     // Advances to `seconds` after the opening began.
     void advanceTo(double seconds) { host.advance(start + seconds - Director::instance().time()); }
     // Log lines about the scene's own data (a missing clip, child, picture or sound).
@@ -188,6 +187,27 @@ TEST_F(DressUpTest, TheSecondPressOfASelectionButtonDoesNothing) {
     EXPECT_TRUE(host.findNode("btns1")->isVisible());
     ASSERT_EQ(run("tap @girlSelectiobtn1\nwait 4\n"), 0);
     EXPECT_TRUE(host.findNode("btns5")->isVisible());
+}
+
+// The photo is reported on the tick after its frame, and taken without the squeeze beside the banner
+// (no black band where the banner strip is); the scene keeps its squeeze on screen.
+TEST_F(DressUpTest, APhotoIsTakenUnsqueezedAndReportedOnTheNextTick) {
+    skipIntroduction();
+    scene->setAnchorPoint({0, 0});
+    scene->setScaleY(1.0f - 64.0f / 640.0f);  // as the fit beside a 64-pixel banner leaves it
+    ASSERT_EQ(run("tap @camera\nwait 0.07\nexpect trace capture ok=true\nexpect visible @home\n"), 0);
+    EXPECT_FLOAT_EQ(scene->getScaleY(), 1.0f - 64.0f / 640.0f);
+    auto photo = loadPngFile(FileUtils::instance().writablePath() + "GalleryImageName.png");
+    ASSERT_TRUE(photo);
+    ASSERT_EQ(photo->width, 960);
+    ASSERT_EQ(photo->height, 640);
+    int blackInTopBand = 0;
+    for (int y = 0; y < 60; y += 6)
+        for (int x = 0; x < 960; x += 12) {
+            const uint8_t* p = &photo->pixels[(static_cast<size_t>(y) * 960 + x) * 4];
+            if (p[0] < 8 && p[1] < 8 && p[2] < 8) ++blackInTopBand;
+        }
+    EXPECT_EQ(blackInTopBand, 0);
 }
 
 TEST_F(DressUpTest, AFailedPhotoGivesTheHeadUpButtonsBack) {

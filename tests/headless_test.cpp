@@ -1,12 +1,19 @@
 // The headless host's script language: commands, expectations, the trace cursor and script errors.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "engine/action/steps.h"
 #include "engine/app/director.h"
 #include "engine/input/event_dispatcher.h"
+#include "engine/io/file_utils.h"
+#include "engine/services/bridge/bridge.h"
+#include "engine/services/bridge/bridge_message.h"
 #include "engine/scene/scene.h"
 #include "engine/services/store/store.h"
 #include "engine/services/trace.h"
@@ -80,15 +87,29 @@ TEST_F(HeadlessTest, FailedExpectationsExitOne) {
 }
 
 TEST_F(HeadlessTest, ScriptErrorsExitTwo) {
-    const char* bad[] = {"jump 1 2", "tap @nothing", "wait soon", "drag 1 2", "expect", "expect visible box",
-                         "key home", "send"};
+    const char* bad[] = {"jump 1 2",   "tap @nothing",  "tap 1 2 3",      "press 1",         "wait soon",
+                         "drag 1 2",   "rub @box 1 2",  "key home",       "send",            "shot",
+                         "inspect box", "inspect @none", "expect",        "expect colour @box",
+                         "expect visible box", "expect scene", "expect store k", "expect trace"};
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         EXPECT_EQ(host.runScript(std::string("# comment\n") + line + "\n"), 2);
     }
 }
 
-TEST(HeadlessBoot, MissingFoldersAreErrors) {
+TEST_F(HeadlessTest, SendQuotesTheNameAsJson) {
+    std::vector<BridgeMessage> received;
+    Bridge::instance().setDispatcher([&](const BridgeMessage& m) { received.push_back(m); });
+    EXPECT_EQ(host.runScript("send say\"hi\\ {\"k\":\"v\"}\nsend plain\nwait 0.1\n"), 0);
+    Bridge::instance().setDispatcher(nullptr);
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].name, "say\"hi\\");
+    EXPECT_EQ(received[0].params.at("k"), "v");
+    EXPECT_EQ(received[1].name, "plain");
+    EXPECT_FALSE(received[1].hasParams);
+}
+
+TEST(HeadlessBoot, AMissingResourceFolderIsAnErrorAMissingWritableOneIsMade) {
     HeadlessHost host;
     HeadlessOptions o;
     o.resources = "/nonexistent/resources";
@@ -96,9 +117,36 @@ TEST(HeadlessBoot, MissingFoldersAreErrors) {
     EXPECT_FALSE(host.boot(o, std::make_unique<TapApp>(), &error));
     EXPECT_NE(error.find("resource folder"), std::string::npos);
     o.resources = ::testing::TempDir();
-    o.writable = "/nonexistent/writable";
+    const std::string base = ::testing::TempDir() + "headless_boot_" + std::to_string(::getpid());
+    std::ofstream(base + "-file") << "not a folder";
+    o.writable = base + "-file/writable";
     EXPECT_FALSE(host.boot(o, std::make_unique<TapApp>(), &error));
     EXPECT_NE(error.find("writable"), std::string::npos);
+    o.writable = base + "/made/here";
+    ASSERT_TRUE(host.boot(o, std::make_unique<TapApp>(), &error)) << error;
+    EXPECT_EQ(host.writablePath(), o.writable);
+    EXPECT_EQ(::access((base + "/made/here/settings.json").c_str(), F_OK), 0);
+}
+
+TEST(HeadlessBoot, ARelativeWritableFolderBecomesAbsolute) {
+    const std::string base = ::testing::TempDir() + "headless_rel_" + std::to_string(::getpid());
+    ASSERT_EQ(::mkdir(base.c_str(), 0755), 0);
+    char before[4096];
+    ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+    ASSERT_EQ(::chdir(base.c_str()), 0);
+    {
+        HeadlessHost host;
+        HeadlessOptions o;
+        o.resources = ::testing::TempDir();
+        o.writable = "w";
+        std::string error;
+        ASSERT_TRUE(host.boot(o, std::make_unique<TapApp>(), &error)) << error;
+        EXPECT_EQ(FileUtils::instance().writablePath(), base + "/w/");
+        std::ofstream(base + "/w/picture.png") << "x";
+        EXPECT_EQ(FileUtils::instance().fullPathForFilename(FileUtils::instance().writablePath() + "picture.png"),
+                  base + "/w/picture.png");
+    }
+    ASSERT_EQ(::chdir(before), 0);
 }
 
 }  // namespace

@@ -215,14 +215,14 @@ TEST_F(JewelleryTest, TheFifthStoneOpensThePopupAfterItsTwoDelays) {
     // Carried tick by tick until it lands in the last slot.
     const Vec2 from = host.nodeCentre(host.findNode("BarselectBg/stone4"));
     const Vec2 to = host.nodeCentre(host.findNode("BarselectBg/dummy4"));
-    host.touch(0, from);
+    host.touch(TouchPhase::Began, from);
     double placed = -1;
     for (int i = 1; i <= 12 && placed < 0; ++i) {
         host.advanceTicks(1);
-        host.touch(1, from + (to - from) * (static_cast<float>(i) / 12));
+        host.touch(TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / 12));
         if (visible("BarselectBg/stand/stone5")) placed = now();
     }
-    host.touch(2, to);
+    host.touch(TouchPhase::Ended, to);
     ASSERT_GE(placed, 0);
     host.advance(placed + 0.7 - now());
     for (int k = 0; k < J::kStones; ++k) EXPECT_FALSE(scene->stoneEnabled(k)) << k;
@@ -322,12 +322,12 @@ TEST_F(JewelleryTest, AnEarlyReleaseKeepsTheDrawingAndWakesTheToolHalfASecondLat
     walk(kJewelleryOpening, kJewelleryOutline);
     // Half drawn, still held: the hint hand shows where to draw until the pencil reaches the plate.
     const Vec2 plate = host.nodeCentre(host.findNode("NeckleBg/item0"));
-    host.touch(0, host.nodeCentre(host.findNode("NeckleBg/btn1")));
+    host.touch(TouchPhase::Began, host.nodeCentre(host.findNode("NeckleBg/btn1")));
     host.advanceTicks(1);
     EXPECT_TRUE(visible("HandPointer"));
-    host.touch(1, plate + Vec2{-200, 0});
+    host.touch(TouchPhase::Moved, plate + Vec2{-200, 0});
     shot("drawing starts");
-    host.touch(2, plate + Vec2{-200, 0});
+    host.touch(TouchPhase::Ended, plate + Vec2{-200, 0});
     host.advance(0.6);
     ASSERT_EQ(run("rub @NeckleBg/btn1 @NeckleBg/item0 99\n"), 0);   // 100 counted moves
     EXPECT_EQ(opacity("NeckleBg/item0"), 100);
@@ -417,13 +417,13 @@ TEST_F(JewelleryTest, StonesGoIntoFreeSlotsOnlyAndAStoneCanBeUsedAgain) {
     const Vec2 b = host.nodeCentre(host.findNode("BarselectBg/dummy2"));
     const Vec2 between = (a + b) * 0.5f;
     const Vec2 from = host.nodeCentre(host.findNode("BarselectBg/stone0"));
-    host.touch(0, from);
+    host.touch(TouchPhase::Began, from);
     host.advanceTicks(1);
-    host.touch(1, {between.x, from.y + 60});
+    host.touch(TouchPhase::Moved, {between.x, from.y + 60});
     host.advanceTicks(1);
-    host.touch(1, between);
+    host.touch(TouchPhase::Moved, between);
     host.advanceTicks(1);
-    host.touch(2, between);
+    host.touch(TouchPhase::Ended, between);
     EXPECT_TRUE(visible("BarselectBg/stand/stone2"));
     EXPECT_FALSE(visible("BarselectBg/stand/stone3"));
     EXPECT_EQ(picture("BarselectBg/stand/stone2"), "BracelateMaking/Diamonds/2/1.png");   // the same stone again

@@ -9,8 +9,6 @@
 #include "engine/app/director.h"
 #include "engine/io/file_utils.h"
 #include "engine/io/scene_manifest.h"
-#include "engine/render/capture_encoder.h"
-#include "engine/render/screen_capture.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
@@ -37,7 +35,7 @@ protected:
         start = traceTime(host, "sound", "path", "sounds/MakeUpstart.mp3");
         ASSERT_GE(start, 0);
     }
-    void TearDown() override { captureEncoder().waitIdle(); host.advance(0.1); }
+    void TearDown() override { host.advance(0.1); }
     // Advances to `seconds` after the opening began.
     void advanceTo(double seconds) { host.advance(start + seconds - Director::instance().time()); }
     double now() const { return Director::instance().time(); }

@@ -8,12 +8,10 @@
 
 #include "engine/app/director.h"
 #include "engine/io/file_utils.h"
-#include "engine/render/capture_encoder.h"
 #include "engine/render/image.h"
 #include "engine/scene/menu.h"
 #include "engine/services/store/store.h"
 #include "framework/scene_registry.h"
-#include "engine/render/screen_capture.h"
 #include "menus/selection.h"
 #include "platform/headless/headless_host.h"
 
@@ -139,13 +137,13 @@ TEST_F(Game, MenuTouchDrawsTheFingerTrail) {
     bootToMenu();
     Node* trail = host.findNode("trail");
     ASSERT_NE(trail, nullptr);
-    host.touch(0, {300, 150});
+    host.touch(TouchPhase::Began, {300, 150});
     host.advance(0.1);
-    host.touch(1, {340, 170});
+    host.touch(TouchPhase::Moved, {340, 170});
     host.advance(0.1);
     EXPECT_NEAR(trail->getPositionX(), 340, 0.01);
     EXPECT_NEAR(trail->getPositionY(), 170, 0.01);
-    host.touch(2, {340, 170});
+    host.touch(TouchPhase::Ended, {340, 170});
     EXPECT_EQ(Director::instance().screenClass(), "MainMenu");
 }
 
@@ -294,11 +292,9 @@ protected:
         replay = photoItem(layer(), "replay");
         ASSERT_TRUE(save && home && replay);
     }
-    // Lets the encoder finish and the result arrive on the main thread.
-    void finishCapture() {
-        captureEncoder().waitIdle();
-        host.advance(0.1);
-    }
+    // The frame is taken at the end of one tick; the host waits for the encoder and the result arrives
+    // on the next.
+    void finishCapture() { host.advanceTicks(2); }
     MenuItem* save = nullptr;
     MenuItem* home = nullptr;
     MenuItem* replay = nullptr;

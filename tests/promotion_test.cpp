@@ -2,6 +2,8 @@
 // 127.0.0.1, the exit dialog on a scene and the main menu's promotion popup, driven headless.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "tests/support/one_screen_app.h"
 
 #include <chrono>
@@ -593,6 +595,52 @@ INSTANTIATE_TEST_SUITE_P(Table, ServerFailures,
                                            FailureCase{"notFound", 2}, FailureCase{"garbage", 3},
                                            FailureCase{"oversize", 4}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the whole game, as marigold-headless --promo-server runs it -------------------------------------
+
+// The virtual clock waits for transfers in flight, so the answers and the exit picture arrive in the
+// same ticks on every run; a relative writable folder still finds the downloaded picture.
+TEST(PromotionOnTheVirtualClock, EveryRunSeesTheAnswersAndTheExitPictureAtTheSameTicks) {
+    LoopbackHttp server;
+    const std::string exitRules = "<ids>com.maker.alpha,com.maker.beta,com.maker.gamma,com.maker.delta</ids><img>" +
+                                  server.url("/exit.png") + "</img>";
+    server.route(kExitPath, Route{200, exitRules});
+    server.route(kMainPath, Route{200, "a=off|b=off|useCase=2|load=5|show=1|n=|s=|i=|p="});
+    server.route("/exit.png", Route{200, pngOf(400, 400, 250, 120, 160), 0, false, "image/png"});
+    const fs::path base = fs::path(::testing::TempDir()) / ("virtual_clock_" + std::to_string(::getpid()));
+    const fs::path before = fs::current_path();
+    std::vector<long long> answerTicks;
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        fs::remove_all(base);
+        fs::create_directories(base);
+        fs::current_path(base);
+        Promotion::destroyInstance();
+        Promotion::setServer(server.base());
+        {
+            HeadlessHost host;
+            HeadlessOptions o;
+            o.resources = MARIGOLD_BINARY_DIR "/data";
+            o.writable = "w";  // relative, and made by the host
+            std::string error;
+            ASSERT_TRUE(host.boot(o, &error)) << error;
+            EXPECT_EQ(host.runScript("wait 7\nexpect scene MainMenu\nkey back\nwait 1\n"), 0);
+            EXPECT_EQ(KeyValueStore::instance().getString("rulesExitMetaResponce"), exitRules);
+            EXPECT_TRUE(KeyValueStore::instance().getBool("downloadExitImageComplete"));
+            for (const TraceEvent& e : host.trace().find("log"))
+                EXPECT_EQ(e.fieldText("text").find("picture not found"), std::string::npos) << e.fieldText("text");
+            std::vector<TraceEvent> answers = host.trace().find("http");
+            ASSERT_FALSE(answers.empty());
+            answerTicks.push_back(answers.front().tick);
+            EXPECT_EQ(answerTicks.front(), answerTicks.back());
+        }
+        fs::current_path(before);
+        HttpClient::destroyShared();
+    }
+    Promotion::destroyInstance();
+    Promotion::setServer("");
+    fs::remove_all(base);
+}
 
 // ---- the exit overlay ----------------------------------------------------------------------------
 

@@ -268,15 +268,15 @@ TEST_F(RestaurantTest, AShortReleaseReturnsTheDishAtOnceAndItsHintHalfASecondLat
     // Carried again: the drop comes on the first move whose boxes overlap, before any release.
     Node* target = node("dummyitem0");
     const Vec2 from = host.nodeCentre(dish), to = host.nodeCentre(target);
-    host.touch(0, from);
+    host.touch(TouchPhase::Began, from);
     int moves = 0;
     for (; moves < 40 && scene->dishDragging(0); ++moves) {
-        host.touch(1, from + (to - from) * (0.05f * static_cast<float>(moves + 1)));
+        host.touch(TouchPhase::Moved, from + (to - from) * (0.05f * static_cast<float>(moves + 1)));
         if (scene->dishDragging(0)) EXPECT_FALSE(nodesOverlap(dish, target)) << "move " << moves;
     }
     EXPECT_LT(moves, 20);
     EXPECT_FALSE(scene->dishEnabled(0));
-    host.touch(2, to);
+    host.touch(TouchPhase::Ended, to);
     ASSERT_EQ(run("wait 2.6\n"), 0);
     EXPECT_TRUE(scene->dishEnabled(1));
 }
@@ -313,20 +313,20 @@ TEST_F(RestaurantTest, TheRubCleansAfter235StepsAndAnEarlyReleaseKeepsWhatWasDon
     // 135 more reach the threshold of 20; the table is still not clean.
     ASSERT_EQ(run("wait 1\npress @BasketPlate3\n"), 0);
     const Vec2 at = host.nodeCentre(dust);
-    for (int i = 0; i < 135; ++i) host.touch(1, at + Vec2{static_cast<float>(i % 2 ? 6 : -6), 0});
+    for (int i = 0; i < 135; ++i) host.touch(TouchPhase::Moved, at + Vec2{static_cast<float>(i % 2 ? 6 : -6), 0});
     EXPECT_EQ(dust->getOpacity(), 20);
     EXPECT_EQ(scene->rubCount(), 235);
     EXPECT_EQ(sounds("sounds/rubbingsound.mp3"), 5u);
     EXPECT_TRUE(scene->spongeEnabled());
     // A move off the spill counts nothing; the next one over it finishes the table.
-    host.touch(1, {900, 500});
+    host.touch(TouchPhase::Moved, {900, 500});
     EXPECT_TRUE(scene->spongeEnabled());
-    host.touch(1, at);
+    host.touch(TouchPhase::Moved, at);
     EXPECT_FALSE(scene->spongeEnabled());
     EXPECT_EQ(dust->getOpacity(), 0);
     EXPECT_EQ(scene->rubCount(), 0);
     EXPECT_EQ(soundsOf("sounds/ResturantPlate/", 3, now() - 1e-9), 1u);
-    host.touch(2, at);
+    host.touch(TouchPhase::Ended, at);
     ASSERT_EQ(run("wait 3.6\nexpect visible @LevelUp\n"), 0);
 }
 

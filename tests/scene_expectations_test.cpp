@@ -36,6 +36,7 @@ const LevelNames kLevels[] = {
     {"restaurant", 9, "levels/Resturant.json"},
     {"shoesMaking", 6, "levels/ShoesMaking.json"},
     {"backHome", 10, "levels/BackHome.json"},
+    {"nailPolish", 8, "levels/NailPolish.json"},
 };
 
 class SceneExpectations : public ::testing::TestWithParam<LevelNames> {

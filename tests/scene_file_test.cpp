@@ -204,6 +204,24 @@ TEST_F(SceneFileTest, BadFilesGiveNullAndOneLogLine) {
     }
 }
 
+TEST_F(SceneFileTest, ARepeatedClipNameIsLoggedOnceAndTheFirstKept) {
+    const std::string file = scratch("twice.csb", R"({"format": "marigold-scene", "version": 1,
+        "root": {"type": "node"},
+        "timeline": {"fps": 30, "clips": [{"name": "Wave", "start": 0, "end": 10}, {"name": "Wave", "start": 20, "end": 30},
+                                          {"name": "Wave", "start": 40, "end": 50}, {"name": "Rest", "start": 5, "end": 6}]}})");
+    auto tl = SceneReader::createTimeline(file);
+    ASSERT_NE(tl, nullptr);
+    auto lines = logLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("'Wave' appears more than once"), std::string::npos) << lines[0];
+    auto node = Node::create();
+    tl->startWithTarget(node.get());
+    tl->play("Wave", false);
+    EXPECT_EQ(tl->startFrame(), 0);
+    EXPECT_EQ(tl->endFrame(), 10);
+    EXPECT_TRUE(tl->hasClip("Rest"));
+}
+
 TEST_F(SceneFileTest, FileWithoutTimelineGivesNoTimeline) {
     EXPECT_EQ(SceneReader::createTimeline("scenes/all_types.csb"), nullptr);
     EXPECT_NE(SceneReader::createTimeline("scenes/character.csb"), nullptr);

@@ -9,9 +9,7 @@
 
 #include "engine/app/director.h"
 #include "engine/io/file_utils.h"
-#include "engine/render/capture_encoder.h"
 #include "engine/render/texture_cache.h"
-#include "engine/render/screen_capture.h"
 #include "engine/scene/particle_emitter.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
@@ -37,7 +35,6 @@ protected:
         ASSERT_GE(start, 0);
     }
     void TearDown() override {
-        captureEncoder().waitIdle();
         host.advance(0.1);
         setLogToStderr(true);
     }
@@ -231,9 +228,7 @@ TEST_F(ShoesMakingTest, TheCameraWorksOnlyFromThreeSecondsUntilDone) {
     EXPECT_FALSE(visible("camera"));
     const Vec2 cameraAt{290, 550};
     host.tap(cameraAt);
-    host.advanceTicks(2);
-    captureEncoder().waitIdle();
-    host.advanceTicks(1);
+    host.advanceTicks(2);  // the frame, then its result on the next tick
     EXPECT_EQ(host.trace().count("capture"), 1u);
 }
 
@@ -279,9 +274,9 @@ TEST_F(ShoesMakingTest, CategoryAndPageTapsAreNotClaimedButPicksAndDragsAre) {
         Node* n = node(c.target);
         ASSERT_NE(n, nullptr);
         const Vec2 p = host.nodeCentre(n);
-        host.touch(0, p);
+        host.touch(TouchPhase::Began, p);
         EXPECT_TRUE(sparkleRunning());
-        host.touch(2, p);
+        host.touch(TouchPhase::Ended, p);
         EXPECT_EQ(!sparkleRunning(), c.claimed);
         host.advance(1);
     }
@@ -292,11 +287,11 @@ TEST_F(ShoesMakingTest, AThingDroppedAwayFromTheTrolleyGoesBackAndCanBeTakenAgai
     Node* item = node("ShoesMaking/item0");
     const Vec2 home = item->getPosition();
     const Vec2 from = host.nodeCentre(item);
-    host.touch(0, from);
+    host.touch(TouchPhase::Began, from);
     EXPECT_TRUE(visible("HandPointer"));  // the hand shows where it goes
     EXPECT_FALSE(visible("indicatstar"));
-    host.touch(1, {700, 200});
-    host.touch(2, {700, 200});
+    host.touch(TouchPhase::Moved, {700, 200});
+    host.touch(TouchPhase::Ended, {700, 200});
     EXPECT_EQ(item->getPosition(), home);
     EXPECT_FALSE(visible("HandPointer"));
     host.advance(0.4);

@@ -229,24 +229,24 @@ TEST_P(SpaRub, CompletesOnTheFirstOverlappingMoveAfterTheThreshold) {
     const Vec2 target = host.nodeCentre(host.findNode(c.target));
     const size_t soundsBefore = sounds(c.sound);
 
-    host.touch(0, host.nodeCentre(tool));
+    host.touch(TouchPhase::Began, host.nodeCentre(tool));
     EXPECT_TRUE(visible("HandPointer"));
-    for (int k = 0; k < 5; ++k) host.touch(1, {480, 40});  // no overlap: nothing counts
+    for (int k = 0; k < 5; ++k) host.touch(TouchPhase::Moved, {480, 40});  // no overlap: nothing counts
     EXPECT_EQ(scene->rubCount(c.tool), 0);
     EXPECT_TRUE(visible("HandPointer"));
-    for (int k = 0; k < c.steps; ++k) host.touch(1, target + Vec2{static_cast<float>(k % 2 ? 6 : -6), 0});
+    for (int k = 0; k < c.steps; ++k) host.touch(TouchPhase::Moved, target + Vec2{static_cast<float>(k % 2 ? 6 : -6), 0});
     EXPECT_FALSE(visible("HandPointer"));
     EXPECT_EQ(scene->rubCount(c.tool), c.steps);
     EXPECT_TRUE(scene->toolEnabled(c.tool));
     EXPECT_TRUE(scene->toolDragging(c.tool));
     EXPECT_EQ(sounds(c.sound) - soundsBefore, static_cast<size_t>(c.steps / 40));
-    host.touch(1, target);
+    host.touch(TouchPhase::Moved, target);
     EXPECT_FALSE(scene->toolEnabled(c.tool));
     EXPECT_FALSE(scene->toolDragging(c.tool));
     EXPECT_EQ(scene->rubCount(c.tool), 0);
     EXPECT_EQ(tool->getPosition(), home);
     for (const auto& p : c.parts) EXPECT_EQ(opacity(p), c.end) << p;
-    host.touch(2, target);
+    host.touch(TouchPhase::Ended, target);
 }
 
 INSTANTIATE_TEST_SUITE_P(

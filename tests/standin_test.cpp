@@ -13,10 +13,13 @@
 
 #include "engine/app/application.h"
 #include "engine/app/director.h"
+#include "engine/io/file_utils.h"
+#include "engine/render/image.h"
 #include "engine/scene/scene.h"
 #include "engine/services/bridge/bridge.h"
 #include "engine/services/log.h"
 #include "engine/services/trace.h"
+#include "platform/desktop/overlays.h"
 #include "platform/desktop/parental_gate.h"
 #include "platform/headless/headless_host.h"
 #include "platform/standin/java_standin.h"
@@ -326,6 +329,43 @@ TEST(standin_gate, ClicksPassFailCancelOrWait) {
     EXPECT_EQ(gate.click({5, 5}, w, h), ParentalGate::Result::Cancelled);
     gate.open(7);
     EXPECT_EQ(gate.back(), ParentalGate::Result::Cancelled);
+}
+
+// The gate in the game's typeface: the "For grown-ups" line and the figures come from the pictures in
+// the data folders; without them the gate still draws its figures.
+TEST(standin_gate, DrawsItsTextFromTheGamesLettering) {
+    FileUtils::instance().setResourceRoot(MARIGOLD_BINARY_DIR "/data");
+    FileUtils::instance().clearSearchPaths();
+    FileUtils::instance().addSearchPath("misc");
+    const int w = 960, h = 640;
+    ParentalGate gate;
+    gate.open(7);
+    const ParentalGate::Layout l = ParentalGate::layout(w, h);
+    auto inkIn = [](const Canvas& c, const Rect& r) {
+        int n = 0;
+        for (int y = static_cast<int>(r.minY()); y < static_cast<int>(r.maxY()); ++y)
+            for (int x = static_cast<int>(r.minX()); x < static_cast<int>(r.maxX()); ++x) {
+                Color4B p = c.pixelAt(x, y);
+                if (p.r < 110 && p.g < 90 && p.b < 140) ++n;
+            }
+        return n;
+    };
+    GateLettering lettering = GateLettering::load();
+    ASSERT_TRUE(lettering.glyphs && lettering.caption);
+    Canvas drawn(w, h), plain(w, h);
+    drawParentalGate(drawn, gate, lettering);
+    drawParentalGate(plain, gate);
+    EXPECT_GT(inkIn(drawn, l.caption), 300) << "the For grown-ups line";
+    EXPECT_EQ(inkIn(plain, l.caption), 0);
+    EXPECT_GT(inkIn(drawn, l.question), 2000);
+    EXPECT_GT(inkIn(plain, l.question), 2000);
+    if (const char* shots = std::getenv("MARIGOLD_SHOTS")) encodePng(drawn.toImage(), std::string(shots) + "/gate.png");
+
+    TraceRecorder recorder;
+    FileUtils::instance().clearSearchPaths();
+    GateLettering missing = GateLettering::load();
+    EXPECT_FALSE(missing.glyphs);
+    EXPECT_EQ(recorder.count("log"), 2u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/app/director.h"
 #include "engine/io/file_utils.h"
 #include "engine/services/http/http_client.h"
 #include "engine/services/store/store.h"
@@ -117,11 +118,16 @@ TEST(Startup, PromotionRequestUnansweredAfterFiveSecondsIsDropped) {
     request.totalTimeout = 0;
     request.stallTimeout = 0;
     HttpClient::shared().send(request, [&](const HttpResponse&) { answered = true; });
-    host.advance(4.8);  // 5.3 s: still waiting
+    // The headless host would wait for the transfer before each tick; the director's ticks alone
+    // show the splash's own limit on a request that never ends.
+    auto gameTime = [](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 30 + 0.5); ++i) Director::instance().tick();
+    };
+    gameTime(4.8);  // 5.3 s: still waiting
     EXPECT_TRUE(HttpClient::hasShared());
-    host.advance(0.2);  // 5.5 s: the splash gave up on it
+    gameTime(0.2);  // 5.5 s: the splash gave up on it
     EXPECT_FALSE(HttpClient::hasShared());
-    host.advance(2.0);
+    gameTime(2.0);
     EXPECT_FALSE(answered);
     EXPECT_EQ(host.runScript("expect scene MainMenu\n"), 0);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -452,6 +454,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, StoreCorruptTest,
     ::testing::Values(CorruptCase{"empty", "", "empty"},
                       CorruptCase{"binary garbage", std::string("\x00\xff\x13garbage\x00", 11), "not JSON"},
+                      CorruptCase{"NUL at the start", std::string("\0{}", 3), "a NUL byte at byte 0"},
+                      CorruptCase{"NUL inside", std::string("{\"format\"\0: 1}", 14), "a NUL byte at byte 9"},
                       CorruptCase{"truncated store", truncatedStore(), "not JSON"},
                       CorruptCase{"top level array", "[1, 2, 3]", "not an object"},
                       CorruptCase{"other format", R"({"format": "other", "version": 1, "values": {}})", "format"},
@@ -473,6 +477,53 @@ TEST_F(StoreTest, AFolderInPlaceOfTheFileIsMovedAside) {
     EXPECT_NE(recorder.find("log")[0].fieldText("text").find("folder"), std::string::npos);
     EXPECT_TRUE(fs::is_directory(path_ + ".corrupt"));
     EXPECT_TRUE(fs::is_regular_file(path_));
+}
+
+TEST_F(StoreTest, AFifoInPlaceOfTheFileIsMovedAsideWithoutBlocking) {
+    ASSERT_EQ(::mkfifo(path_.c_str(), 0644), 0);
+    mg::TraceRecorder recorder;
+    auto opened = std::async(std::launch::async, [this] { return store().open(path_); });
+    if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        int writer = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);  // lets the blocked open go on
+        opened.wait();
+        if (writer >= 0) ::close(writer);
+        FAIL() << "opening the store blocked on a FIFO";
+    }
+    EXPECT_TRUE(opened.get());
+    ASSERT_EQ(recorder.count("log"), 1u);
+    EXPECT_NE(recorder.find("log")[0].fieldText("text").find("not a regular file"), std::string::npos);
+    EXPECT_EQ(fs::status(path_ + ".corrupt").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_regular_file(path_));
+}
+
+TEST_F(StoreTest, EachUnreadableFileIsKeptUnderItsOwnName) {
+    for (const char* garbage : {"first", "second", "third"}) {
+        spit(path_, garbage);
+        ASSERT_TRUE(store().open(path_));
+        store().close();
+    }
+    EXPECT_EQ(slurp(path_ + ".corrupt"), "first");
+    EXPECT_EQ(slurp(path_ + ".corrupt.2"), "second");
+    EXPECT_EQ(slurp(path_ + ".corrupt.3"), "third");
+}
+
+TEST_F(StoreTest, AFolderLeftWhereTheTempFileGoesDoesNotStopSaves) {
+    fs::create_directories(path_ + ".tmp");  // empty: removed at open
+    ASSERT_TRUE(store().open(path_));
+    EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+    store().close();
+    fs::create_directories(path_ + ".tmp/inside");  // not empty: saves step around it
+    ASSERT_TRUE(store().open(path_));
+    store().setInt("HandPointerPosition", 6);
+    EXPECT_TRUE(store().flush());
+    store().close();
+    ASSERT_TRUE(store().open(path_));
+    EXPECT_EQ(store().getInt("HandPointerPosition"), 6);
+    const std::string tmpName = fs::path(path_).filename().string() + ".tmp";
+    for (const auto& entry : fs::directory_iterator(fs::path(path_).parent_path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.rfind(tmpName, 0) != 0 || name == tmpName) << "a temporary file was left: " << name;
+    }
 }
 
 TEST_F(StoreTest, ValuesOfAnUnknownShapeAreSkippedTheRestKept) {

@@ -1,5 +1,7 @@
-// The story so far in one headless run of the real game: launch, menu, hub, breakfast to its popup,
-// dress-up dressed and photographed, on to level 3. Prints speed and peak memory; checks the cache.
+// The whole story in one headless run of the real game: launch, policy, splash, menu, hub, the ten
+// levels played to their ends in order (each leading on through its popup or its next button), the
+// photo of the bedroom, saving it to the album, home and the main menu. Prints speed and peak
+// memory; checks after every switch that the cache holds only the running screen's pictures.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -18,7 +20,16 @@
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
 #include "platform/headless/headless_host.h"
+#include "framework/scene_registry.h"
+#include "tests/support/back_home_walk.h"
+#include "tests/support/jewellery_walk.h"
 #include "tests/support/level_walks.h"
+#include "tests/support/makeup_walk.h"
+#include "tests/support/nail_polish_walk.h"
+#include "tests/support/restaurant_walk.h"
+#include "tests/support/shoes_making_walk.h"
+#include "tests/support/spa_walk.h"
+#include "tests/support/tailor_shop_walk.h"
 
 namespace mg {
 namespace {
@@ -45,6 +56,7 @@ protected:
         setLogToStderr(false);
         HeadlessOptions o;
         o.outDir = ::testing::TempDir();
+        o.simulatedJava = true;   // the album that the photo is saved to
         std::string err;
         ASSERT_TRUE(host.boot(o, &err)) << err;
     }
@@ -84,44 +96,86 @@ protected:
     HeadlessHost host;
 };
 
-TEST_F(Story, LaunchMenuHubBreakfastDressUpAndOnToLevelThree) {
+// Advances tick by tick until `screen` runs with its switch's fade over, the moment its opening
+// begins; false after `limit` seconds.
+bool waitForScreen(HeadlessHost& host, const std::string& screen, double limit = 5) {
+    Director& d = Director::instance();
+    const double end = d.time() + limit;
+    while (d.time() < end) {
+        if (d.screenClass() == screen && d.fadeBlackness() == 0 && !d.isSwitching()) return true;
+        host.advanceTicks(1);
+    }
+    return false;
+}
+
+// One level of the story: how it is played from its opening, and how it leads on to the next.
+struct StoryLevel {
+    unsigned level;
+    std::function<int(HeadlessHost&)> play;
+    std::string leadOn;   // script that leaves for the next screen
+};
+
+int walk(HeadlessHost& host, const std::vector<WalkStep>& steps) { return runWalk(host, steps); }
+
+std::vector<StoryLevel> storyLevels() {
+    // The level-up popup takes touches once its stars and hearts are out.
+    const std::string popupNext = "wait 3\ntap @next_btn\n";
+    return {
+        {1, [](HeadlessHost& h) { return walk(h, breakfastWalk()); }, "wait 1.5\ntap @next_btn\n"},
+        {2,
+         [](HeadlessHost& h) {
+             h.advance(kDressUpIntroduction);
+             return dressAndPhotograph(h);
+         },
+         "wait 3\ntap @next\n"},
+        {3, [](HeadlessHost& h) { return walk(h, makeUpWalk()); }, "wait 3\ntap @next\n"},
+        {4, [](HeadlessHost& h) { return walk(h, tailorShopWalk()); }, popupNext},
+        {5, [](HeadlessHost& h) { return walk(h, jewelleryWalk()); }, popupNext},
+        {6, [](HeadlessHost& h) { return walk(h, shoesMakingWalk()); }, popupNext},
+        {7, [](HeadlessHost& h) { return walk(h, spaWalk()); }, popupNext},
+        {8, [](HeadlessHost& h) { return walk(h, nailPolishWalk()); }, "tap @next\n"},
+        {9, [](HeadlessHost& h) { return walk(h, restaurantWalk()); }, popupNext},
+        {10, [](HeadlessHost& h) { return walk(h, backHomeWalk()); }, ""},
+    };
+}
+
+TEST_F(Story, FromLaunchThroughAllTenLevelsToThePhotoTheAlbumAndBackToTheMenu) {
     const auto wall0 = std::chrono::steady_clock::now();
     const double game0 = now();
+    const size_t logs0 = host.trace().find("log").size();
 
-    ASSERT_EQ(run("wait 7\nexpect scene MainMenu\n"), 0);
+    ASSERT_EQ(run("wait 0.2\nexpect scene Policy\nwait 2.8\nexpect scene Splash\nwait 4\nexpect scene MainMenu\n"), 0);
     expectCacheOfRunningScreenOnly({});
     std::set<std::string> before = cachedPictures();
 
     ASSERT_EQ(run("tap @MainMenu/Play\nwait 2\nexpect scene GamePlaySceneSelection\nwait 3.6\n"), 0);
     expectCacheOfRunningScreenOnly(before);
     before = cachedPictures();
-
-    double since = now();
     ASSERT_EQ(run("tap @SelectionScene/button0\n"), 0);
-    ASSERT_TRUE(waitForOpening(host, "GamePlaySceneBreakFast", "sounds/BreakFaststart.mp3", since));
-    expectCacheOfRunningScreenOnly(before);
-    ASSERT_EQ(runWalk(host, breakfastWalk()), 0);
-    before = cachedPictures();
 
-    // The popup takes touches once its stars and hearts are out.
-    since = now();
-    ASSERT_EQ(run("wait 1.5\ntap @next_btn\n"), 0);
-    ASSERT_TRUE(waitForOpening(host, "GamePlaySceneDressUp", "sounds/DressUpstart.mp3", since));
-    expectCacheOfRunningScreenOnly(before);
-    const double opening = traceTime(host, "sound", "path", "sounds/DressUpstart.mp3", since);
-    host.advance(opening + kDressUpIntroduction - now());
-    ASSERT_EQ(dressAndPhotograph(host), 0);
-    ASSERT_EQ(run("expect trace capture ok=true\n"), 0);
-    for (int character : {1, 2})
-        for (const DressUpPick& p : dressUpPicks(character)) {
-            auto* skin = dynamic_cast<Sprite*>(host.findNode(p.skin));
-            ASSERT_NE(skin, nullptr) << p.skin;
-            EXPECT_EQ(skin->getPictureName(), p.picture);
-        }
-    before = cachedPictures();
+    for (const StoryLevel& l : storyLevels()) {
+        const std::string screen = SceneRegistry::levelClass(l.level);
+        SCOPED_TRACE("level " + std::to_string(l.level) + " " + screen);
+        ASSERT_TRUE(waitForScreen(host, screen)) << Director::instance().screenClass();
+        expectCacheOfRunningScreenOnly(before);
+        ASSERT_EQ(l.play(host), 0);
+        before = cachedPictures();
+        if (!l.leadOn.empty()) ASSERT_EQ(run(l.leadOn), 0);
+    }
 
-    ASSERT_EQ(run("wait 3\ntap @next\nwait 1\nexpect scene GamePlaySceneMakeUp\n"), 0);
+    // The bedroom's picture, the photo scene, the album and home.
+    ASSERT_EQ(captureBedroom(host), 0);
     expectCacheOfRunningScreenOnly(before);
+    ASSERT_EQ(run("wait 0.5\nexpect visible @save\n"), 0);
+    ASSERT_EQ(takePhoto(host, {}, "@save"), 0);
+    ASSERT_EQ(run("wait 0.5\nexpect trace send name=savePhoto\nexpect trace photo ok=true\n"), 0);
+    ASSERT_EQ(run("tap @home\nwait 1\nexpect scene MainMenu\n"), 0);
+
+    // Every level played to its end without a missing file, clip or child (the album's note of the
+    // saved photo names a picture too, and is no problem).
+    std::vector<std::string> problems = dataProblems(host, logs0);
+    std::erase_if(problems, [](const std::string& line) { return line.rfind("savePhoto: stored ", 0) == 0; });
+    EXPECT_EQ(problems, std::vector<std::string>{});
 
     // Speed and memory are measured here, not asserted: the figures go to the log.
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();

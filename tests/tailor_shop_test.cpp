@@ -15,13 +15,11 @@
 #include "engine/app/director.h"
 #include "engine/io/file_utils.h"
 #include "engine/io/scene_manifest.h"
-#include "engine/render/capture_encoder.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/particle_emitter.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
 #include "framework/scene_registry.h"
-#include "engine/render/screen_capture.h"
 #include "minigames/tailor_shop/tailor_shop.h"
 #include "platform/headless/headless_host.h"
 #include "tests/support/tailor_shop_walk.h"
@@ -43,7 +41,7 @@ public:
         start = traceTime(host, "sound", "path", "sounds/tailorShopstart.mp3");
         ASSERT_GE(start, 0);
     }
-    void TearDown() override { captureEncoder().waitIdle(); host.advance(0.1); }
+    void TearDown() override { host.advance(0.1); }
 
     // Plays the walk's steps before `step` (the level then waits for that step).
     void playUpTo(int step) {

@@ -130,7 +130,6 @@ void Director::tick() {
     // screen (and outside switches, at the end of the tick that loaded them) their pixels are waited for.
     if (!next_ || sceneOnScreen() == next_.get()) Texture::finishDecoding();
     if (!frameRequests_.empty()) {
-        renderFrame();
         auto requests = std::move(frameRequests_);
         frameRequests_.clear();
         for (auto& r : requests) r();
@@ -164,12 +163,13 @@ Renderer& Director::renderer() {
 
 void Director::renderFrame() {
     Size frame = view_ ? view_->getFrameSize() : Size{960, 640};
-    drawnSignature_ = frameSignature();
+    canvasSignature_ = frameSignature();
     renderer().renderScreen(static_cast<int>(frame.width), static_cast<int>(frame.height));
 }
 
 void Director::renderFrameOn(DrawSurface& surface) {
-    drawnSignature_ = frameSignature();
+    surfaceSignature_ = frameSignature();
+    lastSurface_ = &surface;
     renderer().renderScreenOn(surface);
 }
 
@@ -198,7 +198,10 @@ uint64_t Director::frameSignature() const {
     return h == 0 ? 1 : h;
 }
 
-bool Director::frameNeeded() const { return drawnSignature_ == 0 || frameSignature() != drawnSignature_; }
+bool Director::frameNeeded(const DrawSurface* surface) const {
+    const uint64_t drawn = !surface ? canvasSignature_ : surface == lastSurface_ ? surfaceSignature_ : 0;
+    return drawn == 0 || frameSignature() != drawn;
+}
 
 void Director::requestFrameAfterTick(std::function<void()> onFrame) { frameRequests_.push_back(std::move(onFrame)); }
 

@@ -38,6 +38,8 @@ public:
     bool isInTransition() const { return next_ != nullptr; }
     // What the screen shows now: the scene and the black cover's strength 0..1.
     Scene* sceneOnScreen() const;
+    // True from the start of a switch until its fade is over and the next scene runs.
+    bool isSwitching() const { return next_ != nullptr; }
     float fadeBlackness() const;
     // Class of the screen layer that the running scene holds (its first child), e.g. "MainMenu".
     std::string screenClass() const;
@@ -61,9 +63,10 @@ public:
     void renderFrame();
     // The same onto another surface (the GPU's) at its size.
     void renderFrameOn(DrawSurface& surface);
-    // Whether a frame drawn now would differ from the last one drawn: a node, an action, a timeline,
-    // an emitter or a touch changed something, a fade runs, or the window's size changed.
-    bool frameNeeded() const;
+    // Whether a frame drawn now would differ from the last one drawn on `surface` (the renderer's
+    // canvas when null): a node, an action, a timeline, an emitter or a touch changed something, a fade
+    // runs, or the window's size changed.
+    bool frameNeeded(const DrawSurface* surface = nullptr) const;
     // Frames a host skipped because nothing changed (for the trace and the benchmarks).
     long long framesSkipped() const { return framesSkipped_; }
     void countSkippedFrame() { ++framesSkipped_; }
@@ -89,7 +92,9 @@ private:
     double pendingFade_ = 0.5;
     double fadeDuration_ = 0.5, fadeElapsed_ = 0;
     double interval_ = 1.0 / 30.0;
-    uint64_t drawnSignature_ = 0;   // of the last frame drawn (0: none yet)
+    uint64_t canvasSignature_ = 0;    // of the last frame drawn on the canvas (0: none yet)
+    uint64_t surfaceSignature_ = 0;   // of the last frame drawn on `lastSurface_`
+    const DrawSurface* lastSurface_ = nullptr;
     long long framesSkipped_ = 0;
     uint64_t frameSignature() const;
     long long ticks_ = 0;

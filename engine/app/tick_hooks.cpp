@@ -10,35 +10,46 @@ struct Hook {
     const void* owner;
     std::function<void()> poll;
 };
+// Never destroyed: services held by static objects unregister during exit, in any order.
 std::vector<Hook>& hooks() {
-    static std::vector<Hook> list;
-    return list;
+    static auto* list = new std::vector<Hook>;
+    return *list;
 }
-}  // namespace
+std::vector<Hook>& waits() {
+    static auto* list = new std::vector<Hook>;
+    return *list;
+}
 
-void addTickHook(const void* owner, std::function<void()> poll) {
-    for (auto& h : hooks())
+void add(std::vector<Hook>& list, const void* owner, std::function<void()> fn) {
+    for (auto& h : list)
         if (h.owner == owner) {
-            h.poll = std::move(poll);
+            h.poll = std::move(fn);
             return;
         }
-    hooks().push_back({owner, std::move(poll)});
+    list.push_back({owner, std::move(fn)});
 }
 
-void removeTickHook(const void* owner) {
-    auto& list = hooks();
+void remove(std::vector<Hook>& list, const void* owner) {
     for (auto& h : list)
         if (h.owner == owner) h.poll = nullptr;
 }
 
-void runTickHooks() {
-    auto& list = hooks();
+void runAll(std::vector<Hook>& list) {
     // Hooks may add or remove hooks while running: walk by index, compact afterwards.
     for (size_t i = 0; i < list.size(); ++i) {
-        auto poll = list[i].poll;
-        if (poll) poll();
+        auto fn = list[i].poll;
+        if (fn) fn();
     }
     std::erase_if(list, [](const Hook& h) { return !h.poll; });
 }
+}  // namespace
+
+void addTickHook(const void* owner, std::function<void()> poll) { add(hooks(), owner, std::move(poll)); }
+void removeTickHook(const void* owner) { remove(hooks(), owner); }
+void runTickHooks() { runAll(hooks()); }
+
+void addOutsideWork(const void* owner, std::function<void()> wait) { add(waits(), owner, std::move(wait)); }
+void removeOutsideWork(const void* owner) { remove(waits(), owner); }
+void waitForOutsideWork() { runAll(waits()); }
 
 }  // namespace mg

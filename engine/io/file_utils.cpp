@@ -24,6 +24,14 @@ std::string joinPath(const std::string& a, const std::string& b) {
     return a + "/" + b;
 }
 
+std::string absolutePath(const std::string& path) {
+    if (!path.empty() && path.front() == '/') return path;
+    char cwd[4096];
+    if (!::getcwd(cwd, sizeof cwd)) return path;
+    if (path.empty() || path == ".") return cwd;
+    return joinPath(cwd, path.rfind("./", 0) == 0 ? path.substr(2) : path);
+}
+
 FileUtils& FileUtils::instance() {
     static FileUtils utils;
     return utils;
@@ -34,7 +42,7 @@ void FileUtils::setResourceRoot(const std::string& root) { root_ = root.empty() 
 void FileUtils::addSearchPath(const std::string& path) { searchPaths_.push_back(path); }
 
 void FileUtils::setWritablePath(const std::string& path) {
-    writable_ = path.empty() ? "./" : path;
+    writable_ = absolutePath(path.empty() ? "." : path);
     if (writable_.back() != '/') writable_ += '/';
 }
 

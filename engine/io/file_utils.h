@@ -19,7 +19,8 @@ public:
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
     void clearSearchPaths() { searchPaths_.clear(); }
 
-    // The folder the game may write to, ending in '/'.
+    // The folder the game may write to, ending in '/'. A relative path is made absolute against the
+    // working folder now: names in it are looked up like any absolute name, never under the root.
     void setWritablePath(const std::string& path);
     const std::string& writablePath() const { return writable_; }
 
@@ -51,5 +52,7 @@ private:
 
 // Joins two path parts with exactly one '/'.
 std::string joinPath(const std::string& a, const std::string& b);
+// `path` against the working folder when it is relative; as is when absolute or the folder is unknown.
+std::string absolutePath(const std::string& path);
 
 }  // namespace mg

@@ -11,10 +11,12 @@ namespace mg {
 CaptureEncoder::CaptureEncoder(int zlibLevel) : level_(zlibLevel) {
     worker_ = std::thread([this] { run(); });
     addTickHook(this, [this] { poll(); });
+    addOutsideWork(this, [this] { waitIdleWithinTimeouts(); });
 }
 
 CaptureEncoder::~CaptureEncoder() {
     removeTickHook(this);
+    removeOutsideWork(this);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
@@ -31,6 +33,7 @@ void CaptureEncoder::capture(Image frame, const std::string& path, Done done) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(Job{std::move(frame), path, std::move(done)});
+        lastDeadline_ = std::chrono::steady_clock::now() + kTimeout;
     }
     wake_.notify_one();
 }
@@ -58,6 +61,12 @@ void CaptureEncoder::waitIdle() {
     idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
 }
 
+bool CaptureEncoder::waitIdleWithinTimeouts() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Jobs run in order, so the latest one's time-out bounds them all.
+    return idle_.wait_until(lock, lastDeadline_, [this] { return queue_.empty() && !busy_; });
+}
+
 size_t CaptureEncoder::pending() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return queue_.size() + finished_.size() + (busy_ ? 1 : 0);
@@ -70,7 +79,7 @@ void CaptureEncoder::poll() {
         done.swap(finished_);
     }
     for (Job& job : done) {
-        if (!job.ok) log("capture: " + job.path + ": " + job.why);
+        if (!job.ok) warn("capture: " + job.path + ": " + job.why);
         Trace::instance().emit("capture", {{"path", job.path}, {"ok", job.ok}});
         if (job.done) job.done(job.ok, job.path);
     }

@@ -1,6 +1,7 @@
 // Capture encoder: writes finished frames to PNG files on a worker thread and reports each result on
 // the main thread through a per-tick poll.
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -18,6 +19,9 @@ public:
     // Called on the main thread once the file is written (ok) or has failed.
     using Done = std::function<void(bool ok, const std::string& path)>;
 
+    // Real time a capture may take before a host on a virtual clock stops waiting for it.
+    static constexpr std::chrono::seconds kTimeout{10};
+
     explicit CaptureEncoder(int zlibLevel = 1);  // 0–9; low levels favour speed
     ~CaptureEncoder();  // waits for captures in flight to reach their files; their callbacks are not run
     CaptureEncoder(const CaptureEncoder&) = delete;
@@ -33,6 +37,9 @@ public:
     void poll();
     // Blocks until every queued capture is encoded (results still wait for poll). For tests and shutdown.
     void waitIdle();
+    // As waitIdle, but gives up once every capture in flight is past its time-out (kTimeout after it
+    // was queued); false then. Registered as outside work for hosts on a virtual clock.
+    bool waitIdleWithinTimeouts();
     // Captures queued or finished but not yet delivered.
     size_t pending() const;
 
@@ -50,6 +57,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Job> queue_, finished_;
+    std::chrono::steady_clock::time_point lastDeadline_{};  // time-out of the latest queued capture
     bool busy_ = false, stop_ = false;
     std::thread worker_;
 };

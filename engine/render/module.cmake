@@ -20,8 +20,16 @@ endif()
 
 # The GPU's surface (OpenGL ES 2), for the hosts that draw in a GL context; tested against the canvas
 # on Mesa's software GLES2 through EGL without a display.
-pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
-pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+if(ANDROID)
+  # The NDK has the libraries but no pkg-config files: the same target names over its own.
+  add_library(PkgConfig::GLESV2 INTERFACE IMPORTED GLOBAL)
+  set_target_properties(PkgConfig::GLESV2 PROPERTIES INTERFACE_LINK_LIBRARIES GLESv2)
+  add_library(PkgConfig::EGL INTERFACE IMPORTED GLOBAL)
+  set_target_properties(PkgConfig::EGL PROPERTIES INTERFACE_LINK_LIBRARIES EGL)
+else()
+  pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+  pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+endif()
 add_library(marigold_gl STATIC ${CMAKE_CURRENT_LIST_DIR}/gl/gl_surface.cpp)
 target_link_libraries(marigold_gl PUBLIC marigold_engine PkgConfig::GLESV2)
 marigold_warnings(marigold_gl)

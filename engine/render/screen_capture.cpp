@@ -2,6 +2,8 @@
 #include "engine/render/screen_capture.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/app/director.h"
 #include "engine/io/file_utils.h"
@@ -9,6 +11,7 @@
 #include "engine/render/capture_encoder.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 
 namespace mg {
 
@@ -27,7 +30,22 @@ void captureScreen(CaptureDone done, const std::string& fileName, Node* owner) {
         if (done) done(ok, p);
     };
     Director::instance().requestFrameAfterTick([path, report = std::move(report)] {
-        captureEncoder().capture(Director::instance().renderer().screen(), path, report);
+        Director& director = Director::instance();
+        // A photo shows the whole scene: the squeeze beside the banner is undone for this one frame.
+        std::vector<std::pair<Node*, float>> squeezed;
+        if (Scene* scene = director.getRunningScene())
+            for (const auto& layer : scene->getChildren())
+                if (layer->getScaleY() != 1.0f) {
+                    squeezed.emplace_back(layer.get(), layer->getScaleY());
+                    layer->setScaleY(1.0f);
+                }
+        // Drawn by the canvas at the design size, so a photo is 960 × 640 whatever the window and the
+        // picture set (and exact, whichever renderer shows the screen).
+        const Size design = director.getVisibleSize();
+        Canvas frame(static_cast<int>(design.width), static_cast<int>(design.height));
+        director.renderer().renderScreenOn(frame);
+        captureEncoder().capture(frame, path, report);
+        for (auto& [layer, scaleY] : squeezed) layer->setScaleY(scaleY);
     });
 }
 

@@ -16,7 +16,7 @@ using CaptureDone = std::function<void(bool ok, const std::string& path)>;
 // folder. With an `owner`, the callback is dropped when the owner is gone by then.
 void captureScreen(CaptureDone done, const std::string& fileName, Node* owner = nullptr);
 
-// The encoder behind captureScreen (tests wait on it with waitIdle()).
+// The encoder behind captureScreen.
 CaptureEncoder& captureEncoder();
 
 }  // namespace mg

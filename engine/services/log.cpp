@@ -9,6 +9,8 @@
 namespace mg {
 namespace {
 bool gToStderr = true;
+bool gDebugToStderr = true;
+FILE* gFile = nullptr;
 
 std::string vformat(const char* fmt, va_list args) {
     va_list copy;
@@ -20,21 +22,43 @@ std::string vformat(const char* fmt, va_list args) {
     std::vsnprintf(out.data(), out.size() + 1, fmt, args);
     return out;
 }
+
+void emitLine(const std::string& text, bool warning) {
+    if (gToStderr && (warning || gDebugToStderr)) std::fprintf(stderr, "%s\n", text.c_str());
+    if (gFile) {
+        std::fprintf(gFile, "%s\n", text.c_str());
+        std::fflush(gFile);  // a crash must not lose the lines before it
+    }
+    Trace::instance().emit("log", {{"text", text}});
+}
 }  // namespace
 
 void setLogToStderr(bool on) { gToStderr = on; }
+void setDebugLinesToStderr(bool on) { gDebugToStderr = on; }
 
-void log(const std::string& text) {
-    if (gToStderr) std::fprintf(stderr, "%s\n", text.c_str());
-    Trace::instance().emit("log", {{"text", text}});
+bool setLogFile(const std::string& path) {
+    if (gFile) std::fclose(gFile);
+    gFile = path.empty() ? nullptr : std::fopen(path.c_str(), "we");
+    return path.empty() || gFile;
 }
+
+void log(const std::string& text) { emitLine(text, false); }
+void warn(const std::string& text) { emitLine(text, true); }
 
 void logf(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
     std::string text = vformat(fmt, args);
     va_end(args);
-    log(text);
+    emitLine(text, false);
+}
+
+void warnf(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::string text = vformat(fmt, args);
+    va_end(args);
+    emitLine(text, true);
 }
 
 std::string format(const char* fmt, ...) {

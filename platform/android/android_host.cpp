@@ -1,33 +1,28 @@
-// Android frame-loop host and the JNI exports of com.Brindlewox.MarigoldParade.MarigoldNative.
+// Android frame-loop host: the game's boot, clock, input, lifecycle and frames (GPU or pixels).
 #include "platform/android/android_host.h"
 
+#include <EGL/egl.h>
 #include <SDL_mixer.h>
-#include <jni.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <mutex>
-#include <set>
-#include <thread>
-#include <vector>
 
 #include "app/game_entry.h"
 #include "engine/app/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
 #include "engine/render/canvas.h"
+#include "engine/render/gl/gl_surface.h"
 #include "engine/render/picture_decoder.h"
 #include "engine/render/renderer.h"
 #include "engine/services/audio/audio_engine.h"
 #include "engine/services/audio/sdl_mixer_backend.h"
-#include "engine/services/bridge/bridge.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
 #include "engine/services/trace.h"
-#include "platform/android/android_bridge.h"
 
 #ifdef __ANDROID__
 #include <android/log.h>
@@ -43,16 +38,22 @@ bool isDirectory(const std::string& p) {
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool usableSize(int w, int h) {
-    return w > 0 && h > 0 && w <= AndroidHost::kMaxFrameSide && h <= AndroidHost::kMaxFrameSide;
+// Whether the GL window surface keeps its pixels over a swap, so a frame with nothing new may be
+// skipped: GLSurfaceView swaps after every onDrawFrame, and a destroyed back buffer would show
+// garbage. Asks for a preserving surface where the config allows it; an offscreen framebuffer
+// (no window surface) keeps its pixels anyway.
+bool backBufferKeepsPixels() {
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return true;
+    EGLint behaviour = 0;
+    if (eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED)
+        return true;
+    return eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) == EGL_TRUE;
 }
 
-// A line that must not touch the game's log (the trace is owned by the game thread).
-void rawReport(const std::string& text) {
-    std::fprintf(stderr, "android host: %s\n", text.c_str());
-#ifdef __ANDROID__
-    __android_log_write(ANDROID_LOG_WARN, kLogTag, text.c_str());
-#endif
+bool usableSize(int w, int h) {
+    return w > 0 && h > 0 && w <= AndroidHost::kMaxFrameSide && h <= AndroidHost::kMaxFrameSide;
 }
 
 #ifdef __ANDROID__
@@ -68,9 +69,19 @@ LogcatForwarder gLogcat;
 
 }  // namespace
 
+void rawReport(const std::string& text) {
+    std::fprintf(stderr, "android host: %s\n", text.c_str());
+#ifdef __ANDROID__
+    __android_log_write(ANDROID_LOG_WARN, kLogTag, text.c_str());
+#endif
+}
+
 AndroidHost::AndroidHost() = default;
 
 AndroidHost::~AndroidHost() {
+    // Stopped after the GL thread lost its context: the names belong to nothing any more.
+    if (gl_ && eglGetCurrentContext() != glContext_) gl_->abandon();
+    gl_.reset();
     if (!started_) return;
     KeyValueStore::instance().flush();
     Director::instance().reset();
@@ -111,7 +122,7 @@ bool AndroidHost::start(const std::string& resourceDir, const std::string& writa
     files.clearSearchPaths();
     files.setResourceRoot(resourceDir);
     files.setWritablePath(writableDir);
-    KeyValueStore::instance().open(joinPath(writableDir, "settings.json"));
+    KeyValueStore::instance().open(joinPath(files.writablePath(), "settings.json"));
     // Pictures of the next screen decode on workers during the fade.
     PictureDecoder::instance().setThreads(PictureDecoder::suggestedThreads());
     AudioEngine::instance().reset();
@@ -119,7 +130,7 @@ bool AndroidHost::start(const std::string& resourceDir, const std::string& writa
         AudioEngine::instance().setBackend(std::move(device));
         mixer_ = true;
     } else {
-        log("android host: no sound device; the game runs silent");
+        warn("android host: no sound device; the game runs silent");
     }
     Application::setPlatform(this);
 
@@ -166,11 +177,7 @@ void AndroidHost::tick(double elapsedSeconds) {
     for (long long i = 0; i < ticks && !hasEnded(); ++i) director.tick();
 }
 
-void AndroidHost::touch(int phase, int id, float xPx, float yPx) {
-    if (phase < 0 || phase > 3) {
-        logf("android host: touch with unknown phase %d; ignored", phase);
-        return;
-    }
+void AndroidHost::touch(TouchPhase phase, int id, float xPx, float yPx) {
     if (!std::isfinite(xPx) || !std::isfinite(yPx)) {
         log("android host: touch at a point that is not a number; ignored");
         return;
@@ -179,7 +186,7 @@ void AndroidHost::touch(int phase, int id, float xPx, float yPx) {
     View* view = Director::instance().getView();
     Vec2 point = view ? view->deviceToDesign({xPx, yPx}) : Vec2{xPx, yPx};
     EventDispatcher& events = EventDispatcher::instance();
-    if (phase == 0) {
+    if (phase == TouchPhase::Began) {
         // A pointer id pressed again without its release: the old press is over.
         if (auto old = touches_.find(id); old != touches_.end()) {
             events.dispatchTouch(TouchPhase::Cancelled, old->second.gameId, old->second.last);
@@ -195,9 +202,8 @@ void AndroidHost::touch(int phase, int id, float xPx, float yPx) {
     if (it == touches_.end()) return;  // its press was cancelled by a pause, or never seen
     int gameId = it->second.gameId;
     it->second.last = point;
-    if (phase >= 2) touches_.erase(it);
-    TouchPhase p = phase == 1 ? TouchPhase::Moved : phase == 2 ? TouchPhase::Ended : TouchPhase::Cancelled;
-    events.dispatchTouch(p, gameId, point);
+    if (phase != TouchPhase::Moved) touches_.erase(it);
+    events.dispatchTouch(phase, gameId, point);
 }
 
 void AndroidHost::cancelTouches() {
@@ -236,6 +242,60 @@ void AndroidHost::resume() {
         Mix_ResumeMusic();
     }
     app_->applicationWillEnterForeground();
+}
+
+void AndroidHost::surfaceCreated() {
+    if (!started_) return;  // the first surface comes before start; the GPU surface is made at the first draw
+    glFailed_ = false;
+    redraw_ = true;
+    if (gl_) {
+        gl_->contextLost();
+        glContext_ = eglGetCurrentContext();
+    }
+}
+
+void AndroidHost::surfaceChanged(int widthPx, int heightPx) {
+    if (!started_) return;
+    resize(widthPx, heightPx);
+    redraw_ = true;
+    const bool keeps = backBufferKeepsPixels();
+    if (!keeps && keepsPixels_)
+        log("android host: the GL surface does not keep its pixels over a swap; every frame is drawn");
+    keepsPixels_ = keeps;
+}
+
+bool AndroidHost::makeGpuSurface() {
+    if (gl_ && gl_->ready()) return true;
+    if (glFailed_) return false;
+    if (gl_)
+        gl_->contextLost();
+    else
+        gl_ = std::make_unique<GlSurface>();
+    glContext_ = eglGetCurrentContext();
+    if (!gl_->ready()) {
+        glFailed_ = true;
+        gl_->abandon();
+        log("android host: the GL shaders did not build; nothing is drawn on the GPU (frame() still draws pixels)");
+        return false;
+    }
+    redraw_ = true;
+    return true;
+}
+
+bool AndroidHost::drawFrame(double elapsedSeconds) {
+    tick(elapsedSeconds);
+    if (!started_ || !makeGpuSurface()) return false;
+    Director& director = Director::instance();
+    // Nothing moved and nothing was touched: the last frame stays up.
+    if (!redraw_ && keepsPixels_ && !director.frameNeeded(gl_.get())) {
+        director.countSkippedFrame();
+        return false;
+    }
+    redraw_ = false;
+    gl_->beginFrame(width_, height_);
+    director.renderFrameOn(*gl_);
+    gl_->endFrame();
+    return true;
 }
 
 bool AndroidHost::frame(uint32_t* argb, size_t count) {
@@ -284,201 +344,3 @@ void AndroidHost::openURL(const std::string& url) {
 void AndroidHost::endApplication() { ended_ = true; }
 
 }  // namespace mg
-
-// --- JNI exports ------------------------------------------------------------------------------
-
-namespace {
-
-using mg::AndroidHost;
-using mg::rawReport;
-
-// The one running game and the thread that owns it (the one that called start). A plain pointer:
-// a process that exits without stop must not tear the game down after the engine's singletons.
-AndroidHost* gHost = nullptr;
-std::thread::id gOwner;
-JavaVM* gVm = nullptr;
-jclass gNativeClass = nullptr;  // global ref to MarigoldNative, for openUrl
-jmethodID gOpenUrl = nullptr;
-std::vector<uint32_t> gFrame;   // pixels on their way into the app's array
-
-std::mutex gToldMutex;
-std::set<std::string> gToldNotRunning;  // calls already reported as coming without a game
-
-// True when the call may touch the game; otherwise reports why (once per call name without a game).
-bool mayRun(const char* call) {
-    if (!gHost) {
-        std::lock_guard lock(gToldMutex);
-        if (gToldNotRunning.insert(call).second)
-            rawReport(std::string("MarigoldNative.") + call + " called while no game runs; ignored");
-        return false;
-    }
-    if (std::this_thread::get_id() != gOwner) {
-        rawReport(std::string("MarigoldNative.") + call +
-                  " called from another thread than start; ignored (every call belongs on one thread)");
-        return false;
-    }
-    return true;
-}
-
-// Non-ASCII bytes and controls as %XX, the form a URI carries them in; also keeps the text valid
-// for NewStringUTF, which must not see broken UTF-8.
-std::string asciiUrl(const std::string& url) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : url) {
-        if (c < 0x21 || c >= 0x7F) {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
-void callOpenUrl(const std::string& url) {
-    void* raw = nullptr;
-    if (!gVm || !gNativeClass || !gOpenUrl || gVm->GetEnv(&raw, JNI_VERSION_1_6) != JNI_OK) {
-        mg::log("android host: MarigoldNative.openUrl is not available; link not opened: " + url);
-        return;
-    }
-    JNIEnv* env = static_cast<JNIEnv*>(raw);
-    jstring text = env->NewStringUTF(asciiUrl(url).c_str());
-    if (!text) {
-        env->ExceptionClear();
-        mg::log("android host: could not make a Java string of a link");
-        return;
-    }
-    env->CallStaticVoidMethod(gNativeClass, gOpenUrl, text);
-    if (env->ExceptionCheck()) {
-        env->ExceptionDescribe();  // prints and clears, so the game's next JNI calls work
-        mg::log("android host: MarigoldNative.openUrl threw");
-    }
-    env->DeleteLocalRef(text);
-}
-
-void forgetJavaClass(JNIEnv* env) {
-    if (gNativeClass) env->DeleteGlobalRef(gNativeClass);
-    gNativeClass = nullptr;
-    gOpenUrl = nullptr;
-}
-
-}  // namespace
-
-extern "C" {
-
-JNIEXPORT jboolean JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_start(JNIEnv* env, jclass cls,
-                                                                                   jstring resourceDir,
-                                                                                   jstring writableDir, jint w,
-                                                                                   jint h) {
-    if (gHost) {
-        if (!mayRun("start")) return JNI_FALSE;
-        mg::log("android host: start called while the game runs; it keeps its state");
-        gHost->resize(w, h);
-        return JNI_TRUE;
-    }
-    if (!resourceDir || !writableDir) {
-        rawReport("MarigoldNative.start needs a resource folder and a writable folder; not started");
-        return JNI_FALSE;
-    }
-    std::string resources = mg::jstringToUtf8(env, resourceDir);
-    std::string writable = mg::jstringToUtf8(env, writableDir);
-
-    env->GetJavaVM(&gVm);
-    forgetJavaClass(env);
-    gNativeClass = static_cast<jclass>(env->NewGlobalRef(cls));
-    gOpenUrl = env->GetStaticMethodID(cls, "openUrl", "(Ljava/lang/String;)V");
-    if (!gOpenUrl) env->ExceptionClear();  // links are then logged instead of opened
-    // JNI_OnLoad installs the transport; put it back if something took it away since.
-    if (mg::Bridge::instance().transport() != &mg::jniTransport()) {
-        rawReport("the bridge had no JNI transport; installed it again");
-        mg::installJniTransport(gVm);
-    }
-
-    auto host = std::make_unique<AndroidHost>();
-    host->setLinkOpener(callOpenUrl);
-    gOwner = std::this_thread::get_id();
-    gHost = host.release();
-    {
-        std::lock_guard lock(gToldMutex);
-        gToldNotRunning.clear();
-    }
-    if (!gHost->start(resources, writable, w, h)) {
-        delete gHost;
-        gHost = nullptr;
-        forgetJavaClass(env);
-        return JNI_FALSE;
-    }
-    return JNI_TRUE;
-}
-
-JNIEXPORT void JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_resize(JNIEnv*, jclass, jint w, jint h) {
-    if (mayRun("resize")) gHost->resize(w, h);
-}
-
-JNIEXPORT void JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_tick(JNIEnv*, jclass, jdouble elapsed) {
-    if (mayRun("tick")) gHost->tick(elapsed);
-}
-
-JNIEXPORT void JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_touch(JNIEnv*, jclass, jint phase, jint id,
-                                                                               jfloat x, jfloat y) {
-    if (mayRun("touch")) gHost->touch(phase, id, x, y);
-}
-
-JNIEXPORT void JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_back(JNIEnv*, jclass) {
-    if (mayRun("back")) gHost->back();
-}
-
-JNIEXPORT void JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_pause(JNIEnv*, jclass) {
-    if (mayRun("pause")) gHost->pause();
-}
-
-JNIEXPORT void JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_resume(JNIEnv*, jclass) {
-    if (mayRun("resume")) gHost->resume();
-}
-
-JNIEXPORT jboolean JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_frame(JNIEnv* env, jclass,
-                                                                                   jintArray argb) {
-    if (!mayRun("frame")) return JNI_FALSE;
-    if (!argb) {
-        mg::log("android host: frame was given no array");
-        return JNI_FALSE;
-    }
-    size_t length = static_cast<size_t>(env->GetArrayLength(argb));
-    size_t need = static_cast<size_t>(gHost->frameWidth()) * static_cast<size_t>(gHost->frameHeight());
-    if (length < need) {
-        mg::logf("android host: frame needs an array of %zu ints (%dx%d), was given %zu", need, gHost->frameWidth(),
-                 gHost->frameHeight(), length);
-        return JNI_FALSE;
-    }
-    gFrame.resize(need);
-    if (!gHost->frame(gFrame.data(), gFrame.size())) return JNI_FALSE;
-    static_assert(sizeof(jint) == sizeof(uint32_t));
-    env->SetIntArrayRegion(argb, 0, static_cast<jsize>(need), reinterpret_cast<const jint*>(gFrame.data()));
-    return JNI_TRUE;
-}
-
-JNIEXPORT jint JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_frameWidth(JNIEnv*, jclass) {
-    return mayRun("frameWidth") ? gHost->frameWidth() : 0;
-}
-
-JNIEXPORT jint JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_frameHeight(JNIEnv*, jclass) {
-    return mayRun("frameHeight") ? gHost->frameHeight() : 0;
-}
-
-JNIEXPORT jboolean JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_hasEnded(JNIEnv*, jclass) {
-    // Asking before start or after stop is normal for an activity: no report.
-    if (!gHost || std::this_thread::get_id() != gOwner) return JNI_FALSE;
-    return gHost->hasEnded() ? JNI_TRUE : JNI_FALSE;
-}
-
-JNIEXPORT void JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_stop(JNIEnv* env, jclass) {
-    if (!mayRun("stop")) return;
-    delete gHost;
-    gHost = nullptr;
-    gFrame = {};
-    forgetJavaClass(env);
-}
-
-}  // extern "C"

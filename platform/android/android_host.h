@@ -1,5 +1,7 @@
 // Android frame-loop host: boots the game inside the app's process and is driven, one call at a
-// time from one thread, by the JNI exports of MarigoldNative. JNI and SDL_mixer stay inside the .cpp.
+// time from one thread, by the JNI exports of MarigoldNative. It draws on the GPU from a
+// GLSurfaceView's GL thread (surfaceCreated, surfaceChanged, drawFrame); frame() into pixels is the
+// fallback where no GL context can be had, and the JVM test's path. JNI, EGL and SDL_mixer stay in .cpp files.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -9,9 +11,16 @@
 #include <string>
 
 #include "engine/app/application.h"
+#include "engine/input/event_dispatcher.h"
 #include "engine/math/geometry.h"
 
 namespace mg {
+
+class GlSurface;
+
+// A line that must not touch the game's log (the trace is owned by the game thread): standard error
+// and logcat.
+void rawReport(const std::string& text);
 
 class AndroidHost : public Platform {
 public:
@@ -31,15 +40,28 @@ public:
     void resize(int widthPx, int heightPx);
     // Real seconds since the last call: runs the whole 1/30 s ticks they cover (at most kMaxTicksPerCall).
     void tick(double elapsedSeconds);
-    // phase 0 began, 1 moved, 2 ended, 3 cancelled; `id` the app's pointer id; device pixels, origin top left.
-    void touch(int phase, int id, float xPx, float yPx);
+    // `id` the app's pointer id; device pixels, origin top left.
+    void touch(TouchPhase phase, int id, float xPx, float yPx);
     // The back button: press and release.
     void back();
     // The activity stops / comes back: game hooks, store flush, touches cancelled, sound paused.
     void pause();
     void resume();
-    // Composites the current frame into `argb` (0xAARRGGBB, opaque, rows top to bottom); false when
-    // `count` is smaller than width × height of the frame.
+    // The GL thread has a new context (first launch, or back from a pause that took the old one):
+    // every GL object of the old one is gone, so the GPU's surface forgets them and uploads again.
+    void surfaceCreated();
+    // The GL surface has this size (device pixels); the next drawFrame draws whatever changed.
+    void surfaceChanged(int widthPx, int heightPx);
+    // One frame of the GL thread: tick(elapsedSeconds), then draw into the current GL framebuffer when
+    // something changed (or the surface is new, or its back buffer does not keep the last frame).
+    // True when a frame was drawn; false when the last one stays up (or no GL surface can be made).
+    bool drawFrame(double elapsedSeconds);
+    // The GPU's surface once drawFrame made it (tests read its figures and pixels).
+    const GlSurface* gpu() const { return gl_.get(); }
+
+    // Fallback without GL, and the JVM test's path: composites the current frame with the CPU canvas
+    // into `argb` (0xAARRGGBB, opaque, rows top to bottom); false when `count` is smaller than
+    // width × height of the frame.
     bool frame(uint32_t* argb, size_t count);
     // Width and height of the frame in device pixels.
     int frameWidth() const { return width_; }
@@ -64,7 +86,14 @@ private:
     };
     void cancelTouches();
 
+    bool makeGpuSurface();
+
     std::unique_ptr<Application> app_;
+    std::unique_ptr<GlSurface> gl_;
+    void* glContext_ = nullptr;  // the EGL context gl_'s objects live in
+    bool glFailed_ = false;      // the shaders did not build in this context (reported once)
+    bool redraw_ = true;         // the surface is new or resized: its back buffer holds no frame yet
+    bool keepsPixels_ = true;    // the back buffer still holds the last frame after a swap
     std::function<void(const std::string&)> linkOpener_;
     std::map<int, Finger> touches_;  // by the app's pointer id, while down
     int nextTouchId_ = 1;

@@ -7,14 +7,31 @@ if(JNI_FOUND)
   marigold_warnings(marigold_jni_bridge)
 endif()
 
+# The frame-loop host over the whole game, plain C++ (its GL calls are tested without a JVM).
+if(TARGET marigold_game)
+  add_library(marigold_android_host STATIC ${CMAKE_CURRENT_LIST_DIR}/android_host.cpp)
+  marigold_include_root(marigold_android_host PUBLIC platform/android/android_host.h)
+  marigold_link_layers(marigold_android_host marigold_game marigold_gl marigold_engine
+    PkgConfig::EGL PkgConfig::SDL2_MIXER PkgConfig::SDL2)
+  marigold_warnings(marigold_android_host)
+
+  # The host's GL thread calls on Mesa's GLES2 without a display, against the canvas.
+  marigold_test(android_gl_test
+    SOURCES ${CMAKE_SOURCE_DIR}/tests/android_gl_test.cpp ${CMAKE_SOURCE_DIR}/tests/support/egl_context.cpp
+    LIBS marigold_android_host marigold_gl PkgConfig::EGL)
+  if(TARGET android_gl_test AND "assets" IN_LIST MARIGOLD_MODULES)
+    add_dependencies(android_gl_test marigold_data)
+  endif()
+endif()
+
 if(JNI_FOUND AND TARGET marigold_game)
-  # libmarigold.so, the library the app loads: the frame-loop host over the whole game. The bridge
-  # glue is linked whole, which keeps JNI_OnLoad and CPPNativeCallHandler in the library.
-  add_library(marigold_android SHARED ${CMAKE_CURRENT_LIST_DIR}/android_host.cpp)
+  # libmarigold.so, the library the app loads: the JNI exports over the host. The bridge glue is
+  # linked whole, which keeps JNI_OnLoad and CPPNativeCallHandler in the library.
+  add_library(marigold_android SHARED ${CMAKE_CURRENT_LIST_DIR}/android_jni.cpp)
   set_target_properties(marigold_android PROPERTIES
     OUTPUT_NAME marigold
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/android-lib)
-  marigold_link_layers(marigold_android marigold_game marigold_engine PkgConfig::SDL2_MIXER PkgConfig::SDL2)
+  marigold_link_layers(marigold_android marigold_android_host marigold_engine)
   target_link_libraries(marigold_android PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,marigold_jni_bridge>")
   if(ANDROID)
     target_link_libraries(marigold_android PRIVATE log android)

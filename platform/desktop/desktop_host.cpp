@@ -48,15 +48,6 @@ bool isDirectory(const std::string& p) {
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool makeFolders(const std::string& path) {
-    for (size_t pos = path.find('/', 1);; pos = path.find('/', pos + 1)) {
-        std::string part = path.substr(0, pos);
-        if (!part.empty() && ::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-        if (pos == std::string::npos) break;
-    }
-    return isDirectory(path);
-}
-
 std::string homeFolder() {
     const char* home = std::getenv("HOME");
     return home && *home ? home : ".";
@@ -98,6 +89,7 @@ DesktopHost::DesktopHost() = default;
 
 DesktopHost::~DesktopHost() {
     shutDownGame(app_);
+    setLogFile("");
     // The mixer must close before SDL goes down.
     AudioEngine::instance().setBackend(nullptr);
     reapOpeners();
@@ -120,6 +112,11 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
     if (!isDirectory(resources)) return fail("resource folder not found: " + resources);
     std::string writable = options.writable.empty() ? defaultWritableFolder() : options.writable;
     if (!makeFolders(writable)) return fail("cannot make the writable folder " + writable);
+    // Every line goes to the game's log file; the terminal gets the debug lines only when asked, so a
+    // player reads warnings, not lines such as "load next scene crash".
+    setDebugLinesToStderr(options.verbose);
+    const std::string logFile = joinPath(absolutePath(writable), "marigold.log");
+    if (!setLogFile(logFile)) warn("cannot write the log file " + logFile);
     std::string album = options.albumFolder.empty() ? defaultAlbumFolder() : options.albumFolder;
 
     // Touches arrive as fingers and mouse clicks as the mouse: neither is copied into the other,
@@ -161,7 +158,7 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
     PictureDecoder::instance().setThreads(PictureDecoder::suggestedThreads());
     AudioEngine::instance().reset();
     if (auto device = SdlMixerBackend::create()) AudioEngine::instance().setBackend(std::move(device));
-    else log("no sound device: the game runs silent");
+    else warn("no sound device: the game runs silent");
     Application::setPlatform(this);
 
     JavaStandIn::Options java;
@@ -241,7 +238,7 @@ void DesktopHost::openWithSystem(const std::string& url) {
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        log(format("cannot start xdg-open for %s: %s", url.c_str(), std::strerror(rc)));
+        warn(format("cannot start xdg-open for %s: %s", url.c_str(), std::strerror(rc)));
         return;
     }
     openers_.push_back(pid);
@@ -264,7 +261,7 @@ void DesktopHost::enterForeground() {
     app_->applicationWillEnterForeground();
 }
 
-void DesktopHost::pointer(int phase, int id, Vec2 windowPoint) {
+void DesktopHost::pointer(TouchPhase phase, int id, Vec2 windowPoint) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     Vec2 pixel = windowPoint;
@@ -273,7 +270,7 @@ void DesktopHost::pointer(int phase, int id, Vec2 windowPoint) {
         pixel.y *= static_cast<float>(pixelH_) / static_cast<float>(wh);
     }
     JavaStandIn* java = JavaStandIn::current();
-    if (phase == 0) {
+    if (phase == TouchPhase::Began) {
         // The gate and the card sit over the game and take the whole press.
         if (gate_.isOpen()) {
             ParentalGate::Result r = gate_.click(pixel, pixelW_, pixelH_);
@@ -291,18 +288,17 @@ void DesktopHost::pointer(int phase, int id, Vec2 windowPoint) {
         auto it = toGame_.find(id);
         if (it == toGame_.end()) return;
         bool mine = it->second;
-        if (phase == 2) toGame_.erase(it);
+        if (phase != TouchPhase::Moved) toGame_.erase(it);
         if (!mine) return;
     }
     View* view = Director::instance().getView();
     Vec2 design = view ? view->deviceToDesign(pixel) : pixel;
-    TouchPhase p = phase == 0 ? TouchPhase::Began : phase == 1 ? TouchPhase::Moved : TouchPhase::Ended;
     if (options_.echoInput) {
-        std::printf("touch %s %d %.1f %.1f\n", phase == 0 ? "began" : phase == 1 ? "moved" : "ended", id, design.x,
-                    design.y);
+        static constexpr const char* kNames[] = {"began", "moved", "ended", "cancelled"};
+        std::printf("touch %s %d %.1f %.1f\n", kNames[static_cast<int>(phase)], id, design.x, design.y);
         std::fflush(stdout);
     }
-    EventDispatcher::instance().dispatchTouch(p, id, design);
+    EventDispatcher::instance().dispatchTouch(phase, id, design);
 }
 
 void DesktopHost::key(bool down, bool repeat, int sym) {
@@ -363,6 +359,10 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             updateFrameSize();
             break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // Uncovered: the window's content may be gone, so the next frame is drawn even if nothing moved.
+            overlayState_.clear();
+            break;
         default:
             break;
         }
@@ -370,12 +370,12 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        pointer(e.type == SDL_MOUSEBUTTONDOWN ? 0 : 2, 1,
+        pointer(e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended, 1,
                 {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
-        pointer(1, 1, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+        pointer(TouchPhase::Moved, 1, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -388,7 +388,10 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         if (e.type == SDL_FINGERUP) fingers_.erase(it);
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
-        pointer(e.type == SDL_FINGERDOWN ? 0 : e.type == SDL_FINGERMOTION ? 1 : 2, id,
+        pointer(e.type == SDL_FINGERDOWN     ? TouchPhase::Began
+                : e.type == SDL_FINGERMOTION ? TouchPhase::Moved
+                                             : TouchPhase::Ended,
+                id,
                 {e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh)});
         break;
     }
@@ -413,7 +416,11 @@ void DesktopHost::drawOverlays(Canvas& frame) {
             drawBannerStrip(frame, static_cast<int>(std::lround(java->bannerFraction() * static_cast<float>(frame.height()))));
         if (java->interstitialShowing()) drawInterstitialCard(frame, java->interstitialProgress());
     }
-    drawParentalGate(frame, gate_);
+    if (gate_.isOpen() && !letteringLoaded_) {
+        lettering_ = GateLettering::load();
+        letteringLoaded_ = true;
+    }
+    drawParentalGate(frame, gate_, lettering_);
 }
 
 void DesktopHost::present() {
@@ -423,19 +430,23 @@ void DesktopHost::present() {
         presentCanvas();
 }
 
-void DesktopHost::presentGl() {
-    Director& director = Director::instance();
-    // What the overlays show; they are drawn and uploaded again only when that changes.
+std::string DesktopHost::overlayState() const {
     std::string state;
     if (JavaStandIn* java = JavaStandIn::current()) {
         if (java->bannerVisible()) state += "banner " + std::to_string(java->bannerFraction());
         if (java->interstitialShowing()) state += " card " + std::to_string(java->interstitialProgress());
     }
     if (gate_.isOpen()) state += " gate " + std::to_string(gate_.first()) + "+" + std::to_string(gate_.second());
-    state += " " + std::to_string(pixelW_) + "x" + std::to_string(pixelH_);
+    return state + " " + std::to_string(pixelW_) + "x" + std::to_string(pixelH_);
+}
+
+void DesktopHost::presentGl() {
+    Director& director = Director::instance();
+    // What the overlays show; they are drawn and uploaded again only when that changes.
+    const std::string state = overlayState();
     const bool overlayChanged = state != overlayState_;
     // Nothing moved, nothing was touched and the overlays are as they were: the last frame stays up.
-    if (!director.frameNeeded() && !overlayChanged) {
+    if (!director.frameNeeded(gl_.get()) && !overlayChanged) {
         director.countSkippedFrame();
         return;
     }
@@ -471,6 +482,13 @@ Image DesktopHost::windowPicture() {
 
 void DesktopHost::presentCanvas() {
     Director& director = Director::instance();
+    // Nothing moved and the overlays are as they were: the window keeps its last frame.
+    std::string state = overlayState();
+    if (!director.frameNeeded() && state == overlayState_ && texture_) {
+        director.countSkippedFrame();
+        return;
+    }
+    overlayState_ = std::move(state);
     director.renderFrame();
     const Canvas& screen = director.renderer().screen();
     if (frame_.width() != screen.width() || frame_.height() != screen.height()) frame_.resize(screen.width(), screen.height());
@@ -487,7 +505,7 @@ void DesktopHost::presentCanvas() {
         texW_ = frame_.width();
         texH_ = frame_.height();
         if (!texture_) {
-            log(std::string("cannot make the window's texture: ") + SDL_GetError());
+            warn(std::string("cannot make the window's texture: ") + SDL_GetError());
             return;
         }
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
@@ -533,7 +551,7 @@ int DesktopHost::run() {
                 if (encodePng(windowPicture(), options_.screenshotFile, 1, &why))
                     std::printf("screenshot: %s\n", options_.screenshotFile.c_str());
                 else
-                    log("cannot write the screenshot " + options_.screenshotFile + ": " + why);
+                    warn("cannot write the screenshot " + options_.screenshotFile + ": " + why);
                 std::fflush(stdout);
             }
         }

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/input/event_dispatcher.h"
 #include "engine/math/geometry.h"
 #include "engine/render/canvas.h"
+#include "platform/desktop/overlays.h"
 #include "platform/desktop/parental_gate.h"
 
 struct SDL_Window;
@@ -35,6 +37,7 @@ struct DesktopOptions {
     double quitAfter = -1;          // seconds of wall time after start; < 0 = never
     bool echoInput = false;         // print each touch and key as it reaches the game (window checks)
     std::string renderer = "gl";    // "gl": the GPU through an OpenGL (ES 2) context, "cpu": the canvas
+    bool verbose = false;           // print the game's debug lines too, not only warnings
 };
 
 class DesktopHost : public Platform {
@@ -58,7 +61,7 @@ public:
 
 private:
     void handleEvent(const SDL_Event& e);
-    void pointer(int phase, int id, Vec2 windowPoint);  // 0 down, 1 move, 2 up; window points
+    void pointer(TouchPhase phase, int id, Vec2 windowPoint);  // window points
     void key(bool down, bool repeat, int sym);
     void enterBackground();
     void enterForeground();
@@ -68,6 +71,8 @@ private:
     bool openGl();
     void presentGl();
     void presentCanvas();
+    // What the overlays show now, to tell when they must be drawn again.
+    std::string overlayState() const;
     // The stand-in's banner, card and the parental gate drawn over a frame.
     void drawOverlays(Canvas& frame);
     // A picture of what the window shows now (for --screenshot-after).
@@ -91,6 +96,8 @@ private:
     int pixelW_ = 0, pixelH_ = 0;  // drawing size in pixels
     Canvas frame_;                 // the game's frame with the overlays on top
     ParentalGate gate_;
+    GateLettering lettering_;      // loaded when the gate first opens
+    bool letteringLoaded_ = false;
     unsigned gateCount_ = 0;
     bool quit_ = false;
     bool background_ = false;

@@ -19,7 +19,8 @@ int usage(FILE* out) {
     std::fprintf(out,
                  "usage: marigold [--resources DIR] [--writable DIR] [--album DIR] [--no-ads]\n"
                  "                [--promo-server URL] [--art 1x|2x|auto] [--renderer gl|cpu] [--size WxH] [--fullscreen]\n"
-                 "                [--screenshot-after SECONDS FILE] [--quit-after SECONDS] [--echo-input]\n");
+                 "                [--screenshot-after SECONDS FILE] [--quit-after SECONDS] [--echo-input]\n"
+                 "                [--verbose]\n");
     return 2;
 }
 
@@ -91,6 +92,10 @@ int main(int argc, char** argv) {
         }
         if (a == "--echo-input") {
             options.echoInput = true;
+            continue;
+        }
+        if (a == "--verbose") {
+            options.verbose = true;
             continue;
         }
         if (a == "--size" && value(&v)) {

@@ -25,6 +25,7 @@ endif()
 # The stand-ins' replies and timings, and the parental gate, driven headless.
 marigold_test(standin_test
   SOURCES ${CMAKE_SOURCE_DIR}/tests/standin_test.cpp ${CMAKE_CURRENT_LIST_DIR}/parental_gate.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/overlays.cpp
   LIBS marigold_host)
 
 # The real window under a virtual X server: skipped (77) where xvfb-run or xdotool are missing.
@@ -33,4 +34,23 @@ if(MARIGOLD_TESTS AND MARIGOLD_DESKTOP)
            COMMAND bash ${CMAKE_SOURCE_DIR}/tools/window-check --build-dir ${CMAKE_BINARY_DIR} --no-build
                    --out ${CMAKE_BINARY_DIR}/window-check)
   set_tests_properties(window_check PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+  if(MARIGOLD_SANITIZE)
+    # SDL and Mesa unload libdbus and the software GL driver before exit: what those still hold would
+    # then look leaked, and the report could not name them. The game is started with them preloaded
+    # (after the sanitizer's runtime, which must come first), so they stay mapped; libdbus's own
+    # leftovers are suppressed by name (tools/lsan.supp). The game's leaks still count.
+    find_library(MARIGOLD_DBUS_LIBRARY NAMES libdbus-1.so.3 dbus-1)
+    find_library(MARIGOLD_GL_DRIVER NAMES swrast_dri.so PATH_SUFFIXES dri)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so OUTPUT_VARIABLE _asan_runtime
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    set(_preload "")
+    foreach(_library IN ITEMS ${_asan_runtime} ${MARIGOLD_GL_DRIVER} ${MARIGOLD_DBUS_LIBRARY})
+      if(IS_ABSOLUTE "${_library}" AND EXISTS "${_library}")
+        string(APPEND _preload " ${_library}")
+      endif()
+    endforeach()
+    string(STRIP "${_preload}" _preload)
+    set_tests_properties(window_check PROPERTIES ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0;MARIGOLD_GAME_PRELOAD=${_preload}")
+  endif()
 endif()

@@ -1,9 +1,13 @@
-// Overlay drawing: rectangles, discs, triangles and seven-segment digits, no text or font files.
+// Overlay drawing: rectangles, discs and triangles; the gate's figures from the glyph pictures, or
+// seven-segment bars when those are missing.
 #include "platform/desktop/overlays.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+#include "engine/io/file_utils.h"
+#include "engine/services/log.h"
 
 namespace mg {
 namespace {
@@ -51,11 +55,25 @@ void drawCross(Canvas& c, const Rect& box, Color4B colour) {
     fillBar(c, box.midX(), box.midY(), len, thick, -0.785398f, colour);
 }
 
-// A frame of `border` pixels around `r`, then the inside.
+// A rectangle with corners rounded by `radius`, one row of pixels at a time.
+void fillRounded(Canvas& c, const Rect& r, float radius, Color4B colour) {
+    radius = std::clamp(radius, 0.0f, std::min(r.size.width, r.size.height) * 0.5f);
+    int y0 = static_cast<int>(std::floor(r.minY())), y1 = static_cast<int>(std::ceil(r.maxY()));
+    for (int y = y0; y < y1; ++y) {
+        float yc = static_cast<float>(y) + 0.5f;
+        float edge = std::min(yc - r.minY(), r.maxY() - yc);  // distance to the nearer of top and bottom
+        float inset = 0;
+        if (edge < radius) inset = radius - std::sqrt(std::max(0.0f, radius * radius - (radius - edge) * (radius - edge)));
+        c.fillRectColor(Rect(r.minX() + inset, static_cast<float>(y), r.size.width - 2 * inset, 1), colour);
+    }
+}
+
+// A rounded frame of `border` pixels around `r`, then the inside.
 void fillPanel(Canvas& c, const Rect& r, float border, Color4B edge, Color4B inside) {
-    c.fillRectColor(r, edge);
-    c.fillRectColor(Rect(r.minX() + border, r.minY() + border, r.size.width - 2 * border, r.size.height - 2 * border),
-                    inside);
+    float radius = std::min(r.size.width, r.size.height) * 0.18f;
+    fillRounded(c, r, radius, edge);
+    fillRounded(c, Rect(r.minX() + border, r.minY() + border, r.size.width - 2 * border, r.size.height - 2 * border),
+                std::max(0.0f, radius - border), inside);
 }
 
 // A flower of five petals: the game's own little emblem.
@@ -89,22 +107,67 @@ void drawDigit(Canvas& c, const Rect& box, int digit, Color4B colour) {
         if (bits & (1u << i)) c.fillRectColor(seg[i], colour);
 }
 
-// Width of one digit cell for a given height, and the gap after it.
-float digitWidth(float h) { return h * 0.55f; }
-float digitGap(float h) { return h * 0.18f; }
-
-float numberWidth(int value, float h) {
-    size_t n = std::to_string(value).size();
-    return static_cast<float>(n) * digitWidth(h) + static_cast<float>(n - 1) * digitGap(h);
-}
-
-void drawNumber(Canvas& c, float left, float top, float h, int value, Color4B colour) {
-    std::string digits = std::to_string(value);
-    float x = left;
-    for (char d : digits) {
-        drawDigit(c, Rect(x, top, digitWidth(h), h), d - '0', colour);
-        x += digitWidth(h) + digitGap(h);
+// Figures of one height, from the glyph strip when there is one, else as seven-segment bars.
+class Figures {
+public:
+    Figures(const Texture* strip, float height) : strip_(strip), h_(height) {}
+    // Width of a run of glyphs ("12", "+").
+    float width(const std::string& text) const {
+        float w = 0;
+        for (char ch : text) w += step(ch);
+        return w;
     }
+    void draw(Canvas& c, float left, float top, const std::string& text, Color4B colour) const {
+        float x = left;
+        for (char ch : text) {
+            if (ch != ' ') drawGlyph(c, x, top, ch, colour);
+            x += step(ch);
+        }
+    }
+
+private:
+    static constexpr int kCells = 11;  // "0123456789+"
+    float cellWidth() const { return static_cast<float>(strip_->width()) / kCells; }
+    float scale() const { return h_ / static_cast<float>(strip_->height()); }
+    // Comfortaa's figures are narrower than their cells: step by most of a cell, not all of it.
+    float advance() const { return strip_ ? cellWidth() * scale() * 0.78f : h_ * 0.73f; }
+    float step(char ch) const { return ch == ' ' ? advance() * 0.3f : advance(); }
+
+    void drawGlyph(Canvas& c, float x, float top, char ch, Color4B colour) const {
+        const int cell = ch == '+' ? 10 : ch - '0';
+        if (cell < 0 || cell >= kCells) return;
+        if (!strip_) {
+            if (ch == '+') {
+                float t = h_ * 0.15f, mid = top + h_ * 0.5f;
+                c.fillRectColor(Rect(x, mid - t * 0.5f, h_ * 0.6f, t), colour);
+                c.fillRectColor(Rect(x + h_ * 0.3f - t * 0.5f, mid - h_ * 0.3f, t, h_ * 0.6f), colour);
+            } else {
+                drawDigit(c, Rect(x, top, h_ * 0.55f, h_), cell, colour);
+            }
+            return;
+        }
+        // The cell is centred on its advance, so narrow figures do not drift to the left.
+        const float s = scale(), cw = cellWidth();
+        const float left = x + (advance() - cw * s) * 0.5f;
+        DrawParams p;
+        p.tint = {colour.r, colour.g, colour.b};
+        Affine place = Affine{s, 0, 0, s, 0, 0}.concat(Affine::translation(left, top));
+        c.drawTexture(*strip_, Rect(cw * static_cast<float>(cell), 0, cw, static_cast<float>(strip_->height())), place,
+                      p);
+    }
+
+    const Texture* strip_;
+    float h_;
+};
+
+std::shared_ptr<Texture> loadPicture(const std::string& name) {
+    const std::string path = FileUtils::instance().fullPathForFilename(name);
+    std::shared_ptr<Texture> texture = path.empty() ? nullptr : Texture::loadFile(path);
+    if (!texture || texture->width() == 0) {
+        warn("parental gate: picture not found: " + name + "; plain figures instead");
+        return nullptr;
+    }
+    return texture;
 }
 
 }  // namespace
@@ -151,33 +214,42 @@ void drawInterstitialCard(Canvas& canvas, float progress) {
     drawCross(canvas, Rect(close.midX() - cs * 0.3f, close.midY() - cs * 0.3f, cs * 0.6f, cs * 0.6f), kWhite);
 }
 
-void drawParentalGate(Canvas& canvas, const ParentalGate& gate) {
+GateLettering GateLettering::load() {
+    GateLettering l;
+    l.glyphs = loadPicture("gate/glyphs.png");
+    l.caption = loadPicture("gate/forGrownUps.png");
+    return l;
+}
+
+void drawParentalGate(Canvas& canvas, const ParentalGate& gate, const GateLettering& lettering) {
     if (!gate.isOpen()) return;
     float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
     canvas.fillRectColor(Rect(0, 0, w, h), kDim);
     ParentalGate::Layout l = ParentalGate::layout(canvas.width(), canvas.height());
     float border = std::max(2.0f, h * 0.008f);
-    fillPanel(canvas, l.panel, border, kInk, {245, 245, 250, 255});
+    fillPanel(canvas, l.panel, border, kInk, {255, 250, 235, 255});
+
+    if (const Texture* caption = lettering.caption.get()) {
+        // As large as fits the caption's box, centred in it.
+        float s = std::min(l.caption.size.width / static_cast<float>(caption->width()),
+                           l.caption.size.height / static_cast<float>(caption->height()));
+        float cw = static_cast<float>(caption->width()) * s, ch = static_cast<float>(caption->height()) * s;
+        canvas.drawTexture(*caption, Affine{s, 0, 0, s, 0, 0}.concat(Affine::translation(l.caption.midX() - cw * 0.5f,
+                                                                                         l.caption.midY() - ch * 0.5f)));
+    }
 
     // "a + b", centred in the question box.
-    float dh = l.question.size.height * 0.7f;
-    float plus = dh * 0.6f, gap = dh * 0.3f;
-    float total = numberWidth(gate.first(), dh) + gap + plus + gap + numberWidth(gate.second(), dh);
-    float x = l.question.midX() - total * 0.5f, top = l.question.midY() - dh * 0.5f;
-    drawNumber(canvas, x, top, dh, gate.first(), kInk);
-    x += numberWidth(gate.first(), dh) + gap;
-    float t = plus * 0.25f;
-    canvas.fillRectColor(Rect(x, l.question.midY() - t * 0.5f, plus, t), kInk);
-    canvas.fillRectColor(Rect(x + plus * 0.5f - t * 0.5f, l.question.midY() - plus * 0.5f, t, plus), kInk);
-    x += plus + gap;
-    drawNumber(canvas, x, top, dh, gate.second(), kInk);
+    const Figures question(lettering.glyphs.get(), l.question.size.height * 0.8f);
+    const std::string sum = std::to_string(gate.first()) + " + " + std::to_string(gate.second());
+    question.draw(canvas, l.question.midX() - question.width(sum) * 0.5f,
+                  l.question.midY() - l.question.size.height * 0.4f, sum, kInk);
 
     for (int i = 0; i < 3; ++i) {
         const Rect& r = l.choices[i];
         fillPanel(canvas, r, border, kInk, kSky);
-        float ch = r.size.height * 0.6f;
-        int v = gate.choices()[i];
-        drawNumber(canvas, r.midX() - numberWidth(v, ch) * 0.5f, r.midY() - ch * 0.5f, ch, v, kWhite);
+        const Figures answer(lettering.glyphs.get(), r.size.height * 0.7f);
+        const std::string v = std::to_string(gate.choices()[i]);
+        answer.draw(canvas, r.midX() - answer.width(v) * 0.5f, r.midY() - r.size.height * 0.35f, v, kWhite);
     }
     fillDisc(canvas, l.close.midX(), l.close.midY(), l.close.size.width * 0.6f, kHeart);
     drawCross(canvas, Rect(l.close.midX() - l.close.size.width * 0.3f, l.close.midY() - l.close.size.width * 0.3f,

@@ -33,7 +33,8 @@ ParentalGate::Layout ParentalGate::layout(int width, int height) {
     Layout l;
     float pw = w * 0.6f, ph = h * 0.6f;
     l.panel = Rect(w * 0.5f - pw * 0.5f, h * 0.5f - ph * 0.5f, pw, ph);
-    l.question = Rect(l.panel.minX() + pw * 0.2f, l.panel.minY() + ph * 0.1f, pw * 0.6f, ph * 0.35f);
+    l.caption = Rect(l.panel.minX() + pw * 0.2f, l.panel.minY() + ph * 0.06f, pw * 0.6f, ph * 0.1f);
+    l.question = Rect(l.panel.minX() + pw * 0.2f, l.panel.minY() + ph * 0.18f, pw * 0.6f, ph * 0.32f);
     float cw = pw * 0.24f, ch = ph * 0.3f, gap = (pw - 3 * cw) / 4;
     for (int i = 0; i < 3; ++i)
         l.choices[i] = Rect(l.panel.minX() + gap + i * (cw + gap), l.panel.minY() + ph * 0.58f, cw, ch);

@@ -14,7 +14,8 @@ public:
     // Where everything sits in a window of w × h pixels (y down).
     struct Layout {
         Rect panel;
-        Rect question;              // "a + b", drawn as digits
+        Rect caption;               // "For grown-ups"
+        Rect question;              // "a + b"
         std::array<Rect, 3> choices;
         Rect close;                 // the cross in the panel's corner
     };

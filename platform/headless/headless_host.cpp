@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <sstream>
 
 #include "app/game_entry.h"
 #include "engine/action/action.h"
 #include "engine/app/director.h"
+#include "engine/app/tick_hooks.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
 #include "engine/render/canvas.h"
@@ -20,6 +22,7 @@
 #include "engine/render/renderer.h"
 #include "engine/services/audio/audio_engine.h"
 #include "engine/services/bridge/bridge.h"
+#include "engine/services/bridge/bridge_message.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
 #include "platform/standin/host_session.h"
@@ -112,9 +115,10 @@ bool HeadlessHost::boot(const HeadlessOptions& options, std::unique_ptr<Applicat
         writable_ = made;
         ownsWritable_ = true;
     } else {
-        writable_ = options.writable;
-        if (!isDirectory(writable_)) {
-            if (error) *error = "writable folder not found: " + writable_;
+        // Made when missing, as the desktop game does; absolute, so its files are found by full path.
+        writable_ = absolutePath(options.writable);
+        if (!makeFolders(writable_)) {
+            if (error) *error = "cannot make the writable folder " + options.writable;
             return false;
         }
     }
@@ -154,7 +158,12 @@ void HeadlessHost::endApplication() { ended_ = true; }
 
 void HeadlessHost::advanceTicks(long long ticks) {
     Director& d = Director::instance();
-    for (long long i = 0; i < ticks && !ended_; ++i) d.tick();
+    for (long long i = 0; i < ticks && !ended_; ++i) {
+        // The virtual clock does not run ahead of captures and transfers: what they finish is seen
+        // on the next tick, on every run alike.
+        waitForOutsideWork();
+        d.tick();
+    }
 }
 
 void HeadlessHost::advance(double seconds) {
@@ -163,29 +172,43 @@ void HeadlessHost::advance(double seconds) {
     advanceTicks(static_cast<long long>(std::floor(seconds / interval + 1e-3)));
 }
 
-void HeadlessHost::touch(int phase, Vec2 designPoint) {
+void HeadlessHost::touch(TouchPhase phase, Vec2 designPoint) {
     // Through device pixels and back, as a finger on the window would arrive.
     View* view = Director::instance().getView();
     Vec2 point = view ? view->deviceToDesign(view->designToDevice(designPoint)) : designPoint;
-    if (phase == 0) activeTouch_ = nextTouchId_++;
-    auto p = phase == 0 ? TouchPhase::Began : phase == 1 ? TouchPhase::Moved : TouchPhase::Ended;
-    EventDispatcher::instance().dispatchTouch(p, activeTouch_, point);
+    if (phase == TouchPhase::Began) activeTouch_ = nextTouchId_++;
+    EventDispatcher::instance().dispatchTouch(phase, activeTouch_, point);
 }
 
 void HeadlessHost::tap(Vec2 p) {
-    touch(0, p);
-    touch(2, p);
+    touch(TouchPhase::Began, p);
+    touch(TouchPhase::Ended, p);
 }
 
 void HeadlessHost::drag(Vec2 from, Vec2 to, int moves) {
-    touch(0, from);
+    touch(TouchPhase::Began, from);
     for (int i = 1; i <= moves; ++i) {
         advanceTicks(1);
         float t = static_cast<float>(i) / static_cast<float>(moves);
-        touch(1, from + (to - from) * t);
+        touch(TouchPhase::Moved, from + (to - from) * t);
     }
     advanceTicks(1);
-    touch(2, to);
+    touch(TouchPhase::Ended, to);
+}
+
+void HeadlessHost::rub(Vec2 tool, Vec2 target, int moves) {
+    touch(TouchPhase::Began, tool);
+    advanceTicks(1);
+    touch(TouchPhase::Moved, target);
+    for (int k = 0; k < moves; ++k) {
+        advanceTicks(1);
+        // Small strokes back and forth over the target, as a finger rubs.
+        float dx = (k % 2 == 0) ? 8.0f : -8.0f;
+        float dy = (k % 4 < 2) ? 4.0f : -4.0f;
+        touch(TouchPhase::Moved, target + Vec2{dx, dy});
+    }
+    advanceTicks(1);
+    touch(TouchPhase::Ended, target);
 }
 
 Node* HeadlessHost::findNode(const std::string& path) const {
@@ -261,192 +284,240 @@ int HeadlessHost::runScript(const std::string& text, const std::string& scriptNa
     return 0;
 }
 
-ScriptStatus HeadlessHost::runLine(const std::string& rawLine, int lineNo, std::string* message) {
-    std::string line = rawLine;
-    if (size_t hash = line.find('#'); hash != std::string::npos) line = line.substr(0, hash);
-    std::vector<std::string> w = splitWords(line);
-    if (w.empty()) return ScriptStatus::Ok;
-    auto scriptError = [&](const std::string& m) {
+// One script line being run: its words (the first is the command) and how it reports.
+struct HeadlessHost::ScriptLine {
+    HeadlessHost& host;
+    std::string text;                // the line without its comment
+    std::vector<std::string> words;
+    std::string* message;
+
+    ScriptStatus error(const std::string& m) {
         *message = m;
         return ScriptStatus::ScriptError;
-    };
-    auto expectFailed = [&](const std::string& m) {
+    }
+    ScriptStatus failed(const std::string& m) {
         *message = m;
         return ScriptStatus::ExpectFailed;
-    };
-    // A point is "X Y" or "@PATH"; reads from w starting at i and advances i.
-    auto readPoint = [&](size_t& i, Vec2* out, std::string* err) -> bool {
-        if (i >= w.size()) {
+    }
+    // A point is "X Y" or "@PATH" at words[i]; advances i past it.
+    bool readPoint(size_t& i, Vec2* out, std::string* err) const {
+        if (i >= words.size()) {
             *err = "missing point";
             return false;
         }
-        if (w[i][0] == '@') {
-            Node* n = findNode(w[i].substr(1));
+        if (words[i][0] == '@') {
+            Node* n = host.findNode(words[i].substr(1));
             if (!n) {
-                *err = "no node " + w[i];
+                *err = "no node " + words[i];
                 return false;
             }
-            *out = nodeCentre(n);
+            *out = host.nodeCentre(n);
             ++i;
             return true;
         }
         double x, y;
-        if (i + 1 >= w.size() || !parseNumber(w[i], &x) || !parseNumber(w[i + 1], &y)) {
+        if (i + 1 >= words.size() || !parseNumber(words[i], &x) || !parseNumber(words[i + 1], &y)) {
             *err = "bad point";
             return false;
         }
         *out = {static_cast<float>(x), static_cast<float>(y)};
         i += 2;
         return true;
-    };
+    }
+    // "@PATH" at words[i] as a node, or null with the error set.
+    Node* readNode(size_t i, const std::string& usage, ScriptStatus* status) {
+        if (words.size() != i + 1 || words[i][0] != '@') {
+            *status = error(usage);
+            return nullptr;
+        }
+        Node* n = host.findNode(words[i].substr(1));
+        if (!n) *status = error("no node " + words[i]);
+        return n;
+    }
+};
 
-    const std::string& cmd = w[0];
+namespace {
+
+using Line = HeadlessHost::ScriptLine;
+
+ScriptStatus touchCommand(Line& l, TouchPhase phase, bool tap) {
+    const std::string& cmd = l.words[0];
+    size_t i = 1;
+    Vec2 p;
     std::string err;
-    if (cmd == "wait") {
-        double s;
-        if (w.size() != 2 || !parseNumber(w[1], &s) || s < 0) return scriptError("wait takes seconds");
-        advance(s);
+    if (!l.readPoint(i, &p, &err)) return l.error(cmd + ": " + err);
+    if (i != l.words.size()) return l.error(cmd + ": unexpected words");
+    if (tap) l.host.tap(p);
+    else l.host.touch(phase, p);
+    return ScriptStatus::Ok;
+}
+
+}  // namespace
+
+const HeadlessHost::ScriptTable& HeadlessHost::scriptCommands() {
+    static const ScriptTable table = {
+        {"wait", [](Line& l) {
+             double s;
+             if (l.words.size() != 2 || !parseNumber(l.words[1], &s) || s < 0) return l.error("wait takes seconds");
+             l.host.advance(s);
+             return ScriptStatus::Ok;
+         }},
+        {"tap", [](Line& l) { return touchCommand(l, TouchPhase::Ended, true); }},
+        {"press", [](Line& l) { return touchCommand(l, TouchPhase::Began, false); }},
+        {"move", [](Line& l) { return touchCommand(l, TouchPhase::Moved, false); }},
+        {"release", [](Line& l) { return touchCommand(l, TouchPhase::Ended, false); }},
+        {"drag", [](Line& l) {
+             size_t i = 1;
+             Vec2 a, b;
+             std::string err;
+             if (!l.readPoint(i, &a, &err) || !l.readPoint(i, &b, &err)) return l.error("drag: " + err);
+             double n = 10;
+             if (i < l.words.size() && (!parseNumber(l.words[i++], &n) || n < 1)) return l.error("drag: bad move count");
+             if (i != l.words.size()) return l.error("drag: unexpected words");
+             l.host.drag(a, b, static_cast<int>(n));
+             return ScriptStatus::Ok;
+         }},
+        {"rub", [](Line& l) {
+             size_t i = 1;
+             Vec2 tool, target;
+             double n;
+             std::string err;
+             if (!l.readPoint(i, &tool, &err) || !l.readPoint(i, &target, &err)) return l.error("rub: " + err);
+             if (i + 1 != l.words.size() || !parseNumber(l.words[i], &n) || n < 0)
+                 return l.error("rub: bad move count");
+             l.host.rub(tool, target, static_cast<int>(n));
+             return ScriptStatus::Ok;
+         }},
+        {"key", [](Line& l) {
+             if (l.words.size() != 2 || l.words[1] != "back") return l.error("key takes: back");
+             EventDispatcher::instance().dispatchKey(KeyCode::Back, true);
+             EventDispatcher::instance().dispatchKey(KeyCode::Back, false);
+             return ScriptStatus::Ok;
+         }},
+        {"send", [](Line& l) {
+             if (l.words.size() < 2) return l.error("send takes a name");
+             const std::string& name = l.words[1];
+             std::string params = l.text.substr(l.text.find(name) + name.size());
+             size_t first = params.find_first_not_of(" \t");
+             params = first == std::string::npos ? "" : params.substr(first);
+             // The name is quoted as JSON; the parameters are the script's own JSON object.
+             BridgeMessage message;
+             message.name = name;
+             std::string json = encodeBridgeMessage(message);
+             if (!params.empty()) json.insert(json.size() - 1, ",\"calling_method_params\":" + params);
+             Bridge::instance().receiveFromJava(json);
+             return ScriptStatus::Ok;
+         }},
+        {"shot", [](Line& l) {
+             if (l.words.size() != 2) return l.error("shot takes a name");
+             std::string err;
+             if (!l.host.writeShot(l.words[1], &err)) return l.error(err);
+             return ScriptStatus::Ok;
+         }},
+        {"background", [](Line& l) {
+             if (!l.host.app_) return l.error("no application");
+             l.host.app_->applicationDidEnterBackground();
+             KeyValueStore::instance().flush();
+             return ScriptStatus::Ok;
+         }},
+        {"foreground", [](Line& l) {
+             if (!l.host.app_) return l.error("no application");
+             l.host.app_->applicationWillEnterForeground();
+             return ScriptStatus::Ok;
+         }},
+        {"mark", [](Line& l) {
+             l.host.cursor_ = l.host.recorder_.events().size();
+             return ScriptStatus::Ok;
+         }},
+        {"inspect", [](Line& l) {
+             ScriptStatus status = ScriptStatus::Ok;
+             Node* n = l.readNode(1, "inspect takes @PATH", &status);
+             if (!n) return status;
+             Vec2 c = l.host.nodeCentre(n);
+             Trace::instance().emit("node", {{"path", l.words[1].substr(1)},
+                                             {"class", n->className()},
+                                             {"visible", n->isVisibleInTree()},
+                                             {"opacity", static_cast<long long>(n->getOpacity())},
+                                             {"x", static_cast<double>(c.x)},
+                                             {"y", static_cast<double>(c.y)},
+                                             {"actions", static_cast<long long>(n->getNumberOfRunningActions())}});
+             return ScriptStatus::Ok;
+         }},
+        {"expect", [](Line& l) {
+             if (l.words.size() < 2) return l.error("expect what?");
+             const auto& kinds = expectations();
+             auto it = kinds.find(l.words[1]);
+             if (it == kinds.end()) return l.error("unknown expectation: " + l.words[1]);
+             return it->second(l);
+         }},
+    };
+    return table;
+}
+
+const HeadlessHost::ScriptTable& HeadlessHost::expectations() {
+    auto visibility = [](Line& l) {
+        const std::string& what = l.words[1];
+        if (l.words.size() != 3 || l.words[2][0] != '@') return l.error("expect " + what + " @PATH");
+        ScriptStatus status = ScriptStatus::Ok;
+        Node* n = l.readNode(2, "expect " + what + " @PATH", &status);
+        if (!n) return status;
+        bool visible = n->isVisibleInTree();
+        if (visible != (what == "visible"))
+            return l.failed("expected " + l.words[2] + " " + what + ", it is " + (visible ? "visible" : "hidden"));
         return ScriptStatus::Ok;
-    }
-    if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
-        size_t i = 1;
-        Vec2 p;
-        if (!readPoint(i, &p, &err)) return scriptError(cmd + ": " + err);
-        if (i != w.size()) return scriptError(cmd + ": unexpected words");
-        if (cmd == "tap") tap(p);
-        else touch(cmd == "press" ? 0 : cmd == "move" ? 1 : 2, p);
-        return ScriptStatus::Ok;
-    }
-    if (cmd == "drag") {
-        size_t i = 1;
-        Vec2 a, b;
-        if (!readPoint(i, &a, &err) || !readPoint(i, &b, &err)) return scriptError("drag: " + err);
-        double n = 10;
-        if (i < w.size() && (!parseNumber(w[i++], &n) || n < 1)) return scriptError("drag: bad move count");
-        if (i != w.size()) return scriptError("drag: unexpected words");
-        drag(a, b, static_cast<int>(n));
-        return ScriptStatus::Ok;
-    }
-    if (cmd == "rub") {
-        size_t i = 1;
-        Vec2 tool, target;
-        double n;
-        if (!readPoint(i, &tool, &err) || !readPoint(i, &target, &err)) return scriptError("rub: " + err);
-        if (i + 1 != w.size() || !parseNumber(w[i], &n) || n < 0) return scriptError("rub: bad move count");
-        touch(0, tool);
-        advanceTicks(1);
-        touch(1, target);
-        for (int k = 0; k < static_cast<int>(n); ++k) {
-            advanceTicks(1);
-            float dx = (k % 2 == 0) ? 8.0f : -8.0f;
-            float dy = (k % 4 < 2) ? 4.0f : -4.0f;
-            touch(1, target + Vec2{dx, dy});
-        }
-        advanceTicks(1);
-        touch(2, target);
-        return ScriptStatus::Ok;
-    }
-    if (cmd == "key") {
-        if (w.size() != 2 || w[1] != "back") return scriptError("key takes: back");
-        EventDispatcher::instance().dispatchKey(KeyCode::Back, true);
-        EventDispatcher::instance().dispatchKey(KeyCode::Back, false);
-        return ScriptStatus::Ok;
-    }
-    if (cmd == "send") {
-        if (w.size() < 2) return scriptError("send takes a name");
-        std::string params;
-        size_t at = line.find(w[1]) + w[1].size();
-        params = line.substr(at);
-        size_t first = params.find_first_not_of(" \t");
-        params = first == std::string::npos ? "" : params.substr(first);
-        std::string json = "{\"calling_method_name\":\"" + w[1] + "\"";
-        if (!params.empty()) json += ",\"calling_method_params\":" + params;
-        json += "}";
-        Bridge::instance().receiveFromJava(json);
-        return ScriptStatus::Ok;
-    }
-    if (cmd == "shot") {
-        if (w.size() != 2) return scriptError("shot takes a name");
-        if (!writeShot(w[1], &err)) return scriptError(err);
-        return ScriptStatus::Ok;
-    }
-    if (cmd == "background" || cmd == "foreground") {
-        if (!app_) return scriptError("no application");
-        if (cmd == "background") {
-            app_->applicationDidEnterBackground();
-            KeyValueStore::instance().flush();
-        } else {
-            app_->applicationWillEnterForeground();
-        }
-        return ScriptStatus::Ok;
-    }
-    if (cmd == "mark") {
-        cursor_ = recorder_.events().size();
-        return ScriptStatus::Ok;
-    }
-    if (cmd == "inspect") {
-        if (w.size() != 2 || w[1][0] != '@') return scriptError("inspect takes @PATH");
-        Node* n = findNode(w[1].substr(1));
-        if (!n) return scriptError("no node " + w[1]);
-        Vec2 c = nodeCentre(n);
-        Trace::instance().emit("node", {{"path", w[1].substr(1)},
-                                        {"class", n->className()},
-                                        {"visible", n->isVisibleInTree()},
-                                        {"opacity", static_cast<long long>(n->getOpacity())},
-                                        {"x", static_cast<double>(c.x)},
-                                        {"y", static_cast<double>(c.y)},
-                                        {"actions", static_cast<long long>(n->getNumberOfRunningActions())}});
-        return ScriptStatus::Ok;
-    }
-    if (cmd == "expect") {
-        if (w.size() < 2) return scriptError("expect what?");
-        const std::string& what = w[1];
-        if (what == "scene") {
-            if (w.size() != 3) return scriptError("expect scene CLASS");
-            std::string seen = Director::instance().screenClass();
-            if (seen != w[2]) return expectFailed("expected scene " + w[2] + ", running scene is " + seen);
-            return ScriptStatus::Ok;
-        }
-        if (what == "store") {
-            if (w.size() != 4) return scriptError("expect store KEY VALUE");
-            std::string seen = KeyValueStore::instance().valueText(w[2]);
-            if (seen != w[3]) return expectFailed("expected store " + w[2] + " = " + w[3] + ", it is '" + seen + "'");
-            return ScriptStatus::Ok;
-        }
-        if (what == "visible" || what == "hidden") {
-            if (w.size() != 3 || w[2][0] != '@') return scriptError("expect " + what + " @PATH");
-            Node* n = findNode(w[2].substr(1));
-            if (!n) return scriptError("no node " + w[2]);
-            bool visible = n->isVisibleInTree();
-            if (visible != (what == "visible"))
-                return expectFailed("expected " + w[2] + " " + what + ", it is " + (visible ? "visible" : "hidden"));
-            return ScriptStatus::Ok;
-        }
-        if (what == "trace" || what == "no-trace") {
-            if (w.size() < 3) return scriptError("expect " + what + " EVENT [FIELD=VALUE...]");
-            std::vector<std::string> fields(w.begin() + 3, w.end());
-            const auto& events = recorder_.events();
-            for (size_t i = cursor_; i < events.size(); ++i)
-                if (events[i].name == w[2] && matchesFields(events[i], fields)) {
-                    if (what == "no-trace") return expectFailed("unexpected trace event " + events[i].toJson());
-                    cursor_ = i + 1;
-                    return ScriptStatus::Ok;
-                }
-            if (what == "trace") {
-                std::string last = "none";
-                for (size_t i = events.size(); i-- > cursor_;)
-                    if (events[i].name == w[2]) {
-                        last = events[i].toJson();
-                        break;
-                    }
-                return expectFailed("no trace event " + w[2] + " matching; last " + w[2] + " after the cursor: " + last);
+    };
+    auto traced = [](Line& l) {
+        const std::string& what = l.words[1];
+        if (l.words.size() < 3) return l.error("expect " + what + " EVENT [FIELD=VALUE...]");
+        HeadlessHost& host = l.host;
+        std::vector<std::string> fields(l.words.begin() + 3, l.words.end());
+        const auto& events = host.recorder_.events();
+        for (size_t i = host.cursor_; i < events.size(); ++i)
+            if (events[i].name == l.words[2] && host.matchesFields(events[i], fields)) {
+                if (what == "no-trace") return l.failed("unexpected trace event " + events[i].toJson());
+                host.cursor_ = i + 1;
+                return ScriptStatus::Ok;
             }
-            return ScriptStatus::Ok;
-        }
-        return scriptError("unknown expectation: " + what);
-    }
-    (void)lineNo;
-    return scriptError("unknown command: " + cmd);
+        if (what == "no-trace") return ScriptStatus::Ok;
+        std::string last = "none";
+        for (size_t i = events.size(); i-- > host.cursor_;)
+            if (events[i].name == l.words[2]) {
+                last = events[i].toJson();
+                break;
+            }
+        return l.failed("no trace event " + l.words[2] + " matching; last " + l.words[2] + " after the cursor: " + last);
+    };
+    static const ScriptTable table = {
+        {"scene", [](Line& l) {
+             if (l.words.size() != 3) return l.error("expect scene CLASS");
+             std::string seen = Director::instance().screenClass();
+             if (seen != l.words[2]) return l.failed("expected scene " + l.words[2] + ", running scene is " + seen);
+             return ScriptStatus::Ok;
+         }},
+        {"store", [](Line& l) {
+             if (l.words.size() != 4) return l.error("expect store KEY VALUE");
+             std::string seen = KeyValueStore::instance().valueText(l.words[2]);
+             if (seen != l.words[3])
+                 return l.failed("expected store " + l.words[2] + " = " + l.words[3] + ", it is '" + seen + "'");
+             return ScriptStatus::Ok;
+         }},
+        {"visible", visibility},
+        {"hidden", visibility},
+        {"trace", traced},
+        {"no-trace", traced},
+    };
+    return table;
+}
+
+ScriptStatus HeadlessHost::runLine(const std::string& rawLine, int, std::string* message) {
+    std::string text = rawLine;
+    if (size_t hash = text.find('#'); hash != std::string::npos) text = text.substr(0, hash);
+    ScriptLine line{*this, text, splitWords(text), message};
+    if (line.words.empty()) return ScriptStatus::Ok;
+    const auto& commands = scriptCommands();
+    auto it = commands.find(line.words[0]);
+    if (it == commands.end()) return line.error("unknown command: " + line.words[0]);
+    return it->second(line);
 }
 
 }  // namespace mg

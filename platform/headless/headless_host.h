@@ -2,11 +2,13 @@
 // and waits, writes screenshots and prints the trace. Used by marigold-headless, tests and benchmarks.
 #pragma once
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/app/application.h"
+#include "engine/input/event_dispatcher.h"
 #include "engine/math/geometry.h"
 #include "engine/services/trace.h"
 
@@ -50,9 +52,11 @@ public:
     // --- driving the game directly ---------------------------------------------
     void advance(double seconds);
     void advanceTicks(long long ticks);
-    void touch(int phase, Vec2 designPoint);  // 0 began, 1 moved, 2 ended
+    void touch(TouchPhase phase, Vec2 designPoint);
     void tap(Vec2 designPoint);
     void drag(Vec2 from, Vec2 to, int moves = 10);
+    // Presses on `tool`, moves onto `target`, makes `moves` small strokes over it, releases.
+    void rub(Vec2 tool, Vec2 target, int moves);
     // The front-most node of the path's first name, then direct children; null when missing.
     Node* findNode(const std::string& path) const;
     // Centre of a node's box on screen, in design points.
@@ -72,8 +76,14 @@ public:
     void openURL(const std::string& url) override;
     void endApplication() override;
 
+    struct ScriptLine;  // a line being run (headless_host.cpp)
+
 private:
     class Printer;
+    // Script commands by name; "expect" looks its second word up in expectations().
+    using ScriptTable = std::map<std::string, ScriptStatus (*)(ScriptLine&)>;
+    static const ScriptTable& scriptCommands();
+    static const ScriptTable& expectations();
     bool matchesFields(const TraceEvent& e, const std::vector<std::string>& fields) const;
 
     std::unique_ptr<Application> app_;

@@ -1,6 +1,10 @@
 // Host set-up and take-down shared by the desktop and headless hosts.
 #include "platform/standin/host_session.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "engine/app/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
@@ -10,12 +14,22 @@
 
 namespace mg {
 
+bool makeFolders(const std::string& path) {
+    for (size_t pos = path.find('/', 1);; pos = path.find('/', pos + 1)) {
+        std::string part = path.substr(0, pos);
+        if (!part.empty() && ::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (pos == std::string::npos) break;
+    }
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 void openGameFolders(const std::string& resourceRoot, const std::string& writableFolder) {
     FileUtils& files = FileUtils::instance();
     files.clearSearchPaths();
     files.setResourceRoot(resourceRoot);
     files.setWritablePath(writableFolder);
-    KeyValueStore::instance().open(joinPath(writableFolder, "settings.json"));
+    KeyValueStore::instance().open(joinPath(files.writablePath(), "settings.json"));
 }
 
 void shutDownGame(std::unique_ptr<Application>& app) {

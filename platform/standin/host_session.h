@@ -8,6 +8,9 @@
 
 namespace mg {
 
+// Makes `path` and the folders above it as needed; true when it is a folder afterwards.
+bool makeFolders(const std::string& path);
+
 // Resource root (search paths cleared; the game appends its own), writable folder, and the store
 // file "settings.json" in it.
 void openGameFolders(const std::string& resourceRoot, const std::string& writableFolder);

@@ -76,7 +76,7 @@ void JavaStandIn::clickInterstitial() {
 
 void JavaStandIn::openLink(const std::string& url) {
     if (!isAllowedLinkScheme(url)) {
-        log("link refused (only market:, http: and https: links leave the game): " + url);
+        warn("link refused (only market:, http: and https: links leave the game): " + url);
         traceLink(url, "refused");
         return;
     }

@@ -222,13 +222,13 @@ private:
         std::string source = FileUtils::instance().writablePath() + "GalleryImageName.png";
         std::optional<std::string> data = FileUtils::instance().readFile(source);
         if (!data || data->empty()) {
-            log("savePhoto: no picture at " + source);
+            warn("savePhoto: no picture at " + source);
             Trace::instance().emit("photo", {{"ok", false}, {"path", std::string()}});
             return;
         }
         std::string why;
         std::string path = storeInAlbum(options_.albumFolder, *data, &why);
-        if (path.empty()) log("savePhoto: " + why);
+        if (path.empty()) warn("savePhoto: " + why);
         else log("savePhoto: stored " + path);
         Trace::instance().emit("photo", {{"ok", !path.empty()}, {"path", path}});
     }

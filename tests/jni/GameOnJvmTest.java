@@ -66,6 +66,9 @@ public final class GameOnJvmTest {
         check(!MarigoldNative.frame(new int[4]), "no frame before start");
         check(!MarigoldNative.hasEnded(), "not ended before start");
         check(MarigoldNative.frameWidth() == 0, "no frame size before start");
+        MarigoldNative.surfaceCreated();  // a GLSurfaceView's first surface comes before start: quiet
+        MarigoldNative.surfaceChanged(W, H);
+        check(!MarigoldNative.drawFrame(0.1), "no GL frame before start");
 
         // Folders and sizes it cannot use.
         check(!MarigoldNative.start(data + "/missing", writable, W, H), "missing resource folder refused");
@@ -132,6 +135,17 @@ public final class GameOnJvmTest {
         Thread other = new Thread(() -> MarigoldNative.tick(0.1), "not-the-game-thread");
         other.start();
         other.join();
+        // A new GL thread (the view attached again) takes the game over; the old one is refused.
+        boolean[] onNewThread = new boolean[1];
+        Thread gl = new Thread(() -> {
+            MarigoldNative.surfaceCreated();
+            onNewThread[0] = MarigoldNative.frameWidth() == W;
+        }, "new-gl-thread");
+        gl.start();
+        gl.join();
+        check(onNewThread[0], "the new GL thread drives the game");
+        check(MarigoldNative.frameWidth() == 0, "the old thread is refused once the game moved");
+        MarigoldNative.surfaceCreated();  // and back to this thread
 
         // A rotated surface.
         MarigoldNative.resize(H, W);

@@ -47,7 +47,11 @@ TEST(GameJni, PlaysTheGameThroughLibmarigold) {
              "android host: frame needs an array of 384000 ints (800x480), was given 10",
              "android host: frame was given no array",
              "android host: tick given -1 seconds; ignored",
-             "MarigoldNative.tick called from another thread than start; ignored",
+             "MarigoldNative.tick called from another thread than the game's; ignored",
+             "MarigoldNative.frameWidth called from another thread than the game's; ignored",
+             "MarigoldNative.drawFrame called while no game runs; ignored",
+             "MarigoldNative.surfaceChanged called while no game runs; ignored",
+             "android host: a new GL thread; the game's calls belong on it from now on",
              "android host: unusable frame size -1x5; kept 480x800",
          })
         EXPECT_NE(run.output.find(line), std::string::npos) << "missing: " << line << "\n" << run.output;

@@ -7,7 +7,7 @@
 
 namespace mg {
 
-EglContext::EglContext(int width, int height) {
+EglContext::EglContext(int width, int height, Target target) {
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     EGLDisplay dpy = getPlatformDisplay ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
@@ -17,7 +17,10 @@ EglContext::EglContext(int width, int height) {
         return;
     }
     display_ = dpy;
-    const EGLint attrs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_NONE};
+    // RGBA8, as the canvas holds its pixels (a pbuffer target draws in the config's format).
+    const EGLint attrs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+                            EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                            EGL_BUFFER_SIZE, 32, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint n = 0;
     if (!eglChooseConfig(dpy, attrs, &config, 1, &n) || n == 0) {
@@ -30,11 +33,26 @@ EglContext::EglContext(int width, int height) {
     eglBindAPI(EGL_OPENGL_ES_API);
     const EGLint ctxAttrs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     EGLContext ctx = eglCreateContext(dpy, config, EGL_NO_CONTEXT, ctxAttrs);
-    if (ctx == EGL_NO_CONTEXT || !eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) {
-        why_ = "no surfaceless GLES2 context";
+    if (ctx == EGL_NO_CONTEXT) {
+        why_ = "no GLES2 context";
         return;
     }
     context_ = ctx;
+    if (target == Target::Pbuffer) {
+        const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+        EGLSurface surface = eglCreatePbufferSurface(dpy, config, size);
+        if (surface == EGL_NO_SURFACE || !eglMakeCurrent(dpy, surface, surface, ctx)) {
+            why_ = "no pbuffer surface";
+            return;
+        }
+        surface_ = surface;
+        ok_ = true;
+        return;
+    }
+    if (!eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) {
+        why_ = "no surfaceless GLES2 context";
+        return;
+    }
     glGenFramebuffers(1, &fbo_);
     glGenRenderbuffers(1, &colour_);
     glBindRenderbuffer(GL_RENDERBUFFER, colour_);
@@ -54,6 +72,7 @@ EglContext::~EglContext() {
     if (colour_) glDeleteRenderbuffers(1, &colour_);
     if (display_) {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (surface_) eglDestroySurface(display_, surface_);
         if (context_) eglDestroyContext(display_, context_);
         eglTerminate(display_);
     }

@@ -2,9 +2,7 @@
 #include "tests/support/level_walks.h"
 
 #include "engine/app/director.h"
-#include "engine/render/capture_encoder.h"
 #include "engine/scene/node.h"
-#include "engine/render/screen_capture.h"
 #include "platform/headless/headless_host.h"
 
 namespace mg {
@@ -75,8 +73,7 @@ int takePhoto(HeadlessHost& host, const std::function<void()>& whileCapturing, c
     if (int rc = host.runScript("tap " + button + "\n")) return rc;
     if (whileCapturing) whileCapturing();
     host.advanceTicks(1);  // the frame is composited and handed to the encoder
-    captureEncoder().waitIdle();
-    host.advanceTicks(1);  // the result comes back on the main thread
+    host.advanceTicks(1);  // the host waits for the encoder; the result comes back on this tick
     return 0;
 }
 

@@ -223,6 +223,21 @@ def round_button(c, cx, cy, r, fill, lw=LINE):
     gloss(c, cx, cy - r * 0.52, r * 0.62, r * 0.3)
 
 
+def long_hair(c, cx, cy, r, bottom, fill):
+    """Long hair behind a face of radius r centred at (cx, cy), falling past the chin to `bottom` and
+    ending in soft rounded tips: the outline goes all the way round, also at the canvas's edge."""
+    x0, x1, top, tip = cx - r - 10, cx + r + 10, cy - r - 6, 26
+    c.new_sub_path()
+    c.arc(cx, top + r + 10, r + 10, math.pi, 2 * math.pi)
+    c.line_to(x1, bottom - tip)
+    c.arc(x1 - tip, bottom - tip, tip, 0, math.pi / 2)
+    c.curve_to(x1 - tip - 20, bottom + 2, cx + 30, bottom - 10, cx, bottom - 12)
+    c.curve_to(cx - 30, bottom - 10, x0 + tip + 20, bottom + 2, x0 + tip, bottom)
+    c.arc(x0 + tip, bottom - tip, tip, math.pi / 2, math.pi)
+    c.close_path()
+    fill_outline(c, fill, INK, 4)
+
+
 def pill_button(c, x, y, w, h, fill, lw=LINE, radius=None):
     """A rounded-rectangle tap target in the same style as round_button."""
     r = h / 2 if radius is None else radius

@@ -117,21 +117,25 @@ def _json_bytes(obj):
     return text.encode()
 
 
-def picture(path, w, h, draw_fn=None, opaque=False):
+def picture(path, w, h, draw_fn=None, opaque=False, key=None):
     """Registers a PNG of w x h pixels drawn by draw_fn(ctx, w, h) with cairo (y down, origin
     top-left). Without draw_fn, returns a decorator:
 
         @picture("misc/home.png", 90, 90)
         def home(c, w, h): ...
+
+    A picture is redrawn when its source file changes. Pictures made in bulk from a template give
+    `key`, everything their drawing depends on (the template's code and numbers, the colour); they
+    are then redrawn only when that changes, not on every edit of their source.
     """
     if draw_fn is None:
-        return lambda fn: (picture(path, w, h, fn, opaque), fn)[1]
+        return lambda fn: (picture(path, w, h, fn, opaque, key), fn)[1]
     check_path(path, (".png",))
     if not (isinstance(w, int) and isinstance(h, int) and 0 < w <= 4096 and 0 < h <= 4096):
         raise AssetError(f"{path}: size must be whole pixels in 1..4096, got {w}x{h}")
     reg = REGISTRY
-    out = Output(path, "picture",
-                 _key("picture", reg.source_hash, path, w, h, opaque, draw_fn.__qualname__), reg.source)
+    decides = reg.source_hash if key is None else _key("own key", key)
+    out = Output(path, "picture", _key("picture", decides, path, w, h, opaque, draw_fn.__qualname__), reg.source)
     out.draw = (w, h, draw_fn, bool(opaque))
     return reg.add(out)
 

@@ -128,13 +128,17 @@ bool GlSurface::build() {
 }
 
 void GlSurface::contextLost() {
+    abandon();
+    build();
+}
+
+void GlSurface::abandon() {
     // The objects died with the context: forget their names without deleting them.
     textures_.clear();
     pages_.clear();
     program_ = vbo_ = ibo_ = white_ = 0;
     vertices_.clear();
     batchOpen_ = false;
-    build();
 }
 
 namespace {
@@ -296,9 +300,16 @@ void GlSurface::drawTexture(const Texture& texture, const Rect& src, const Affin
     Batch b;
     b.texture = where.texture;
     b.blend = params.blend;
-    b.filter = params.filter;
     b.writeMask = params.writeMask;
     const float op = std::clamp(params.opacity, 0.0f, 1.0f);
+    // A picture drawn at its own size on whole pixels samples texel centres: nearest gives the same
+    // colours as filtering for less work (the canvas copies such pictures too).
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+    const bool unscaled = std::fabs(toCanvas.a - 1) < 1e-4f && std::fabs(toCanvas.d - 1) < 1e-4f &&
+                          std::fabs(toCanvas.b) < 1e-4f && std::fabs(toCanvas.c) < 1e-4f;
+    b.filter = params.filter && !(unscaled && whole(toCanvas.tx) && whole(toCanvas.ty));
+    // An opaque picture at full opacity, untinted, replaces what lies under it: no blending.
+    b.opaque = texture.opaque() && op >= 1 && params.blend == DrawParams::Normal && params.tint == Color3B::white();
     const Color3B tint = params.tint;
     const Vertex c{0, 0, 0, 0, unit(tint.r / 255.0f * op), unit(tint.g / 255.0f * op), unit(tint.b / 255.0f * op),
                    unit(op)};
@@ -322,7 +333,7 @@ void GlSurface::drawTexture(const Texture& texture, const Rect& src, const Affin
 
 void GlSurface::quad(const Batch& b, const Vertex (&corners)[4]) {
     const bool same = batchOpen_ && b.texture == batch_.texture && b.blend == batch_.blend &&
-                      b.filter == batch_.filter && b.writeMask == batch_.writeMask;
+                      b.opaque == batch_.opaque && b.filter == batch_.filter && b.writeMask == batch_.writeMask;
     if (!same || vertices_.size() >= kMaxQuads * 4) {
         flush();
         batch_ = b;
@@ -341,11 +352,16 @@ void GlSurface::flush() {
     const GLint filter = batch_.filter ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    // Premultiplied colour: over is (1, 1 − αs), additive is (1, 1).
-    if (batch_.blend == DrawParams::Additive)
-        glBlendFunc(GL_ONE, GL_ONE);
-    else
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Premultiplied colour: over is (1, 1 − αs), additive is (1, 1); opaque pictures just replace.
+    if (batch_.opaque) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        if (batch_.blend == DrawParams::Additive)
+            glBlendFunc(GL_ONE, GL_ONE);
+        else
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     glColorMask(batch_.writeMask & 1, (batch_.writeMask >> 1) & 1, (batch_.writeMask >> 2) & 1,
                 (batch_.writeMask >> 3) & 1);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),

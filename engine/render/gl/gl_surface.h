@@ -34,6 +34,9 @@ public:
     const FrameStats& lastFrame() const { return last_; }
     // The context died (a phone paused): every GL object is gone; all is made again on next use.
     void contextLost();
+    // The context died and none follows (the game stops without one): forget every GL name, so the
+    // destructor deletes nothing in whatever context is current then.
+    void abandon();
     // Pictures held on the GPU, and atlas pages holding the smaller ones.
     size_t texturesHeld() const { return textures_.size(); }
     size_t atlasPages() const { return pages_.size(); }
@@ -69,6 +72,7 @@ private:
     struct Batch {
         unsigned texture = 0;
         DrawParams::Blend blend = DrawParams::Normal;
+        bool opaque = false;            // every pixel replaced: no blending
         bool filter = true;
         uint8_t writeMask = 0xF;
     };

@@ -55,21 +55,21 @@ bool startDevice() {
     if (!opened) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            logf("audio: SDL audio cannot start (%s); no sound", SDL_GetError());
+            warnf("audio: SDL audio cannot start (%s); no sound", SDL_GetError());
             return false;
         }
         if (!openMixer()) {
-            logf("audio: cannot open the mixer (%s); no sound", Mix_GetError());
+            warnf("audio: cannot open the mixer (%s); no sound", Mix_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
         if (!gToldDummy) {
             gToldDummy = true;
-            logf("audio: no sound device (%s); playing silently through SDL's dummy driver", reason.c_str());
+            warnf("audio: no sound device (%s); playing silently through SDL's dummy driver", reason.c_str());
         }
     }
     gWeStartedSdlAudio = !wasUp;
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) logf("audio: MP3 decoder unavailable (%s)", Mix_GetError());
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) warnf("audio: MP3 decoder unavailable (%s)", Mix_GetError());
     Mix_AllocateChannels(kInitialMixChannels);
     return true;
 }

@@ -61,6 +61,24 @@ bool configureHandle(CURL* h, const std::string& url, const TransferLimits& limi
     return ok;
 }
 
+std::chrono::steady_clock::time_point transferDeadline(const TransferLimits& limits) {
+    using namespace std::chrono;
+    const double seconds = limits.totalTimeout > 0 ? limits.totalTimeout : 120.0;
+    return steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(seconds));
+}
+
+void waitForTransfers(CURLM* multi, std::chrono::steady_clock::time_point deadline) {
+    using namespace std::chrono;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK || running == 0) return;
+        auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+        if (left <= 0) return;
+        // Short slices: curl's own timers (time-outs, retries) run inside perform.
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::min<long long>(left, 50)), nullptr);
+    }
+}
+
 std::string transferError(CURLcode code, const char* errorBuffer, bool tooLarge) {
     if (tooLarge || code == CURLE_FILESIZE_EXCEEDED) return "too large";
     if (errorBuffer && errorBuffer[0]) return errorBuffer;

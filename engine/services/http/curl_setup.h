@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,22 @@ bool configureHandle(CURL* handle, const std::string& url, const TransferLimits&
 
 // Text for a failed transfer: "too large" when the cap was hit, else curl's message.
 std::string transferError(CURLcode code, const char* errorBuffer, bool tooLarge);
+
+// When a transfer started now with these limits has surely ended, in real time: its total time-out,
+// or two minutes for a transfer without one.
+std::chrono::steady_clock::time_point transferDeadline(const TransferLimits& limits);
+
+// Drives `multi`, sleeping on its sockets, until none of its transfers runs or `deadline` passed.
+void waitForTransfers(CURLM* multi, std::chrono::steady_clock::time_point deadline);
+
+// waitForTransfers up to the latest deadline of `active` (Transfer has a `deadline` member).
+template <class Transfer>
+void waitForActive(CURLM* multi, const std::vector<std::unique_ptr<Transfer>>& active) {
+    if (!multi || active.empty()) return;
+    auto deadline = active.front()->deadline;
+    for (const auto& t : active) deadline = std::max(deadline, t->deadline);
+    waitForTransfers(multi, deadline);
+}
 
 // Drives `multi` once without waiting; each finished transfer of `active` gets finish(transfer,
 // result), loses its easy handle and moves to `ready`. Transfer has a `CURL* easy` member.

@@ -33,6 +33,7 @@ struct Downloader::Job {
     bool tooLarge = false, writeFailed = false, httpError = false;
     int errorCode = 0;  // ErrorCode, 0 while fine
     std::string message;
+    std::chrono::steady_clock::time_point deadline;  // real time by which curl has ended it
 
     void discardTemp() {
         if (file) {
@@ -92,11 +93,13 @@ Downloader::Downloader(Callbacks cb, size_t sizeCap, DownloadLimits limits)
     if (http_detail::ensureCurlGlobal()) multi_ = curl_multi_init();
     if (!multi_) log("download: could not create the transfer pool");
     addTickHook(this, [this] { poll(); });
+    addOutsideWork(this, [this] { http_detail::waitForActive(static_cast<CURLM*>(multi_), active_); });
 }
 
 Downloader::~Downloader() {
     *alive_ = false;
     removeTickHook(this);
+    removeOutsideWork(this);
     auto* multi = static_cast<CURLM*>(multi_);
     for (auto& job : active_)
         if (multi && job->easy) curl_multi_remove_handle(multi, job->easy);
@@ -152,6 +155,7 @@ void Downloader::download(const std::string& url, const std::string& storagePath
     ok = ok && curl_easy_setopt(job->easy, CURLOPT_WRITEDATA, job.get()) == CURLE_OK;
     if (!ok) return fail(kNetwork, job->errorBuffer[0] ? std::string(job->errorBuffer) : "bad request");
     if (curl_multi_add_handle(multi, job->easy) != CURLM_OK) return fail(kNetwork, "download unavailable");
+    job->deadline = http_detail::transferDeadline(limits);
     active_.push_back(std::move(job));
 }
 

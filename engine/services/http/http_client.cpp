@@ -18,6 +18,7 @@ struct HttpClient::Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     bool tooLarge = false;
     HttpResponse response;
+    std::chrono::steady_clock::time_point deadline;  // real time by which curl has ended it
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -43,11 +44,13 @@ HttpClient::HttpClient() : alive_(std::make_shared<bool>(true)) {
     if (http_detail::ensureCurlGlobal()) multi_ = curl_multi_init();
     if (!multi_) log("http: could not create the transfer pool");
     addTickHook(this, [this] { poll(); });
+    addOutsideWork(this, [this] { http_detail::waitForActive(static_cast<CURLM*>(multi_), active_); });
 }
 
 HttpClient::~HttpClient() {
     *alive_ = false;
     removeTickHook(this);
+    removeOutsideWork(this);
     auto* multi = static_cast<CURLM*>(multi_);
     for (auto& t : active_)
         if (multi && t->easy) curl_multi_remove_handle(multi, t->easy);
@@ -98,6 +101,7 @@ void HttpClient::send(HttpRequest request, Callback done) {
     ok = ok && curl_easy_setopt(t->easy, CURLOPT_WRITEFUNCTION, write) == CURLE_OK;
     if (!ok) return fail(t->errorBuffer[0] ? std::string(t->errorBuffer) : "bad request");
     if (curl_multi_add_handle(multi, t->easy) != CURLM_OK) return fail("http unavailable");
+    t->deadline = http_detail::transferDeadline(limits);
     active_.push_back(std::move(t));
 }
 

@@ -78,7 +78,7 @@ KeyValueStore::~KeyValueStore() {
 bool KeyValueStore::open(const std::string& filePath) {
     close();
     if (filePath.empty()) {
-        log("store: open() without a file path; keeping values in memory only");
+        warn("store: open() without a file path; keeping values in memory only");
         return false;
     }
     std::vector<std::string> lines;  // logged after the locks are released
@@ -87,8 +87,10 @@ bool KeyValueStore::open(const std::string& filePath) {
         std::lock_guard flushLock(impl_->flushMutex);
         std::lock_guard lock(impl_->mutex);
         // A temp file is left only by a write that was killed before its rename; the store under
-        // filePath is whole either way.
-        ::unlink((filePath + ".tmp").c_str());
+        // filePath is whole either way. An empty folder of that name goes too (writes step around
+        // anything else there).
+        const std::string tmp = filePath + ".tmp";
+        if (::unlink(tmp.c_str()) != 0 && errno == EISDIR) ::rmdir(tmp.c_str());
 
         std::string text, why;
         StoreMap loaded;
@@ -98,7 +100,7 @@ bool KeyValueStore::open(const std::string& filePath) {
             mustWrite = true;  // create it now, so an unwritable folder shows at launch
         } else if (status == detail::ReadStatus::failed || !detail::decodeStore(text, loaded, why, &skipped)) {
             loaded.clear();
-            const std::string aside = filePath + ".corrupt";
+            const std::string aside = detail::freeAsideName(filePath);
             if (std::rename(filePath.c_str(), aside.c_str()) == 0)
                 lines.push_back(format("store: cannot read %s (%s); moved it aside to %s and starting from defaults",
                                        filePath.c_str(), why.c_str(), aside.c_str()));
@@ -116,7 +118,7 @@ bool KeyValueStore::open(const std::string& filePath) {
         if (mustWrite) ++impl_->generation;
         impl_->failing = false;
     }
-    for (const auto& line : lines) log(line);
+    for (const auto& line : lines) warn(line);
     return mustWrite ? flush() : true;
 }
 
@@ -211,7 +213,7 @@ bool KeyValueStore::flush() {
         if (warnKeys) impl_->warnedSkippedKeys = true;
     }
     if (!ok && !wasFailing)
-        logf("store: cannot save %s (%s); changes stay in memory and the next flush retries", path.c_str(),
+        warnf("store: cannot save %s (%s); changes stay in memory and the next flush retries", path.c_str(),
              why.c_str());
     if (ok && wasFailing) logf("store: saved %s again", path.c_str());
     if (warnKeys)

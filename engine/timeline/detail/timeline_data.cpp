@@ -153,6 +153,11 @@ std::shared_ptr<TimelineData> parseTimeline(const json_t* obj, detail::JsonReade
                 r.note("clip '" + clip.name + "' ends before it starts; skipped");
                 continue;
             }
+            // play(name) could only ever reach the first clip of a name.
+            if (data->findClip(clip.name)) {
+                r.note("clip '" + clip.name + "' appears more than once; the first is kept");
+                continue;
+            }
             data->frames = std::max(data->frames, clip.end);
             data->clips.push_back(std::move(clip));
         }

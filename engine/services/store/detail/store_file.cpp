@@ -270,6 +270,11 @@ bool decodeStore(const std::string& text, StoreMap& out, std::string& why, size_
         why = "empty file";
         return false;
     }
+    // JSON text never holds a raw NUL byte; the parser would report it as the end of the file.
+    if (size_t nul = text.find('\0'); nul != std::string::npos) {
+        why = "not JSON (a NUL byte at byte " + std::to_string(nul) + ")";
+        return false;
+    }
     json_error_t error;
     JsonPtr root(json_loadb(text.data(), text.size(), JSON_ALLOW_NUL, &error));
     if (!root) {
@@ -313,7 +318,8 @@ bool decodeStore(const std::string& text, StoreMap& out, std::string& why, size_
 
 ReadStatus readWholeFile(const std::string& path, std::string& out, std::string& why, size_t maxBytes) {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO or a device in place of the file must not hang the game at launch.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) return ReadStatus::missing;
         why = "cannot open: " + errnoText(errno);
@@ -357,9 +363,34 @@ ReadStatus readWholeFile(const std::string& path, std::string& out, std::string&
     return ReadStatus::ok;
 }
 
+std::string freeAsideName(const std::string& path) {
+    // Each unreadable file is kept: ".corrupt", then ".corrupt.2", ".corrupt.3", ...
+    std::string name = path + ".corrupt";
+    struct stat st;
+    for (int n = 2; ::lstat(name.c_str(), &st) == 0 && n < 10000; ++n) name = path + ".corrupt." + std::to_string(n);
+    return name;
+}
+
+namespace {
+// The temporary file beside `path`: "<path>.tmp", or a unique name when something that is not a file
+// (a folder left behind) holds that name.
+int openTemporary(const std::string& path, std::string& tmp) {
+    tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
+    struct stat st;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+    if (fd >= 0) ::close(fd);
+    else if (errno != EISDIR && errno != ELOOP && errno != ENXIO) return -1;
+    tmp = path + ".tmpXXXXXX";
+    fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd >= 0) ::fchmod(fd, 0644);
+    return fd;
+}
+}  // namespace
+
 bool writeFileDurably(const std::string& path, const std::string& data, std::string& why) {
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string tmp;
+    int fd = openTemporary(path, tmp);
     if (fd < 0) {
         why = "cannot create " + tmp + ": " + errnoText(errno);
         return false;

@@ -32,11 +32,17 @@ std::string encodeStore(const StoreMap& values, size_t* skippedKeys = nullptr);
 bool decodeStore(const std::string& text, StoreMap& out, std::string& why, size_t* skippedValues = nullptr);
 
 enum class ReadStatus { ok, missing, failed };
-// Reads a whole file of at most maxBytes; `why` says what failed.
+// Reads a whole regular file of at most maxBytes, never blocking on a FIFO or device; `why` says
+// what failed.
 ReadStatus readWholeFile(const std::string& path, std::string& out, std::string& why,
                          size_t maxBytes = 16u << 20);
 
-// Crash-safe replace: writes path + ".tmp", fsyncs it, renames it over `path`, fsyncs the folder.
+// Where an unreadable store file is moved aside without replacing an earlier one: path + ".corrupt",
+// else the first free path + ".corrupt.N" (N from 2).
+std::string freeAsideName(const std::string& path);
+
+// Crash-safe replace: writes path + ".tmp" (a unique name beside it when that name is taken by
+// something that is not a file), fsyncs it, renames it over `path`, fsyncs the folder.
 // A kill at any moment leaves either the old or the new file under `path`.
 bool writeFileDurably(const std::string& path, const std::string& data, std::string& why);
 

@@ -1,6 +1,7 @@
 // The native game's frame loop, driven by the app: boot, time, touches, back, pause and resume,
-// and the frame to draw. Every call belongs on the one thread that called start (the game's thread).
-// No Android imports, so it builds with plain javac too.
+// and the frame to draw. The app draws on the GPU: MarigoldRenderer (java-app/) calls surfaceCreated,
+// surfaceChanged and drawFrame on its GLSurfaceView's GL thread, which is the game's thread; every
+// call belongs on that thread. No Android imports, so it builds with plain javac too.
 package com.Brindlewox.MarigoldParade;
 
 public final class MarigoldNative {
@@ -28,6 +29,24 @@ public final class MarigoldNative {
     /** The surface changed size, in device pixels. */
     public static native void resize(int widthPx, int heightPx);
 
+    /**
+     * The GL thread has a new EGL context (onSurfaceCreated): the first one, or one after a pause
+     * took the old one. Every picture is uploaded again at the next drawFrame. Called before start
+     * it does nothing; called on another thread than the game's, the game moves to that thread
+     * (a GLSurfaceView makes a new GL thread when it is attached again).
+     */
+    public static native void surfaceCreated();
+
+    /** The GL surface has this size in device pixels (onSurfaceChanged); the next drawFrame draws. */
+    public static native void surfaceChanged(int widthPx, int heightPx);
+
+    /**
+     * One frame on the GL thread (onDrawFrame): runs the ticks elapsedSeconds cover, then draws into
+     * the current GL surface when something changed. True when it drew; false when the last frame
+     * stays up (nothing changed, or no game runs).
+     */
+    public static native boolean drawFrame(double elapsedSeconds);
+
     /** Real seconds since the last call; the game runs the 1/30 s ticks they cover (a long stall counts as a few). */
     public static native void tick(double elapsedSeconds);
 
@@ -44,8 +63,10 @@ public final class MarigoldNative {
     public static native void resume();
 
     /**
-     * Draws the current frame into argb, frameWidth() × frameHeight() opaque 0xAARRGGBB pixels, rows
-     * top to bottom (ready for Bitmap.setPixels with stride frameWidth()). False when the array is too small.
+     * Fallback where no GL context can be had, and the JVM test's path: draws the current frame with
+     * the CPU into argb, frameWidth() × frameHeight() opaque 0xAARRGGBB pixels, rows top to bottom
+     * (ready for Bitmap.setPixels with stride frameWidth()). False when the array is too small.
+     * With it, tick drives the clock; drawFrame is not used.
      */
     public static native boolean frame(int[] argb);
 
