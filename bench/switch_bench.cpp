@@ -30,14 +30,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kWindowTicks = 20;  // a tick of building, the 0.5 s fade (15 ticks) and a few after
 
-// Main-thread seconds of every tick, measured from the start of one tick to the start of the next.
+// Main-thread seconds of every tick, measured from the start of one tick to the start of the next,
+// and the ticks in which a level's popup came up (found outside the timing).
 class TickMeter {
 public:
-    explicit TickMeter(bool drawFrames) : drawFrames_(drawFrames) {
+    TickMeter(bool drawFrames, const HeadlessHost& host) : drawFrames_(drawFrames), host_(host) {
         addTickHook(this, [this] { onTick(); });
     }
     ~TickMeter() { removeTickHook(this); }
     const std::vector<double>& costs() const { return costs_; }
+    const std::vector<long long>& popups() const { return popups_; }
 
 private:
     void onTick() {
@@ -50,11 +52,17 @@ private:
             costs_[tick - 1] = std::chrono::duration<double>(now - start_).count();
             if (d.isInTransition()) std::this_thread::sleep_until(start_ + std::chrono::microseconds(33333));
         }
+        const bool popup = host_.findNode("LevelUp") != nullptr;
+        if (popup && !popupShown_) popups_.push_back(d.ticks() - 1);
+        popupShown_ = popup;
         started_ = true;
         start_ = Clock::now();
     }
 
     bool drawFrames_;
+    const HeadlessHost& host_;
+    bool popupShown_ = false;
+    std::vector<long long> popups_;
     bool started_ = false;
     Clock::time_point start_;
     std::vector<double> costs_;
@@ -119,7 +127,7 @@ void BM_SceneSwitches(benchmark::State& state) {
             state.SkipWithError(err.c_str());
             return;
         }
-        TickMeter meter(frames);
+        TickMeter meter(frames, host);
         playThrough(host);
         const auto& costs = meter.costs();
 
@@ -128,21 +136,27 @@ void BM_SceneSwitches(benchmark::State& state) {
         std::string from = "(launch)";
         double worst = 0, sum = 0;
         int switches = 0, over = 0;
-        for (const TraceEvent& e : host.trace().find("scene")) {
-            const std::string to = e.fieldText("class");
+        // Switches and popups in the order they came.
+        std::vector<std::pair<long long, std::string>> changes;
+        for (const TraceEvent& e : host.trace().find("scene")) changes.emplace_back(e.tick, e.fieldText("class"));
+        for (long long t : meter.popups()) changes.emplace_back(t, "(popup)");
+        std::stable_sort(changes.begin(), changes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [tick, cls] : changes) {
+            const std::string to = cls == "(popup)" ? from + " popup" : cls;
+            const auto first = static_cast<size_t>(tick);
             double w = 0;
             size_t at = 0;
-            for (size_t t = static_cast<size_t>(e.tick); t < costs.size() && t < static_cast<size_t>(e.tick) + kWindowTicks; ++t)
+            for (size_t t = first; t < costs.size() && t < first + kWindowTicks; ++t)
                 if (costs[t] > w) {
                     w = costs[t];
-                    at = t - static_cast<size_t>(e.tick);
+                    at = t - first;
                 }
-            std::printf("  %-28s -> %-28s %6.1f  (tick %zu of the switch)\n", from.c_str(), to.c_str(), w * 1e3, at);
+            std::printf("  %-28s -> %-34s %6.1f  (tick %zu of the switch)\n", from.c_str(), to.c_str(), w * 1e3, at);
             worst = std::max(worst, w);
             sum += w;
             ++switches;
             over += w > 1.0 / 30 ? 1 : 0;
-            from = to;
+            if (cls != "(popup)") from = to;
         }
         state.counters["switches"] = switches;
         state.counters["worst_ms"] = worst * 1e3;
