@@ -20,7 +20,7 @@ target_sources(marigold_minigames PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/nail_polish/nail_tools.cpp)
 
 # Each level's play-through as script steps, shared by its test, the story test and the benchmarks.
-set(MARIGOLD_LEVEL_WALKS
+set(_marigold_walk_sources
   ${CMAKE_SOURCE_DIR}/tests/support/level_walks.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/makeup_walk.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/jewellery_walk.cpp
@@ -31,14 +31,22 @@ set(MARIGOLD_LEVEL_WALKS
   ${CMAKE_SOURCE_DIR}/tests/support/back_home_walk.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/nail_polish_walk.cpp)
 
+if(MARIGOLD_TESTS OR MARIGOLD_BENCH)
+  # Compiled once, linked by every test and benchmark that plays levels.
+  add_library(marigold_level_walks STATIC ${_marigold_walk_sources})
+  target_include_directories(marigold_level_walks PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(marigold_level_walks PUBLIC marigold_host marigold_engine GTest::gtest)
+  marigold_warnings(marigold_level_walks)
+endif()
+
 foreach(test breakfast dressup makeup tailor_shop jewellery shoes_making spa restaurant back_home nail_polish
              scene_expectations minigames level_kit story)
-  marigold_test(${test}_test SOURCES ${CMAKE_SOURCE_DIR}/tests/${test}_test.cpp ${MARIGOLD_LEVEL_WALKS}
-    LIBS marigold_host)
+  marigold_test(${test}_test SOURCES ${CMAKE_SOURCE_DIR}/tests/${test}_test.cpp
+    LIBS marigold_level_walks marigold_host)
 endforeach()
 if(MARIGOLD_BENCH)
-  marigold_bench(minigames_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/minigames_bench.cpp ${MARIGOLD_LEVEL_WALKS}
-    LIBS marigold_host)
-  marigold_bench(switch_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/switch_bench.cpp ${MARIGOLD_LEVEL_WALKS}
-    LIBS marigold_host)
+  marigold_bench(minigames_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/minigames_bench.cpp
+    LIBS marigold_level_walks marigold_host)
+  marigold_bench(switch_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/switch_bench.cpp
+    LIBS marigold_level_walks marigold_host)
 endif()

@@ -16,18 +16,11 @@ static SceneRegistrar reg("GamePlaySceneResturant", [] { return GamePlaySceneRes
 namespace {
 
 MiniGameLayout restaurantLayout() {
-    MiniGameLayout l;
-    l.level = 9;
+    MiniGameLayout l = workshopLayout(9);
     l.camera = false;
     l.nextPosition = {110, 550};
     l.homePosition = {40, 550};
     l.soundPosition = {900, 550};
-    l.emitters = {"particles/endScene.plist", "particles/tinyExp.plist", "particles/moveParticle.plist"};
-    l.emitterPositions = {Vec2{480, 320}, Vec2{480, 320}, Vec2{510, 50}};
-    l.handPointerChild = "HandPointer";
-    l.handPointerFile = "HandAni2.csb";
-    l.handPointerClip = "HandAni";
-    l.completionEffect = "CompletionEffect.csb";
     l.manifest = "levels/Resturant.json";
     return l;
 }

@@ -31,18 +31,11 @@ const Vec2 kKeypadHand{184.09f, 385.54f};
 const Vec2 kInTrolley{216.32f, -17.9f};
 
 MiniGameLayout shoesLayout() {
-    MiniGameLayout l;
-    l.level = 6;
+    MiniGameLayout l = workshopLayout(6);
     l.cameraPosition = {290, 550};
     l.nextPosition = {210, 550};
     l.homePosition = {40, 550};
     l.soundPosition = {110, 550};
-    l.emitters = {"particles/endScene.plist", "particles/tinyExp.plist", "particles/moveParticle.plist"};
-    l.emitterPositions = {Vec2{480, 320}, Vec2{480, 320}, Vec2{510, 50}};
-    l.handPointerChild = "HandPointer";
-    l.handPointerFile = "HandAni2.csb";
-    l.handPointerClip = "HandAni";
-    l.completionEffect = "CompletionEffect.csb";
     l.photoDelay = 1;
     l.pageTapClaims = false;  // paging the grid leaves the touch unclaimed
     l.manifest = "levels/ShoesMaking.json";

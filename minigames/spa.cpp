@@ -15,18 +15,11 @@ namespace {
 using S = GamePlaySceneSpa;
 
 MiniGameLayout spaLayout() {
-    MiniGameLayout l;
-    l.level = 7;
+    MiniGameLayout l = workshopLayout(7);
     l.camera = false;
     l.nextPosition = {200, 550};
     l.homePosition = {40, 550};
     l.soundPosition = {120, 550};
-    l.emitters = {"particles/endScene.plist", "particles/tinyExp.plist", "particles/moveParticle.plist"};
-    l.emitterPositions = {Vec2{480, 320}, Vec2{480, 320}, Vec2{510, 50}};
-    l.handPointerChild = "HandPointer";
-    l.handPointerFile = "HandAni2.csb";
-    l.handPointerClip = "HandAni";
-    l.completionEffect = "CompletionEffect.csb";
     l.manifest = "levels/Spa.json";
     return l;
 }

@@ -37,18 +37,7 @@ protected:
     }
     size_t sounds(const std::string& path) const { return host.trace().count("sound", "path", path); }
     int run(const std::string& script) { return host.runScript(script); }
-    std::vector<std::string> dataProblems() const {
-        std::vector<std::string> out;
-        for (const TraceEvent& e : host.trace().find("log")) {
-            const std::string text = e.fieldText("text");
-            for (const char* what : {"clip", ".csb", ".png", ".plist", ".mp3"})
-                if (text.find(what) != std::string::npos) {
-                    out.push_back(text);
-                    break;
-                }
-        }
-        return out;
-    }
+    std::vector<std::string> dataProblems() const { return mg::dataProblems(host); }
     HeadlessHost host;
     GamePlaySceneBreakFast* scene = nullptr;
 };

@@ -31,19 +31,7 @@ protected:
     void TearDown() override { host.advance(0.1); }
     // Advances to `seconds` after the opening began.
     void advanceTo(double seconds) { host.advance(start + seconds - Director::instance().time()); }
-    // Log lines about the scene's own data (a missing clip, child, picture or sound).
-    std::vector<std::string> dataProblems() const {
-        std::vector<std::string> out;
-        for (const TraceEvent& e : host.trace().find("log")) {
-            const std::string text = e.fieldText("text");
-            for (const char* what : {"clip", ".csb", ".png", ".plist", ".mp3"})
-                if (text.find(what) != std::string::npos) {
-                    out.push_back(text);
-                    break;
-                }
-        }
-        return out;
-    }
+    std::vector<std::string> dataProblems() const { return mg::dataProblems(host); }
     // Taps the camera and lets the photo be written (the encoder works on its own thread).
     void takePhoto() {
         ASSERT_EQ(mg::takePhoto(host, [this] {

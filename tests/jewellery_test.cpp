@@ -16,6 +16,7 @@
 #include "framework/scene_registry.h"
 #include "minigames/jewellery_making/jewellery_making.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/level_walks.h"
 #include "tests/support/jewellery_walk.h"
 
 namespace mg {
@@ -80,19 +81,7 @@ protected:
         Node* n = host.findNode(path);
         return n ? n->getOpacity() : -1;
     }
-    // Log lines about the scene's own data (a missing clip, child, picture, sound or manifest name).
-    std::vector<std::string> dataProblems() const {
-        std::vector<std::string> out;
-        for (const TraceEvent& e : host.trace().find("log")) {
-            const std::string text = e.fieldText("text");
-            for (const char* what : {"clip", ".csb", ".png", ".plist", ".mp3", ".json", "rest frame"})
-                if (text.find(what) != std::string::npos) {
-                    out.push_back(text);
-                    break;
-                }
-        }
-        return out;
-    }
+    std::vector<std::string> dataProblems() const { return mg::dataProblems(host); }
 
     HeadlessHost host;
     J* scene = nullptr;

@@ -70,19 +70,7 @@ protected:
         const Timeline* t = scene->reactionOf(girl);
         return t && t->isPlaying() ? t->currentClip() : "";
     }
-    // Log lines about the level's own data (a missing clip, child, picture or sound).
-    std::vector<std::string> dataProblems() const {
-        std::vector<std::string> out;
-        for (const TraceEvent& e : host.trace().find("log")) {
-            const std::string text = e.fieldText("text");
-            for (const char* what : {"clip", ".csb", ".json", ".png", ".plist", ".mp3", "skin"})
-                if (text.find(what) != std::string::npos) {
-                    out.push_back(text);
-                    break;
-                }
-        }
-        return out;
-    }
+    std::vector<std::string> dataProblems() const { return mg::dataProblems(host); }
 
     HeadlessHost host;
     GamePlaySceneMakeUp* scene = nullptr;

@@ -20,6 +20,9 @@
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/level_walks.h"
+#include "framework/scene_registry.h"
+#include "engine/render/image.h"
 
 namespace mg {
 namespace {
@@ -147,6 +150,30 @@ TEST(PictureSets, AMissing2xPictureFallsBackToIts1xTwinWithOneLogLine) {
     EXPECT_EQ(a->getTexture()->density(), 1.0f);
     EXPECT_EQ(a->getContentSize().width, 90.0f);
     EXPECT_EQ(host.trace().count("log", "text", "no 2x picture, drawing the 1x one: home.png"), 1u);
+    setLogToStderr(true);
+}
+
+TEST(PictureSets, APhotoKeepsTheDesignSizeWhateverTheWindowAndTheSet) {
+    setLogToStderr(false);
+    for (const char* art : {"1x", "2x"}) {
+        SCOPED_TRACE(art);
+        HeadlessHost host;
+        HeadlessOptions o;
+        o.outDir = ::testing::TempDir();
+        o.width = 1920;
+        o.height = 1080;
+        o.art = art;
+        std::string err;
+        ASSERT_TRUE(host.boot(o, &err)) << err;
+        Director::instance().replaceScene(SceneRegistry::instance().createLevel(2), 0);
+        host.advance(kDressUpIntroduction + 1);
+        ASSERT_EQ(takePhoto(host), 0);
+        ASSERT_EQ(host.runScript("expect trace capture ok=true\n"), 0);
+        const auto photo = loadPngFile(joinPath(FileUtils::instance().writablePath(), "GalleryImageName.png"));
+        ASSERT_TRUE(photo);
+        EXPECT_EQ(photo->width, 960);
+        EXPECT_EQ(photo->height, 640);
+    }
     setLogToStderr(true);
 }
 

@@ -16,6 +16,7 @@
 #include "minigames/level_kit.h"
 #include "minigames/restaurant.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/level_walks.h"
 #include "tests/support/restaurant_walk.h"
 
 namespace mg {
@@ -84,19 +85,7 @@ protected:
         Node* n = node(path);
         return n && n->isVisible();
     }
-    // Log lines about the level's own data: a missing clip, child, rest frame, picture or sound.
-    std::vector<std::string> dataProblems() const {
-        std::vector<std::string> out;
-        for (const TraceEvent& e : host.trace().find("log")) {
-            const std::string text = e.fieldText("text");
-            for (const char* what : {"clip", ".csb", ".json", ".png", ".plist", ".mp3"})
-                if (text.find(what) != std::string::npos) {
-                    out.push_back(text);
-                    break;
-                }
-        }
-        return out;
-    }
+    std::vector<std::string> dataProblems() const { return mg::dataProblems(host); }
     void shot(const std::string& name) {
         std::string err;
         EXPECT_TRUE(host.writeShot("restaurant_" + name, &err)) << err;
@@ -142,7 +131,9 @@ TEST_F(RestaurantTest, PlaysFromTheMenuCardToTheLevelUpPopup) {
         EXPECT_GT(munch - before, 0.5) << i;
         EXPECT_LT(munch - before, 0.5 + 13.0 / 30) << i;
         EXPECT_NEAR(firstOf("sounds/ResturantEating/", 5, munch) - munch, 2.0, kTick) << i;
-        if (i < 3) EXPECT_TRUE(scene->dishEnabled(i + 1)) << i;
+        if (i < 3) {
+            EXPECT_TRUE(scene->dishEnabled(i + 1)) << i;
+        }
         if (i == 1) shot("dish1");
     }
     EXPECT_FALSE(visible("HandPointerBg"));
@@ -272,7 +263,9 @@ TEST_F(RestaurantTest, AShortReleaseReturnsTheDishAtOnceAndItsHintHalfASecondLat
     int moves = 0;
     for (; moves < 40 && scene->dishDragging(0); ++moves) {
         host.touch(TouchPhase::Moved, from + (to - from) * (0.05f * static_cast<float>(moves + 1)));
-        if (scene->dishDragging(0)) EXPECT_FALSE(nodesOverlap(dish, target)) << "move " << moves;
+        if (scene->dishDragging(0)) {
+            EXPECT_FALSE(nodesOverlap(dish, target)) << "move " << moves;
+        }
     }
     EXPECT_LT(moves, 20);
     EXPECT_FALSE(scene->dishEnabled(0));
@@ -368,7 +361,9 @@ TEST_F(RestaurantTest, EarlyTapsDoNothingButTheSparkle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reenter();
-        if (c.at == kRestaurantOpening) ASSERT_EQ(run("wait 3.5\n"), 0);  // the gate is open, the card not yet
+        if (c.at == kRestaurantOpening) {
+            ASSERT_EQ(run("wait 3.5\n"), 0);  // the gate is open, the card not yet
+        }
         walkTo(c.at);
         const std::string enabled = enabledTargets();
         const size_t before = host.trace().count("sound");

@@ -75,19 +75,7 @@ protected:
         auto* s = dynamic_cast<Sprite*>(node(path));
         return s ? s->getPictureName() : "(missing)";
     }
-    // Log lines about the level's own data or bindings (a missing clip, child, picture or sound).
-    std::vector<std::string> dataProblems() const {
-        std::vector<std::string> out;
-        for (const TraceEvent& e : host.trace().find("log")) {
-            const std::string text = e.fieldText("text");
-            for (const char* what : {"clip", ".csb", ".png", ".plist", ".mp3", ".json"})
-                if (text.find(what) != std::string::npos) {
-                    out.push_back(text);
-                    break;
-                }
-        }
-        return out;
-    }
+    std::vector<std::string> dataProblems() const { return mg::dataProblems(host); }
     // Pictures of this level's folder held by the texture cache.
     static std::vector<std::string> cachedLevelPictures() {
         std::vector<std::string> held;

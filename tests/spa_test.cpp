@@ -14,6 +14,7 @@
 #include "framework/scene_registry.h"
 #include "minigames/spa.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/level_walks.h"
 #include "tests/support/spa_walk.h"
 
 namespace mg {
@@ -58,18 +59,7 @@ protected:
         std::string err;
         EXPECT_TRUE(host.writeShot("spa_" + name, &err)) << err;
     }
-    std::vector<std::string> dataProblems() const {
-        std::vector<std::string> out;
-        for (const TraceEvent& e : host.trace().find("log")) {
-            const std::string text = e.fieldText("text");
-            for (const char* what : {"clip", ".csb", ".png", ".plist", ".mp3", ".json", "rest frame"})
-                if (text.find(what) != std::string::npos) {
-                    out.push_back(text);
-                    break;
-                }
-        }
-        return out;
-    }
+    std::vector<std::string> dataProblems() const { return mg::dataProblems(host); }
     HeadlessHost host;
     S* scene = nullptr;
     double opened = 0;

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -108,6 +110,12 @@ bool waitForScreen(HeadlessHost& host, const std::string& screen, double limit =
     return false;
 }
 
+constexpr const char* kDemoHeader =
+    "# The whole story, as the story test plays it (written by tests/story_test.cpp; do not edit by\n"
+    "# hand): launch, menu, hub, the ten levels in order, the photo saved to the album, home to the menu,\n"
+    "# with a screenshot of each screen and of each level's end. Watch it headless:\n"
+    "#   build/marigold-headless --java simulated --script scripts/demo.script --out shots\n";
+
 // One level of the story: how it is played from its opening, and how it leads on to the next.
 struct StoryLevel {
     unsigned level;
@@ -143,12 +151,16 @@ TEST_F(Story, FromLaunchThroughAllTenLevelsToThePhotoTheAlbumAndBackToTheMenu) {
     const auto wall0 = std::chrono::steady_clock::now();
     const double game0 = now();
     const size_t logs0 = host.trace().find("log").size();
+    // What the story does, as a script: scripts/demo.script is this very script.
+    std::string script;
+    host.recordScript(&script);
 
-    ASSERT_EQ(run("wait 0.2\nexpect scene Policy\nwait 2.8\nexpect scene Splash\nwait 4\nexpect scene MainMenu\n"), 0);
+    ASSERT_EQ(run("wait 0.2\nexpect scene Policy\nshot 01-policy\nwait 2.8\nexpect scene Splash\nshot 02-splash\n"
+                  "wait 4\nexpect scene MainMenu\nshot 03-menu\n"), 0);
     expectCacheOfRunningScreenOnly({});
     std::set<std::string> before = cachedPictures();
 
-    ASSERT_EQ(run("tap @MainMenu/Play\nwait 2\nexpect scene GamePlaySceneSelection\nwait 3.6\n"), 0);
+    ASSERT_EQ(run("tap @MainMenu/Play\nwait 2\nexpect scene GamePlaySceneSelection\nwait 3.6\nshot 04-hub\n"), 0);
     expectCacheOfRunningScreenOnly(before);
     before = cachedPictures();
     ASSERT_EQ(run("tap @SelectionScene/button0\n"), 0);
@@ -159,17 +171,37 @@ TEST_F(Story, FromLaunchThroughAllTenLevelsToThePhotoTheAlbumAndBackToTheMenu) {
         ASSERT_TRUE(waitForScreen(host, screen)) << Director::instance().screenClass();
         expectCacheOfRunningScreenOnly(before);
         ASSERT_EQ(l.play(host), 0);
+        char shot[64];
+        std::snprintf(shot, sizeof shot, "shot %02u-level%u-end\n", l.level + 4, l.level);
+        ASSERT_EQ(run(shot), 0);
         before = cachedPictures();
-        if (!l.leadOn.empty()) ASSERT_EQ(run(l.leadOn), 0);
+        if (!l.leadOn.empty()) {
+            ASSERT_EQ(run(l.leadOn), 0);
+        }
     }
 
     // The bedroom's picture, the photo scene, the album and home.
     ASSERT_EQ(captureBedroom(host), 0);
     expectCacheOfRunningScreenOnly(before);
-    ASSERT_EQ(run("wait 0.5\nexpect visible @save\n"), 0);
+    ASSERT_EQ(run("wait 0.5\nexpect visible @save\nshot 15-photo\n"), 0);
     ASSERT_EQ(takePhoto(host, {}, "@save"), 0);
     ASSERT_EQ(run("wait 0.5\nexpect trace send name=savePhoto\nexpect trace photo ok=true\n"), 0);
-    ASSERT_EQ(run("tap @home\nwait 1\nexpect scene MainMenu\n"), 0);
+    ASSERT_EQ(run("tap @home\nwait 1\nexpect scene MainMenu\nshot 16-menu-again\n"), 0);
+    host.recordScript(nullptr);
+
+    // The demo script is the story, so it never drifts from what the levels do.
+    const std::string demo = std::string(kDemoHeader) + script;
+    const std::string demoPath = std::string(MARIGOLD_SOURCE_DIR) + "/scripts/demo.script";
+    if (std::getenv("MARIGOLD_WRITE_DEMO_SCRIPT")) {
+        std::FILE* f = std::fopen(demoPath.c_str(), "w");
+        ASSERT_NE(f, nullptr) << demoPath;
+        std::fputs(demo.c_str(), f);
+        std::fclose(f);
+    }
+    std::ifstream in(demoPath);
+    const std::string committed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(committed == demo) << "scripts/demo.script is not the story any more: run this test with "
+                                      "MARIGOLD_WRITE_DEMO_SCRIPT=1 to write it again";
 
     // Every level played to its end without a missing file, clip or child (the album's note of the
     // saved photo names a picture too, and is no problem).

@@ -48,7 +48,8 @@ int runHeadlessDemo(const char* why) {
     std::string trace = std::string(out) + "/trace.jsonl";
     std::printf("No display (%s): running the headless game on the demo script; screenshots go to %s\n", why, out);
     std::fflush(stdout);
-    std::vector<std::string> args = {headless, "--script", MARIGOLD_DEMO_SCRIPT, "--out", out, "--trace", trace};
+    std::vector<std::string> args = {headless, "--java", "simulated", "--script", MARIGOLD_DEMO_SCRIPT,
+                                     "--out", out, "--trace", trace};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

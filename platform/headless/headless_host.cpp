@@ -1,6 +1,8 @@
 // Headless host: virtual clock, script replay, screenshots and the JSON-lines trace.
 #include "platform/headless/headless_host.h"
 
+#include <filesystem>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,6 +165,7 @@ void HeadlessHost::advanceTicks(long long ticks) {
         // on the next tick, on every run alike.
         waitForOutsideWork();
         d.tick();
+        if (transcript_ && scriptDepth_ == 0) ++unrecordedTicks_;
     }
 }
 
@@ -176,6 +179,12 @@ void HeadlessHost::touch(TouchPhase phase, Vec2 designPoint) {
     // Through device pixels and back, as a finger on the window would arrive.
     View* view = Director::instance().getView();
     Vec2 point = view ? view->deviceToDesign(view->designToDevice(designPoint)) : designPoint;
+    if (transcript_ && scriptDepth_ == 0) {
+        char line[96];
+        const char* verb = phase == TouchPhase::Began ? "press" : phase == TouchPhase::Moved ? "move" : "release";
+        std::snprintf(line, sizeof line, "%s %.3f %.3f", verb, designPoint.x, designPoint.y);
+        record(line);
+    }
     if (phase == TouchPhase::Began) activeTouch_ = nextTouchId_++;
     EventDispatcher::instance().dispatchTouch(phase, activeTouch_, point);
 }
@@ -246,6 +255,9 @@ bool HeadlessHost::writeShot(const std::string& name, std::string* error) {
     img.width = c.width();
     img.height = c.height();
     img.pixels.assign(c.pixels(), c.pixels() + static_cast<size_t>(c.width()) * c.height() * 4);
+    // The folder of the shots is made when the first one is written.
+    std::error_code ec;
+    std::filesystem::create_directories(options_.outDir.empty() ? "." : options_.outDir, ec);
     std::string path = joinPath(options_.outDir, name + ".png");
     if (!encodePng(img, path, 1)) {
         if (error) *error = "cannot write " + path;
@@ -267,12 +279,40 @@ bool HeadlessHost::matchesFields(const TraceEvent& e, const std::vector<std::str
     return true;
 }
 
+void HeadlessHost::recordScript(std::string* out) {
+    transcript_ = out;
+    unrecordedTicks_ = 0;
+}
+
+void HeadlessHost::record(const std::string& line) {
+    if (!transcript_) return;
+    if (unrecordedTicks_ > 0) {
+        // Enough digits that the wait runs exactly these ticks again.
+        char wait[64];
+        std::snprintf(wait, sizeof wait, "wait %.6f\n",
+                      static_cast<double>(unrecordedTicks_) * Director::instance().getAnimationInterval());
+        *transcript_ += wait;
+        unrecordedTicks_ = 0;
+    }
+    *transcript_ += line;
+    *transcript_ += '\n';
+}
+
 int HeadlessHost::runScript(const std::string& text, const std::string& scriptName) {
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
+    ++scriptDepth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{scriptDepth_};
     while (std::getline(in, line)) {
         ++lineNo;
+        if (scriptDepth_ == 1) {
+            const std::string code = line.substr(0, line.find('#'));
+            if (code.find_first_not_of(" \t\r") != std::string::npos) record(line);
+        }
         std::string message;
         ScriptStatus status = runLine(line, lineNo, &message);
         if (status != ScriptStatus::Ok) {

@@ -46,6 +46,9 @@ public:
 
     // Runs a whole script; returns the exit code (0 ok, 1 an expectation failed, 2 a script error).
     int runScript(const std::string& text, const std::string& scriptName = "script");
+    // Writes everything the host is made to do from now on — script lines, and touches and waits
+    // given directly — to `out` as a script that plays the same (null stops it).
+    void recordScript(std::string* out);
     // One line (without newline); `lineNo` is used in messages.
     ScriptStatus runLine(const std::string& line, int lineNo, std::string* message);
 
@@ -94,6 +97,10 @@ private:
     bool ownsWritable_ = false;
     size_t cursor_ = 0;
     bool ended_ = false;
+    std::string* transcript_ = nullptr;
+    int scriptDepth_ = 0;            // scripts being run (only the outermost is recorded)
+    long long unrecordedTicks_ = 0;  // ticks run directly, written as one wait before the next line
+    void record(const std::string& line);
     int nextTouchId_ = 1;
     int activeTouch_ = 0;
 };

@@ -16,7 +16,8 @@ if(TARGET marigold_data)
   add_dependencies(marigold-headless marigold_data)
 endif()
 marigold_test(headless_test SOURCES ${CMAKE_SOURCE_DIR}/tests/headless_test.cpp LIBS marigold_host)
-marigold_test(picture_sets_test SOURCES ${CMAKE_SOURCE_DIR}/tests/picture_sets_test.cpp LIBS marigold_host)
+marigold_test(picture_sets_test SOURCES ${CMAKE_SOURCE_DIR}/tests/picture_sets_test.cpp
+  LIBS marigold_level_walks marigold_host)
 
 # The GPU renderer against the canvas on every screen, and its costs (EGL without a display).
 marigold_test(gl_renderer_test
@@ -24,5 +25,13 @@ marigold_test(gl_renderer_test
   LIBS marigold_host marigold_gl PkgConfig::EGL)
 if(MARIGOLD_BENCH)
   marigold_bench(gl_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/gl_bench.cpp ${CMAKE_SOURCE_DIR}/tests/support/egl_context.cpp
-    ${MARIGOLD_LEVEL_WALKS} LIBS marigold_host marigold_gl PkgConfig::EGL)
+    LIBS marigold_level_walks marigold_host marigold_gl PkgConfig::EGL)
+endif()
+
+# The demo script (the whole story, written by the story test) plays to its end on the headless game.
+if(MARIGOLD_TESTS)
+  add_test(NAME demo_script
+           COMMAND marigold-headless --java simulated --script ${CMAKE_SOURCE_DIR}/scripts/demo.script
+                   --out ${CMAKE_BINARY_DIR}/demo-shots --trace ${CMAKE_BINARY_DIR}/demo-trace.jsonl)
+  set_tests_properties(demo_script PROPERTIES TIMEOUT 120)
 endif()

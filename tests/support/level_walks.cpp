@@ -91,7 +91,7 @@ std::vector<std::string> dataProblems(const HeadlessHost& host, size_t from) {
     const std::vector<TraceEvent> logs = host.trace().find("log");
     for (size_t i = from; i < logs.size(); ++i) {
         const std::string text = logs[i].fieldText("text");
-        for (const char* what : {"clip", ".csb", ".json", ".png", ".plist", ".mp3", "not found", "no child"})
+        for (const char* what : {"clip", ".csb", ".json", ".png", ".plist", ".mp3", "not found", "no child", "rest frame"})
             if (text.find(what) != std::string::npos) {
                 out.push_back(text);
                 break;
