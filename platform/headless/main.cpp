@@ -15,7 +15,8 @@ int usage() {
     std::fprintf(stderr,
                  "usage: marigold-headless [--script FILE] [--trace FILE] [--out DIR] [--size WxH]\n"
                  "                         [--resources DIR] [--writable DIR] [--seed N]\n"
-                 "                         [--java silent|simulated] [--no-ads] [--promo-server URL] [--art 1x|2x|auto]\n");
+                 "                         [--java silent|simulated] [--no-ads] [--promo-server URL] [--art 1x|2x|auto]\n"
+                 "                         [--decode-threads N]\n");
     return 2;
 }
 
@@ -63,6 +64,10 @@ int main(int argc, char** argv) {
         }
         if (a == "--promo-server" && value(&options.promotionServer)) continue;
         if (a == "--art" && value(&options.art)) continue;
+        if (a == "--decode-threads" && value(&v)) {
+            options.decodeThreads = static_cast<int>(std::strtol(v.c_str(), nullptr, 10));
+            continue;
+        }
         if (a == "--help" || a == "-h") {
             usage();
             return 0;
