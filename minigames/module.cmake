@@ -47,4 +47,6 @@ endforeach()
 if(MARIGOLD_BENCH)
   marigold_bench(minigames_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/minigames_bench.cpp
     LIBS marigold_level_walks marigold_host)
+  marigold_bench(switch_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/switch_bench.cpp
+    LIBS marigold_level_walks marigold_host)
 endif()

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/render/canvas.h"
+#include "engine/render/detail/bilinear.h"
 #include "engine/render/texture.h"
 
 namespace mg {
@@ -202,6 +204,127 @@ TEST(CanvasTransform, ClampedAndDegenerateQuads) {
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 6; ++x) drawn += canvas.pixelAt(x, y).a != 0;
         EXPECT_EQ(drawn, c.expectedDrawn);
+    }
+}
+
+// A picture with transparent margins, soft edges and noisy colours, premultiplied.
+std::shared_ptr<Texture> spriteTexture(int w, int h) {
+    std::vector<Color4B> px;
+    unsigned seed = 12345;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            float d = std::hypot(x + 0.5f - w / 2.0f, y + 0.5f - h / 2.0f) / (0.45f * std::min(w, h));
+            int a = d < 0.8f ? 255 : (d < 1 ? static_cast<int>((1 - d) * 5 * 255) : 0);
+            if (a > 0 && (seed >> 28) == 0) a = 128;  // a few see-through texels inside
+            auto ch = [&](int shift) { return static_cast<int>((seed >> shift) & 255) * a / 255; };
+            px.push_back(rgba(ch(4), ch(12), ch(20), a));
+        }
+    return makeTexture(w, h, px);
+}
+
+TEST(CanvasTransform, ScaledQuadsMatchTheGeneralPath) {
+    // Quads that are only scaled take a separable path; one rotated by a hair takes the general one.
+    // They cover the same pixels. Each rounds its own way (the general path floors three of its four
+    // weights, the separable one rounds twice), about a step off the exact blend either side: two
+    // apart at most on this noisy picture.
+    auto tex = spriteTexture(40, 30);
+    struct Case {
+        const char* name;
+        Rect src;
+        float sx, sy;
+        Vec2 at;
+        Color3B tint;
+        DrawParams::Blend blend;
+    };
+    const Case cases[] = {
+        {"magnified", Rect(0, 0, 40, 30), 1.3f, 1.3f, {3.2f, 2.7f}, Color3B::white(), DrawParams::Normal},
+        {"minified", Rect(0, 0, 40, 30), 0.6f, 0.7f, {10.4f, 5.1f}, Color3B::white(), DrawParams::Normal},
+        {"greatly magnified", Rect(0, 0, 40, 30), 3.7f, 2.9f, {-20.3f, -9.6f}, Color3B::white(), DrawParams::Normal},
+        {"flipped", Rect(0, 0, 40, 30), -1.4f, 1.2f, {70.5f, 4.25f}, Color3B::white(), DrawParams::Normal},
+        {"sheet cell", Rect(7, 5, 19, 17), 2.2f, 1.8f, {5.5f, 6.5f}, Color3B::white(), DrawParams::Normal},
+        {"tinted, additive", Rect(0, 0, 40, 30), 1.5f, 1.1f, {1.6f, 3.3f}, {200, 90, 255}, DrawParams::Additive},
+        {"off the edges", Rect(0, 0, 40, 30), 2.1f, 2.6f, {-11.3f, -13.8f}, Color3B::white(), DrawParams::Normal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawParams p;
+        p.tint = c.tint;
+        p.blend = c.blend;
+        const Affine scaled = Affine::scale(c.sx, c.sy).concat(Affine::translation(c.at.x, c.at.y));
+        Affine hair = scaled;
+        hair.b = 1e-9f;
+        Canvas fast(64, 48), general(64, 48);
+        fillPremultiplied(fast, rgba(20, 40, 60, 255));
+        fillPremultiplied(general, rgba(20, 40, 60, 255));
+        fast.drawTexture(*tex, c.src, scaled, p);
+        general.drawTexture(*tex, c.src, hair, p);
+        int changed = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                Color4B a = fast.pixelAt(x, y), b = general.pixelAt(x, y);
+                changed += b != rgba(20, 40, 60, 255);
+                EXPECT_LE(std::abs(a.r - b.r), 2) << x << "," << y;
+                EXPECT_LE(std::abs(a.g - b.g), 2) << x << "," << y;
+                EXPECT_LE(std::abs(a.b - b.b), 2) << x << "," << y;
+                EXPECT_LE(std::abs(a.a - b.a), 2) << x << "," << y;
+            }
+        EXPECT_GT(changed, 100);
+    }
+}
+
+TEST(CanvasTransform, ScaledUniformPictureStaysExact) {
+    auto tex = uniformTexture(5, 3, rgba(90, 60, 30, 200));
+    Canvas canvas(20, 20);
+    canvas.drawTexture(*tex, Affine::scale(3.3f, 4.7f).concat(Affine::translation(1.2f, 2.6f)));
+    EXPECT_EQ(canvas.pixelAt(8, 8), rgba(90, 60, 30, 200));
+    EXPECT_EQ(canvas.pixelAt(1, 3), rgba(90, 60, 30, 200));
+    EXPECT_EQ(canvas.pixelAt(17, 16), rgba(90, 60, 30, 200));
+}
+
+TEST(CanvasSampling, SimdRowsGiveTheBytesOfTheScalarLoop) {
+    // A call for one pixel runs the scalar loop; a long row runs the SIMD body (where there is one).
+    using namespace detail;
+    std::vector<uint32_t> tex(64 * 48);
+    unsigned seed = 777;
+    for (auto& t : tex) {
+        seed = seed * 1103515245u + 12345u;
+        unsigned a = (seed >> 24) & 255, c = seed >> 8;
+        t = pack((c & 255) * a / 255, ((c >> 8) & 255) * a / 255, ((c >> 16) & 255) * a / 255, a);
+    }
+    const TexelSource src{tex.data(), 64, 3, 2, 60, 45};
+    struct Walk {
+        double u, v, du, dv;  // texels
+    };
+    const Walk walks[] = {{2.5, 2.5, 0.77, 0.31}, {58.9, 3.3, -0.41, 0.93}, {-4, 20.2, 1.9, 0.0},
+                          {30.1, 44.7, 0.05, -0.6}, {10.25, 10.75, 0.5, 0.5}};
+    const int n = 67;
+    for (const Walk& w : walks) {
+        auto fixed = [](double t) { return static_cast<int32_t>(std::lround(t * 65536)); };
+        std::vector<uint32_t> row(n), one(n);
+        bilinearRow(src, row.data(), n, fixed(w.u), fixed(w.v), fixed(w.du), fixed(w.dv));
+        for (int i = 0; i < n; ++i)
+            bilinearRow(src, &one[i], 1, stepped(fixed(w.u), fixed(w.du), i), stepped(fixed(w.v), fixed(w.dv), i), 0, 0);
+        EXPECT_EQ(row, one) << "walk from " << w.u << "," << w.v;
+    }
+    for (unsigned fy : {0u, 1u, 128u, 255u}) {
+        std::vector<uint32_t> rows(n), rowsOne(n + 1), cols(n), colsOne(n);
+        blendRows(tex.data(), tex.data() + 64, rows.data(), n, fy);
+        for (int i = 0; i < n; ++i) blendRows(tex.data() + i, tex.data() + 64 + i, &rowsOne[i], 1, fy);
+        EXPECT_EQ(rows, std::vector<uint32_t>(rowsOne.begin(), rowsOne.end() - 1)) << fy;
+        std::vector<TexelPair> pairs(n), pairsOne(n);
+        pairNeighbours(rowsOne.data(), pairs.data(), n);
+        for (int i = 0; i < n; ++i) pairNeighbours(rowsOne.data() + i, &pairsOne[i], 1);
+        EXPECT_EQ(0, std::memcmp(pairs.data(), pairsOne.data(), n * sizeof(TexelPair))) << fy;
+        std::vector<ColumnTap> taps(n);
+        for (int i = 0; i < n; ++i) {
+            const int32_t fx = (i * 37 + fy) & 255;
+            taps[i].pair = (i * 5) / 7;
+            for (auto& wt : taps[i].weights) wt = (256 - fx) | (fx << 16);
+        }
+        blendColumns(pairs.data(), taps.data(), cols.data(), n);
+        for (int i = 0; i < n; ++i) blendColumns(pairs.data(), &taps[i], &colsOne[i], 1);
+        EXPECT_EQ(cols, colsOne) << fy;
     }
 }
 

@@ -126,6 +126,9 @@ void Director::tick() {
         fadeElapsed_ += interval_;
         if (fadeElapsed_ >= fadeDuration_ - kTimeEpsilon) finishSwitch();
     }
+    // Pictures decode on the workers while the old screen fades out; once the new one may be on
+    // screen (and outside switches, at the end of the tick that loaded them) their pixels are waited for.
+    if (!next_ || sceneOnScreen() == next_.get()) Texture::finishDecoding();
     if (!frameRequests_.empty()) {
         auto requests = std::move(frameRequests_);
         frameRequests_.clear();

@@ -1,13 +1,18 @@
 // Canvas rasteriser. Every quad is drawn as exact row spans: each pixel centre is mapped back into
 // texel space and the span is the set of centres that land inside the source rectangle. Inner loops
-// step texel coordinates in 16.16 fixed point and are specialised per sampler, shading and blend.
+// step texel coordinates in 16.16 fixed point and are specialised per sampler, shading and blend;
+// bilinear sampling is vectorised (detail/bilinear.h), and a quad that is only scaled is sampled
+// separably.
 #include "engine/render/canvas.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <span>
 
+#include "engine/render/detail/bilinear.h"
 #include "engine/render/detail/pixel_ops.h"
 
 #if defined(__SSE2__)
@@ -156,33 +161,17 @@ void spanRow(const Job& job, uint32_t* d, int count, int32_t u, int32_t v, int32
     }
     for (int done = 0; done < count; done += kChunk) {
         const int n = std::min(kChunk, count - done);
-        for (int i = 0; i < n; ++i, u += du, v += dv) {
-            if constexpr (S == Sampler::Nearest) {
+        if constexpr (S == Sampler::Nearest) {
+            for (int i = 0; i < n; ++i, u += du, v += dv) {
                 int x = u >> 16, y = v >> 16;
                 x = x < xmin ? xmin : (x > xmax ? xmax : x);
                 y = y < ymin ? ymin : (y > ymax ? ymax : y);
                 buffer[i] = tex[y * stride + x];
-            } else {
-                int xi = u >> 16, yi = v >> 16;
-                int xa = xi < xmin ? xmin : (xi > xmax ? xmax : xi);
-                int xb = xi + 1 > xmax ? xmax : (xi + 1 < xmin ? xmin : xi + 1);
-                int ya = yi < ymin ? ymin : (yi > ymax ? ymax : yi);
-                int yb = yi + 1 > ymax ? ymax : (yi + 1 < ymin ? ymin : yi + 1);
-                const uint32_t* ra = tex + ya * stride;
-                const uint32_t* rb = tex + yb * stride;
-                uint32_t p00 = ra[xa], p01 = ra[xb], p10 = rb[xa], p11 = rb[xb];
-                if ((p00 | p01 | p10 | p11) == 0) {  // fully transparent neighbourhood
-                    buffer[i] = 0;
-                    continue;
-                }
-                unsigned fx = (static_cast<uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
-                unsigned w00 = ((256 - fx) * (256 - fy)) >> 8;
-                unsigned w01 = (fx * (256 - fy)) >> 8;
-                unsigned w10 = ((256 - fx) * fy) >> 8;
-                unsigned w11 = 256 - w00 - w01 - w10;
-                uint64_t sum = expand(p00) * w00 + expand(p01) * w01 + expand(p10) * w10 + expand(p11) * w11;
-                buffer[i] = compress((sum + kHalf) >> 8);
             }
+        } else {
+            bilinearRow(TexelSource{job.tex, job.texStride, job.x0, job.y0, job.x1, job.y1}, buffer, n, u, v, du, dv);
+            u = stepped(u, du, n);
+            v = stepped(v, dv, n);
         }
         compositeRow<K, Additive, Masked>(d + done, buffer, n, sh, job.mask);
     }
@@ -223,8 +212,8 @@ inline void narrow(double k, double base, double minV, double maxV, double& lo, 
     hi = std::min(hi, t1);
 }
 
-template <Sampler S, Shading K, bool Additive, bool Masked>
-void rasterise(const Job& job, const Affine& m, const Inverse& inv, int cx0, int cy0, int cx1, int cy1) {
+// The quad's rows on the canvas, clipped.
+void quadRows(const Job& job, const Affine& m, int cy0, int cy1, int& rowBegin, int& rowEnd) {
     Vec2 p[4] = {m.apply({float(job.x0), float(job.y0)}), m.apply({float(job.x1), float(job.y0)}),
                  m.apply({float(job.x0), float(job.y1)}), m.apply({float(job.x1), float(job.y1)})};
     double minY = p[0].y, maxY = p[0].y;
@@ -232,27 +221,155 @@ void rasterise(const Job& job, const Affine& m, const Inverse& inv, int cx0, int
         minY = std::min<double>(minY, q.y);
         maxY = std::max<double>(maxY, q.y);
     }
-    int rowBegin = std::max(cy0, static_cast<int>(std::ceil(std::max(minY - 0.5, -1e9))));
-    int rowEnd = std::min(cy1, static_cast<int>(std::floor(std::min(maxY - 0.5, 1e9))) + 1);
+    rowBegin = std::max(cy0, static_cast<int>(std::ceil(std::max(minY - 0.5, -1e9))));
+    rowEnd = std::min(cy1, static_cast<int>(std::floor(std::min(maxY - 0.5, 1e9))) + 1);
+}
+
+// The span of canvas row py inside the quad, [xs, xe) clipped, and the texel position (u, v) in
+// 16.16 at its first pixel centre. False when the row misses the quad.
+bool rowSpan(const Job& job, const Inverse& inv, int py, int cx0, int cx1, int& xs, int& xe, int32_t& u, int32_t& v) {
+    const double yc = py + 0.5 - kEdgeBias;
+    const double baseU = inv.c * yc + inv.tx, baseV = inv.d * yc + inv.ty;
+    double lo = -1e9, hi = 1e9;
+    narrow(inv.a, baseU, job.x0, job.x1, lo, hi);
+    narrow(inv.b, baseV, job.y0, job.y1, lo, hi);
+    if (!(lo < hi)) return false;
+    // A pixel belongs to the span when its centre lies in [lo, hi). The tiny bias makes an edge that
+    // falls on a centre land on the same side for both quads sharing it, despite rounding.
+    xs = std::max(static_cast<int>(std::ceil(lo - 0.5 - kEdgeBias)), cx0);
+    xe = std::min(static_cast<int>(std::ceil(hi - 0.5 - kEdgeBias)), cx1);
+    if (xs >= xe) return false;
+    const double xc = xs + 0.5;
+    u = static_cast<int32_t>(std::lround((inv.a * xc + baseU) * 65536.0));
+    v = static_cast<int32_t>(std::lround((inv.b * xc + baseV) * 65536.0));
+    return true;
+}
+
+// Scratch for the scaled path, kept between draws so a frame allocates nothing.
+struct ScaledScratch {
+    std::vector<ColumnTap> taps;
+    std::vector<int> reachRight, reachLeft;  // by source texel column: the first canvas column reaching it
+    std::vector<uint32_t> blended;  // one row of blended source texels, clamped at the edges
+    std::vector<TexelPair> pairs;
+    std::vector<uint32_t> out;
+};
+
+// A bilinear quad that is scaled (or flipped) but not rotated: every row has the same span and the
+// same column positions, so the horizontal taps are worked out once per draw, and each row blends
+// its two source rows once over the texels it needs (only the visible ones) before the columns.
+template <Shading K, bool Additive, bool Masked>
+void rasteriseScaled(const Job& job, const Affine& m, const Inverse& inv, int cx0, int cy0, int cx1, int cy1) {
+    int rowBegin, rowEnd;
+    quadRows(job, m, cy0, cy1, rowBegin, rowEnd);
+    const int32_t du = static_cast<int32_t>(std::lround(inv.a * 65536.0));
+    thread_local ScaledScratch scratch;
+    // rowSpan's arithmetic with inv.b = inv.c = 0: the span and u are the same on every row, and a
+    // row is inside or outside as a whole.
+    double lo = -1e9, hi = 1e9;
+    narrow(inv.a, inv.tx, job.x0, job.x1, lo, hi);
+    if (!(lo < hi)) return;
+    const int xs = std::max(static_cast<int>(std::ceil(lo - 0.5 - kEdgeBias)), cx0);
+    const int xe = std::min(static_cast<int>(std::ceil(hi - 0.5 - kEdgeBias)), cx1);
+    if (xs >= xe) return;
+    const int32_t u = static_cast<int32_t>(std::lround((inv.a * (xs + 0.5) + inv.tx) * 65536.0));
+    // The columns' taps.
+    const int n = xe - xs;
+    std::vector<ColumnTap>& taps = scratch.taps;
+    taps.resize(static_cast<size_t>(n));
+    int firstPair = std::numeric_limits<int>::max(), lastPair = std::numeric_limits<int>::min();
+    for (int i = 0; i < n; ++i) {
+        const int32_t at = stepped(u - 0x8000, du, i);
+        const int xi = at >> 16;
+        firstPair = std::min(firstPair, xi);
+        lastPair = std::max(lastPair, xi);
+        taps[i].pair = xi;
+        const uint32_t fx = (static_cast<uint32_t>(at) >> 8) & 0xFF;
+        std::fill(std::begin(taps[i].weights), std::end(taps[i].weights), static_cast<int32_t>((256 - fx) | (fx << 16)));
+    }
+    // For each texel column t of the source: the first canvas column whose right texel (clamped)
+    // reaches t, and the first whose left texel does. Texels only grow along the row when du >= 0;
+    // a flipped quad draws every column.
+    const bool growing = du >= 0;
+    const int texels = job.x1 - job.x0;
+    std::vector<int>& reachRight = scratch.reachRight;
+    std::vector<int>& reachLeft = scratch.reachLeft;
+    if (growing) {
+        reachRight.assign(static_cast<size_t>(texels) + 1, n);
+        reachLeft.assign(static_cast<size_t>(texels) + 1, n);
+        int right = 0, left = 0;
+        for (int i = 0; i < n; ++i) {
+            const int a = std::clamp(taps[i].pair, job.x0, job.x1 - 1) - job.x0;
+            const int b = std::clamp(taps[i].pair + 1, job.x0, job.x1 - 1) - job.x0;
+            for (; right <= b; ++right) reachRight[right] = i;
+            for (; left <= a; ++left) reachLeft[left] = i;
+        }
+    }
+    for (ColumnTap& t : taps) t.pair -= firstPair;
+    scratch.out.resize(static_cast<size_t>(n));
+    scratch.pairs.resize(static_cast<size_t>(lastPair - firstPair + 1));
+    for (int py = rowBegin; py < rowEnd; ++py) {
+        const double baseV = inv.d * (py + 0.5 - kEdgeBias) + inv.ty;
+        if (baseV < job.y0 || baseV >= job.y1) continue;
+        const int32_t v = static_cast<int32_t>(std::lround(baseV * 65536.0));
+        const int32_t vv = v - 0x8000;
+        const int yi = vv >> 16;
+        const unsigned fy = (static_cast<uint32_t>(vv) >> 8) & 0xFF;
+        const int ya = std::clamp(yi, job.y0, job.y1 - 1), yb = std::clamp(yi + 1, job.y0, job.y1 - 1);
+        // Visible texels of the two rows: the rest of the row blends to transparent.
+        int visStart = job.x1, visEnd = job.x0;
+        for (int y : {ya, yb}) {
+            auto runs = job.texture ? job.texture->runs(y) : std::span<const Texture::Run>{};
+            for (const Texture::Run& r : runs) {
+                const int s = std::max(r.start, job.x0), e = std::min(r.start + r.length, job.x1);
+                if (s >= e) continue;
+                visStart = std::min(visStart, s);
+                visEnd = std::max(visEnd, e);
+            }
+        }
+        if (visStart >= visEnd) continue;
+        // Columns whose two texels are both transparent draw nothing: trim them off both ends.
+        int i0 = 0, i1 = n;
+        if (growing) {
+            i0 = reachRight[visStart - job.x0];
+            i1 = reachLeft[visEnd - job.x0];
+        }
+        if (i0 >= i1) continue;
+        // The texel columns those columns reach, before and after clamping.
+        const int j0 = std::min(taps[i0].pair, taps[i1 - 1].pair) + firstPair;
+        const int j1 = std::max(taps[i0].pair, taps[i1 - 1].pair) + firstPair + 1;  // inclusive
+        const int t0 = std::clamp(j0, job.x0, job.x1 - 1), t1 = std::clamp(j1, job.x0, job.x1 - 1);
+        const int width = j1 - j0 + 1;
+        scratch.blended.resize(static_cast<size_t>(width));
+        uint32_t* blended = scratch.blended.data();
+        const uint32_t* ra = job.tex + static_cast<ptrdiff_t>(ya) * job.texStride;
+        const uint32_t* rb = job.tex + static_cast<ptrdiff_t>(yb) * job.texStride;
+        blendRows(ra + t0, rb + t0, blended + (t0 - j0), t1 - t0 + 1, fy);
+        std::fill(blended, blended + (t0 - j0), blended[t0 - j0]);
+        std::fill(blended + (t1 - j0) + 1, blended + width, blended[t1 - j0]);
+        // Pairs are indexed from firstPair; this row needs those from j0 on.
+        pairNeighbours(blended, scratch.pairs.data() + (j0 - firstPair), width - 1);
+        blendColumns(scratch.pairs.data(), taps.data() + i0, scratch.out.data() + i0, i1 - i0);
+        compositeRow<K, Additive, Masked>(job.dst + static_cast<size_t>(py) * job.dstStride + xs + i0,
+                                          scratch.out.data() + i0, i1 - i0, *job.shade, job.mask);
+    }
+}
+
+template <Sampler S, Shading K, bool Additive, bool Masked>
+void rasterise(const Job& job, const Affine& m, const Inverse& inv, int cx0, int cy0, int cx1, int cy1) {
+    if constexpr (S == Sampler::Bilinear) {
+        if (inv.b == 0 && inv.c == 0 && job.texture) {
+            rasteriseScaled<K, Additive, Masked>(job, m, inv, cx0, cy0, cx1, cy1);
+            return;
+        }
+    }
+    int rowBegin, rowEnd;
+    quadRows(job, m, cy0, cy1, rowBegin, rowEnd);
     const int32_t du = static_cast<int32_t>(std::lround(inv.a * 65536.0));
     const int32_t dv = static_cast<int32_t>(std::lround(inv.b * 65536.0));
     for (int py = rowBegin; py < rowEnd; ++py) {
-        const double yc = py + 0.5 - kEdgeBias;
-        const double baseU = inv.c * yc + inv.tx, baseV = inv.d * yc + inv.ty;
-        double lo = -1e9, hi = 1e9;
-        narrow(inv.a, baseU, job.x0, job.x1, lo, hi);
-        narrow(inv.b, baseV, job.y0, job.y1, lo, hi);
-        if (!(lo < hi)) continue;
-        // A pixel belongs to the span when its centre lies in [lo, hi). The tiny bias makes an edge that
-        // falls on a centre land on the same side for both quads sharing it, despite rounding.
-        int xs = static_cast<int>(std::ceil(lo - 0.5 - kEdgeBias));
-        int xe = static_cast<int>(std::ceil(hi - 0.5 - kEdgeBias));
-        xs = std::max(xs, cx0);
-        xe = std::min(xe, cx1);
-        if (xs >= xe) continue;
-        const double xc = xs + 0.5;
-        int32_t u = static_cast<int32_t>(std::lround((inv.a * xc + baseU) * 65536.0));
-        int32_t v = static_cast<int32_t>(std::lround((inv.b * xc + baseV) * 65536.0));
+        int xs, xe;
+        int32_t u, v;
+        if (!rowSpan(job, inv, py, cx0, cx1, xs, xe, u, v)) continue;
         spanRow<S, K, Additive, Masked>(job, job.dst + static_cast<size_t>(py) * job.dstStride + xs, xe - xs, u, v,
                                         du, dv);
     }

@@ -89,6 +89,9 @@ bool decodeWithPng(png_structp png, png_infop info, ReadContext* ctx, const PngL
         setError(ctx->error, sizeof ctx->error, "unsupported pixel layout");
         return false;
     }
+    sink->width = static_cast<int>(w);
+    sink->height = static_cast<int>(h);
+    if (!sink->allocate) return true;  // only the size was asked for
     uint8_t* base = sink->allocate(sink->user, static_cast<int>(w), static_cast<int>(h));
     if (!base) {
         setError(ctx->error, sizeof ctx->error, "out of memory");
@@ -202,6 +205,14 @@ bool detail::decodePngPixels(const std::string& bytes, const PngLimits& limits, 
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) why = ctx.error[0] ? ctx.error : "malformed data";
     return ok;
+}
+
+bool detail::readPngSize(const std::string& bytes, const PngLimits& limits, int& width, int& height, std::string& why) {
+    PixelSink sizeOnly;
+    if (!decodePngPixels(bytes, limits, sizeOnly, why)) return false;
+    width = sizeOnly.width;
+    height = sizeOnly.height;
+    return true;
 }
 
 std::optional<Image> decodePng(const std::string& bytes, std::string* why, const PngLimits& limits) {

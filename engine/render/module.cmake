@@ -3,6 +3,7 @@ target_sources(marigold_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/texture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/texture_cache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture_decoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/renderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/capture_encoder.cpp
@@ -10,6 +11,7 @@ target_sources(marigold_engine PRIVATE
 
 marigold_test(render_canvas_test SOURCES ${CMAKE_SOURCE_DIR}/tests/render_canvas_test.cpp)
 marigold_test(render_image_test SOURCES ${CMAKE_SOURCE_DIR}/tests/render_image_test.cpp LIBS PNG::PNG)
+marigold_test(picture_decoder_test SOURCES ${CMAKE_SOURCE_DIR}/tests/picture_decoder_test.cpp)
 
 if(MARIGOLD_BENCH)
   pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)

@@ -1,6 +1,7 @@
 // Texture construction: fill the texels (copied, or decoded in place) and index each row's visible runs.
 #include "engine/render/texture.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <utility>
@@ -10,9 +11,43 @@
 
 #include "engine/render/detail/pixel_ops.h"
 #include "engine/render/detail/png_internal.h"
+#include "engine/render/picture_decoder.h"
 #include "engine/services/log.h"
 
 namespace mg {
+
+namespace {
+
+// Textures whose pixels are still on their way (main thread only).
+std::vector<const Texture*>& decodingTextures() {
+    static std::vector<const Texture*> textures;
+    return textures;
+}
+
+}  // namespace
+
+void Texture::takeDecoded() const {
+    std::shared_ptr<DecodeJob> job = std::move(pending_);
+    pending_ = nullptr;
+    std::erase(decodingTextures(), this);
+    PictureDecoder::instance().finish(*job);
+    if (job->ok) {
+        texels_ = std::move(job->texels);
+        runs_ = std::move(job->runs);
+        rowStart_ = std::move(job->rowStart);
+        opaque_ = job->opaque;
+        return;
+    }
+    log("loadPngFile: " + name_ + ": " + job->why);
+    // Sizes were handed out when the screen was built; the picture stays there, drawn as nothing.
+    texels_.reset(new uint32_t[static_cast<size_t>(width_) * height_]());
+    opaque_ = detail::indexRuns(texels_.get(), width_, height_, runs_, rowStart_);
+}
+
+void Texture::finishDecoding() {
+    auto& textures = decodingTextures();
+    while (!textures.empty()) textures.front()->settle();  // each settled texture leaves the list
+}
 
 bool Texture::allocate(int w, int h) {
     width_ = w;
@@ -38,6 +73,26 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& path, const PngLim
     auto bytes = detail::readPngFile(path, limits);
     if (!bytes) return nullptr;
     std::shared_ptr<Texture> t(new Texture());
+    PictureDecoder& decoder = PictureDecoder::instance();
+    if (decoder.threads() > 0) {
+        // What decoding would refuse before the pixels is refused here, with the same line.
+        int w = 0, h = 0;
+        std::string why;
+        if (!detail::readPngSize(*bytes, limits, w, h, why)) {
+            log("loadPngFile: " + path + ": " + why);
+            return nullptr;
+        }
+        if (auto job = decoder.submit(std::move(*bytes), w, h, limits)) {
+            t->width_ = w;
+            t->height_ = h;
+            t->name_ = path;
+            t->pending_ = std::move(job);
+            decodingTextures().push_back(t.get());
+            return t;
+        }
+        bytes = detail::readPngFile(path, limits);  // declined (over the bound): decode it here
+        if (!bytes) return nullptr;
+    }
     detail::PixelSink sink{t.get(), [](void* user, int w, int h) -> uint8_t* {
                                auto* tex = static_cast<Texture*>(user);
                                return tex->allocate(w, h) ? reinterpret_cast<uint8_t*>(tex->texels_.get()) : nullptr;
@@ -52,15 +107,17 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& path, const PngLim
     return t;
 }
 
-void Texture::indexRuns() {
-    runs_.clear();
-    rowStart_.clear();
-    rowStart_.reserve(static_cast<size_t>(height_) + 1);
+void Texture::indexRuns() { opaque_ = detail::indexRuns(texels_.get(), width_, height_, runs_, rowStart_); }
+
+bool detail::indexRuns(const uint32_t* texels, int w, int h, std::vector<Texture::Run>& runs,
+                       std::vector<uint32_t>& rowStart) {
+    runs.clear();
+    rowStart.clear();
+    rowStart.reserve(static_cast<size_t>(h) + 1);
     bool allOpaque = true;
-    const int w = width_;
-    for (int y = 0; y < height_; ++y) {
-        rowStart_.push_back(static_cast<uint32_t>(runs_.size()));
-        const uint32_t* row = texels_.get() + static_cast<size_t>(y) * w;
+    for (int y = 0; y < h; ++y) {
+        rowStart.push_back(static_cast<uint32_t>(runs.size()));
+        const uint32_t* row = texels + static_cast<size_t>(y) * w;
         int x = 0;
         while (x < w) {
             unsigned a = detail::alphaOf(row[x]);
@@ -78,18 +135,20 @@ void Texture::indexRuns() {
                 ++x;
             }
             if (!op) allOpaque = false;
-            runs_.push_back({start, x - start, op});
+            runs.push_back({start, x - start, op});
         }
     }
-    rowStart_.push_back(static_cast<uint32_t>(runs_.size()));
-    opaque_ = allOpaque;
+    rowStart.push_back(static_cast<uint32_t>(runs.size()));
+    return allOpaque;
 }
 
 size_t Texture::byteSize() const {
+    settle();
     return static_cast<size_t>(width_) * height_ * sizeof(uint32_t) + runs_.size() * sizeof(Run) + rowStart_.size() * sizeof(uint32_t);
 }
 
 Image Texture::toImage() const {
+    settle();
     Image image(width_, height_);
     std::memcpy(image.pixels.data(), texels_.get(), image.pixels.size());
     return image;
@@ -105,6 +164,10 @@ std::vector<std::pair<int, std::function<void(const Texture*)>>>& releaseHooks()
 }  // namespace
 
 Texture::~Texture() {
+    if (pending_) {
+        PictureDecoder::instance().cancel(*pending_);
+        std::erase(decodingTextures(), this);
+    }
     for (const auto& [id, hook] : releaseHooks()) hook(this);
 }
 

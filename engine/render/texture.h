@@ -14,6 +14,8 @@
 
 namespace mg {
 
+struct DecodeJob;
+
 class Texture {
 public:
     // A run of non-transparent texels in one row; transparent texels lie between runs.
@@ -26,7 +28,15 @@ public:
     // Takes a premultiplied picture. Null when it is empty or its pixel count is inconsistent.
     static std::shared_ptr<Texture> create(const Image& image, std::string name = {});
     // Decodes a PNG file straight into a texture. Null when it cannot (one log line naming the file).
+    // With the picture decoder's threads running, the texture comes back at once with its size and
+    // its pixels follow from a worker; anything that reads them waits until they are there. A file
+    // whose pixel data turns out broken then stays transparent at its size, logged when it is settled.
     static std::shared_ptr<Texture> loadFile(const std::string& path, const PngLimits& limits = {});
+    // Whether the pixels are still being decoded.
+    bool decoding() const { return pending_ != nullptr; }
+    // Waits for the pixels of every texture still being decoded (main thread; the director calls it
+    // wherever the screen may show them, so a failure is logged on the same tick on every run).
+    static void finishDecoding();
 
     int width() const { return width_; }    // texels
     int height() const { return height_; }  // texels
@@ -37,13 +47,22 @@ public:
     void setDensity(float d) { density_ = d > 0 ? d : 1; }
     Size pointSize() const { return {width_ / density_, height_ / density_}; }
     // Texels as packed RGBA words (bytes R, G, B, A in memory), rows top to bottom.
-    const uint32_t* texels() const { return texels_.get(); }
-    const uint8_t* pixels() const { return reinterpret_cast<const uint8_t*>(texels_.get()); }
-    uint32_t texel(int x, int y) const { return texels_[static_cast<size_t>(y) * width_ + x]; }
+    const uint32_t* texels() const {
+        settle();
+        return texels_.get(); }
+    const uint8_t* pixels() const {
+        settle();
+        return reinterpret_cast<const uint8_t*>(texels_.get()); }
+    uint32_t texel(int x, int y) const {
+        settle();
+        return texels_[static_cast<size_t>(y) * width_ + x]; }
     // True when every texel has alpha 255.
-    bool opaque() const { return opaque_; }
+    bool opaque() const {
+        settle();
+        return opaque_; }
     // Visible runs of row y, left to right.
     std::span<const Run> runs(int y) const {
+        settle();
         return {runs_.data() + rowStart_[y], runs_.data() + rowStart_[y + 1]};
     }
     // Memory held by texels and runs, bytes.
@@ -65,13 +84,25 @@ private:
     Texture() = default;
     bool allocate(int w, int h);
     void indexRuns();
+    // Takes the pixels of a decode in flight, waiting for them if need be.
+    void settle() const {
+        if (pending_) takeDecoded();
+    }
+    void takeDecoded() const;
     int width_ = 0, height_ = 0;
-    bool opaque_ = false;
     float density_ = 1;
-    std::unique_ptr<uint32_t[]> texels_;  // left uninitialised until filled: decoding writes every texel
-    std::vector<Run> runs_;
-    std::vector<uint32_t> rowStart_;  // height + 1 offsets into runs_
+    // Filled by the decode while pending_ is set (hence mutable: reading them settles it first).
+    mutable bool opaque_ = false;
+    mutable std::unique_ptr<uint32_t[]> texels_;  // left uninitialised until filled: decoding writes every texel
+    mutable std::vector<Run> runs_;
+    mutable std::vector<uint32_t> rowStart_;  // height + 1 offsets into runs_
+    mutable std::shared_ptr<DecodeJob> pending_;
     std::string name_;
 };
+
+namespace detail {
+// Indexes the visible runs of w × h texels into `runs` and `rowStart`; true when all are opaque.
+bool indexRuns(const uint32_t* texels, int w, int h, std::vector<Texture::Run>& runs, std::vector<uint32_t>& rowStart);
+}  // namespace detail
 
 }  // namespace mg

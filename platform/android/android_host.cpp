@@ -16,6 +16,7 @@
 #include "engine/io/file_utils.h"
 #include "engine/render/canvas.h"
 #include "engine/render/gl/gl_surface.h"
+#include "engine/render/picture_decoder.h"
 #include "engine/render/renderer.h"
 #include "engine/services/audio/audio_engine.h"
 #include "engine/services/audio/sdl_mixer_backend.h"
@@ -122,6 +123,8 @@ bool AndroidHost::start(const std::string& resourceDir, const std::string& writa
     files.setResourceRoot(resourceDir);
     files.setWritablePath(writableDir);
     KeyValueStore::instance().open(joinPath(files.writablePath(), "settings.json"));
+    // Pictures of the next screen decode on workers during the fade.
+    PictureDecoder::instance().setThreads(PictureDecoder::suggestedThreads());
     AudioEngine::instance().reset();
     if (auto device = SdlMixerBackend::create()) {
         AudioEngine::instance().setBackend(std::move(device));

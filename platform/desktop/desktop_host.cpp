@@ -20,6 +20,7 @@
 #include "engine/io/file_utils.h"
 #include "engine/render/gl/gl_surface.h"
 #include "engine/render/image.h"
+#include "engine/render/picture_decoder.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/services/audio/audio_engine.h"
@@ -153,6 +154,8 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
     }
 
     openGameFolders(resources, writable);
+    // Pictures of the next screen decode on workers during the fade.
+    PictureDecoder::instance().setThreads(PictureDecoder::suggestedThreads());
     AudioEngine::instance().reset();
     if (auto device = SdlMixerBackend::create()) AudioEngine::instance().setBackend(std::move(device));
     else warn("no sound device: the game runs silent");

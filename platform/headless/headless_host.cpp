@@ -20,6 +20,7 @@
 #include "engine/io/file_utils.h"
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
+#include "engine/render/picture_decoder.h"
 #include "engine/render/renderer.h"
 #include "engine/services/audio/audio_engine.h"
 #include "engine/services/bridge/bridge.h"
@@ -136,6 +137,8 @@ bool HeadlessHost::boot(const HeadlessOptions& options, std::unique_ptr<Applicat
 
     Director& director = Director::instance();
     director.reset();
+    PictureDecoder::instance().setThreads(options.decodeThreads < 0 ? PictureDecoder::suggestedThreads()
+                                                                     : options.decodeThreads);
     director.setView(View::create("headless", {static_cast<float>(options.width),
                                                       static_cast<float>(options.height)}));
     app_ = std::move(app);

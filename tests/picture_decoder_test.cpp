@@ -1,0 +1,255 @@
+// Pictures decoded on worker threads: the same texels and runs as a decode on the spot, one decode
+// per picture, failures logged once and drawn as nothing at their size, textures dropped or a switch
+// asked for before their pixels came, the memory bound, and the director waiting for the pixels only
+// once the new screen may be shown.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/app/director.h"
+#include "engine/io/file_utils.h"
+#include "engine/render/image.h"
+#include "engine/render/picture_decoder.h"
+#include "engine/render/texture_cache.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+#include "engine/services/log.h"
+#include "engine/services/trace.h"
+
+namespace mg {
+namespace {
+namespace fs = std::filesystem;
+
+// A picture with opaque, partly transparent and transparent runs.
+Image picture(int w, int h, int seed) {
+    Image image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = image.row(y) + x * 4;
+            const unsigned a = (x + seed) % 5 == 0 ? 0 : (y + seed) % 3 == 0 ? 128 : 255;
+            p[3] = static_cast<uint8_t>(a);
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(((x * 13 + y * 7 + c * 50 + seed) % 256) * a / 255);
+        }
+    return image;
+}
+
+class PictureDecoderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setLogToStderr(false);
+        dir_ = fs::path(MARIGOLD_BINARY_DIR) / "picture_decoder_files" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        TextureCache::instance().removeAll();
+        PictureDecoder::instance().setThreads(3);
+    }
+    void TearDown() override {
+        Director::instance().reset();
+        TextureCache::instance().removeAll();
+        PictureDecoder::instance().setThreads(0);
+        PictureDecoder::instance().setMemoryBound(256u << 20);
+        fs::remove_all(dir_);
+        setLogToStderr(true);
+    }
+    std::string png(const std::string& name, const Image& image) const {
+        const std::string path = (dir_ / name).string();
+        EXPECT_TRUE(encodePng(image, path, 6));
+        return path;
+    }
+    std::string bytesFile(const std::string& name, const std::string& bytes) const {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    // The same file loaded with the decoder off.
+    static std::shared_ptr<Texture> onTheSpot(const std::string& path) {
+        PictureDecoder& d = PictureDecoder::instance();
+        const int threads = d.threads();
+        d.setThreads(0);
+        auto t = Texture::loadFile(path);
+        d.setThreads(threads);
+        return t;
+    }
+    static void expectSameTexture(const Texture& a, const Texture& b) {
+        ASSERT_EQ(a.width(), b.width());
+        ASSERT_EQ(a.height(), b.height());
+        EXPECT_EQ(a.opaque(), b.opaque());
+        EXPECT_EQ(std::memcmp(a.texels(), b.texels(), static_cast<size_t>(a.width()) * a.height() * 4), 0);
+        for (int y = 0; y < a.height(); ++y) {
+            auto ra = a.runs(y), rb = b.runs(y);
+            ASSERT_EQ(ra.size(), rb.size()) << "row " << y;
+            for (size_t i = 0; i < ra.size(); ++i) {
+                EXPECT_EQ(ra[i].start, rb[i].start);
+                EXPECT_EQ(ra[i].length, rb[i].length);
+                EXPECT_EQ(ra[i].opaque, rb[i].opaque);
+            }
+        }
+        EXPECT_EQ(a.byteSize(), b.byteSize());
+    }
+
+    fs::path dir_;
+    TraceRecorder trace;
+};
+
+TEST_F(PictureDecoderTest, GivesTheSizeAtOnceAndTheSameTexelsAsADecodeOnTheSpot) {
+    Image opaque(40, 30);
+    for (size_t i = 3; i < opaque.pixels.size(); i += 4) opaque.pixels[i] = 255;
+    for (const auto& [name, image] : {std::pair{"runs.png", picture(97, 61, 1)}, std::pair{"opaque.png", opaque},
+                                      std::pair{"wide.png", picture(1024, 3, 2)}}) {
+        SCOPED_TRACE(name);
+        const std::string path = png(name, image);
+        auto t = Texture::loadFile(path);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->width(), image.width);
+        EXPECT_EQ(t->height(), image.height);
+        EXPECT_EQ(t->name(), path);
+        expectSameTexture(*t, *onTheSpot(path));
+        EXPECT_FALSE(t->decoding());
+    }
+    EXPECT_EQ(PictureDecoder::instance().pendingBytes(), 0u);
+    EXPECT_EQ(trace.count("log"), 0u);
+}
+
+TEST_F(PictureDecoderTest, APictureAskedForAgainWhileDecodingIsDecodedOnce) {
+    const std::string path = png("once.png", picture(300, 200, 3));
+    TextureCache& cache = TextureCache::instance();
+    const long long before = PictureDecoder::instance().decodesRun();
+    auto first = cache.get(path);
+    auto second = cache.get(path);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, second);
+    Texture::finishDecoding();
+    EXPECT_EQ(cache.get(path), first);
+    (void)first->texels();
+    EXPECT_EQ(PictureDecoder::instance().decodesRun() - before, 1);
+}
+
+// What decoding refuses before the pixels is refused at once, as with the decoder off: null and one
+// line. What it finds broken only in the pixel data leaves a transparent picture of the header's size
+// and the same line, once, when the pixels are settled.
+TEST_F(PictureDecoderTest, BrokenPicturesAreLoggedOnceWithTheLineOfADecodeOnTheSpot) {
+    std::string good;
+    ASSERT_TRUE(encodePngToMemory(picture(64, 64, 4), good, 6));
+    std::string corrupt = good;
+    corrupt[good.size() / 2] ^= 0x5A;  // inside the compressed data
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool sizeKnown;  // the header is sound: the texture exists, drawn as nothing
+    };
+    const Case cases[] = {
+        {"not a png", "GIF89a not a png at all", false},
+        {"truncated header", good.substr(0, 20), false},
+        {"truncated data", good.substr(0, good.size() / 2), true},
+        {"corrupt data", corrupt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = bytesFile(std::string(c.name) + ".png", c.bytes);
+        trace.clear();
+        EXPECT_FALSE(onTheSpot(path));
+        ASSERT_EQ(trace.count("log"), 1u);
+        const std::string expected = trace.find("log")[0].fieldText("text");
+        trace.clear();
+
+        auto t = TextureCache::instance().get(path);
+        EXPECT_EQ(t != nullptr, c.sizeKnown);
+        Texture::finishDecoding();
+        auto logs = trace.find("log");
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_EQ(logs[0].fieldText("text"), expected);
+        if (!t) continue;
+        EXPECT_EQ(t->width(), 64);
+        EXPECT_FALSE(t->opaque());
+        for (int y = 0; y < 64; ++y) EXPECT_TRUE(t->runs(y).empty());
+        EXPECT_EQ(TextureCache::instance().get(path), t);  // not retried, not logged again
+        EXPECT_EQ(trace.count("log"), 1u);
+    }
+}
+
+TEST_F(PictureDecoderTest, TexturesDroppedBeforeTheirPixelsCameLeaveNothingBehind) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 24; ++i) paths.push_back(png("p" + std::to_string(i) + ".png", picture(256, 256, i)));
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::shared_ptr<Texture>> textures;
+        for (const auto& p : paths) textures.push_back(Texture::loadFile(p));
+        if (round == 1) PictureDecoder::instance().setThreads(0);  // the pool stops with jobs queued
+        if (round == 2) textures[5]->texels();
+        textures.clear();
+        PictureDecoder::instance().setThreads(3);
+    }
+    // Jobs that were running when their texture went are released by their worker.
+    PictureDecoder::instance().setThreads(0);
+    EXPECT_EQ(PictureDecoder::instance().pendingBytes(), 0u);
+    // With the pool stopped, a texture still decoding is decoded by whoever reads it.
+    PictureDecoder::instance().setThreads(2);
+    auto t = Texture::loadFile(paths[0]);
+    PictureDecoder::instance().setThreads(0);
+    expectSameTexture(*t, *onTheSpot(paths[0]));
+}
+
+TEST_F(PictureDecoderTest, PixelsInFlightStayWithinTheBound) {
+    const Image image = picture(128, 128, 5);  // 64 KiB of texels
+    std::vector<std::string> paths;
+    for (int i = 0; i < 10; ++i) paths.push_back(png("b" + std::to_string(i) + ".png", image));
+    PictureDecoder& d = PictureDecoder::instance();
+    d.setMemoryBound(3 * 128 * 128 * 4);
+    std::vector<std::shared_ptr<Texture>> textures;
+    int deferred = 0;
+    for (const auto& p : paths) {
+        textures.push_back(Texture::loadFile(p));
+        deferred += textures.back()->decoding() ? 1 : 0;
+        EXPECT_LE(d.pendingBytes(), 3u * 128 * 128 * 4);
+    }
+    EXPECT_GE(deferred, 3);  // the first three always go to the pool
+    for (const auto& t : textures) expectSameTexture(*t, *textures.front());
+    EXPECT_EQ(d.pendingBytes(), 0u);
+}
+
+// A scene switch: the next scene's pictures may still be decoding while the old one fades out; from
+// the tick the new one may be on screen, none is. A switch asked for in between, or a reset, is safe.
+TEST_F(PictureDecoderTest, TheDirectorWaitsForPixelsOnlyOnceTheNextSceneMayShow) {
+    FileUtils::instance().clearSearchPaths();
+    FileUtils::instance().setResourceRoot(dir_.string());
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) {
+        names.push_back("s" + std::to_string(i) + ".png");
+        png(names.back(), picture(512, 384, i));
+    }
+    auto sceneOf = [&](size_t from, size_t to) {
+        auto scene = Scene::create();
+        auto layer = std::make_shared<Node>();
+        scene->addChild(layer);
+        for (size_t i = from; i < to; ++i) layer->addChild(Sprite::create(names[i]));
+        return scene;
+    };
+    Director& d = Director::instance();
+    d.reset();
+    d.runWithScene(Scene::create());
+    auto next = sceneOf(0, 6);
+    auto* sprite = dynamic_cast<Sprite*>(next->getChildren().front()->getChildren().front().get());
+    ASSERT_TRUE(sprite && sprite->hasTexture());
+    EXPECT_EQ(sprite->getContentSize().width, 512);  // sizes at once, for layout and hit tests
+    d.replaceScene(next, 0.5);
+    while (d.sceneOnScreen() != next.get()) {
+        d.tick();
+        if (d.sceneOnScreen() == next.get()) {
+            EXPECT_EQ(PictureDecoder::instance().pendingBytes(), 0u);
+        }
+    }
+    // A switch asked for while the next scene's pictures decode, then one more, then everything dropped.
+    d.replaceScene(sceneOf(6, 9), 0.5);
+    d.replaceScene(sceneOf(9, 12), 0.5);
+    for (int i = 0; i < 3; ++i) d.tick();
+    d.reset();
+    TextureCache::instance().removeAll();
+    PictureDecoder::instance().setThreads(0);
+    EXPECT_EQ(PictureDecoder::instance().pendingBytes(), 0u);
+    EXPECT_EQ(trace.count("log"), 0u);
+}
+
+}  // namespace
+}  // namespace mg
