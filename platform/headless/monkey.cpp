@@ -134,6 +134,7 @@ private:
     std::string nextEvent();
     std::vector<Target> targets() const;
     void collect(Node* node, std::vector<Target>& out) const;
+    void findYes();
     bool forbidden(Vec2 p) const;
     Vec2 randomPoint();
     Vec2 pickPoint();
@@ -152,8 +153,10 @@ private:
 
     // Invariant state.
     std::vector<std::weak_ptr<Node>> scenes_;
-    Scene* lastRunning_ = nullptr;
+    std::weak_ptr<Node> lastRunning_;  // weak: a new scene may take the address of one destroyed
     std::weak_ptr<Node> leftScene_;
+    bool haveYes_ = false;  // the exit dialog's "yes" is up, in yesBox_
+    Rect yesBox_;
     bool switchChecked_ = true;
     double enteredAt_ = 0;
     bool homeSeen_ = false;
@@ -183,16 +186,18 @@ std::vector<Target> Monkey::targets() const {
 }
 
 // The exit dialog's "yes" ends the game, which would end the run: the monkey keeps off it.
-bool Monkey::forbidden(Vec2 p) const {
+void Monkey::findYes() {
     Node* yes = host_.findNode("yes");
-    if (!yes || !yes->isVisibleInTree()) return false;
+    haveYes_ = yes && yes->isVisibleInTree();
+    if (!haveYes_) return;
     Size s = yes->getContentSize();
-    Rect box = yes->getNodeToWorldTransform().applyRect(Rect(0, 0, s.width, s.height));
-    box.origin = box.origin - Vec2{8, 8};
-    box.size.width += 16;
-    box.size.height += 16;
-    return box.containsPoint(p);
+    yesBox_ = yes->getNodeToWorldTransform().applyRect(Rect(0, 0, s.width, s.height));
+    yesBox_.origin = yesBox_.origin - Vec2{8, 8};
+    yesBox_.size.width += 16;
+    yesBox_.size.height += 16;
 }
+
+bool Monkey::forbidden(Vec2 p) const { return haveYes_ && yesBox_.containsPoint(p); }
 
 Vec2 Monkey::randomPoint() {
     for (int tries = 0; tries < 20; ++tries) {
@@ -230,6 +235,7 @@ const char* const kMessages[] = {
 };
 
 std::string Monkey::nextEvent() {
+    findYes();
     if (inBackground_) {
         inBackground_ = false;
         return "foreground";
@@ -285,12 +291,9 @@ std::string Monkey::check() {
     }
 
     // A switch that ended: the old scene is gone, and with it the pictures only it held.
-    if (running != lastRunning_) {
-        if (lastRunning_) {
-            for (auto& w : scenes_)
-                if (w.lock().get() == lastRunning_) leftScene_ = w;
-        }
-        lastRunning_ = running;
+    if (lastRunning_.lock().get() != running) {
+        leftScene_ = lastRunning_;
+        lastRunning_ = running ? running->shared_from_this() : nullptr;
         switchChecked_ = false;
         enteredAt_ = now;
         homeSeen_ = false;
