@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/app/director.h"
@@ -25,10 +26,22 @@ namespace {
 const char kPng[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1f\x15\xc4\x89\0\0\0\rIDATx\x9c"
                     "c\xf8\xcf\xc0\xf0\x1f\0\x05\0\x01\xff\x89\x99=\x1d\0\0\0\0IEND\xae" "B`\x82";
 
+// The test server keeps one finished thread per connection until it stops: a fresh one every few
+// hundred inputs keeps the fuzzer's memory flat.
 mg::test::LoopbackHttp& server() {
-    static mg::test::LoopbackHttp* s = [] {
+    static std::unique_ptr<mg::test::LoopbackHttp> srv;
+    static int uses = 0;
+    static const bool once = [] {
         mg::setLogToStderr(false);
-        auto* srv = new mg::test::LoopbackHttp();
+        char tmpl[] = "/tmp/marigold-promotion-fuzz-XXXXXX";
+        if (char* dir = ::mkdtemp(tmpl)) mg::FileUtils::instance().setWritablePath(dir);
+        ::setenv("no_proxy", "127.0.0.1", 1);
+        return true;
+    }();
+    (void)once;
+    if (!srv || ++uses % 300 == 0) {
+        srv.reset();
+        srv = std::make_unique<mg::test::LoopbackHttp>();
         // Any other host's picture arrives here through the proxy, its whole address as the path.
         srv->handle("http", [](const std::string& path, mg::test::Connection& c) {
             if (path.find(".png") != std::string::npos)
@@ -38,13 +51,9 @@ mg::test::LoopbackHttp& server() {
         });
         ::setenv("http_proxy", srv->base().c_str(), 1);
         ::setenv("https_proxy", srv->base().c_str(), 1);
-        ::setenv("no_proxy", "127.0.0.1", 1);
-        char tmpl[] = "/tmp/marigold-promotion-fuzz-XXXXXX";
-        if (char* dir = ::mkdtemp(tmpl)) mg::FileUtils::instance().setWritablePath(dir);
         mg::Promotion::setServer(srv->base());
-        return srv;
-    }();
-    return *s;
+    }
+    return *srv;
 }
 
 }  // namespace

@@ -18,10 +18,11 @@ namespace mg {
 
 namespace {
 
-// Textures whose pixels are still on their way (main thread only).
+// Textures whose pixels are still on their way (main thread only). Never destroyed: the texture
+// cache, made before it, releases its textures at exit after this would be gone.
 std::vector<const Texture*>& decodingTextures() {
-    static std::vector<const Texture*> textures;
-    return textures;
+    static auto* textures = new std::vector<const Texture*>;
+    return *textures;
 }
 
 }  // namespace
@@ -156,9 +157,10 @@ Image Texture::toImage() const {
 
 namespace {
 
+// Never destroyed, for the same reason as decodingTextures.
 std::vector<std::pair<int, std::function<void(const Texture*)>>>& releaseHooks() {
-    static std::vector<std::pair<int, std::function<void(const Texture*)>>> hooks;
-    return hooks;
+    static auto* hooks = new std::vector<std::pair<int, std::function<void(const Texture*)>>>;
+    return *hooks;
 }
 
 }  // namespace
