@@ -179,6 +179,20 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// Writes all of data (false with errno set on an error other than an interruption).
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 // Makes a new or renamed name in the folder durable (best effort: some file systems refuse).
 void syncFolderOf(const std::string& path) {
     int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -410,15 +424,7 @@ bool writeFileDurably(const std::string& path, const std::string& data, std::str
         ::unlink(tmp.c_str());
         return false;
     };
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail("cannot write");
-        }
-        done += static_cast<size_t>(n);
-    }
+    if (!writeAll(fd, data)) return fail("cannot write");
     // The data must be on disk before the rename makes it the store, or a power cut could leave
     // the new name pointing at an empty file.
     if (::fsync(fd) != 0) return fail("cannot sync");
@@ -496,16 +502,10 @@ bool appendDurably(const std::string& path, const std::string& data, std::string
         why = "cannot open " + path + ": " + errnoText(errno);
         return false;
     }
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            why = "cannot write " + path + ": " + errnoText(errno);
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<size_t>(n);
+    if (!writeAll(fd, data)) {
+        why = "cannot write " + path + ": " + errnoText(errno);
+        ::close(fd);
+        return false;
     }
     if (::fsync(fd) != 0) {
         why = "cannot sync " + path + ": " + errnoText(errno);
