@@ -35,3 +35,16 @@ def grid_panel(tint):
         c.fill()
     return draw_it
 
+
+def sky_window(c, x, y, w, h, radius, cloud_at):
+    """A window with sky, a cloud at `cloud_at` and a white cross of bars."""
+    d.rounded_rect(c, x, y, w, h, radius)
+    d.fill_outline(c, d.SKY, d.INK, 5)
+    d.cloud(c, cloud_at[0], cloud_at[1], 80)
+    c.move_to(x + w / 2, y)
+    c.line_to(x + w / 2, y + h)
+    c.move_to(x, y + h / 2)
+    c.line_to(x + w, y + h / 2)
+    d.set_colour(c, d.WHITE)
+    c.set_line_width(8)
+    c.stroke()

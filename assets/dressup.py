@@ -176,16 +176,7 @@ def room(c, w, h):
     sc.room_backdrop(c, w, h, (d.hex_rgb("#FFE3F1"), d.hex_rgb("#FDD0E6")), (d.hex_rgb("#F7C98B"), d.hex_rgb("#E9AE6B")),
                      stripes=(60, 28, 0.35))
     # a window with sky
-    d.rounded_rect(c, 40, 150, 200, 170, 20)
-    d.fill_outline(c, d.SKY, d.INK, 5)
-    d.cloud(c, 110, 220, 80)
-    c.move_to(140, 150)
-    c.line_to(140, 320)
-    c.move_to(40, 235)
-    c.line_to(240, 235)
-    d.set_colour(c, d.WHITE)
-    c.set_line_width(8)
-    c.stroke()
+    sc.sky_window(c, 40, 150, 200, 170, 20, (110, 220))
     # a mirror behind the sisters
     c.save()
     c.translate(430, 250)

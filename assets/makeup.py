@@ -8,6 +8,7 @@ from assetgen import draw as d
 from assetgen import bone, effect, manifest, node, picture, scene, sprite, timeline, track, voice
 
 import _characters as ch
+import _scenery as sc
 
 # The sisters' sizes on screen. Their parts and make-up are drawn at that size, so that at rest every
 # picture lands on whole pixels and is copied, not resampled, each frame.
@@ -530,16 +531,7 @@ def room(c, w, h):
         for x in range(30 + (j % 2) * 40, w, 80):
             d.flower(c, x, y, 7, petal=d.WHITE, centre=d.lighter(d.PINK, 0.4), petals=5, lw=0)
     # a window with sky, top right of the middle
-    d.rounded_rect(c, 585, 120, 210, 190, 24)
-    d.fill_outline(c, d.SKY, d.INK, 5)
-    d.cloud(c, 650, 200, 80)
-    c.move_to(690, 120)
-    c.line_to(690, 310)
-    c.move_to(585, 215)
-    c.line_to(795, 215)
-    d.set_colour(c, d.WHITE)
-    c.set_line_width(8)
-    c.stroke()
+    sc.sky_window(c, 585, 120, 210, 190, 24, (650, 200))
     # the big mirror behind the sisters, with bulbs round it
     d.rounded_rect(c, 40, 90, 500, 430, 200)
     d.fill_outline(c, d.hex_rgb("#DDF4FF"), d.PINK, 14)
