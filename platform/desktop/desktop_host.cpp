@@ -96,8 +96,6 @@ DesktopHost::~DesktopHost() {
     overlayTexture_.reset();
     gl_.reset();
     if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (sdlUp_) SDL_Quit();
 }
@@ -131,7 +129,7 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
     if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) && !(asked && *asked))
         return fail(std::string("no display: only SDL's ") + driver + " video driver is available");
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (options.renderer == "gl") {
+    if (options.renderer == "gl" || options.renderer == "auto") {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -148,9 +146,10 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
     if (!window_) {
         window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
         if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) return fail(std::string("cannot draw into the window: ") + SDL_GetError());
+        // The canvas's frames go to the window's own pixels, with no GPU in between (SDL would
+        // otherwise put a GL texture behind the window's surface).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!SDL_GetWindowSurface(window_)) return fail(std::string("cannot draw into the window: ") + SDL_GetError());
     }
 
     openGameFolders(resources, writable);
@@ -190,6 +189,15 @@ bool DesktopHost::openGl() {
     SDL_GL_MakeCurrent(window_, context);
     // Frames wait for the display's refresh instead of tearing.
     if (SDL_GL_SetSwapInterval(1) != 0) log("no vsync for the GL window");
+    // A GL that is only a software rasteriser draws these frames slower than the canvas does: unless
+    // GL was asked for, the canvas draws.
+    const std::string name = currentGlRenderer();
+    if (options_.renderer == "auto" && isSoftwareRasteriser(name)) {
+        log("the only GL here is a software rasteriser (" + name + "): drawing with the CPU canvas");
+        SDL_GL_DeleteContext(context);
+        glContext_ = nullptr;
+        return false;
+    }
     gl_ = std::make_unique<GlSurface>();
     if (!gl_->ready()) {
         log("the GL shaders did not build: drawing with the CPU canvas");
@@ -205,8 +213,8 @@ void DesktopHost::updateFrameSize() {
     int w = 0, h = 0;
     if (gl_)
         SDL_GL_GetDrawableSize(window_, &w, &h);
-    else if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
-        SDL_GetWindowSize(window_, &w, &h);
+    else
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
     if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
     pixelW_ = std::max(1, w);
     pixelH_ = std::max(1, h);
@@ -430,6 +438,11 @@ void DesktopHost::present() {
         presentCanvas();
 }
 
+bool DesktopHost::overlaysUp() const {
+    const JavaStandIn* java = JavaStandIn::current();
+    return gate_.isOpen() || (java && (java->bannerVisible() || java->interstitialShowing()));
+}
+
 std::string DesktopHost::overlayState() const {
     std::string state;
     if (JavaStandIn* java = JavaStandIn::current()) {
@@ -472,7 +485,12 @@ void DesktopHost::presentGl() {
 }
 
 Image DesktopHost::windowPicture() {
-    if (!gl_) return frame_.toImage();
+    if (!gl_) {
+        // What the window shows: the frame over black.
+        Image img = (overlaysUp() ? frame_ : Director::instance().renderer().screen()).toImage();
+        for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+        return img;
+    }
     Image img;
     img.width = pixelW_;
     img.height = pixelH_;
@@ -480,41 +498,62 @@ Image DesktopHost::windowPicture() {
     return img;
 }
 
+namespace {
+
+// The frame's top-left w × h pixels into the window's surface. X11's usual 32-bit formats take a
+// loop that swaps red and blue (the compiler vectorises it); any other format goes through SDL.
+void copyToWindow(const Canvas& frame, int w, int h, SDL_Surface* surface) {
+    const Uint32 format = surface->format->format;
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, frame.pixels(), frame.width() * 4, format, surface->pixels,
+                          surface->pitch);
+        return;
+    }
+    for (int y = 0; y < h; ++y) {
+        const auto* src = reinterpret_cast<const uint32_t*>(frame.pixels() + static_cast<size_t>(y) * frame.width() * 4);
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = src[x];   // bytes R G B A
+            dst[x] = 0xFF000000u | (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+        }
+    }
+}
+
+}  // namespace
+
 void DesktopHost::presentCanvas() {
     Director& director = Director::instance();
     // Nothing moved and the overlays are as they were: the window keeps its last frame.
     std::string state = overlayState();
-    if (!director.frameNeeded() && state == overlayState_ && texture_) {
+    if (!director.frameNeeded() && state == overlayState_ && framePresented_) {
         director.countSkippedFrame();
         return;
     }
     overlayState_ = std::move(state);
     director.renderFrame();
     const Canvas& screen = director.renderer().screen();
-    if (frame_.width() != screen.width() || frame_.height() != screen.height()) frame_.resize(screen.width(), screen.height());
-    std::memcpy(frame_.pixels(), screen.pixels(), std::min(frame_.byteSize(), screen.byteSize()));
-    // The window has no back: whatever the game left transparent shows as black.
-    uint8_t* px = frame_.pixels();
-    for (size_t i = 3; i < frame_.byteSize(); i += 4) px[i] = 255;
-    drawOverlays(frame_);
-
-    if (!texture_ || texW_ != frame_.width() || texH_ != frame_.height()) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame_.width(),
-                                     frame_.height());
-        texW_ = frame_.width();
-        texH_ = frame_.height();
-        if (!texture_) {
-            warn(std::string("cannot make the window's texture: ") + SDL_GetError());
-            return;
-        }
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    const Canvas* shown = &screen;
+    if (overlaysUp()) {
+        if (frame_.width() != screen.width() || frame_.height() != screen.height()) frame_.resize(screen.width(), screen.height());
+        std::memcpy(frame_.pixels(), screen.pixels(), std::min(frame_.byteSize(), screen.byteSize()));
+        drawOverlays(frame_);
+        shown = &frame_;
     }
-    SDL_UpdateTexture(texture_, nullptr, frame_.pixels(), frame_.width() * 4);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+
+    // The window has no back: premultiplied colours are the frame over black, whatever their alpha.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) {
+        warn(std::string("cannot draw into the window: ") + SDL_GetError());
+        return;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    const int w = std::min(surface->w, shown->width()), h = std::min(surface->h, shown->height());
+    // While a resize is on its way the window can be larger than the frame: the rest is black.
+    if (w < surface->w || h < surface->h) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (w > 0 && h > 0) copyToWindow(*shown, w, h, surface);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window_);
+    framePresented_ = true;
 }
 
 int DesktopHost::run() {

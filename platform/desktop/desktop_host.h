@@ -16,8 +16,6 @@
 #include "platform/desktop/parental_gate.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 union SDL_Event;
 
 namespace mg {
@@ -36,7 +34,9 @@ struct DesktopOptions {
     std::string screenshotFile;     // PNG written then (what the window shows, overlays included)
     double quitAfter = -1;          // seconds of wall time after start; < 0 = never
     bool echoInput = false;         // print each touch and key as it reaches the game (window checks)
-    std::string renderer = "gl";    // "gl": the GPU through an OpenGL (ES 2) context, "cpu": the canvas
+    // "gl": the GPU through an OpenGL (ES 2) context; "cpu": the canvas; "auto": GL unless the only GL
+    // is a software rasteriser (the canvas draws these frames for less)
+    std::string renderer = "auto";
     bool verbose = false;           // print the game's debug lines too, not only warnings
 };
 
@@ -71,6 +71,8 @@ private:
     bool openGl();
     void presentGl();
     void presentCanvas();
+    // Whether any overlay is on show (banner, card, gate).
+    bool overlaysUp() const;
     // What the overlays show now, to tell when they must be drawn again.
     std::string overlayState() const;
     // The stand-in's banner, card and the parental gate drawn over a frame.
@@ -84,15 +86,13 @@ private:
     DesktopOptions options_;
     std::unique_ptr<Application> app_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
     void* glContext_ = nullptr;           // SDL_GLContext when the GPU draws
     std::unique_ptr<GlSurface> gl_;
     Canvas overlay_;                      // the overlays alone, uploaded when they change
     std::shared_ptr<Texture> overlayTexture_;
     std::string overlayState_;            // what the overlays showed when last drawn
     bool overlayShown_ = false;
-    SDL_Texture* texture_ = nullptr;
-    int texW_ = 0, texH_ = 0;
+    bool framePresented_ = false;  // the canvas has put a frame into the window
     int pixelW_ = 0, pixelH_ = 0;  // drawing size in pixels
     Canvas frame_;                 // the game's frame with the overlays on top
     ParentalGate gate_;

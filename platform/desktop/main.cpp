@@ -18,9 +18,9 @@ namespace {
 int usage(FILE* out) {
     std::fprintf(out,
                  "usage: marigold [--resources DIR] [--writable DIR] [--album DIR] [--no-ads]\n"
-                 "                [--promo-server URL] [--art 1x|2x|auto] [--renderer gl|cpu] [--size WxH] [--fullscreen]\n"
-                 "                [--screenshot-after SECONDS FILE] [--quit-after SECONDS] [--echo-input]\n"
-                 "                [--verbose]\n");
+                 "                [--promo-server URL] [--art 1x|2x|auto] [--renderer auto|gl|cpu] [--size WxH]\n"
+                 "                [--fullscreen] [--screenshot-after SECONDS FILE] [--quit-after SECONDS]\n"
+                 "                [--echo-input] [--verbose]\n");
     return 2;
 }
 
@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
         if (a == "--promo-server" && value(&game.promotionServer)) continue;
         if (a == "--art" && value(&game.art)) continue;
         if (a == "--renderer" && value(&options.renderer)) {
-            if (options.renderer != "gl" && options.renderer != "cpu") {
-                std::fprintf(stderr, "marigold: --renderer takes gl or cpu\n");
+            if (options.renderer != "auto" && options.renderer != "gl" && options.renderer != "cpu") {
+                std::fprintf(stderr, "marigold: --renderer takes auto, gl or cpu\n");
                 return 2;
             }
             continue;

@@ -30,10 +30,14 @@ marigold_test(standin_test
 
 # The real window under a virtual X server: skipped (77) where xvfb-run or xdotool are missing.
 if(MARIGOLD_TESTS AND MARIGOLD_DESKTOP)
+  # As the game chooses its renderer, and with the GL renderer asked for by name.
   add_test(NAME window_check
            COMMAND bash ${CMAKE_SOURCE_DIR}/tools/window-check --build-dir ${CMAKE_BINARY_DIR} --no-build
                    --out ${CMAKE_BINARY_DIR}/window-check)
-  set_tests_properties(window_check PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+  add_test(NAME window_check_gl
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tools/window-check --build-dir ${CMAKE_BINARY_DIR} --no-build
+                   --renderer gl --out ${CMAKE_BINARY_DIR}/window-check-gl)
+  set_tests_properties(window_check window_check_gl PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
   if(MARIGOLD_SANITIZE)
     # SDL and Mesa unload libdbus and the software GL driver before exit: what those still hold would
     # then look leaked, and the report could not name them. The game is started with them preloaded
@@ -50,7 +54,7 @@ if(MARIGOLD_TESTS AND MARIGOLD_DESKTOP)
       endif()
     endforeach()
     string(STRIP "${_preload}" _preload)
-    set_tests_properties(window_check PROPERTIES ENVIRONMENT
+    set_tests_properties(window_check window_check_gl PROPERTIES ENVIRONMENT
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0;MARIGOLD_GAME_PRELOAD=${_preload}")
   endif()
 endif()

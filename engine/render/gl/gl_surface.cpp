@@ -5,6 +5,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -400,6 +401,19 @@ std::vector<uint8_t> GlSurface::readPixels() const {
         std::copy(tmp.begin(), tmp.end(), b);
     }
     return out;
+}
+
+std::string currentGlRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+}
+
+bool isSoftwareRasteriser(const std::string& rendererName) {
+    std::string lower;
+    for (char c : rendererName) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"llvmpipe", "softpipe", "swiftshader", "software"})
+        if (lower.find(word) != std::string::npos) return true;
+    return false;
 }
 
 }  // namespace mg

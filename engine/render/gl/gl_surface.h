@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -95,5 +96,10 @@ private:
     FrameStats current_, last_;
     int hookId_ = -1;
 };
+
+// The current context's renderer name (GL_RENDERER); empty without a context.
+std::string currentGlRenderer();
+// Whether a renderer of that name rasterises on the CPU (Mesa's llvmpipe and softpipe, SwiftShader…).
+bool isSoftwareRasteriser(const std::string& rendererName);
 
 }  // namespace mg
