@@ -87,5 +87,24 @@ std::vector<std::string> screens() {
 INSTANTIATE_TEST_SUITE_P(Screens, GlRendererTest, ::testing::ValuesIn(screens()),
                          [](const auto& info) { return info.param; });
 
+// The desktop game leaves a software rasteriser for the canvas, so a GPU must never be taken for one
+// (their names carry "LLVM" too).
+TEST(SoftwareRasteriser, IsToldFromAGpuByName) {
+    const struct {
+        const char* name;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Google SwiftShader", true},
+        {"Software Rasterizer", true},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"Adreno (TM) 640", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isSoftwareRasteriser(c.name), c.software) << c.name;
+}
+
 }  // namespace
 }  // namespace mg
