@@ -5,10 +5,10 @@
 // run.
 //
 // An input is lines, each one message as the Java side sends it (a lone NUL stands for a null
-// string at the native entry point); a tick follows every message and an empty line waits a sixth of a
-// second. Building a screen costs a hundred times more than an input, so the game lives across
-// inputs: each screen of kStages is played for kInputsPerScreen inputs, then the game boots afresh
-// on the next one. Inputs thus meet every moment of a screen's life, the overlay's and the banner's
+// string at the native entry point); a tick follows every message and an empty line waits a sixth
+// of a second. Building a screen costs a hundred times more than an input, so the game lives
+// across inputs: each start of kStages is played for kInputsPerScreen inputs, then the game boots
+// afresh on the next one. Inputs thus meet every moment of a screen's life, the overlay's and the banner's
 // timings included. Every input is written to "dispatch-history-PID.txt" before it runs, so a crash
 // leaves what led to it; MARIGOLD_DISPATCH_REPLAY=FILE replays such a file with the same checks.
 //
@@ -32,9 +32,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/action/action_manager.h"
 #include "engine/app/director.h"
-#include "engine/input/event_dispatcher.h"
 #include "engine/services/bridge/bridge.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
@@ -128,27 +126,6 @@ private:
 
 // --- the game -----------------------------------------------------------------------------------
 
-struct Counts {
-    size_t nodes = 0, actions = 0, listeners = 0;
-};
-
-void countNodes(const mg::Node& n, size_t& count) {
-    ++count;
-    for (const auto& c : n.getChildren()) countNodes(*c, count);
-}
-
-Counts countsNow() {
-    Counts c;
-    if (mg::Scene* s = mg::Director::instance().getRunningScene()) countNodes(*s, c.nodes);
-    if (mg::Scene* s = mg::Director::instance().getNextScene()) countNodes(*s, c.nodes);
-    c.actions = mg::ActionManager::instance().totalActions();
-    c.listeners = mg::EventDispatcher::instance().listenerCount();
-    return c;
-}
-
-// A screen may grow while it is played, but not without bound (the monkey's limit).
-bool grewTooMuch(size_t now, size_t baseline, size_t margin) { return now > baseline * 4 + margin; }
-
 void endSession();
 
 class Session {
@@ -182,7 +159,7 @@ private:
     long inputs_ = 0;
     double gateClosedSince_ = -1;
     bool haveBaseline_ = false;
-    Counts baseline_;
+    mg::ScreenCounts baseline_;
 };
 
 void Session::boot(size_t stage) {
@@ -264,13 +241,8 @@ void Session::check() {
     }
 
     // Replies never close the touch gate for long; a dialog, the popup or a capture may.
-    auto explained = [&] {
-        if (d.getNextScene() || screen == "GamePlaySceneSnapShot") return true;
-        for (const char* name : {"exitOverlay", "levelUpMenu"})
-            if (mg::Node* n = host_->findNode(name); n && n->isVisibleInTree()) return true;
-        return false;
-    };
-    if (mg::KeyValueStore::instance().getBool("touchState", true) || explained()) {
+    if (mg::KeyValueStore::instance().getBool("touchState", true) || d.getNextScene() ||
+        mg::touchGateExplained(*host_)) {
         gateClosedSince_ = -1;
     } else if (gateClosedSince_ < 0) {
         gateClosedSince_ = d.time();
@@ -284,15 +256,12 @@ void Session::check() {
         fail("the reply registry holds " + std::to_string(registry.size()) + " entries");
 
     if (inputs_ % kGrowthEvery != 0 || d.getNextScene()) return;
-    Counts c = countsNow();
+    mg::ScreenCounts c = mg::countScreen();
     if (!haveBaseline_) {
         baseline_ = c;
         haveBaseline_ = true;
-    } else if (grewTooMuch(c.nodes, baseline_.nodes, 1500) || grewTooMuch(c.actions, baseline_.actions, 400) ||
-               grewTooMuch(c.listeners, baseline_.listeners, 60)) {
-        fail("growth on " + screen + ": nodes " + std::to_string(baseline_.nodes) + " -> " + std::to_string(c.nodes) +
-             ", actions " + std::to_string(baseline_.actions) + " -> " + std::to_string(c.actions) +
-             ", listeners " + std::to_string(baseline_.listeners) + " -> " + std::to_string(c.listeners));
+    } else if (std::string grown = mg::screenGrowth(baseline_, c); !grown.empty()) {
+        fail(grown);
     }
 }
 
