@@ -7,12 +7,21 @@ endif()
 # AddressSanitizer and UBSan together; an undefined-behaviour report stops the run like a crash.
 set(MARIGOLD_FUZZ_SANITIZERS address,undefined)
 
-# The libraries under test are instrumented too, so coverage reaches the code under test.
-foreach(_lib marigold_engine marigold_promotion)
+# The libraries under test are instrumented too, so coverage reaches the code under test; the
+# framework and the stand-in for the Java side, which handle the Java side's messages, as well.
+foreach(_lib marigold_engine marigold_promotion marigold_framework marigold_standin)
   if(TARGET ${_lib})
     target_compile_options(${_lib} PRIVATE -fsanitize=fuzzer-no-link,${MARIGOLD_FUZZ_SANITIZERS}
                            -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(${_lib} INTERFACE -fsanitize=${MARIGOLD_FUZZ_SANITIZERS})
+  endif()
+endforeach()
+# The screens that host those handlers are checked by the sanitizers but give no coverage: their
+# animations would count as new paths on every tick.
+foreach(_lib marigold_app marigold_menus marigold_minigames marigold_game marigold_host)
+  if(TARGET ${_lib})
+    target_compile_options(${_lib} PRIVATE -fsanitize=${MARIGOLD_FUZZ_SANITIZERS}
+                           -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   endif()
 endforeach()
 
@@ -39,4 +48,12 @@ if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/promotion_fuzz.cpp)
   # The whole service over loopback HTTP (the tests' server).
   marigold_fuzz(promotion_service_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/promotion_service_fuzz.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/loopback_http.cpp LIBS marigold_promotion)
+endif()
+
+# Messages from the Java side through the whole game on the headless host, over the data the build makes.
+if(TARGET marigold_host)
+  marigold_fuzz(bridge_dispatch_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/bridge_dispatch_fuzz.cpp LIBS marigold_host)
+  if(TARGET marigold_data)
+    add_dependencies(bridge_dispatch_fuzz marigold_data)
+  endif()
 endif()

@@ -27,7 +27,7 @@ MiniGameLayout spaLayout() {
 constexpr int kStarBurst = 0;   // emitter "particles/endScene.plist"
 constexpr int kTrail = 2;       // emitter "particles/moveParticle.plist"
 const char* const kSelection = "sounds/selection.mp3";
-const char* const kRubbing = "sounds/rubbingsound.mp3";
+constexpr const char* kRubbing = "sounds/rubbingsound.mp3";
 const char* const kCutter = "sounds/Nailscutter.mp3";
 const char* const kStars = "sounds/star-particles-3.mp3";
 const char* const kFace = "MainBone/BodyBone/FaceBone/";

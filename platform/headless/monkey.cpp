@@ -90,28 +90,6 @@ struct Target {
     float weight;
 };
 
-struct Counts {
-    size_t nodes = 0, actions = 0, listeners = 0;
-};
-
-void countNodes(const Node& n, size_t& count) {
-    ++count;
-    for (const auto& c : n.getChildren()) countNodes(*c, count);
-}
-
-Counts countsNow() {
-    Counts c;
-    if (Scene* s = Director::instance().getRunningScene()) countNodes(*s, c.nodes);
-    if (Scene* s = Director::instance().getNextScene()) countNodes(*s, c.nodes);
-    c.actions = ActionManager::instance().totalActions();
-    c.listeners = EventDispatcher::instance().listenerCount();
-    return c;
-}
-
-// The one limit of growth: a screen may grow a lot while it is played (stickers, paint, food on a
-// plate) but not without bound.
-bool grewTooMuch(size_t now, size_t baseline, size_t margin) { return now > baseline * 4 + margin; }
-
 std::string fmt(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", v);
@@ -144,7 +122,6 @@ private:
 
     // Empty when the invariants hold, else what failed.
     std::string check();
-    bool overlayExplainsGate() const;
 
     HeadlessHost& host_;
     MonkeyOptions options_;
@@ -162,7 +139,7 @@ private:
     bool homeSeen_ = false;
     double gateClosedSince_ = -1;
     bool haveBaseline_ = false;
-    Counts baseline_;
+    ScreenCounts baseline_;
 };
 
 void Monkey::collect(Node* node, std::vector<Target>& out) const {
@@ -261,13 +238,6 @@ std::string Monkey::nextEvent() {
     return "release " + point(randomPoint());
 }
 
-bool Monkey::overlayExplainsGate() const {
-    for (const char* name : {"exitOverlay", "levelUpMenu"})
-        if (Node* n = host_.findNode(name); n && n->isVisibleInTree()) return true;
-    // The photo screen closes touch while it captures and saves.
-    return Director::instance().screenClass() == "GamePlaySceneSnapShot";
-}
-
 std::string Monkey::check() {
     Director& d = Director::instance();
     double now = d.time();
@@ -308,7 +278,7 @@ std::string Monkey::check() {
 
     // The touch gate: closed only briefly, unless a dialog, the popup or a capture says why.
     bool gateOpen = KeyValueStore::instance().getBool("touchState", true);
-    if (gateOpen || next || overlayExplainsGate()) {
+    if (gateOpen || next || touchGateExplained(host_)) {
         gateClosedSince_ = -1;
     } else if (gateClosedSince_ < 0) {
         gateClosedSince_ = now;
@@ -328,16 +298,12 @@ std::string Monkey::check() {
 
     // No unbounded growth once the screen has settled.
     if (!next && now - enteredAt_ >= kSettle) {
-        Counts c = countsNow();
+        ScreenCounts c = countScreen();
         if (!haveBaseline_) {
             baseline_ = c;
             haveBaseline_ = true;
-        } else if (grewTooMuch(c.nodes, baseline_.nodes, 1500) || grewTooMuch(c.actions, baseline_.actions, 400) ||
-                   grewTooMuch(c.listeners, baseline_.listeners, 60)) {
-            return "growth on " + d.screenClass() + ": nodes " + std::to_string(baseline_.nodes) + " -> " +
-                   std::to_string(c.nodes) + ", actions " + std::to_string(baseline_.actions) + " -> " +
-                   std::to_string(c.actions) + ", listeners " + std::to_string(baseline_.listeners) + " -> " +
-                   std::to_string(c.listeners);
+        } else if (std::string grown = screenGrowth(baseline_, c); !grown.empty()) {
+            return grown;
         }
     }
     return {};
@@ -428,6 +394,45 @@ bool readMonkeyOption(int argc, char** argv, int& i, MonkeyOptions& options, std
         if (!in || options.replay.empty()) *error = "cannot read the monkey script " + v;
     }
     return true;
+}
+
+namespace {
+
+void countNodes(const Node& n, size_t& count) {
+    ++count;
+    for (const auto& c : n.getChildren()) countNodes(*c, count);
+}
+
+// The one limit of growth: a screen may grow a lot while it is played (stickers, paint, food on a
+// plate) but not without bound.
+bool grewTooMuch(size_t now, size_t baseline, size_t margin) { return now > baseline * 4 + margin; }
+
+}  // namespace
+
+ScreenCounts countScreen() {
+    ScreenCounts c;
+    if (Scene* s = Director::instance().getRunningScene()) countNodes(*s, c.nodes);
+    if (Scene* s = Director::instance().getNextScene()) countNodes(*s, c.nodes);
+    c.actions = ActionManager::instance().totalActions();
+    c.listeners = EventDispatcher::instance().listenerCount();
+    return c;
+}
+
+std::string screenGrowth(const ScreenCounts& baseline, const ScreenCounts& now) {
+    if (!grewTooMuch(now.nodes, baseline.nodes, 1500) && !grewTooMuch(now.actions, baseline.actions, 400) &&
+        !grewTooMuch(now.listeners, baseline.listeners, 60))
+        return {};
+    return "growth on " + Director::instance().screenClass() + ": nodes " + std::to_string(baseline.nodes) + " -> " +
+           std::to_string(now.nodes) + ", actions " + std::to_string(baseline.actions) + " -> " +
+           std::to_string(now.actions) + ", listeners " + std::to_string(baseline.listeners) + " -> " +
+           std::to_string(now.listeners);
+}
+
+bool touchGateExplained(const HeadlessHost& host) {
+    for (const char* name : {"exitOverlay", "levelUpMenu"})
+        if (Node* n = host.findNode(name); n && n->isVisibleInTree()) return true;
+    // The photo screen closes touch while it captures and saves.
+    return Director::instance().screenClass() == "GamePlaySceneSnapShot";
 }
 
 bool startOnScreen(HeadlessHost& host, const std::string& screen, std::string* error) {

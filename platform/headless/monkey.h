@@ -4,6 +4,7 @@
 // script line, written to `monkey-SEED.script` before it runs, so a crash, a sanitizer report or a
 // failed check leaves a script that replays it.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace mg {
@@ -34,5 +35,19 @@ bool startOnScreen(HeadlessHost& host, const std::string& screen, std::string* e
 // (the script stays and the failure is printed), 2 when the script file cannot be written or a
 // replayed line is not a script command. A replay writes no script.
 int runMonkey(HeadlessHost& host, const MonkeyOptions& options);
+
+// --- the checks, for other drivers of the game ------------------------------------------------------
+
+// What the growth check counts: the nodes of the running scene (and of the next, during a fade),
+// the running actions and the touch listeners.
+struct ScreenCounts {
+    size_t nodes = 0, actions = 0, listeners = 0;
+};
+ScreenCounts countScreen();
+// Empty while `now` stays within the limit of growth over `baseline` (the screen settled), else what grew.
+std::string screenGrowth(const ScreenCounts& baseline, const ScreenCounts& now);
+// Whether something on screen explains a closed touch gate: the exit dialog, the reward popup, or
+// the photo screen capturing.
+bool touchGateExplained(const HeadlessHost& host);
 
 }  // namespace mg
