@@ -346,6 +346,40 @@ TEST(CanvasFill, FadeThroughBlackAndClip) {
     EXPECT_EQ(canvas.pixelAt(0, 0), rgba(127, 127, 127, 255));
 }
 
+// A whole-canvas clear is written late, and skipped under an opaque picture that covers every pixel;
+// whatever does not cover everything still finds the clear's colour beneath it.
+TEST(CanvasFill, ClearUnderPicturesThatCoverAllOrNot) {
+    const Color4B black = rgba(0, 0, 0, 255), green = rgba(0, 255, 0, 255);
+    const struct {
+        const char* what;
+        std::shared_ptr<Texture> picture;   // premultiplied texels
+        float x, y;
+        Color4B atOrigin, atCorner;         // pixels (0, 0) and (3, 3) afterwards
+    } cases[] = {
+        {"opaque, covering all", uniformTexture(4, 4, green), 0, 0, green, green},
+        {"opaque, one row short", uniformTexture(4, 3, green), 0, 0, green, black},
+        {"opaque, moved off the origin", uniformTexture(4, 4, green), 1, 1, black, green},
+        {"half transparent, covering all", uniformTexture(4, 4, rgba(0, 128, 0, 128)), 0, 0, rgba(0, 128, 0, 255),
+         rgba(0, 128, 0, 255)},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas(4, 4);
+        canvas.clear(rgba(255, 0, 0, 255));
+        canvas.clear(black);
+        canvas.drawTexture(*c.picture, Affine::translation(c.x, c.y));
+        EXPECT_EQ(canvas.pixelAt(0, 0), c.atOrigin) << c.what;
+        EXPECT_EQ(canvas.pixelAt(3, 3), c.atCorner) << c.what;
+    }
+    // Read straight after a clear, through every way in.
+    Canvas canvas(2, 1);
+    canvas.clear(rgba(0, 0, 255, 255));
+    EXPECT_EQ(canvas.row(0)[1], 0xFFFF0000u);
+    canvas.clear(rgba(255, 0, 0, 255));
+    EXPECT_EQ(canvas.toImage().pixels[4], 255);
+    canvas.clear(green);
+    EXPECT_EQ(canvas.pixels()[1], 255);
+}
+
 TEST(CanvasReadBack, ClippedToTheCanvas) {
     Canvas canvas(2, 2);
     fillPremultiplied(canvas, rgba(1, 2, 3, 4));

@@ -448,6 +448,7 @@ void Canvas::resize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     pixels_.assign(static_cast<size_t>(width_) * height_, 0);
+    pendingClear_ = false;
     resetClip();
 }
 
@@ -464,11 +465,25 @@ void Canvas::resetClip() {
     clipY1_ = height_;
 }
 
+void Canvas::fillPendingClear() const {
+    pendingClear_ = false;
+    if (pendingValue_ == 0) {
+        std::memset(pixels_.data(), 0, byteSize());
+        return;
+    }
+    if (pixels_.empty()) return;
+    // One row by hand, the rest copied from it: a memcpy outruns a per-pixel fill.
+    std::fill(pixels_.begin(), pixels_.begin() + width_, pendingValue_);
+    const size_t bytes = static_cast<size_t>(width_) * sizeof(uint32_t);
+    for (int y = 1; y < height_; ++y) std::memcpy(pixels_.data() + static_cast<size_t>(y) * width_, pixels_.data(), bytes);
+}
+
 void Canvas::clear(Color4B color) {
     uint32_t value = premultiplied(color, 255);
     bool whole = clipX0_ == 0 && clipY0_ == 0 && clipX1_ == width_ && clipY1_ == height_;
-    if (whole && value == 0) {
-        std::memset(pixels_.data(), 0, byteSize());
+    if (whole) {
+        pendingClear_ = true;
+        pendingValue_ = value;
         return;
     }
     if (clipY0_ >= clipY1_ || clipX0_ >= clipX1_) return;
@@ -502,7 +517,7 @@ void Canvas::drawQuadSolid(Size size, const Affine& toCanvas, Color4B color, con
     if (op == 0 || params.writeMask == 0 || width_ == 0 || height_ == 0) return;
     if (!(size.width > 0 && size.height > 0) || !std::isfinite(size.width) || !std::isfinite(size.height)) return;
     Job job;
-    job.dst = pixels_.data();
+    job.dst = settled();
     job.dstStride = width_;
     job.constant = premultiplied(color, op);
     job.mask = byteMask(params.writeMask);
@@ -541,7 +556,7 @@ void Canvas::drawTexture(const Texture& texture, const Rect& src, const Affine& 
     job.x1 = static_cast<int>(std::clamp<double>(ex, 0, texture.width()));
     job.y1 = static_cast<int>(std::clamp<double>(ey, 0, texture.height()));
     if (job.x0 >= job.x1 || job.y0 >= job.y1) return;
-    job.dst = pixels_.data();
+    job.dst = pixels_.data();   // the clear still to come is written below unless this covers it
     job.dstStride = width_;
     job.tex = texture.texels();
     job.texStride = texture.width();
@@ -583,6 +598,12 @@ void Canvas::drawTexture(const Texture& texture, const Rect& src, const Affine& 
                            std::fabs(m.c) < 1e-5;
     if (unitScale && nearInteger(m.tx, rx) && nearInteger(m.ty, ry) && std::fabs(rx) < 1e8 && std::fabs(ry) < 1e8) {
         int dx = static_cast<int>(rx), dy = static_cast<int>(ry);
+        // An opaque picture copied over every pixel leaves nothing of a clear before it.
+        const bool coversAll = kind == Shading::Plain && !additive && texture.opaque() && job.mask == byteMask(0xF) &&
+                               clipX0_ == 0 && clipY0_ == 0 && clipX1_ == width_ && clipY1_ == height_ &&
+                               job.x0 + dx <= 0 && job.y0 + dy <= 0 && job.x1 + dx >= width_ && job.y1 + dy >= height_;
+        if (coversAll) pendingClear_ = false;
+        job.dst = settled();
         switch (kind) {
             case Shading::Plain: dispatchBlit<Shading::Plain>(job, additive, dx, dy, clipX0_, clipY0_, clipX1_, clipY1_); break;
             case Shading::Opacity: dispatchBlit<Shading::Opacity>(job, additive, dx, dy, clipX0_, clipY0_, clipX1_, clipY1_); break;
@@ -591,6 +612,7 @@ void Canvas::drawTexture(const Texture& texture, const Rect& src, const Affine& 
         }
         return;
     }
+    job.dst = settled();
     Inverse inv;
     if (!invert(m, inv)) return;
     const int c0 = clipX0_, c1 = clipY0_, c2 = clipX1_, c3 = clipY1_;
@@ -632,7 +654,7 @@ Color4B Canvas::pixelAt(int x, int y) const {
 
 Image Canvas::toImage() const {
     Image image(width_, height_);
-    if (!pixels_.empty()) std::memcpy(image.pixels.data(), pixels_.data(), byteSize());
+    if (!pixels_.empty()) std::memcpy(image.pixels.data(), settled(), byteSize());
     return image;
 }
 

@@ -54,12 +54,12 @@ public:
     int width() const override { return width_; }    // pixels
     int height() const override { return height_; }  // pixels
     // Premultiplied RGBA8, rows top to bottom, width * 4 bytes per row.
-    const uint8_t* pixels() const { return reinterpret_cast<const uint8_t*>(pixels_.data()); }
-    uint8_t* pixels() { return reinterpret_cast<uint8_t*>(pixels_.data()); }
+    const uint8_t* pixels() const { return reinterpret_cast<const uint8_t*>(settled()); }
+    uint8_t* pixels() { return reinterpret_cast<uint8_t*>(settled()); }
     size_t byteSize() const { return pixels_.size() * sizeof(uint32_t); }
     // Packed pixels of row y (bytes R, G, B, A in memory).
-    uint32_t* row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
-    const uint32_t* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    uint32_t* row(int y) { return settled() + static_cast<size_t>(y) * width_; }
+    const uint32_t* row(int y) const { return settled() + static_cast<size_t>(y) * width_; }
 
     // Limits every later draw, fill and clear to a rectangle of pixels (clamped to the canvas).
     void setClip(int x, int y, int w, int h);
@@ -94,9 +94,19 @@ public:
     Image toImage() const;
 
 private:
+    // A clear of the whole canvas is written when the pixels are next used, unless a picture covers
+    // every pixel first (a screen's background): a frame then costs one full write, not two.
+    uint32_t* settled() const {
+        if (pendingClear_) fillPendingClear();
+        return pixels_.data();
+    }
+    void fillPendingClear() const;
+
     int width_ = 0, height_ = 0;
     int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;  // pixels, half-open
-    std::vector<uint32_t> pixels_;
+    mutable std::vector<uint32_t> pixels_;
+    mutable bool pendingClear_ = false;
+    uint32_t pendingValue_ = 0;   // premultiplied
 };
 
 }  // namespace mg
