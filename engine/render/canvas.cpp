@@ -236,12 +236,18 @@ bool rowSpan(const Job& job, const Inverse& inv, int py, int cx0, int cx1, int& 
     if (!(lo < hi)) return false;
     // A pixel belongs to the span when its centre lies in [lo, hi). The tiny bias makes an edge that
     // falls on a centre land on the same side for both quads sharing it, despite rounding.
-    xs = std::max(static_cast<int>(std::ceil(lo - 0.5 - kEdgeBias)), cx0);
+    const int start = static_cast<int>(std::ceil(lo - 0.5 - kEdgeBias));
+    xs = std::max(start, cx0);
     xe = std::min(static_cast<int>(std::ceil(hi - 0.5 - kEdgeBias)), cx1);
     if (xs >= xe) return false;
-    const double xc = xs + 0.5;
-    u = static_cast<int32_t>(std::lround((inv.a * xc + baseU) * 65536.0));
-    v = static_cast<int32_t>(std::lround((inv.b * xc + baseV) * 65536.0));
+    // (u, v) where the span starts on the whole canvas, stepped on to the clip's first pixel: a
+    // clipped draw gives every pixel the bytes the unclipped one gives it.
+    const int anchor = std::max(start, 0);
+    const double xc = anchor + 0.5;
+    u = stepped(static_cast<int32_t>(std::lround((inv.a * xc + baseU) * 65536.0)),
+                static_cast<int32_t>(std::lround(inv.a * 65536.0)), xs - anchor);
+    v = stepped(static_cast<int32_t>(std::lround((inv.b * xc + baseV) * 65536.0)),
+                static_cast<int32_t>(std::lround(inv.b * 65536.0)), xs - anchor);
     return true;
 }
 
@@ -268,10 +274,14 @@ void rasteriseScaled(const Job& job, const Affine& m, const Inverse& inv, int cx
     double lo = -1e9, hi = 1e9;
     narrow(inv.a, inv.tx, job.x0, job.x1, lo, hi);
     if (!(lo < hi)) return;
-    const int xs = std::max(static_cast<int>(std::ceil(lo - 0.5 - kEdgeBias)), cx0);
+    const int start = static_cast<int>(std::ceil(lo - 0.5 - kEdgeBias));
+    const int xs = std::max(start, cx0);
     const int xe = std::min(static_cast<int>(std::ceil(hi - 0.5 - kEdgeBias)), cx1);
     if (xs >= xe) return;
-    const int32_t u = static_cast<int32_t>(std::lround((inv.a * (xs + 0.5) + inv.tx) * 65536.0));
+    // As rowSpan: u from where the span starts on the whole canvas, so a clip changes no pixel.
+    const int anchor = std::max(start, 0);
+    const int32_t u = stepped(static_cast<int32_t>(std::lround((inv.a * (anchor + 0.5) + inv.tx) * 65536.0)), du,
+                              xs - anchor);
     // The columns' taps.
     const int n = xe - xs;
     std::vector<ColumnTap>& taps = scratch.taps;

@@ -5,6 +5,7 @@ target_sources(marigold_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/texture_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_decoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/draw_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/renderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/capture_encoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screen_capture.cpp)

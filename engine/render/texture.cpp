@@ -2,6 +2,7 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstring>
 #include <utility>
@@ -55,6 +56,11 @@ bool Texture::allocate(int w, int h) {
     height_ = h;
     texels_.reset(new (std::nothrow) uint32_t[static_cast<size_t>(w) * h]);
     return texels_ != nullptr;
+}
+
+Texture::Texture() {
+    static std::atomic<uint64_t> next{1};
+    serial_ = next.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::shared_ptr<Texture> Texture::create(const Image& image, std::string name) {

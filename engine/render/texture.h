@@ -67,6 +67,9 @@ public:
     }
     // Memory held by texels and runs, bytes.
     size_t byteSize() const;
+    // A number no other texture of this run has had (a picture made anew at the same address is
+    // still told apart).
+    uint64_t serial() const { return serial_; }
     // Where the picture came from (file path or cache key); may be empty.
     const std::string& name() const { return name_; }
     // A copy of the texels as an image.
@@ -81,7 +84,7 @@ public:
     static void removeReleaseHook(int id);
 
 private:
-    Texture() = default;
+    Texture();
     bool allocate(int w, int h);
     void indexRuns();
     // Takes the pixels of a decode in flight, waiting for them if need be.
@@ -98,6 +101,7 @@ private:
     mutable std::vector<uint32_t> rowStart_;  // height + 1 offsets into runs_
     mutable std::shared_ptr<DecodeJob> pending_;
     std::string name_;
+    uint64_t serial_ = 0;
 };
 
 namespace detail {

@@ -21,6 +21,7 @@
 #include "engine/app/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/gl/gl_surface.h"
 #include "engine/render/image.h"
 #include "engine/render/picture_decoder.h"
@@ -503,18 +504,25 @@ Image DesktopHost::windowPicture() {
 
 namespace {
 
-// The frame's top-left w × h pixels into the window's surface. X11's usual 32-bit formats take a
-// loop that swaps red and blue (the compiler vectorises it); any other format goes through SDL.
-void copyToWindow(const Canvas& frame, int w, int h, SDL_Surface* surface) {
+// A rectangle of the frame into the same place of the window's surface. X11's usual 32-bit formats
+// take a loop that swaps red and blue; any other format goes through SDL.
+void copyToWindow(const Canvas& frame, const PixelRect& r, SDL_Surface* surface) {
+    const size_t frameStride = static_cast<size_t>(frame.width()) * 4;
+    const uint8_t* from = frame.pixels() + static_cast<size_t>(r.y0) * frameStride + static_cast<size_t>(r.x0) * 4;
+    uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(r.y0) * surface->pitch +
+                  static_cast<size_t>(r.x0) * 4;
     const Uint32 format = surface->format->format;
     if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, frame.pixels(), frame.width() * 4, format, surface->pixels,
+        to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(r.y0) * surface->pitch +
+             static_cast<size_t>(r.x0) * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGBA32, from, static_cast<int>(frameStride), format, to,
                           surface->pitch);
         return;
     }
-    for (int y = 0; y < h; ++y) {
-        const auto* src = reinterpret_cast<const uint32_t*>(frame.pixels() + static_cast<size_t>(y) * frame.width() * 4);
-        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch);
+    const int w = r.width();
+    for (int y = 0; y < r.height(); ++y) {
+        const auto* src = reinterpret_cast<const uint32_t*>(from + y * frameStride);
+        auto* dst = reinterpret_cast<uint32_t*>(to + static_cast<size_t>(y) * surface->pitch);
         int x = 0;
 #if defined(__SSE2__)
         const __m128i green = _mm_set1_epi32(0x0000FF00), redBlue = _mm_set1_epi32(0x00FF00FF);
@@ -540,13 +548,32 @@ void DesktopHost::presentCanvas() {
     Director& director = Director::instance();
     // Nothing moved and the overlays are as they were: the window keeps its last frame.
     std::string state = overlayState();
-    if (!director.frameNeeded() && state == overlayState_ && framePresented_) {
+    const bool overlaysChanged = state != overlayState_;
+    if (!director.frameNeeded(&recording_) && !overlaysChanged && framePresented_) {
         director.countSkippedFrame();
         return;
     }
     overlayState_ = std::move(state);
-    director.renderFrame();
-    const Canvas& screen = director.renderer().screen();
+    // The frame's calls are recorded, then drawn only where they differ from the last frame's: the
+    // screen's canvas still holds that frame.
+    std::swap(previous_, recording_);
+    recording_.begin(pixelW_, pixelH_);
+    director.renderFrameOn(recording_);
+    Canvas& screen = director.renderer().screen();
+    const PixelRect whole{0, 0, pixelW_, pixelH_};
+    std::vector<PixelRect> changed;
+    if (screen.width() != pixelW_ || screen.height() != pixelH_ || !framePresented_) {
+        screen.resize(pixelW_, pixelH_);
+        changed = {whole};
+    } else {
+        changed = DrawList::changes(previous_, recording_);
+    }
+    for (const PixelRect& r : changed) {
+        screen.setClip(r.x0, r.y0, r.width(), r.height());
+        recording_.replay(screen);
+    }
+    screen.resetClip();
+
     const Canvas* shown = &screen;
     if (overlaysUp()) {
         if (frame_.width() != screen.width() || frame_.height() != screen.height()) frame_.resize(screen.width(), screen.height());
@@ -561,13 +588,26 @@ void DesktopHost::presentCanvas() {
         warn(std::string("cannot draw into the window: ") + SDL_GetError());
         return;
     }
+    // A new surface (the window was resized), overlays on show or just gone: the whole window.
+    if (surface != windowSurface_ || overlaysUp() || overlaysChanged) changed = {whole};
+    windowSurface_ = surface;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    const int w = std::min(surface->w, shown->width()), h = std::min(surface->h, shown->height());
     // While a resize is on its way the window can be larger than the frame: the rest is black.
-    if (w < surface->w || h < surface->h) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    if (w > 0 && h > 0) copyToWindow(*shown, w, h, surface);
+    if (surface->w > shown->width() || surface->h > shown->height())
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    std::vector<SDL_Rect> sent;
+    for (PixelRect r : changed) {
+        r.x1 = std::min(r.x1, std::min(surface->w, shown->width()));
+        r.y1 = std::min(r.y1, std::min(surface->h, shown->height()));
+        if (r.empty()) continue;
+        copyToWindow(*shown, r, surface);
+        sent.push_back({r.x0, r.y0, r.width(), r.height()});
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(window_);
+    if (surface->w > shown->width() || surface->h > shown->height())
+        SDL_UpdateWindowSurface(window_);
+    else if (!sent.empty())
+        SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
     framePresented_ = true;
 }
 

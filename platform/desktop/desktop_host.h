@@ -12,10 +12,12 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/math/geometry.h"
 #include "engine/render/canvas.h"
+#include "engine/render/draw_list.h"
 #include "platform/desktop/overlays.h"
 #include "platform/desktop/parental_gate.h"
 
 struct SDL_Window;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace mg {
@@ -93,6 +95,8 @@ private:
     std::string overlayState_;            // what the overlays showed when last drawn
     bool overlayShown_ = false;
     bool framePresented_ = false;  // the canvas has put a frame into the window
+    DrawList recording_, previous_;    // this frame's draw calls and the last one's (canvas path)
+    SDL_Surface* windowSurface_ = nullptr;   // the window's surface the last frame went to
     int pixelW_ = 0, pixelH_ = 0;  // drawing size in pixels
     Canvas frame_;                 // the game's frame with the overlays on top
     ParentalGate gate_;

@@ -16,6 +16,7 @@ if(TARGET marigold_data)
   add_dependencies(marigold-headless marigold_data)
 endif()
 marigold_test(headless_test SOURCES ${CMAKE_SOURCE_DIR}/tests/headless_test.cpp LIBS marigold_host)
+marigold_test(draw_list_test SOURCES ${CMAKE_SOURCE_DIR}/tests/draw_list_test.cpp LIBS marigold_host)
 marigold_test(picture_sets_test SOURCES ${CMAKE_SOURCE_DIR}/tests/picture_sets_test.cpp
   LIBS marigold_level_walks marigold_host)
 

@@ -1,0 +1,126 @@
+// Recording a frame's draw calls, replaying them on the canvas, and the pixels two frames differ in.
+#include "engine/render/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mg {
+
+namespace {
+
+bool sameParams(const DrawParams& a, const DrawParams& b) {
+    return a.opacity == b.opacity && a.tint == b.tint && a.blend == b.blend && a.solidColor == b.solidColor &&
+           a.writeMask == b.writeMask && a.filter == b.filter;
+}
+
+bool sameAffine(const Affine& a, const Affine& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
+
+// More changed rectangles than this, or more of the surface than this share, and the whole frame
+// is drawn: one clipped pass per rectangle walks every call again.
+constexpr size_t kMaxRects = 12;
+constexpr double kMaxShare = 0.7;
+
+}  // namespace
+
+bool DrawList::Call::sameAs(const Call& o) const {
+    return kind == o.kind && serial == o.serial && src == o.src && sameAffine(toCanvas, o.toCanvas) &&
+           color == o.color && sameParams(params, o.params);
+}
+
+void DrawList::begin(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    calls_.clear();
+}
+
+PixelRect DrawList::clamp(float x0, float y0, float x1, float y1) const {
+    // What cannot be placed may touch anything.
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+        return {0, 0, width_, height_};
+    // A pixel more on every side for filtering and for centres on an edge.
+    auto at = [](float v, int hi) { return static_cast<int>(std::clamp<double>(v, 0, hi)); };
+    return {at(std::floor(x0) - 1, width_), at(std::floor(y0) - 1, height_), at(std::ceil(x1) + 1, width_),
+            at(std::ceil(y1) + 1, height_)};
+}
+
+void DrawList::clear(Color4B color) {
+    Call c;
+    c.kind = Call::Clear;
+    c.color = color;
+    c.box = {0, 0, width_, height_};
+    calls_.push_back(c);
+}
+
+void DrawList::fillRectColor(const Rect& rect, Color4B color, float opacity, DrawParams::Blend blend) {
+    Call c;
+    c.kind = Call::Fill;
+    c.src = rect;
+    c.color = color;
+    c.params.opacity = opacity;
+    c.params.blend = blend;
+    c.box = clamp(rect.minX(), rect.minY(), rect.maxX(), rect.maxY());
+    calls_.push_back(c);
+}
+
+void DrawList::drawTexture(const Texture& texture, const Rect& src, const Affine& toCanvas, const DrawParams& params) {
+    Call c;
+    c.kind = Call::Picture;
+    c.texture = &texture;
+    c.serial = texture.serial();
+    c.src = src;
+    c.toCanvas = toCanvas;
+    c.params = params;
+    // The canvas draws whole texels: the source rectangle rounded as it rounds it.
+    const double w = std::round(static_cast<double>(src.origin.x) + src.size.width) - std::round(src.origin.x);
+    const double h = std::round(static_cast<double>(src.origin.y) + src.size.height) - std::round(src.origin.y);
+    const Rect on = toCanvas.applyRect(Rect(0, 0, static_cast<float>(w), static_cast<float>(h)));
+    c.box = clamp(on.minX(), on.minY(), on.maxX(), on.maxY());
+    calls_.push_back(c);
+}
+
+void DrawList::replay(Canvas& canvas) const {
+    for (const Call& c : calls_) {
+        switch (c.kind) {
+            case Call::Clear: canvas.clear(c.color); break;
+            case Call::Fill: canvas.fillRectColor(c.src, c.color, c.params.opacity, c.params.blend); break;
+            case Call::Picture: canvas.drawTexture(*c.texture, c.src, c.toCanvas, c.params); break;
+        }
+    }
+}
+
+std::vector<PixelRect> DrawList::changes(const DrawList& before, const DrawList& now) {
+    const PixelRect whole{0, 0, now.width_, now.height_};
+    if (whole.empty()) return {};
+    if (before.width_ != now.width_ || before.height_ != now.height_) return {whole};
+    // A pixel that no differing call touches sees the same calls in the same order in both frames,
+    // so it comes out the same.
+    std::vector<PixelRect> rects;
+    const size_t n = std::max(before.calls_.size(), now.calls_.size());
+    for (size_t i = 0; i < n; ++i) {
+        const Call* a = i < before.calls_.size() ? &before.calls_[i] : nullptr;
+        const Call* b = i < now.calls_.size() ? &now.calls_[i] : nullptr;
+        if (a && b && a->sameAs(*b)) continue;
+        if (a && !a->box.empty()) rects.push_back(a->box);
+        if (b && !b->box.empty()) rects.push_back(b->box);
+    }
+    // Overlapping rectangles become their bounds, until none overlap.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size() && !merged; ++j)
+                if (rects[i].overlaps(rects[j])) {
+                    rects[i] = {std::min(rects[i].x0, rects[j].x0), std::min(rects[i].y0, rects[j].y0),
+                                std::max(rects[i].x1, rects[j].x1), std::max(rects[i].y1, rects[j].y1)};
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+    }
+    double area = 0;
+    for (const PixelRect& r : rects) area += static_cast<double>(r.width()) * r.height();
+    if (rects.size() > kMaxRects || area > kMaxShare * whole.width() * whole.height()) return {whole};
+    return rects;
+}
+
+}  // namespace mg

@@ -1,0 +1,63 @@
+// DrawList: a frame's draw calls recorded instead of drawn, so a host can tell which pixels the
+// frame changes against the last one it drew (the calls that differ, and where they land) and draw
+// only there, clipped, on a canvas that still holds the last frame.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/canvas.h"
+
+namespace mg {
+
+// A rectangle of whole pixels, half-open: [x0, x1) × [y0, y1).
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int width() const { return x1 - x0; }
+    int height() const { return y1 - y0; }
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool overlaps(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+class DrawList : public DrawSurface {
+public:
+    // Starts a new list for a surface of width × height pixels.
+    void begin(int width, int height);
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    void clear(Color4B color = {}) override;
+    void fillRectColor(const Rect& rect, Color4B color, float opacity = 1,
+                       DrawParams::Blend blend = DrawParams::Normal) override;
+    void drawTexture(const Texture& texture, const Rect& src, const Affine& toCanvas,
+                     const DrawParams& params = {}) override;
+
+    // Draws the recorded calls on `canvas` (the pictures must still be alive: replay in the frame
+    // that recorded them), limited to the canvas's current clip.
+    void replay(Canvas& canvas) const;
+
+    // Rectangles of pixels (y down, whole pixels, inside the surface) outside which `now` draws
+    // exactly what `before` drew: empty when nothing changed, the whole surface when the size
+    // changed or too much did. Overlapping rectangles are merged.
+    static std::vector<PixelRect> changes(const DrawList& before, const DrawList& now);
+
+    size_t size() const { return calls_.size(); }
+
+private:
+    struct Call {
+        enum Kind : uint8_t { Clear, Fill, Picture } kind = Clear;
+        const Texture* texture = nullptr;   // valid in the recording frame only
+        uint64_t serial = 0;                // which picture, across frames
+        Rect src;                           // texels, or the filled rectangle
+        Affine toCanvas;
+        Color4B color;
+        DrawParams params;
+        PixelRect box;                        // pixels it may touch, inside the surface
+        bool sameAs(const Call& other) const;
+    };
+    PixelRect clamp(float x0, float y0, float x1, float y1) const;
+
+    int width_ = 0, height_ = 0;
+    std::vector<Call> calls_;
+};
+
+}  // namespace mg
