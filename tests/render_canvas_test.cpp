@@ -370,6 +370,19 @@ TEST(CanvasFill, ClearUnderPicturesThatCoverAllOrNot) {
         EXPECT_EQ(canvas.pixelAt(0, 0), c.atOrigin) << c.what;
         EXPECT_EQ(canvas.pixelAt(3, 3), c.atCorner) << c.what;
     }
+    // A clipped clear: covered by a picture over its whole clip, or not; outside it nothing changes.
+    for (int pictureWidth : {2, 1}) {
+        Canvas canvas(4, 4);
+        canvas.clear(rgba(0, 0, 255, 255));
+        canvas.setClip(1, 1, 2, 2);
+        canvas.clear(black);
+        canvas.drawTexture(*uniformTexture(pictureWidth, 2, green), Affine::translation(1, 1));
+        canvas.resetClip();
+        EXPECT_EQ(canvas.pixelAt(1, 1), green);
+        EXPECT_EQ(canvas.pixelAt(2, 2), pictureWidth == 2 ? green : black) << pictureWidth;
+        EXPECT_EQ(canvas.pixelAt(0, 0), rgba(0, 0, 255, 255));
+        EXPECT_EQ(canvas.pixelAt(3, 3), rgba(0, 0, 255, 255));
+    }
     // Read straight after a clear, through every way in.
     Canvas canvas(2, 1);
     canvas.clear(rgba(0, 0, 255, 255));

@@ -477,30 +477,27 @@ void Canvas::resetClip() {
 
 void Canvas::fillPendingClear() const {
     pendingClear_ = false;
-    if (pendingValue_ == 0) {
+    const bool whole = pendingX0_ == 0 && pendingY0_ == 0 && pendingX1_ == width_ && pendingY1_ == height_;
+    if (whole && pendingValue_ == 0) {
         std::memset(pixels_.data(), 0, byteSize());
         return;
     }
-    if (pixels_.empty()) return;
     // One row by hand, the rest copied from it: a memcpy outruns a per-pixel fill.
-    std::fill(pixels_.begin(), pixels_.begin() + width_, pendingValue_);
-    const size_t bytes = static_cast<size_t>(width_) * sizeof(uint32_t);
-    for (int y = 1; y < height_; ++y) std::memcpy(pixels_.data() + static_cast<size_t>(y) * width_, pixels_.data(), bytes);
+    uint32_t* first = pixels_.data() + static_cast<size_t>(pendingY0_) * width_ + pendingX0_;
+    std::fill(first, first + (pendingX1_ - pendingX0_), pendingValue_);
+    const size_t bytes = static_cast<size_t>(pendingX1_ - pendingX0_) * sizeof(uint32_t);
+    for (int y = pendingY0_ + 1; y < pendingY1_; ++y)
+        std::memcpy(pixels_.data() + static_cast<size_t>(y) * width_ + pendingX0_, first, bytes);
 }
 
 void Canvas::clear(Color4B color) {
-    uint32_t value = premultiplied(color, 255);
-    bool whole = clipX0_ == 0 && clipY0_ == 0 && clipX1_ == width_ && clipY1_ == height_;
-    if (whole) {
-        pendingClear_ = true;
-        pendingValue_ = value;
-        return;
-    }
     if (clipY0_ >= clipY1_ || clipX0_ >= clipX1_) return;
-    // One row by hand, the rest copied from it: a memcpy outruns a per-pixel fill.
-    std::fill(row(clipY0_) + clipX0_, row(clipY0_) + clipX1_, value);
-    const size_t bytes = static_cast<size_t>(clipX1_ - clipX0_) * sizeof(uint32_t);
-    for (int y = clipY0_ + 1; y < clipY1_; ++y) std::memcpy(row(y) + clipX0_, row(clipY0_) + clipX0_, bytes);
+    // A clear of another rectangle still to come is written first; one of the same is replaced.
+    const bool sameRect = pendingX0_ == clipX0_ && pendingY0_ == clipY0_ && pendingX1_ == clipX1_ && pendingY1_ == clipY1_;
+    if (pendingClear_ && !sameRect) fillPendingClear();
+    pendingClear_ = true;
+    pendingValue_ = premultiplied(color, 255);
+    pendingX0_ = clipX0_, pendingY0_ = clipY0_, pendingX1_ = clipX1_, pendingY1_ = clipY1_;
 }
 
 void Canvas::fillRect(const Rect& rect, Color4B color) {
@@ -608,11 +605,12 @@ void Canvas::drawTexture(const Texture& texture, const Rect& src, const Affine& 
                            std::fabs(m.c) < 1e-5;
     if (unitScale && nearInteger(m.tx, rx) && nearInteger(m.ty, ry) && std::fabs(rx) < 1e8 && std::fabs(ry) < 1e8) {
         int dx = static_cast<int>(rx), dy = static_cast<int>(ry);
-        // An opaque picture copied over every pixel leaves nothing of a clear before it.
-        const bool coversAll = kind == Shading::Plain && !additive && texture.opaque() && job.mask == byteMask(0xF) &&
-                               clipX0_ == 0 && clipY0_ == 0 && clipX1_ == width_ && clipY1_ == height_ &&
-                               job.x0 + dx <= 0 && job.y0 + dy <= 0 && job.x1 + dx >= width_ && job.y1 + dy >= height_;
-        if (coversAll) pendingClear_ = false;
+        // An opaque picture copied over all a clear still to come would clear leaves nothing of it.
+        const bool coversClear = pendingClear_ && kind == Shading::Plain && !additive && texture.opaque() &&
+                                 job.mask == byteMask(0xF) && clipX0_ <= pendingX0_ && clipY0_ <= pendingY0_ &&
+                                 clipX1_ >= pendingX1_ && clipY1_ >= pendingY1_ && job.x0 + dx <= pendingX0_ &&
+                                 job.y0 + dy <= pendingY0_ && job.x1 + dx >= pendingX1_ && job.y1 + dy >= pendingY1_;
+        if (coversClear) pendingClear_ = false;
         job.dst = settled();
         switch (kind) {
             case Shading::Plain: dispatchBlit<Shading::Plain>(job, additive, dx, dy, clipX0_, clipY0_, clipX1_, clipY1_); break;

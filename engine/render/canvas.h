@@ -94,8 +94,8 @@ public:
     Image toImage() const;
 
 private:
-    // A clear of the whole canvas is written when the pixels are next used, unless a picture covers
-    // every pixel first (a screen's background): a frame then costs one full write, not two.
+    // A clear is written when the pixels are next used, unless an opaque picture covers all it would
+    // clear first (a screen's background): a frame then costs one write of its pixels, not two.
     uint32_t* settled() const {
         if (pendingClear_) fillPendingClear();
         return pixels_.data();
@@ -106,7 +106,8 @@ private:
     int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;  // pixels, half-open
     mutable std::vector<uint32_t> pixels_;
     mutable bool pendingClear_ = false;
-    uint32_t pendingValue_ = 0;   // premultiplied
+    uint32_t pendingValue_ = 0;                                    // premultiplied
+    int pendingX0_ = 0, pendingY0_ = 0, pendingX1_ = 0, pendingY1_ = 0;   // the clip it was asked in
 };
 
 }  // namespace mg

@@ -19,8 +19,10 @@ bool sameAffine(const Affine& a, const Affine& b) {
 
 // More changed rectangles than this, or more of the surface than this share, and the whole frame
 // is drawn: one clipped pass per rectangle walks every call again.
-constexpr size_t kMaxRects = 12;
+constexpr size_t kMaxRects = 24;
 constexpr double kMaxShare = 0.7;
+// Changed boxes are joined on tiles of this many pixels a side.
+constexpr int kTile = 32;
 
 }  // namespace
 
@@ -96,26 +98,46 @@ std::vector<PixelRect> DrawList::changes(const DrawList& before, const DrawList&
     if (before.width_ != now.width_ || before.height_ != now.height_) return {whole};
     // A pixel that no differing call touches sees the same calls in the same order in both frames,
     // so it comes out the same.
-    std::vector<PixelRect> rects;
+    std::vector<PixelRect> boxes;
     const size_t n = std::max(before.calls_.size(), now.calls_.size());
     for (size_t i = 0; i < n; ++i) {
         const Call* a = i < before.calls_.size() ? &before.calls_[i] : nullptr;
         const Call* b = i < now.calls_.size() ? &now.calls_[i] : nullptr;
         if (a && b && a->sameAs(*b)) continue;
-        if (a && !a->box.empty()) rects.push_back(a->box);
-        if (b && !b->box.empty()) rects.push_back(b->box);
+        if (a && !a->box.empty()) boxes.push_back(a->box);
+        if (b && !b->box.empty()) boxes.push_back(b->box);
     }
-    // Overlapping rectangles become their bounds, until none overlap.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < rects.size() && !merged; ++i)
-            for (size_t j = i + 1; j < rects.size() && !merged; ++j)
-                if (rects[i].overlaps(rects[j])) {
-                    rects[i] = {std::min(rects[i].x0, rects[j].x0), std::min(rects[i].y0, rects[j].y0),
-                                std::max(rects[i].x1, rects[j].x1), std::max(rects[i].y1, rects[j].y1)};
-                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-                    merged = true;
-                }
+    // The union of the changed boxes on a grid of tiles, as few rectangles as rows of tiles allow:
+    // runs of tiles along each row, a run carried down while the next row has the same one.
+    const int cols = (whole.x1 + kTile - 1) / kTile, tileRows = (whole.y1 + kTile - 1) / kTile;
+    std::vector<uint8_t> marked(static_cast<size_t>(cols) * tileRows, 0);
+    for (const PixelRect& r : boxes)
+        for (int ty = r.y0 / kTile; ty <= (r.y1 - 1) / kTile; ++ty)
+            for (int tx = r.x0 / kTile; tx <= (r.x1 - 1) / kTile; ++tx) marked[static_cast<size_t>(ty) * cols + tx] = 1;
+    std::vector<PixelRect> rects;
+    std::vector<size_t> open;   // rectangles that end at the row above
+    for (int ty = 0; ty < tileRows; ++ty) {
+        std::vector<size_t> carried;
+        for (int tx = 0; tx < cols;) {
+            if (!marked[static_cast<size_t>(ty) * cols + tx]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < cols && marked[static_cast<size_t>(ty) * cols + end]) ++end;
+            const PixelRect run{tx * kTile, ty * kTile, std::min(end * kTile, whole.x1), std::min((ty + 1) * kTile, whole.y1)};
+            auto same = std::find_if(open.begin(), open.end(),
+                                     [&](size_t k) { return rects[k].x0 == run.x0 && rects[k].x1 == run.x1; });
+            if (same != open.end()) {
+                rects[*same].y1 = run.y1;
+                carried.push_back(*same);
+            } else {
+                rects.push_back(run);
+                carried.push_back(rects.size() - 1);
+            }
+            tx = end;
+        }
+        open = std::move(carried);
     }
     double area = 0;
     for (const PixelRect& r : rects) area += static_cast<double>(r.width()) * r.height();

@@ -37,7 +37,7 @@ public:
 
     // Rectangles of pixels (y down, whole pixels, inside the surface) outside which `now` draws
     // exactly what `before` drew: empty when nothing changed, the whole surface when the size
-    // changed or too much did. Overlapping rectangles are merged.
+    // changed or too much did. The rectangles do not overlap.
     static std::vector<PixelRect> changes(const DrawList& before, const DrawList& now);
 
     size_t size() const { return calls_.size(); }
