@@ -42,6 +42,13 @@ inline uint32_t bilinearSample(uint32_t p00, uint32_t p01, uint32_t p10, uint32_
 // 16-bit lanes give exactly what bilinearSample gives.
 inline __m128i bilinear4(const uint32_t* const top[4], size_t stride, __m128i fx, __m128i fy) {
     const __m128i zero = _mm_setzero_si128();
+    // Four neighbourhoods of transparent texels blend to transparent: the margins of rotated pictures.
+    auto pair = [&](const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_or_si128(pair(top[0]), pair(top[0] + stride)),
+                                                  _mm_or_si128(pair(top[1]), pair(top[1] + stride))),
+                                     _mm_or_si128(_mm_or_si128(pair(top[2]), pair(top[2] + stride)),
+                                                  _mm_or_si128(pair(top[3]), pair(top[3] + stride))));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xFFFF) return zero;
     const __m128i c256 = _mm_set1_epi16(256);
     const __m128i ifx = _mm_sub_epi16(c256, fx), ify = _mm_sub_epi16(c256, fy);
     const __m128i w01 = _mm_srli_epi16(_mm_mullo_epi16(fx, ify), 8);
