@@ -39,11 +39,9 @@ public:
         }
         double area = 0;
         for (const PixelRect& r : rects) {
-            kept_.setClip(r.x0, r.y0, r.width(), r.height());
-            now_.replay(kept_);
+            now_.replay(kept_, r);
             area += static_cast<double>(r.width()) * r.height();
         }
-        kept_.resetClip();
         return area / (kW * kH);
     }
     const Canvas& kept() const { return kept_; }

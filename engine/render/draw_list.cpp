@@ -19,10 +19,10 @@ bool sameAffine(const Affine& a, const Affine& b) {
 
 // More changed rectangles than this, or more of the surface than this share, and the whole frame
 // is drawn: one clipped pass per rectangle walks every call again.
-constexpr size_t kMaxRects = 24;
+constexpr size_t kMaxRects = 48;
 constexpr double kMaxShare = 0.7;
 // Changed boxes are joined on tiles of this many pixels a side.
-constexpr int kTile = 32;
+constexpr int kTile = 16;
 
 }  // namespace
 
@@ -82,14 +82,17 @@ void DrawList::drawTexture(const Texture& texture, const Rect& src, const Affine
     calls_.push_back(c);
 }
 
-void DrawList::replay(Canvas& canvas) const {
+void DrawList::replay(Canvas& canvas, const PixelRect& within) const {
+    canvas.setClip(within.x0, within.y0, within.width(), within.height());
     for (const Call& c : calls_) {
+        if (!c.box.overlaps(within)) continue;   // draws nothing there
         switch (c.kind) {
             case Call::Clear: canvas.clear(c.color); break;
             case Call::Fill: canvas.fillRectColor(c.src, c.color, c.params.opacity, c.params.blend); break;
             case Call::Picture: canvas.drawTexture(*c.texture, c.src, c.toCanvas, c.params); break;
         }
     }
+    canvas.resetClip();
 }
 
 std::vector<PixelRect> DrawList::changes(const DrawList& before, const DrawList& now) {

@@ -31,9 +31,9 @@ public:
     void drawTexture(const Texture& texture, const Rect& src, const Affine& toCanvas,
                      const DrawParams& params = {}) override;
 
-    // Draws the recorded calls on `canvas` (the pictures must still be alive: replay in the frame
-    // that recorded them), limited to the canvas's current clip.
-    void replay(Canvas& canvas) const;
+    // Draws the recorded calls on `canvas` within a rectangle of its pixels (the pictures must still
+    // be alive: replay in the frame that recorded them); leaves the canvas unclipped.
+    void replay(Canvas& canvas, const PixelRect& within) const;
 
     // Rectangles of pixels (y down, whole pixels, inside the surface) outside which `now` draws
     // exactly what `before` drew: empty when nothing changed, the whole surface when the size

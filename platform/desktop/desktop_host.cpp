@@ -568,11 +568,7 @@ void DesktopHost::presentCanvas() {
     } else {
         changed = DrawList::changes(previous_, recording_);
     }
-    for (const PixelRect& r : changed) {
-        screen.setClip(r.x0, r.y0, r.width(), r.height());
-        recording_.replay(screen);
-    }
-    screen.resetClip();
+    for (const PixelRect& r : changed) recording_.replay(screen, r);
 
     const Canvas* shown = &screen;
     if (overlaysUp()) {
