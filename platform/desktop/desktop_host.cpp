@@ -615,8 +615,9 @@ int DesktopHost::run() {
     bool wasBackground = false;
     while (!quit_ && !director.hasEnded()) {
         double now = wallSeconds();
-        // Sleep in the event wait until the next tick is due; while in the background only events matter.
-        int waitMs = background_ ? 100 : static_cast<int>(std::max(0.0, (next - now) * 1000.0));
+        // Sleep in the event wait until the next tick is due (rounded up: a wait of 0 would spin through
+        // the last millisecond); while in the background only events matter.
+        int waitMs = background_ ? 100 : static_cast<int>(std::ceil(std::max(0.0, (next - now) * 1000.0)));
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, waitMs)) {
             handleEvent(e);
