@@ -37,7 +37,9 @@ if(MARIGOLD_TESTS AND MARIGOLD_DESKTOP)
   add_test(NAME window_check_gl
            COMMAND bash ${CMAKE_SOURCE_DIR}/tools/window-check --build-dir ${CMAKE_BINARY_DIR} --no-build
                    --renderer gl --out ${CMAKE_BINARY_DIR}/window-check-gl)
-  set_tests_properties(window_check window_check_gl PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+  # One at a time: virtual displays started side by side can race for the same number.
+  set_tests_properties(window_check window_check_gl PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60
+                       RESOURCE_LOCK virtual_display)
   if(MARIGOLD_SANITIZE)
     # SDL and Mesa unload libdbus and the software GL driver before exit: what those still hold would
     # then look leaked, and the report could not name them. The game is started with them preloaded
