@@ -25,6 +25,7 @@ struct DrawParams {
     std::optional<Color3B> solidColor;  // paints every drawn pixel this colour, keeping the texel's alpha
     uint8_t writeMask = 0xF;            // channels written: bit0 R, bit1 G, bit2 B, bit3 A
     bool filter = true;                 // bilinear when the quad is scaled, rotated or moved by a fraction
+    bool operator==(const DrawParams&) const = default;
 };
 
 // What the renderer draws on: the CPU canvas, or the GPU's framebuffer (GlSurface).

@@ -8,15 +8,6 @@ namespace mg {
 
 namespace {
 
-bool sameParams(const DrawParams& a, const DrawParams& b) {
-    return a.opacity == b.opacity && a.tint == b.tint && a.blend == b.blend && a.solidColor == b.solidColor &&
-           a.writeMask == b.writeMask && a.filter == b.filter;
-}
-
-bool sameAffine(const Affine& a, const Affine& b) {
-    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
-}
-
 // More changed rectangles than this, or more of the surface than this share, and the whole frame
 // is drawn: one clipped pass per rectangle walks every call again.
 constexpr size_t kMaxRects = 48;
@@ -27,8 +18,8 @@ constexpr int kTile = 16;
 }  // namespace
 
 bool DrawList::Call::sameAs(const Call& o) const {
-    return kind == o.kind && serial == o.serial && src == o.src && sameAffine(toCanvas, o.toCanvas) &&
-           color == o.color && sameParams(params, o.params);
+    return kind == o.kind && serial == o.serial && src == o.src && toCanvas == o.toCanvas && color == o.color &&
+           params == o.params;
 }
 
 void DrawList::begin(int width, int height) {

@@ -510,11 +510,9 @@ void copyToWindow(const Canvas& frame, const PixelRect& r, SDL_Surface* surface)
     const size_t frameStride = static_cast<size_t>(frame.width()) * 4;
     const uint8_t* from = frame.pixels() + static_cast<size_t>(r.y0) * frameStride + static_cast<size_t>(r.x0) * 4;
     uint8_t* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(r.y0) * surface->pitch +
-                  static_cast<size_t>(r.x0) * 4;
+                  static_cast<size_t>(r.x0) * surface->format->BytesPerPixel;
     const Uint32 format = surface->format->format;
     if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) {
-        to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(r.y0) * surface->pitch +
-             static_cast<size_t>(r.x0) * surface->format->BytesPerPixel;
         SDL_ConvertPixels(r.width(), r.height(), SDL_PIXELFORMAT_RGBA32, from, static_cast<int>(frameStride), format, to,
                           surface->pitch);
         return;
