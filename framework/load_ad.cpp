@@ -9,6 +9,7 @@
 #include "engine/app/director.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
+#include "framework/ad_timing.h"
 
 namespace mg {
 namespace {
@@ -107,10 +108,11 @@ void loadAd::showImage() {
         SendMessageWithParams("loadAdMobInterstitial", &loadADMob);
     };
 
-    // The use case and its timings (seconds to fill the bar, seconds before the interstitial).
+    // The use case and its timings (seconds to fill the bar, seconds before the interstitial); a
+    // timing out of range would keep the overlay over the screen for as long as it says.
     int useCase = store.getInt("useCase", 2);
-    int load = store.getInt("load", 5);
-    int show = store.getInt("show", 1);
+    int load = clampAdSeconds("load", store.getInt("load", 5));
+    int show = clampAdSeconds("show", store.getInt("show", 1));
 
     // The calls; each overlay's own pointers are captured, so nothing of another overlay is touched.
     Menu* menu = adMenu;

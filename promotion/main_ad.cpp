@@ -185,9 +185,7 @@ void mainAd::onPopupAnswer(const HttpResponse* response) {
     rules_ = parseMainRules(stored);
     switch0_ = rules_.switch0;
     switch1_ = rules_.switch1;
-    if (rules_.useCase) kv.setInt("useCase", *rules_.useCase);
-    if (rules_.load) kv.setInt("load", *rules_.load);
-    if (rules_.show) kv.setInt("show", *rules_.show);
+    Promotion::storeTimings(rules_);
     // The strip.
     std::string stripPath = kv.getString("newImagePath", "NULL");
     if (stripOnDisk_ && stripPath != "NULL" && newImg_) {

@@ -7,6 +7,7 @@
 #include "engine/services/http/downloader.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
+#include "framework/ad_timing.h"
 
 namespace mg {
 namespace {
@@ -168,15 +169,19 @@ void Promotion::onMainRules(const HttpResponse& response) {
     }
     kv.setString("rulesMetaResponce", response.body);
     mainRules_ = parseMainRules(response.body);
-    // A timing that is not a non-negative decimal integer keeps the value held before.
-    if (mainRules_.useCase) kv.setInt("useCase", *mainRules_.useCase);
-    if (mainRules_.load) kv.setInt("load", *mainRules_.load);
-    if (mainRules_.show) kv.setInt("show", *mainRules_.show);
+    storeTimings(mainRules_);
     if (!mainRules_.stripUrl.empty())
         startDownload(mainRules_.stripUrl, "newImage.png", kThumbLoader, "downloadThumbImageComplete", "newImagePath");
     if (!mainRules_.adImageUrl.empty())
         startDownload(mainRules_.adImageUrl, "adImage.png", kPromotionLoader, "downloadAdImageComplete",
                       "adImagePath");
+}
+
+void Promotion::storeTimings(const MainRules& rules) {
+    KeyValueStore& kv = KeyValueStore::instance();
+    if (rules.useCase) kv.setInt("useCase", *rules.useCase);
+    if (rules.load) kv.setInt("load", clampAdSeconds("load", *rules.load));
+    if (rules.show) kv.setInt("show", clampAdSeconds("show", *rules.show));
 }
 
 void Promotion::startDownload(const std::string& url, const std::string& fileName, const std::string& identifier,

@@ -45,6 +45,11 @@ public:
     // thread (unless the shared client is destroyed first).
     static bool requestRuleFile(const std::string& path, HttpClient::Callback done);
 
+    // Writes the main-popup rule file's overlay timings under "useCase", "load" and "show": a field
+    // that is not a non-negative decimal integer keeps the stored value, a timing is brought into
+    // range (ad_timing.h).
+    static void storeTimings(const MainRules& rules);
+
     // The fields of the last parsed rule files.
     const ExitRules& exitRules() const { return exitRules_; }
     const MainRules& mainRules() const { return mainRules_; }

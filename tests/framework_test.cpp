@@ -632,6 +632,40 @@ TEST_F(FrameworkTest, OverlayUnknownUseCaseClosesAsThreeAndLogsOnce) {
     EXPECT_EQ(logs(line), 1u);  // once
 }
 
+// Stored timings out of range are brought into 0-10 s where the overlay reads them: no value can
+// keep the overlay over a level for longer than 1 + 10 + 0.2 s. Each value is logged once.
+TEST_F(FrameworkTest, OverlayTimingsOutOfRangeAreClampedAndLoggedOnce) {
+    struct Case {
+        int load, show;
+        double interstitialAt, closedAt;  // seconds after the overlay went up
+        const char* line;
+    };
+    const Case cases[] = {
+        {2147483647, 1, 2.0, 11.2, "ad timing \"load\" of 2147483647 s is outside 0-10 s; 10 s is used"},
+        {5, 2147483647, 11.0, 6.2, "ad timing \"show\" of 2147483647 s is outside 0-10 s; 10 s is used"},
+        {-40, -3, 1.0, 1.2, "ad timing \"load\" of -40 s is outside 0-10 s; 0 s is used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        store().setInt("useCase", 2);
+        store().setInt("load", c.load);
+        store().setInt("show", c.show);
+        for (int round = 0; round < 2; ++round) {
+            host->trace().clear();
+            const long long t0 = now();
+            stage([](TestScreen& s) { s.loadInterAd(&s, nullptr); });
+            ticks(ticksFor(c.closedAt) - 1);
+            EXPECT_NE(host->findNode("Adloading"), nullptr);
+            ticks(1);
+            EXPECT_EQ(host->findNode("Adloading"), nullptr);
+            EXPECT_FALSE(store().getBool("isOnLoading"));
+            ticks(ticksFor(12) - ticksFor(c.closedAt));
+            EXPECT_EQ(firstTick("send", "name", "loadAdMobInterstitial"), t0 + ticksFor(c.interstitialAt));
+            EXPECT_EQ(logs(c.line), round == 0 ? 1u : 0u) << "round " << round;
+        }
+    }
+}
+
 TEST_F(FrameworkTest, OverlayWithLoadZeroJumpsFullAfterOneSecond) {
     store().setInt("load", 0);
     long long t0 = now();

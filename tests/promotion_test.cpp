@@ -488,6 +488,39 @@ TEST_F(PromotionGame, TwoFilesThatDifferOnlyInNamesBehaveTheSame) {
     EXPECT_EQ(seen[0]["show"], "2");
 }
 
+// Timings far out of range would hold the loading overlay over every level for ever: they are
+// stored brought into 0-10 s, logged once, and the next overlay still closes.
+TEST_F(PromotionGame, HugeTimingsAreClampedSoTheOverlayStillCloses) {
+    const std::string file = "a=off|b=off|useCase=2|load=2147483647|show=2147483647|c=|d=|e=|f=";
+    const std::string loadLine = "ad timing \"load\" of 2147483647 s is outside 0-10 s; 10 s is used";
+    const std::string showLine = "ad timing \"show\" of 2147483647 s is outside 0-10 s; 10 s is used";
+    LoopbackHttp server;
+    server.route(kMainPath, Route{200, file});
+    fetchAll(server);
+    EXPECT_EQ(kv().getString("rulesMetaResponce"), file);
+    EXPECT_EQ(kv().getInt("useCase"), 2);
+    EXPECT_EQ(kv().getInt("load"), 10);
+    EXPECT_EQ(kv().getInt("show"), 10);
+    EXPECT_EQ(count("log", "text", loadLine), 1u);
+    EXPECT_EQ(count("log", "text", showLine), 1u);
+
+    // The file again (each scene's exit dialog asks for it): the same values, no second line.
+    Promotion::destroyInstance();
+    fetchAll(server);
+    EXPECT_EQ(kv().getInt("load"), 10);
+    EXPECT_EQ(count("log", "text", loadLine), 1u);
+
+    // 1 s wait + 10 s of bar + 0.2 s: the level is free again.
+    host->trace().clear();
+    screen()->loadInterAd(screen(), nullptr);
+    host->advance(10.9);
+    EXPECT_TRUE(kv().getBool("isOnLoading"));
+    host->advance(0.4);
+    EXPECT_EQ(count("send", "name", "loadAdMobInterstitial"), 1u);
+    EXPECT_FALSE(kv().getBool("isOnLoading"));
+    EXPECT_EQ(host->findNode("Adloading"), nullptr);
+}
+
 TEST_F(PromotionGame, TimingsThatAreNotDecimalIntegersKeepTheirValues) {
     LoopbackHttp server;
     server.route(kMainPath, Route{200, "a|b|three|-1|2.5"});
