@@ -9,6 +9,7 @@
 #include "engine/scene/sprite.h"
 #include "framework/scene_registry.h"
 #include "engine/render/screen_capture.h"
+#include "engine/services/log.h"
 #include "engine/services/http/http_client.h"  // named by the promotion header below
 #include "promotion/exit_menu.h"
 #include "framework/screen_factory.h"
@@ -103,12 +104,16 @@ void GamePlaySceneSnapShot::eventHandler(Node* sender) {
     }
 }
 
-void GamePlaySceneSnapShot::onScreenShot(bool succeeded, const std::string&) {
-    if (!succeeded) return;
-    SendMessageWithParams("savePhoto");
-    // The photo is in the album now: the menu comes back without the spent save item.
+void GamePlaySceneSnapShot::onScreenShot(bool succeeded, const std::string& file) {
+    // Saved or not, home and replay come back; save stays spent (a full or read-only folder would
+    // only fail again).
     saveItem->setVisible(false);
     menu->setVisible(true);
+    if (!succeeded) {
+        log("photo not saved: " + file);
+        return;
+    }
+    SendMessageWithParams("savePhoto");
 }
 
 }  // namespace mg

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/app/director.h"
@@ -314,19 +316,60 @@ TEST_F(Photo, SaveIsOfferedOnceThePhotoIsShownAndStoresItInTheAlbum) {
     EXPECT_FALSE(save->isEnabled());
 }
 
-TEST_F(Photo, FailedCaptureLeavesTheMenuHiddenAndSaveDisabled) {
-    // The photo is on screen; now its file cannot be written (a folder stands in its place).
-    const std::string path = joinPath(FileUtils::instance().writablePath(), "GalleryImageName.png");
-    ASSERT_EQ(unlink(path.c_str()), 0);
-    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
-    tapNode(save);
-    host.advance(0.1);
-    finishCapture();
-    EXPECT_EQ(host.trace().count("capture", "ok", "false"), 1u);
-    EXPECT_EQ(host.trace().count("send", "name", "savePhoto"), 0u);
-    EXPECT_FALSE(layer()->getChildByName("menu")->isVisible());
-    EXPECT_FALSE(save->isEnabled());
-    rmdir(path.c_str());
+// A save that cannot be written (a full or read-only folder) must not strand the player: home and
+// replay come back, save stays spent. The two ways the file fails: the temporary file cannot be made
+// (the writable folder sits under a regular file), or it cannot take the photo's name (a folder does).
+TEST_F(Photo, FailedCaptureBringsHomeAndReplayBackAndKeepsSaveSpent) {
+    const std::string writable = FileUtils::instance().writablePath();
+    const std::string path = joinPath(writable, "GalleryImageName.png");
+    const std::string notAFolder = joinPath(writable, "plain-file");
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt, mendIt;
+    };
+    const Case cases[] = {
+        {"folderInThePhotosPlace",
+         [&] {
+             ASSERT_EQ(unlink(path.c_str()), 0);
+             ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+         },
+         [&] { rmdir(path.c_str()); }},
+        {"writableFolderUnderAFile",
+         [&] {
+             { std::ofstream(notAFolder) << "x"; }
+             FileUtils::instance().setWritablePath(notAFolder + "/photos/");
+         },
+         [&] {
+             FileUtils::instance().setWritablePath(writable);
+             unlink(notAFolder.c_str());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writePhoto(960, 640);
+        open("GamePlaySceneSnapShot");
+        save = photoItem(layer(), "save");
+        home = photoItem(layer(), "home");
+        replay = photoItem(layer(), "replay");
+        ASSERT_TRUE(save && home && replay);
+        const size_t failed = host.trace().count("capture", "ok", "false");
+        c.breakIt();
+        tapNode(save);
+        host.advance(0.1);
+        finishCapture();
+        c.mendIt();
+        EXPECT_EQ(host.trace().count("capture", "ok", "false"), failed + 1);
+        EXPECT_EQ(host.trace().count("send", "name", "savePhoto"), 0u);
+        EXPECT_TRUE(layer()->getChildByName("menu")->isVisible());
+        EXPECT_TRUE(home->isVisible() && home->isEnabled());
+        EXPECT_TRUE(replay->isVisible() && replay->isEnabled());
+        EXPECT_FALSE(save->isEnabled());
+        EXPECT_FALSE(save->isVisible());
+    }
+    // And home answers.
+    tapNode(home);
+    host.advance(0.6);
+    EXPECT_EQ(Director::instance().screenClass(), "MainMenu");
 }
 
 TEST_F(Photo, HomeWorksOnceOnly) {

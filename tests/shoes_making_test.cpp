@@ -220,6 +220,22 @@ TEST_F(ShoesMakingTest, TheCameraWorksOnlyFromThreeSecondsUntilDone) {
     EXPECT_EQ(host.trace().count("capture"), 1u);
 }
 
+TEST_F(ShoesMakingTest, AFailedPhotoGivesTheButtonsBackAndTheDecorationGoesOn) {
+    advanceTo(3.1);
+    const std::string writable = FileUtils::instance().writablePath();
+    FileUtils::instance().setWritablePath(::testing::TempDir() + "no/such/folder/");
+    ASSERT_EQ(takePhoto(host), 0);
+    FileUtils::instance().setWritablePath(writable);
+    ASSERT_EQ(run("expect trace capture ok=false\n"), 0);
+    EXPECT_TRUE(KeyValueStore::instance().getBool("touchState"));
+    EXPECT_FALSE(visible("frame"));
+    for (const char* b : {"home", "next", "camera"}) EXPECT_TRUE(visible(b)) << b;
+    EXPECT_EQ(node("photo"), nullptr);
+    // The level goes on: a decoration lands and done comes.
+    ASSERT_EQ(run("tap @btn1\ntap @cell0\nwait 0.8\n"), 0);
+    EXPECT_TRUE(visible("donebtn"));
+}
+
 TEST_F(ShoesMakingTest, DoneShowsOnlyAfterTheFirstDecorationAndNeverAgainOnceUsed) {
     advanceTo(3.1);
     const Vec2 doneAt = host.nodeCentre(node("donebtn"));
