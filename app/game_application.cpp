@@ -9,11 +9,13 @@
 #include "engine/app/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
+#include "engine/render/screen_capture.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
 #include "framework/message_bridge.h"
 #include "framework/scene_registry.h"
+#include "menus/snapshot.h"
 #include "promotion/promotion.h"
 
 namespace mg {
@@ -53,6 +55,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     // The design space stretched over the whole window, each axis on its own.
     director.getView()->setDesignResolutionSize(designResolutionSize.width, designResolutionSize.height,
                                                       ResolutionPolicy::ExactFit);
+    // A photo whose writing was cut short by a kill is never finished: its file goes.
+    removeStaleCaptureFiles(GamePlaySceneSnapShot::kPhotoFile);
     // Behind the paths already present.
     addGameSearchPaths();
     choosePictureSet();

@@ -3,7 +3,13 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -12,6 +18,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/capture_encoder.h"
 #include "engine/render/image.h"
+#include "engine/render/screen_capture.h"
 #include "engine/render/texture_cache.h"
 #include "engine/services/log.h"
 #include "engine/services/trace.h"
@@ -290,6 +297,63 @@ TEST_F(RenderImageTest, CaptureWritesTheFrameAndReportsOnPoll) {
     }
     runTickHooks();  // the destroyed encoder's hook is gone
     EXPECT_EQ(results.size(), 2u);
+}
+
+// The pid of a process that has just ended.
+pid_t endedPid() {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+void setAge(const std::string& path, int seconds) {
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = std::time(nullptr) - seconds;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+// A game killed while writing its photo leaves "<photo>.tmp<pid>"; the next start removes exactly
+// those of games no longer running, and only once they are older than a capture may take.
+TEST_F(RenderImageTest, StaleCaptureFilesOfEndedGamesGoAndNothingElse) {
+    TempDir dir;
+    const std::string photo = dir.file("GalleryImageName.png");
+    const std::string ended = std::to_string(endedPid()), endedToo = std::to_string(endedPid());
+    const std::string running = std::to_string(::getppid()), self = std::to_string(::getpid());
+    struct Case {
+        std::string name;
+        int age;  // seconds since it was last written
+        bool goes;
+    };
+    const Case cases[] = {
+        {"GalleryImageName.png.tmp" + ended, 600, true},
+        {"GalleryImageName.png.tmp" + endedToo, 1, false},      // may be another game's, being written
+        {"GalleryImageName.png.tmp" + running, 600, false},     // its game runs
+        {"GalleryImageName.png.tmp" + self, 600, false},        // this game's next write takes it over
+        {"GalleryImageName.png", 600, false},
+        {"GalleryImageName.png.tmp", 600, false},
+        {"GalleryImageName.png.tmp" + ended + "x", 600, false},
+        {"GalleryImageName.png.tmp-" + ended, 600, false},
+        {"GalleryImageName.png.tmpabc", 600, false},
+        {"GalleryImageName.png.tmp99999999999999", 600, false},
+        {"adImage.png.tmp" + ended, 600, false},
+        {"xGalleryImageName.png.tmp" + ended, 600, false},
+    };
+    for (const Case& c : cases) {
+        writeBytes(dir.file(c.name), "part of a photo");
+        setAge(dir.file(c.name), c.age);
+    }
+    const std::string folderName = "GalleryImageName.png.tmp" + ended + "0";  // not a file: stays
+    fs::create_directory(dir.file(folderName));
+    setAge(dir.file(folderName), 600);
+
+    EXPECT_EQ(removeStaleCaptureFiles(photo), 1u);
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(dir.file(c.name)), !c.goes) << c.name;
+    EXPECT_TRUE(fs::is_directory(dir.file(folderName)));
+    EXPECT_EQ(trace.count("log", "text", "capture: removed 1 unfinished file(s) of " + photo), 1u);
+    EXPECT_EQ(removeStaleCaptureFiles(photo), 0u);
+    EXPECT_EQ(trace.count("log"), 1u);
 }
 
 }  // namespace

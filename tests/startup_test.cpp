@@ -3,10 +3,15 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "engine/app/director.h"
@@ -60,6 +65,33 @@ TEST(Startup, PolicyWritesLaunchDefaultsWhateverWasStored) {
     EXPECT_EQ(store.getInt("useCase"), 2);
     EXPECT_EQ(store.getInt("load"), 5);
     EXPECT_EQ(store.getInt("show"), 1);
+    (void)std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// A game killed while it wrote the photo left a temporary file of it; the next launch removes it and
+// keeps the last whole photo.
+TEST(Startup, TheUnfinishedPhotoOfAKilledGameIsRemovedAtLaunch) {
+    char pattern[] = "/tmp/startup_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    pid_t killed = fork();
+    if (killed == 0) _exit(0);
+    waitpid(killed, nullptr, 0);
+    const std::string photo = joinPath(folder, "GalleryImageName.png");
+    const std::string unfinished = photo + ".tmp" + std::to_string(killed);
+    std::ofstream(photo) << "the last photo";
+    std::ofstream(unfinished) << "half a photo";
+    struct timespec old[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, unfinished.c_str(), old, 0), 0);
+    {
+        HeadlessHost host;
+        HeadlessOptions o;
+        o.writable = folder;
+        std::string err;
+        ASSERT_TRUE(host.boot(o, &err)) << err;
+        EXPECT_NE(access(photo.c_str(), F_OK), -1);
+        EXPECT_EQ(access(unfinished.c_str(), F_OK), -1);
+    }
     (void)std::system(("rm -rf '" + folder + "'").c_str());
 }
 

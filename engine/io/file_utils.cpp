@@ -1,10 +1,15 @@
 // File lookup and whole-file reads and writes.
 #include "engine/io/file_utils.h"
 
+#include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 
 namespace mg {
@@ -14,6 +19,11 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 }  // namespace
+
+bool removeLeftover(const std::string& path) {
+    if (::unlink(path.c_str()) == 0) return true;
+    return errno == EISDIR && ::rmdir(path.c_str()) == 0;
+}
 
 std::string joinPath(const std::string& a, const std::string& b) {
     if (a.empty()) return b;
@@ -106,6 +116,52 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::stri
         return false;
     }
     return true;
+}
+
+namespace {
+
+constexpr const char* kTemporaryMark = ".tmp";
+
+// The pid in a temporary name "<base>.tmp<pid>"; 0 when `name` is not one.
+pid_t temporaryPid(const std::string& name, const std::string& base) {
+    const std::string prefix = base + kTemporaryMark;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
+    long long pid = 0;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (c < '0' || c > '9') return 0;
+        pid = pid * 10 + (c - '0');
+        if (pid > INT_MAX) return 0;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+// Whether a process `pid` runs (one of another user counts too).
+bool isRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+}  // namespace
+
+size_t FileUtils::removeStaleTemporaries(const std::string& fullPath, double minAgeSeconds) const {
+    const size_t slash = fullPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : fullPath.substr(0, slash == 0 ? 1 : slash);
+    const std::string base = slash == std::string::npos ? fullPath : fullPath.substr(slash + 1);
+    if (base.empty()) return 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    const std::time_t now = std::time(nullptr);
+    size_t removed = 0;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const pid_t pid = temporaryPid(name, base);
+        if (pid <= 0 || pid == ::getpid() || isRunning(pid)) continue;
+        const std::string path = joinPath(folder, name);
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (std::difftime(now, st.st_mtime) < minAgeSeconds) continue;
+        if (removeLeftover(path)) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 }  // namespace mg

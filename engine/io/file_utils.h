@@ -1,6 +1,7 @@
 // File lookup: resource search paths (appended in order, then the resource root) and the writable
 // folder.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,8 +40,12 @@ public:
 
     // Whole file; nullopt when missing, unreadable or larger than maxBytes.
     std::optional<std::string> readFile(const std::string& fullPath, size_t maxBytes = 64u << 20) const;
-    // Writes a file atomically (temporary file, then rename).
+    // Writes a file atomically (temporary file "<fullPath>.tmp<pid>", then rename).
     bool writeFileAtomically(const std::string& fullPath, const std::string& data) const;
+    // Removes what writeFileAtomically left beside `fullPath` in a process killed mid-write: the names
+    // "<fullPath>.tmp<pid>" whose process is no longer running and that have not changed for
+    // `minAgeSeconds` (this process's own name is reused by its next write). Returns how many went.
+    size_t removeStaleTemporaries(const std::string& fullPath, double minAgeSeconds) const;
 
 private:
     std::string root_ = ".";
@@ -49,6 +54,10 @@ private:
     float denseDensity_ = 1;
     std::vector<std::string> searchPaths_;
 };
+
+// Removes the temporary file a killed write left at `path` (or an empty folder of that name); true
+// when something was removed.
+bool removeLeftover(const std::string& path);
 
 // Joins two path parts with exactly one '/'.
 std::string joinPath(const std::string& a, const std::string& b);

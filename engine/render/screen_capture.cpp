@@ -1,6 +1,7 @@
 // captureScreen: one frame request, one encoder job.
 #include "engine/render/screen_capture.h"
 
+#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/services/log.h"
 
 namespace mg {
 
@@ -20,9 +22,28 @@ CaptureEncoder& captureEncoder() {
     return encoder;
 }
 
-void captureScreen(CaptureDone done, const std::string& fileName, Node* owner) {
+namespace {
+
+// A relative name goes into the writable folder.
+std::string capturePath(const std::string& fileName) {
     const bool absolute = !fileName.empty() && fileName.front() == '/';
-    const std::string path = absolute ? fileName : joinPath(FileUtils::instance().writablePath(), fileName);
+    return absolute ? fileName : joinPath(FileUtils::instance().writablePath(), fileName);
+}
+
+}  // namespace
+
+size_t removeStaleCaptureFiles(const std::string& fileName) {
+    const std::string path = capturePath(fileName);
+    // Another game writing its capture is running (its pid is checked) or has just written (younger
+    // than a capture may take).
+    const double minAge = std::chrono::duration<double>(CaptureEncoder::kTimeout).count();
+    const size_t removed = FileUtils::instance().removeStaleTemporaries(path, minAge);
+    if (removed > 0) log(format("capture: removed %zu unfinished file(s) of %s", removed, path.c_str()));
+    return removed;
+}
+
+void captureScreen(CaptureDone done, const std::string& fileName, Node* owner) {
+    const std::string path = capturePath(fileName);
     std::weak_ptr<Node> watched = owner ? owner->weak_from_this() : std::weak_ptr<Node>();
     const bool watching = owner != nullptr;
     CaptureEncoder::Done report = [done = std::move(done), watched, watching](bool ok, const std::string& p) {

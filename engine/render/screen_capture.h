@@ -1,6 +1,7 @@
 // Screen capture in one call: composites the next frame and writes it as a PNG, reporting the result
 // on the main thread.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,11 @@ using CaptureDone = std::function<void(bool ok, const std::string& path)>;
 // Captures the screen at the end of this tick to `fileName`: a relative name goes into the writable
 // folder. With an `owner`, the callback is dropped when the owner is gone by then.
 void captureScreen(CaptureDone done, const std::string& fileName, Node* owner = nullptr);
+
+// Removes the temporary files that captures to `fileName` (resolved as above) left when a game was
+// killed while writing one; a running game's are never touched. For the start of the game. Returns
+// how many went.
+size_t removeStaleCaptureFiles(const std::string& fileName);
 
 // The encoder behind captureScreen.
 CaptureEncoder& captureEncoder();

@@ -18,6 +18,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/io/file_utils.h"
 #include "engine/services/log.h"
 #include "engine/services/store/detail/store_file.h"
 #include "engine/services/trace.h"
@@ -101,8 +102,7 @@ bool KeyValueStore::open(const std::string& filePath) {
         // A temp file is left only by a write that was killed before its rename; the store under
         // filePath is whole either way. An empty folder of that name goes too (writes step around
         // anything else there).
-        const std::string tmp = filePath + ".tmp";
-        if (::unlink(tmp.c_str()) != 0 && errno == EISDIR) ::rmdir(tmp.c_str());
+        removeLeftover(filePath + ".tmp");
 
         std::string text, why;
         StoreMap loaded;
