@@ -34,7 +34,7 @@ DENIM = d.hex_rgb("#5B7DB1")
 
 # ---- body parts ------------------------------------------------------------------------------
 
-def head(c, w, h, hair, style, skin):
+def head(c, w, h, hair, style, skin, blush=True):
     """Hair, face and fringe; eyes and mouth are their own skins. The face centre is (w/2, 95)."""
     cx, cy, r = w / 2, 95, 58
     if style == "long":
@@ -51,7 +51,7 @@ def head(c, w, h, hair, style, skin):
     c.curve_to(cx - r * 0.5, cy - r * 0.2, cx - r * 0.8, cy - r * 0.15, cx - r - 3, cy - 2)
     c.close_path()
     d.fill_outline(c, hair, d.INK, 4)
-    for ex in (-0.45, 0.45):
+    for ex in (-0.45, 0.45) if blush else ():
         d.circle(c, cx + ex * r * 1.2, cy + 26, 9)
         d.fill_outline(c, d.CORAL, None, alpha=0.45)
 

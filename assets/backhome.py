@@ -28,6 +28,7 @@ BRUSH = (602.38, 155.3)
 PASTE = (730, 165)
 GLASS = (838, 180)
 BTN0 = (300, 560)
+WINDOW = (520, 84, 196, 166)             # the room's window, picture space (y down): clear of home and sound
 SPLASH = (480, 350)
 GRID = (700, 300)
 CAT_BUTTONS = ((910, 400), (910, 290))
@@ -44,21 +45,22 @@ BED_FACE = (555, 286)                    # between her eyes
 def room(c, w, h):
     sc.room_backdrop(c, w, h, (d.hex_rgb("#C9B6F2"), d.hex_rgb("#E7D9FF")), (d.hex_rgb("#D9A56B"), d.hex_rgb("#C28A52")),
                      horizon=0.74, stripes=(64, 26, 0.18))
-    # an evening window: sunset sky, first star, moon rising
-    d.rounded_rect(c, 560, 70, 240, 190, 22)
-    c.set_source(d.vertical(70, 260, d.hex_rgb("#5B4B9A"), d.hex_rgb("#FF9E7A"), d.hex_rgb("#FFD28A")))
+    # an evening window: sunset sky, first star, moon rising; left of the home and sound buttons
+    x, y, ww, wh = WINDOW
+    d.rounded_rect(c, x, y, ww, wh, 22)
+    c.set_source(d.vertical(y, y + wh, d.hex_rgb("#5B4B9A"), d.hex_rgb("#FF9E7A"), d.hex_rgb("#FFD28A")))
     c.fill_preserve()
     d.set_colour(c, d.INK)
     c.set_line_width(5)
     c.stroke()
-    d.circle(c, 740, 120, 22)
+    d.circle(c, x + ww - 44, y + 44, 20)
     d.fill_outline(c, d.CREAM, d.INK, 3)
-    d.star(c, 610, 108, 9)
+    d.star(c, x + 40, y + 36, 9)
     d.fill_outline(c, d.SUNSHINE, None)
-    c.move_to(680, 70)
-    c.line_to(680, 260)
-    c.move_to(560, 165)
-    c.line_to(800, 165)
+    c.move_to(x + ww / 2, y)
+    c.line_to(x + ww / 2, y + wh)
+    c.move_to(x, y + wh / 2)
+    c.line_to(x + ww, y + wh / 2)
     d.set_colour(c, d.WHITE)
     c.set_line_width(8)
     c.stroke()
@@ -268,23 +270,46 @@ def glass(c, w, h):
     c.fill()
 
 
-@picture(M + "germs.png", 84, 36)
+GERMS = (80, 38)
+
+
+@picture(M + "germs.png", *GERMS)
 def germs(c, w, h):
-    """Little grumpy germs around the mouth: brushing fades them."""
-    for x, y, r, col in ((14, 20, 8, d.hex_rgb("#9BD35A")), (32, 12, 7, d.hex_rgb("#C7DB4C")),
-                         (52, 24, 8, d.hex_rgb("#9BD35A")), (70, 14, 7, d.hex_rgb("#B5D84F"))):
-        for k in range(6):                              # little spikes
-            a = k * math.pi / 3
-            c.move_to(x + math.cos(a) * r, y + math.sin(a) * r)
-            c.line_to(x + math.cos(a) * (r + 5), y + math.sin(a) * (r + 5))
-        d.set_colour(c, d.INK)
-        c.set_line_width(2)
-        c.stroke()
-        d.circle(c, x, y, r)
-        d.fill_outline(c, col, d.INK, 2.5)
-        for ex in (-3.5, 3.5):
-            d.circle(c, x + ex, y - 1, 1.8)
+    """Three grumpy germs on the lips and at the corners of the mouth, each its own colour and shape,
+    with room between them so they read as little creatures, not as a beard: brushing fades them."""
+    for x, y, r, col, nubs in ((12, 21, 8, d.hex_rgb("#B5D84F"), 7), (40, 22, 9, d.LILAC, 0),
+                               (68, 21, 8, d.hex_rgb("#4FD1C5"), 5)):
+        if nubs:                                        # a bumpy germ: round nubs on its edge
+            d.union(c, lambda x=x, y=y, r=r, nubs=nubs: [
+                d.circle(c, x + math.cos(k * 2 * math.pi / nubs) * r, y + math.sin(k * 2 * math.pi / nubs) * r, 3)
+                for k in range(nubs)] + [d.circle(c, x, y, r)], col, d.INK, 2.5)
+        else:                                           # a germ with two feelers
+            for sx in (-1, 1):
+                c.move_to(x + sx * 4, y - r + 1)
+                c.line_to(x + sx * 8, y - r - 5)
+            d.set_colour(c, d.INK)
+            c.set_line_width(2.5)
+            c.set_line_cap(1)
+            c.stroke()
+            for sx in (-1, 1):
+                d.circle(c, x + sx * 8, y - r - 5, 2.5)
+                d.fill_outline(c, col, d.INK, 1.5)
+            d.circle(c, x, y, r)
+            d.fill_outline(c, col, d.INK, 2.5)
+        for ex in (-3.5, 3.5):                          # eyes under a frown
+            d.circle(c, x + ex, y - 1, 2.6)
+            d.fill_outline(c, d.WHITE, None)
+            d.circle(c, x + ex, y - 0.5, 1.4)
             d.fill_outline(c, d.INK, None)
+            sx = 1 if ex > 0 else -1
+            c.move_to(x + ex + sx * 3, y - 6.5)
+            c.line_to(x + ex - sx * 2, y - 4.5)
+        c.new_sub_path()
+        c.arc(x, y + 6, 3, 1.15 * math.pi, 1.85 * math.pi)
+        d.set_colour(c, d.INK)
+        c.set_line_width(1.8)
+        c.set_line_cap(1)
+        c.stroke()
 
 
 # ---- the girl: the older sister on bones, with pyjama and cap skins ---------------------------------
@@ -523,6 +548,19 @@ def blanket(c, w, h):
     d.fill_outline(c, d.WHITE, d.INK, 3.5)
 
 
+EDGE = (408, 26)             # the blanket's folded edge; in the pyjamas' pattern once they are chosen
+
+
+def blanket_edge(colour, kind):
+    def draw_it(c, w, h):
+        ch._patterned(c, lambda: d.rounded_rect(c, 2, 2, w - 4, h - 4, 11), colour, kind, (0, 0, w, h))
+    return draw_it
+
+
+for n in range(6):
+    picture(f"{M}blanketEdge/{n}.png", *EDGE, blanket_edge(PYJAMA_COLOURS[n], PYJAMA_PATTERNS[n]))
+
+
 picture(M + "sleeper.png", *ch.HEAD, lambda c, w, h: ch.head(c, w, h, ch.SISTERS["Girl1"][0], "long", d.SKIN))
 
 
@@ -596,11 +634,18 @@ picture(M + "lampOn.png", 180, 160, _lamp(True))
 picture(M + "lampOff.png", 180, 160, _lamp(False))
 
 
+NIGHT_SCALE = 10.2
+
+
 @picture(M + "night.png", 96, 64)
 def night(c, w, h):
-    """The room in the dark: a deep blue veil, drawn scaled over the whole screen."""
+    """The room in the dark, drawn scaled over the whole screen: a blue veil, thinner in a pool of
+    moonlight round the sleeping girl so the bedroom photo still shows her."""
+    fx = w / 2 + (BED_FACE[0] - 480) / NIGHT_SCALE
+    fy = h / 2 + (320 - BED_FACE[1]) / NIGHT_SCALE
+    veil = d.hex_rgb("#1E2452")
     c.rectangle(0, 0, w, h)
-    c.set_source_rgba(*d.hex_rgb("#141A40"), 0.45)
+    c.set_source(d.radial(fx, fy, 34, (0, veil, 0.06), (0.45, veil, 0.16), (1, veil, 0.34)))
     c.fill()
 
 
@@ -617,9 +662,12 @@ scene("scenes/lastSceneBedroom.csb",
                       visible=False) for i in range(3)]),
           sprite("lampOn", B + "lampOn.png", position=list(LAMP), z=2),
           sprite("lampOff", B + "lampOff.png", position=list(LAMP), z=2, visible=False),
-          sprite("sleeper", B + "sleeper.png", position=list(SLEEPER), scale=0.8, z=3,
-                 children=[sprite("eyes", PICS + "eyes_open.png", position=[85, 67])]),
-          sprite("blanket", B + "blanket.png", position=[668, 160], z=4),
+          sprite("sleeper", B + "sleeper.png", position=list(SLEEPER), scale=0.8, z=3, children=[
+              sprite("eyes", PICS + "eyes_open.png", position=[85, 67]),
+              # the chosen nightcap, its brim over the fringe
+              sprite("cap", "dresses/item1/0.png", position=[88, 150], rotation=-8, z=1, visible=False)]),
+          sprite("blanket", B + "blanket.png", position=[668, 160], z=4, children=[
+              sprite("edge", B + "blanketEdge/0.png", position=[210, 127], visible=False)]),
       ]))
 
 # ---- the scene -------------------------------------------------------------------------------------------
@@ -704,13 +752,14 @@ scene("scenes/lastScene.csb",
       node("lastScene", size=[960, 640], children=[
           sprite("bg", B + "room.png", anchor=[0, 0]),
           sprite("wardrobe", B + "wardrobe.png", position=list(WARDROBE), z=1),
-          sprite("cabinetBag0", B + "bag0.png", position=list(CAB0), scale=0.8, z=2, visible=False),
-          sprite("cabinetBag1", B + "bag1.png", position=list(CAB1), scale=0.8, z=2, visible=False),
+          # the bags on the shelf: unseen until the carried bags arrive (the code makes them opaque)
+          sprite("cabinetBag0", B + "bag0.png", position=list(CAB0), scale=0.8, opacity=0, z=2, visible=False),
+          sprite("cabinetBag1", B + "bag1.png", position=list(CAB1), scale=0.8, opacity=0, z=2, visible=False),
           sprite("door0", B + "doorLeft.png", anchor=[0, 0.5], position=[WARDROBE[0] - 120, WARDROBE[1] + 5], z=3),
           sprite("door1", B + "doorRight.png", anchor=[1, 0.5], position=[WARDROBE[0] + 120, WARDROBE[1] + 5], z=3),
           sprite("bgRect2", B + "rect.png", position=list(WARDROBE), scale=[32, 53], opacity=0, z=4),
           node("girl", position=list(GIRL), scale=GIRL_SCALE, z=5, instance="lastSceneGirl1.csb"),
-          sprite("brushRect", B + "germs.png", position=[MOUTH[0], MOUTH[1] - 12], z=6),
+          sprite("brushRect", B + "germs.png", position=[MOUTH[0], MOUTH[1] - 4], z=6),
           sprite("bag1", B + "bag1.png", position=list(BAG1), z=6),
           sprite("bag0", B + "bag0.png", position=list(BAG0), z=7),
           sprite("counter", B + "counter.png", position=list(COUNTER), z=7),
@@ -736,7 +785,7 @@ scene("scenes/lastScene.csb",
                  visible=False),
           sprite("eyeClose2", B + "eyeClose.png", position=[BED_FACE[0] + 17.6, BED_FACE[1]], scale=0.8, z=14,
                  visible=False),
-          sprite("night", B + "night.png", position=[480, 320], scale=[10.2, 10.2], opacity=0, z=15),
+          sprite("night", B + "night.png", position=[480, 320], scale=[NIGHT_SCALE, NIGHT_SCALE], opacity=0, z=15),
           hand("handP", (BAG0[0] - 20, BAG0[1] - 10)),
           hand("handPMouth", (MOUTH[0] + 10, MOUTH[1] - 14), rotation=-20),
           hand("handPMusic", (MUSIC[0] + 10, MUSIC[1] - 40)),
@@ -799,4 +848,5 @@ for i, line in enumerate(("Pretty!", "Lovely!", "So cosy!", "Good choice!", "Swe
 manifest("scenes/levels/BackHome.json",
          ["lastScene.csb", "lastSceneGirl1.csb", "lastSceneBedroom.csb"],
          pictures=[f"dresses/item{c}/{s}{n}.png" for c in (0, 1) for s in ("", "small/") for n in range(6)]
-         + [f"dresses/item0/{side}/{n}.png" for side in ("left", "right") for n in range(6)])
+         + [f"dresses/item0/{side}/{n}.png" for side in ("left", "right") for n in range(6)]
+         + [f"{B}blanketEdge/{n}.png" for n in range(6)])

@@ -29,17 +29,48 @@ def i_breakfast(c, cx, cy, s):
 
 
 def i_dress(c, cx, cy, s):
-    c.new_sub_path()
-    c.move_to(cx - s * 0.14, cy - s * 0.4)
-    c.line_to(cx + s * 0.14, cy - s * 0.4)
-    c.line_to(cx + s * 0.12, cy - s * 0.08)
-    c.curve_to(cx + s * 0.3, cy + s * 0.15, cx + s * 0.4, cy + s * 0.35, cx + s * 0.42, cy + s * 0.42)
-    c.line_to(cx - s * 0.42, cy + s * 0.42)
-    c.curve_to(cx - s * 0.4, cy + s * 0.35, cx - s * 0.3, cy + s * 0.15, cx - s * 0.12, cy - s * 0.08)
+    """A party dress on a hanger: puffed sleeves, a bodice, a bow at the waist and a wide skirt with a
+    scalloped hem, so it cannot be taken for a bottle."""
+    c.new_sub_path()                                              # the hanger's hook and bar
+    c.arc(cx, cy - s * 0.4, s * 0.06, math.pi, 2.2 * math.pi)
+    c.move_to(cx, cy - s * 0.34)
+    c.line_to(cx - s * 0.24, cy - s * 0.24)
+    c.move_to(cx, cy - s * 0.34)
+    c.line_to(cx + s * 0.24, cy - s * 0.24)
+    d.set_colour(c, d.INK)
+    c.set_line_width(3)
+    c.set_line_cap(1)
+    c.stroke()
+    for sx in (-1, 1):                                            # puffed sleeves
+        d.circle(c, cx + sx * s * 0.2, cy - s * 0.2, s * 0.09)
+        d.fill_outline(c, d.lighter(d.PINK, 0.35), d.INK, 2.5)
+    scallops = 5
+    left, right, hem = cx - s * 0.42, cx + s * 0.42, cy + s * 0.36
+    c.new_sub_path()                                              # bodice and skirt in one outline
+    c.move_to(cx - s * 0.16, cy - s * 0.27)
+    c.curve_to(cx - s * 0.08, cy - s * 0.2, cx + s * 0.08, cy - s * 0.2, cx + s * 0.16, cy - s * 0.27)
+    c.line_to(cx + s * 0.12, cy - s * 0.04)
+    c.curve_to(cx + s * 0.26, cy + s * 0.08, cx + s * 0.38, cy + s * 0.22, right, hem)
+    step = (right - left) / scallops
+    for k in range(scallops):                                     # the hem, right to left
+        x0 = right - k * step
+        c.curve_to(x0 - step * 0.15, hem + s * 0.09, x0 - step * 0.85, hem + s * 0.09, x0 - step, hem)
+    c.curve_to(cx - s * 0.38, cy + s * 0.22, cx - s * 0.26, cy + s * 0.08, cx - s * 0.12, cy - s * 0.04)
     c.close_path()
-    d.fill_outline(c, d.PINK, d.INK, 3.5)
-    d.rounded_rect(c, cx - s * 0.16, cy - s * 0.12, s * 0.32, s * 0.08, s * 0.04)
-    d.fill_outline(c, d.WHITE, d.INK, 2.5)
+    d.fill_outline(c, d.PINK, d.INK, 3)
+    for x, y in ((-0.18, 0.2), (0.0, 0.26), (0.18, 0.2), (-0.08, 0.1), (0.1, 0.1)):   # polka dots
+        d.circle(c, cx + x * s, cy + y * s, s * 0.035)
+        d.fill_outline(c, d.WHITE, None)
+    by = cy - s * 0.05                                            # a little bow at the waist
+    for sx in (-1, 1):
+        c.new_sub_path()
+        c.move_to(cx, by)
+        c.line_to(cx + sx * s * 0.15, by - s * 0.07)
+        c.line_to(cx + sx * s * 0.15, by + s * 0.07)
+        c.close_path()
+        d.fill_outline(c, d.SUNSHINE, d.INK, 2.5)
+    d.circle(c, cx, by, s * 0.045)
+    d.fill_outline(c, d.lighter(d.SUNSHINE, 0.3), d.INK, 2.5)
 
 
 def i_makeup(c, cx, cy, s):

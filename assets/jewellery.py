@@ -22,7 +22,7 @@ SHAPES = ("round", "heart", "star", "drop", "diamond", "flower")
 PENDANT = (743, 385)                     # the pendant; its middle is the big stone's place ("item3"), where
                                          # the hint hand's fingertip points (743.39, 359.38)
 BIG_STONE_FROM = (743, 720)              # the big stone comes down from above the screen
-NECK_GRID_X, NECK_GRID_OUT_Y = 330, -330  # the style and colour grids rise between the tray and the pendant
+NECK_GRID_X, NECK_GRID_OUT_Y = 362, -330  # the style and colour grids rise between the next button and the pendant
 SEATS = ((-55, -10), (55, -10))          # set stones, from the pendant's centre
 TOOL_X, TOOL_Y = 90, (425, 315, 205, 95)
 GRID_IN, GRID_OUT = 855, 1110            # x of the bracelet's design grid on screen and off it

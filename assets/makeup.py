@@ -310,10 +310,33 @@ def lens_icon(i, colour):
 
 
 def cheeks_icon(i, colour):
-    """One cheek of the look, large."""
+    """A smiling face filling the card, wearing the look large on both cheeks, so each style can be
+    told from the others at a glance."""
     def draw_it(c, w, h):
         _card(c, w, h)
-        _fit(c, w, h, cheek_art(i, colour), CHEEKS, scale=1.0)
+        cx, cy, r = w / 2, h / 2 - 4, 35
+        d.circle(c, cx, cy, r)
+        d.fill_outline(c, d.SKIN, d.INK, 3)
+        for sx in (-1, 1):                      # closed, happy eyes
+            c.new_sub_path()
+            c.arc(cx + sx * 13, cy - 10, 5, 1.1 * math.pi, 1.9 * math.pi)
+        c.new_sub_path()
+        c.arc(cx, cy + 2, 6, 0.2 * math.pi, 0.8 * math.pi)
+        d.set_colour(c, d.INK)
+        c.set_line_width(2.5)
+        c.set_line_cap(1)
+        c.stroke()
+        # each cheek of the look, moved in closer to the mouth than on the girl's wider face
+        art = cheek_art(i, colour)
+        for sx in (-1, 1):
+            c.save()
+            c.rectangle(cx if sx > 0 else 0, 0, w / 2, h)
+            c.clip()
+            c.translate(cx + sx * 19, cy + 9)
+            c.scale(0.9, 0.9)
+            c.translate(-(CHEEKS[0] / 2 + sx * 33), -CHEEKS[1] / 2)
+            art(c, *CHEEKS)
+            c.restore()
     return draw_it
 
 

@@ -298,11 +298,12 @@ particles("starsPop/particles/dressExp.plist",      # a sparkle burst on a dress
           startSize=30, startSizeVar=10, endSize=0, endSizeVar=0,
           startColor=[255, 255, 255, 255], endColor=[255, 217, 61, 0], positionVar=[40, 40], blend="additive")
 
-particles("starsPop/particles/onPodium.plist",      # confetti for the logo
+# Confetti for the logo: it showers out and down from under the logo card, never over its name.
+particles("starsPop/particles/onPodium.plist",
           picture="particles/confetti.png", duration=0.3, rate=300, maxParticles=100,
-          life=2.0, lifeVar=0.5, speed=320, speedVar=100, angle=90, angleVar=50, gravity=[0, -420],
+          life=1.6, lifeVar=0.4, speed=300, speedVar=80, angle=270, angleVar=80, gravity=[0, -300],
           startSize=18, startSizeVar=6, endSize=14, endSizeVar=4,
-          startColor=[255, 110, 180, 255], endColor=[255, 205, 60, 160], positionVar=[60, 0], blend="normal")
+          startColor=[255, 110, 180, 255], endColor=[255, 205, 60, 0], positionVar=[150, 0], blend="normal")
 
 
 # ---- sounds --------------------------------------------------------------------------------

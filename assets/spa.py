@@ -83,26 +83,26 @@ def canvas(x, y):
 # ---- the sisters' faces ---------------------------------------------------------------------------
 
 FACE_C, FACE_R = (85, 95), 58          # the face circle on the head canvas
-EYES_AT, MOUTH_AT, BROWS_AT = (0, 54), (0, 38), (0, 68)
+EYES_AT, MOUTH_AT, BROWS_AT = (0, 54), (0, 33), (0, 68)
 STRAY = [(-6, 4), (6, 4)]              # the stray hairs, on the brow bone
 CHEEKS = [(-31, 36), (31, 36)]         # sparkle cream
-PIMPLES = [(-30, 40), (32, 44), (-2, 21)]
+PIMPLES = [(-33, 40), (30, 34), (-14, 15)]   # two cheeks and the chin, clear of the mouth
 
 
-def head_picture(name):
+def head_picture(name, blush=True):
     """The sister's head; long hair ends at the cheeks, tucked under the turban."""
     hair, style, skin, _ = ch.SISTERS[name]
     cut = FACE_C[1] + 22
 
     def draw_it(c, w, h):
         if style != "long":
-            ch.head(c, w, h, hair, style, skin)
+            ch.head(c, w, h, hair, style, skin, blush)
             return
         c.save()
         c.rectangle(0, 0, w, cut)
         d.circle(c, *FACE_C, FACE_R + 3)
         c.clip()
-        ch.head(c, w, h, hair, style, skin)
+        ch.head(c, w, h, hair, style, skin, blush)
         c.restore()
         inner = math.sqrt(FACE_R ** 2 - 22 ** 2)
         for sx in (-1, 1):
@@ -112,12 +112,32 @@ def head_picture(name):
     part(f"{name}/head.png", ch.HEAD, draw_it)
 
 
-for _name in ("Girl1", "Girl2"):
-    head_picture(_name)
+head_picture("Girl1")
+head_picture("Girl2", blush=False)      # her cheeks carry the pimples; a blush under them reads as face paint
 for _state in ("open", "closed"):
     part(f"eyes_{_state}.png", ch.EYES, lambda c, w, h, s=_state: ch.eyes(c, w, h, s))
-for _state in ("smile", "open"):
-    part(f"mouth_{_state}.png", ch.MOUTH, lambda c, w, h, s=_state: ch.mouth(c, w, h, s))
+part("mouth_smile.png", ch.MOUTH, lambda c, w, h: ch.mouth(c, w, h, "smile"))
+
+
+@part("mouth_open.png", ch.MOUTH)
+def mouth_open(c, w, h):
+    """A happy open grin: flat on top, round below, dark inside with a little tongue."""
+    cx, cy = w / 2, h / 2 - 2
+
+    def grin():
+        c.new_sub_path()
+        c.move_to(cx - 12, cy - 2)
+        c.curve_to(cx - 4, cy, cx + 4, cy, cx + 12, cy - 2)
+        c.curve_to(cx + 11, cy + 10, cx - 11, cy + 10, cx - 12, cy - 2)
+        c.close_path()
+    grin()
+    d.fill_outline(c, d.hex_rgb("#7A3B5C"), d.INK, 3)
+    c.save()
+    grin()
+    c.clip()
+    d.circle(c, cx, cy + 9, 5)
+    d.fill_outline(c, d.PINK, None)
+    c.restore()
 
 
 def face_path(c):
@@ -201,11 +221,13 @@ def stray_hair(c, w, h):
 
 @part("pimple.png", (24, 24))
 def pimple(c, w, h):
+    """A small pink spot with a pale top."""
     d.circle(c, w / 2, h / 2, 8)
-    d.fill_outline(c, d.radial(w / 2 - 2, h / 2 - 2, 9, d.lighter(d.CORAL, 0.3), d.darker(d.CORAL, 0.15)),
-                   d.darker(d.CORAL, 0.5), 2)
-    d.circle(c, w / 2 - 2, h / 2 - 3, 2.5)
-    d.fill_outline(c, d.WHITE, None, alpha=0.8)
+    d.fill_outline(c, d.hex_rgb("#FFB3A7"), None, alpha=0.7)        # the skin reddened round it
+    d.circle(c, w / 2, h / 2, 4.5)
+    d.fill_outline(c, d.hex_rgb("#F07C7C"), d.hex_rgb("#C25A5A"), 1.5)
+    d.circle(c, w / 2 - 1, h / 2 - 1.5, 1.8)
+    d.fill_outline(c, d.CREAM, None)
 
 
 @part("hairjel.png", (136, 72), origin=(17, 26))    # the top of the head canvas

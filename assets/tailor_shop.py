@@ -45,7 +45,7 @@ OFF = 760                                       # the machine waits this far to 
 SEAM_Y = 402
 BUTTONS = [(890, 480), (890, 370), (890, 260)]  # dress-up category buttons
 BUTTON_OFF = 1070
-GRID = (200, 345)
+GRID = (308, 345)                               # the item panel: right of the tool tray, on the board's empty margin
 SLOTS = [(84.4, 319.83), (84.4, 200), (84.4, 88)]
 
 # Rest frames the code pauses on when a tool or a dress part is touched.

@@ -140,8 +140,12 @@ void GamePlaySceneLast::bindSteps() {
         wardrobe_.enabled = false;
         showNode("bag0", false);
         showNode("bag1", false);
+        // The bags on the shelf, shown but clear since the pick-up, appear as the carried ones go.
         for (const char* bag : {"cabinetBag0", "cabinetBag1"})
-            if (Node* n = bindChild(root, kScene, bag)) n->runAction(rotateBy(0.5, 360));
+            if (Node* n = bindChild(root, kScene, bag)) {
+                n->setOpacity(255);
+                n->runAction(rotateBy(0.5, 360));
+            }
         after(this, 0.5, [this] {
             for (const char* door : {"door0", "door1"})
                 if (Node* n = bindChild(root, kScene, door)) n->runAction(scaleTo(0.5, 1.0f));
@@ -349,8 +353,19 @@ void GamePlaySceneLast::dressed(int category, int item, Sprite* flying, Sprite* 
     }
     target->setVisible(true);
     target->setTexture(folder(category) + n + ".png");
+    dressSleeper(category, n);
     after(this, 0.5, [this] { enableSceneTouch(); });
     if (flying) flying->removeFromParent();
+}
+
+// The girl asleep in the bedroom wears the same: the cap on her head, the pyjamas' pattern on the
+// blanket's edge, so the photo shows what was chosen.
+void GamePlaySceneLast::dressSleeper(int category, const std::string& item) {
+    const bool pyjamas = category == 0;
+    auto* s = bindChild<Sprite>(root, kScene, pyjamas ? "bg2/blanket/edge" : "bg2/sleeper/cap");
+    if (!s) return;
+    s->setTexture(pyjamas ? "backhome/blanketEdge/" + item + ".png" : folder(category) + item + ".png");
+    s->setVisible(true);
 }
 
 // --- the bedroom ---------------------------------------------------------------------------------

@@ -45,6 +45,7 @@ private:
     void confirm();
     void pick(Sprite* cell);
     void dressed(int category, int item, Sprite* flying, Sprite* target);
+    void dressSleeper(int category, const std::string& item);
     void goToBed();
     void showNode(const char* path, bool on);
 

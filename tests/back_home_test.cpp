@@ -131,10 +131,16 @@ TEST_F(BackHomeTest, PlaysFromTheKeyToTheBedAndCapturesTheBedroomIntoThePhotoSce
     EXPECT_EQ(picture(std::string(kGirl) + "RightArmBone1/dressRightArm"), "dresses/item0/right/1.png");
     EXPECT_FALSE(shown(std::string(kGirl) + "DressUpperBone/Dress1"));
     EXPECT_FALSE(shown(std::string(kGirl) + "DressBoneDown/Dress2"));
+    // The girl asleep in the bedroom wears the same: the pyjamas' pattern on the blanket, the cap.
+    EXPECT_EQ(picture("bg2/blanket/edge"), "backhome/blanketEdge/1.png");
+    EXPECT_TRUE(shown("bg2/blanket/edge"));
+    EXPECT_FALSE(shown("bg2/sleeper/cap")) << "no cap yet";
     EXPECT_TRUE(scene->capButtonEnabled());
     step(kBackHomeCap);
     EXPECT_EQ(picture(std::string(kGirl) + "FaceBone/hairBone/cap"), "dresses/item1/4.png");
     EXPECT_TRUE(shown(std::string(kGirl) + "FaceBone/hairBone/cap"));
+    EXPECT_EQ(picture("bg2/sleeper/cap"), "dresses/item1/4.png");
+    EXPECT_TRUE(shown("bg2/sleeper/cap"));
     EXPECT_EQ(sounds("sounds/nice.mp3"), 1u);
     EXPECT_EQ(sounds("applyItem.mp3"), 2u);
     EXPECT_EQ(scene->doneCounter(), -1);
@@ -189,6 +195,8 @@ TEST_F(BackHomeTest, BagsDroppedBesideTheWardrobeGoBackAndTheWardrobeAsksAgain) 
     const Vec2 bag0 = node("bag0")->getPosition(), bag1 = node("bag1")->getPosition();
     hold("bag0", {800, 500});   // the bags themselves can be picked up too
     EXPECT_TRUE(shown("cabinetBag0"));
+    EXPECT_EQ(node("cabinetBag0")->getOpacity(), 0) << "no bags on the shelf while they are in the finger";
+    EXPECT_EQ(node("cabinetBag1")->getOpacity(), 0);
     EXPECT_NE(node("bag0")->getPosition(), bag0) << "the bags follow the finger";
     release({800, 500});
     EXPECT_EQ(node("bag0")->getPosition(), bag0);
@@ -199,7 +207,10 @@ TEST_F(BackHomeTest, BagsDroppedBesideTheWardrobeGoBackAndTheWardrobeAsksAgain) 
     host.advance(0.6);
     EXPECT_TRUE(shown("handP"));
     // The wardrobe can be pressed again; this time the bags reach the shelf.
-    ASSERT_EQ(run("drag @bgRect2 @cabinetBag0 12\nwait 1.1\n"), 0);
+    ASSERT_EQ(run("drag @bgRect2 @cabinetBag0 12\n"), 0);
+    EXPECT_EQ(node("cabinetBag0")->getOpacity(), 255) << "the bags are on the shelf once they reach it";
+    EXPECT_EQ(node("cabinetBag1")->getOpacity(), 255);
+    ASSERT_EQ(run("wait 1.1\n"), 0);
     EXPECT_FALSE(shown("bag0"));
     EXPECT_EQ(sounds(kVoice + "2.mp3"), 1u);
     ASSERT_EQ(run("tap @btn1\n"), 0);
