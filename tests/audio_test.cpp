@@ -15,6 +15,7 @@
 #include "engine/io/file_utils.h"
 #include "engine/services/audio/audio_engine.h"
 #include "engine/services/audio/detail/resample.h"
+#include "engine/services/audio/detail/sound_header.h"
 #include "engine/services/audio/recording_backend.h"
 #include "engine/services/audio/sdl_mixer_backend.h"
 #include "engine/services/log.h"
@@ -235,6 +236,60 @@ TEST_F(AudioEngineTest, NewBackendTakesOverTheVolume) {
     EXPECT_TRUE(audio.isBackgroundMusicPlaying()) << "null puts a recording device back";
 }
 
+TEST(SoundHeader, KindFromTheFirstBytes) {
+    using detail::SoundKind;
+    auto bytes = [](std::initializer_list<int> b) {
+        std::string s;
+        for (int c : b) s += static_cast<char>(c);
+        return s;
+    };
+    struct Case { const char* what; std::string head; SoundKind kind; };
+    const Case cases[] = {
+        {"ID3v2.3 tag", bytes({'I', 'D', '3', 3, 0, 0, 0, 0, 0x1F, 0x76}), SoundKind::Mp3},
+        {"ID3 of an unknown version", bytes({'I', 'D', '3', 9, 0, 0, 0, 0, 0x1F, 0x76}), SoundKind::Unknown},
+        {"ID3 with a size byte over 7 bits", bytes({'I', 'D', '3', 4, 0, 0, 0, 0, 0x80, 0}), SoundKind::Unknown},
+        {"MPEG-1 layer III frame", bytes({0xFF, 0xFB, 0x70, 0xC4}), SoundKind::Mp3},
+        {"MPEG-2 layer III frame", bytes({0xFF, 0xF3, 0x64, 0xC4}), SoundKind::Mp3},
+        {"frame sync, reserved version", bytes({0xFF, 0xEB, 0x70, 0xC4}), SoundKind::Unknown},
+        {"frame sync, reserved layer", bytes({0xFF, 0xF9, 0x70, 0xC4}), SoundKind::Unknown},
+        {"frame sync, bad bit rate", bytes({0xFF, 0xFB, 0xF0, 0xC4}), SoundKind::Unknown},
+        {"frame sync, reserved sample rate", bytes({0xFF, 0xFB, 0x7C, 0xC4}), SoundKind::Unknown},
+        {"RIFF WAVE", std::string("RIFF\x24\0\0\0WAVEfmt ", 16), SoundKind::Wav},
+        {"RIFF of another kind", std::string("RIFF\x24\0\0\0AVI LIST", 16), SoundKind::Unknown},
+        {"RIFF cut short", std::string("RIFF\x24\0\0\0WA", 10), SoundKind::Unknown},
+        {"Ogg page", std::string("OggS\0\2\0\0", 8), SoundKind::Ogg},
+        {"an error page saved as .mp3", "<html><body>404", SoundKind::Unknown},
+        {"zeros", std::string(12, '\0'), SoundKind::Unknown},
+        {"empty", "", SoundKind::Unknown},
+    };
+    for (const Case& c : cases) EXPECT_EQ(detail::soundKindOfHeader(c.head), c.kind) << c.what;
+}
+
+TEST(RecordingBackend, HeaderChecksFailWhatADeviceCouldNotDecode) {
+    setLogToStderr(false);
+    TraceRecorder trace;
+    fs::path dir = makeTempDir();
+    ASSERT_FALSE(dir.empty());
+    writeFile(dir / "good.mp3", std::string("\xFF\xFB\x70\xC4", 4) + std::string(400, '\0'));
+    writeFile(dir / "bad.mp3", "not a sound");
+    const std::string good = (dir / "good.mp3").string(), bad = (dir / "bad.mp3").string();
+
+    RecordingBackend plain;
+    EXPECT_TRUE(plain.playMusic(bad, true)) << "without checks every file plays";
+
+    RecordingBackend b;
+    b.checkFileHeaders(true);
+    EXPECT_TRUE(b.playMusic(good, true));
+    EXPECT_GT(b.playEffect(good, false, 1, 0, 1), 0);
+    EXPECT_FALSE(b.playMusic(bad, true));
+    EXPECT_FALSE(b.isMusicPlaying()) << "the old track stopped all the same";
+    EXPECT_EQ(b.playEffect(bad, false, 1, 0, 1), -1);
+    EXPECT_EQ(b.playEffect((dir / "gone.mp3").string(), false, 1, 0, 1), -1);
+    EXPECT_EQ(logLinesMentioning(trace, "bad.mp3"), 1u) << "reported once";
+    fs::remove_all(dir);
+    setLogToStderr(true);
+}
+
 TEST(Resample, LengthAndInterpolation) {
     const std::vector<int16_t> mono = {0, 100, 200, 300, 400, 500, 600, 700};
     struct Case { float pitch; std::vector<int16_t> out; };
@@ -318,6 +373,23 @@ TEST_F(SdlMixerTest, FormatComesFromTheBytesNotTheName) {
     b->playEffect(path("text.mp3"), false, 1, 0, 1);
     b->playMusic(path("text.mp3"), false);
     EXPECT_EQ(logLinesMentioning(trace_, "text.mp3"), 1u) << "an undecodable file is reported once";
+}
+
+// The headless host's header check answers as the desktop's decoders do.
+TEST_F(SdlMixerTest, HeaderChecksAgreeWithTheDevice) {
+    auto device = SdlMixerBackend::create();
+    ASSERT_TRUE(device);
+    RecordingBackend checked;
+    checked.checkFileHeaders(true);
+    writeFile(dir_ / "empty.mp3", "");
+    writeFile(dir_ / "movie.wav", std::string("RIFF\x24\0\0\0AVI LIST", 16) + std::string(64, '\0'));
+    std::vector<std::string> files = {"tone.mp3", "tone.wav", "mp3-inside.wav", "text.mp3", "empty.mp3", "movie.wav"};
+    if (sox("tone.ogg")) files.push_back("tone.ogg");
+    for (const std::string& f : files) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(checked.playEffect(path(f), false, 1, 0, 1) > 0, device->playEffect(path(f), false, 1, 0, 1) > 0);
+        EXPECT_EQ(checked.playMusic(path(f), false), device->playMusic(path(f), false));
+    }
 }
 
 TEST_F(SdlMixerTest, EffectsStopByIdAndMakeRoomWhenChannelsRunOut) {

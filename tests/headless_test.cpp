@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/action/steps.h"
@@ -13,7 +15,10 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
 #include "engine/services/bridge/bridge.h"
+#include "engine/services/audio/audio_engine.h"
+#include "engine/services/audio/detail/sound_header.h"
 #include "engine/services/bridge/bridge_message.h"
+#include "engine/services/log.h"
 #include "engine/scene/scene.h"
 #include "engine/services/store/store.h"
 #include "engine/services/trace.h"
@@ -147,6 +152,98 @@ TEST(HeadlessBoot, ARelativeWritableFolderBecomesAbsolute) {
                   base + "/w/picture.png");
     }
     ASSERT_EQ(::chdir(before), 0);
+}
+
+// The game's log reaches the trace and marigold.log always, the terminal only as warnings unless
+// the host is verbose.
+TEST(HeadlessLog, DebugLinesStayOffTheTerminalUnlessVerbose) {
+    struct Case { bool verbose; std::string terminal; };
+    for (const Case& c : {Case{false, "store: cannot save\n"},
+                          Case{true, "load next scene crash\nstore: cannot save\n"}}) {
+        SCOPED_TRACE(c.verbose ? "verbose" : "quiet");
+        HeadlessHost host;
+        HeadlessOptions o;
+        o.resources = ::testing::TempDir();
+        o.verbose = c.verbose;
+        std::string error;
+        ASSERT_TRUE(host.boot(o, std::make_unique<TapApp>(), &error)) << error;
+        ::testing::internal::CaptureStderr();
+        log("load next scene crash");
+        warn("store: cannot save");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.terminal);
+
+        EXPECT_EQ(host.logPath(), host.writablePath() + "/marigold.log");
+        std::stringstream file;
+        file << std::ifstream(host.logPath()).rdbuf();
+        EXPECT_NE(file.str().find("load next scene crash\nstore: cannot save\n"), std::string::npos) << file.str();
+        EXPECT_EQ(host.trace().count("log", "text", "load next scene crash"), 1u);
+        EXPECT_EQ(host.trace().count("log", "text", "store: cannot save"), 1u);
+    }
+}
+
+// A sound the desktop's decoders would refuse is traced as failed, a good one as played.
+TEST(HeadlessSound, ASoundThatCannotBeDecodedIsTracedFailed) {
+    const std::filesystem::path res =
+        std::filesystem::path(::testing::TempDir()) / ("headless_sound_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(res / "sounds");
+    std::ofstream(res / "sounds/garbage.mp3") << "<html><body>Not Found</body></html>";
+    std::ofstream(res / "sounds/tone.mp3", std::ios::binary)
+        << std::string("\xFF\xFB\x70\xC4", 4) << std::string(413, '\0');
+    {
+        HeadlessHost host;
+        HeadlessOptions o;
+        o.resources = res.string();
+        std::string error;
+        ASSERT_TRUE(host.boot(o, std::make_unique<TapApp>(), &error)) << error;
+        AudioEngine& audio = AudioEngine::instance();
+        audio.playBackgroundMusic("sounds/tone.mp3");
+        audio.playBackgroundMusic("sounds/garbage.mp3");
+        EXPECT_EQ(audio.playEffect("sounds/garbage.mp3"), -1);
+        EXPECT_GT(audio.playEffect("sounds/tone.mp3"), 0);
+        EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+        EXPECT_EQ(host.runScript("expect trace music path=sounds/tone.mp3 ok=true\n"
+                                 "expect trace music path=sounds/garbage.mp3 ok=false\n"
+                                 "expect trace sound path=sounds/garbage.mp3 ok=false\n"
+                                 "expect trace sound path=sounds/tone.mp3 ok=true\n"),
+                  0);
+    }
+    std::filesystem::remove_all(res);
+}
+
+// --start: a plain script begins on a level, which opens as from the hub; the launch screens that
+// were to follow never come.
+TEST(HeadlessStart, AScriptBeginsOnALevel) {
+    HeadlessHost host;
+    HeadlessOptions o;  // the game and the data the build made
+    o.simulatedJava = true;
+    std::string error;
+    ASSERT_TRUE(host.boot(o, &error)) << error;
+    ASSERT_TRUE(host.startOn("4", &error)) << error;
+    EXPECT_EQ(host.runScript("expect scene GamePlaySceneTailorShop\n"
+                             "wait 5.5\n"
+                             "expect store isOnLoading false\n"
+                             "expect scene GamePlaySceneTailorShop\n"
+                             "expect no-trace scene class=Splash\n"
+                             "expect trace sound ok=true\n"
+                             "expect no-trace sound ok=false\n"),
+              0);
+    EXPECT_FALSE(host.startOn("Nowhere", &error));
+    EXPECT_EQ(error, "no screen Nowhere");
+}
+
+// Every sound the build made passes the header check, so the game's own sounds stay traced as played.
+TEST(HeadlessSound, EveryGeneratedSoundPassesTheHeaderCheck) {
+    HeadlessHost host;
+    std::string error;
+    ASSERT_TRUE(host.boot(HeadlessOptions{}, &error)) << error;
+    size_t sounds = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(FileUtils::instance().resourceRoot())) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".mp3" && ext != ".wav" && ext != ".ogg") continue;
+        ++sounds;
+        EXPECT_NE(detail::soundKindOfFile(entry.path().string()), detail::SoundKind::Unknown) << entry.path();
+    }
+    EXPECT_GT(sounds, 0u) << "no sounds under " << FileUtils::instance().resourceRoot();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ namespace {
 bool gToStderr = true;
 bool gDebugToStderr = true;
 FILE* gFile = nullptr;
+std::string gFilePath;
 
 std::string vformat(const char* fmt, va_list args) {
     va_list copy;
@@ -39,8 +40,11 @@ void setDebugLinesToStderr(bool on) { gDebugToStderr = on; }
 bool setLogFile(const std::string& path) {
     if (gFile) std::fclose(gFile);
     gFile = path.empty() ? nullptr : std::fopen(path.c_str(), "we");
+    gFilePath = gFile ? path : std::string();
     return path.empty() || gFile;
 }
+
+const std::string& logFile() { return gFilePath; }
 
 void log(const std::string& text) { emitLine(text, false); }
 void warn(const std::string& text) { emitLine(text, true); }

@@ -22,5 +22,7 @@ void setLogToStderr(bool on);
 void setDebugLinesToStderr(bool on);
 // Appends every line to `path` too (empty: no file); false when it cannot be opened.
 bool setLogFile(const std::string& path);
+// The file lines go to; empty when none.
+const std::string& logFile();
 
 }  // namespace mg

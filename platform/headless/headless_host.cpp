@@ -23,6 +23,7 @@
 #include "engine/render/picture_decoder.h"
 #include "engine/render/renderer.h"
 #include "engine/services/audio/audio_engine.h"
+#include "engine/services/audio/recording_backend.h"
 #include "engine/services/bridge/bridge.h"
 #include "engine/services/bridge/bridge_message.h"
 #include "engine/services/log.h"
@@ -88,6 +89,8 @@ HeadlessHost::HeadlessHost() : printer_(std::make_unique<Printer>()) {}
 
 HeadlessHost::~HeadlessHost() {
     shutDownGame(app_);
+    // The file may be in a folder removed below; another host may have taken the log since.
+    if (!logPath_.empty() && logFile() == logPath_) setLogFile("");
     if (ownsWritable_ && !writable_.empty()) {
         std::string cmd = "rm -rf '" + writable_ + "'";
         if (writable_.find('\'') == std::string::npos) (void)std::system(cmd.c_str());
@@ -124,10 +127,22 @@ bool HeadlessHost::boot(const HeadlessOptions& options, std::unique_ptr<Applicat
             return false;
         }
     }
+    // Every line goes to the log file and the trace; the terminal shows only warnings unless asked for
+    // more, as the desktop game's does.
+    setDebugLinesToStderr(options.verbose);
+    logPath_ = joinPath(writable_, "marigold.log");
+    if (!setLogFile(logPath_)) {
+        warn("cannot write the log file " + logPath_);
+        logPath_.clear();
+    }
     std::srand(options.seed);
 
     openGameFolders(resources, writable_);
     AudioEngine::instance().reset();
+    // Nothing is heard, but a sound the desktop could not decode is traced as failed here too.
+    auto audio = std::make_unique<RecordingBackend>();
+    audio->checkFileHeaders(true);
+    AudioEngine::instance().setBackend(std::move(audio));
     Application::setPlatform(this);
     JavaStandIn::Options java;
     java.mode = options.simulatedJava ? JavaStandIn::Mode::Simulated : JavaStandIn::Mode::Silent;
@@ -148,6 +163,17 @@ bool HeadlessHost::boot(const HeadlessOptions& options, std::unique_ptr<Applicat
     }
     app_->initSurfaceAttributes();
     app_->applicationDidFinishLaunching();
+    return true;
+}
+
+bool HeadlessHost::startOn(const std::string& screen, std::string* error) {
+    auto scene = makeGameScene(screen);
+    if (!scene) {
+        if (error) *error = "no screen " + screen;
+        return false;
+    }
+    Director::instance().replaceScene(std::move(scene), 0);
+    advanceTicks(1);
     return true;
 }
 

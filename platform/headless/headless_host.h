@@ -28,6 +28,7 @@ struct HeadlessOptions {
     std::string promotionServer;     // the maker's promotion server; empty = offline unless set
     std::string art = "auto";        // picture set: "1x", "2x" or "auto" (by window size)
     int decodeThreads = -1;          // picture decoding threads; 0 = on the main thread, -1 = as suits the machine
+    bool verbose = false;            // the game's debug lines on standard error too, not only its warnings
 };
 
 // Result of one script line.
@@ -43,6 +44,9 @@ public:
     bool boot(const HeadlessOptions& options, std::string* error);
     // Boots with a given application object instead of the game's (engine tests, demos).
     bool boot(const HeadlessOptions& options, std::unique_ptr<Application> app, std::string* error);
+    // Switches the booted game to `screen` at once and runs one tick: a class name ("MainMenu"), a
+    // level number ("1"-"10") or "LevelUp". False with `error` set when there is no such screen.
+    bool startOn(const std::string& screen, std::string* error);
 
     // Runs a whole script; returns the exit code (0 ok, 1 an expectation failed, 2 a script error).
     int runScript(const std::string& text, const std::string& scriptName = "script");
@@ -70,6 +74,8 @@ public:
     const TraceRecorder& trace() const { return recorder_; }
     TraceRecorder& trace() { return recorder_; }
     const std::string& writablePath() const { return writable_; }
+    // "marigold.log" in the writable folder: every line the game logged since boot.
+    const std::string& logPath() const { return logPath_; }
     bool ended() const { return ended_; }
 
     // Where the trace goes as JSON lines (null: nowhere).
@@ -94,6 +100,7 @@ private:
     std::unique_ptr<Printer> printer_;
     HeadlessOptions options_;
     std::string writable_;
+    std::string logPath_;
     bool ownsWritable_ = false;
     size_t cursor_ = 0;
     bool ended_ = false;

@@ -17,7 +17,8 @@ int usage() {
                  "usage: marigold-headless [--script FILE] [--trace FILE] [--out DIR] [--size WxH]\n"
                  "                         [--resources DIR] [--writable DIR] [--seed N]\n"
                  "                         [--java silent|simulated] [--no-ads] [--promo-server URL] [--art 1x|2x|auto]\n"
-                 "                         [--decode-threads N] [--start SCENE] [--monkey N | --monkey-replay FILE]\n");
+                 "                         [--decode-threads N] [--start SCREEN] [--verbose]\n"
+                 "                         [--monkey N | --monkey-replay FILE]\n");
     return 2;
 }
 
@@ -25,7 +26,7 @@ int usage() {
 
 int main(int argc, char** argv) {
     mg::HeadlessOptions options;
-    std::string scriptFile, traceFile;
+    std::string scriptFile, traceFile, start;  // start: the screen a script or the monkey begins on
     mg::MonkeyOptions monkey;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -64,6 +65,11 @@ int main(int argc, char** argv) {
             options.noAds = true;
             continue;
         }
+        if (a == "--verbose") {
+            options.verbose = true;
+            continue;
+        }
+        if (a == "--start" && value(&start)) continue;
         if (a == "--promo-server" && value(&options.promotionServer)) continue;
         if (a == "--art" && value(&options.art)) continue;
         if (a == "--decode-threads" && value(&v)) {
@@ -118,11 +124,12 @@ int main(int argc, char** argv) {
         if (!host.boot(options, &error)) {
             std::fprintf(stderr, "marigold-headless: %s\n", error.c_str());
             code = 2;
-        } else if (!monkey.start.empty() && !mg::startOnScreen(host, monkey.start, &error)) {
+        } else if (!start.empty() && !host.startOn(start, &error)) {
             std::fprintf(stderr, "marigold-headless: %s\n", error.c_str());
             code = 2;
         } else if (monkey.wanted()) {
             monkey.seed = options.seed;
+            monkey.start = start;
             code = mg::runMonkey(host, monkey);
         } else {
             code = host.runScript(script, scriptName);

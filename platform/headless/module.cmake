@@ -34,7 +34,13 @@ if(MARIGOLD_TESTS)
   add_test(NAME demo_script
            COMMAND marigold-headless --java simulated --script ${CMAKE_SOURCE_DIR}/scripts/demo.script
                    --out ${CMAKE_BINARY_DIR}/demo-shots --trace ${CMAKE_BINARY_DIR}/demo-trace.jsonl)
-  set_tests_properties(demo_script PROPERTIES TIMEOUT 120)
+  # The terminal of a normal run shows warnings only, and the whole story has none.
+  set_tests_properties(demo_script PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION ".")
+  # A plain script that begins on a level.
+  add_test(NAME headless_start_script
+           COMMAND marigold-headless --java simulated --start 4 --script ${CMAKE_SOURCE_DIR}/tests/data/start_on_level.script
+                   --trace ${CMAKE_BINARY_DIR}/start-script-trace.jsonl)
+  set_tests_properties(headless_start_script PROPERTIES TIMEOUT 60 FAIL_REGULAR_EXPRESSION ".")
 endif()
 
 # A short monkey on every screen (the popup, the photo and the ten levels by number, built or not);

@@ -374,15 +374,13 @@ int Monkey::run() {
 
 bool readMonkeyOption(int argc, char** argv, int& i, MonkeyOptions& options, std::string* error) {
     std::string a = argv[i];
-    if (a != "--monkey" && a != "--monkey-replay" && a != "--start") return false;
+    if (a != "--monkey" && a != "--monkey-replay") return false;
     if (i + 1 >= argc) {
         *error = a + " needs a value";
         return true;
     }
     std::string v = argv[++i];
-    if (a == "--start") {
-        options.start = v;
-    } else if (a == "--monkey") {
+    if (a == "--monkey") {
         char* end = nullptr;
         options.events = std::strtol(v.c_str(), &end, 10);
         if (end == v.c_str() || *end != '\0' || options.events < 0) *error = "--monkey takes a number of events";
@@ -436,14 +434,7 @@ bool touchGateExplained(const HeadlessHost& host) {
 }
 
 bool startOnScreen(HeadlessHost& host, const std::string& screen, std::string* error) {
-    auto scene = makeGameScene(screen);
-    if (!scene) {
-        if (error) *error = "no screen " + screen;
-        return false;
-    }
-    Director::instance().replaceScene(std::move(scene), 0);
-    host.advanceTicks(1);
-    return true;
+    return host.startOn(screen, error);
 }
 
 int runMonkey(HeadlessHost& host, const MonkeyOptions& options) { return Monkey(host, options).run(); }

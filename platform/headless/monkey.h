@@ -23,12 +23,11 @@ struct MonkeyOptions {
     bool wanted() const { return events >= 0 || !replay.empty(); }
 };
 
-// Reads the monkey's option at argv[i] (--monkey N, --monkey-replay FILE, --start SCREEN), moving i
+// Reads the monkey's option at argv[i] (--monkey N, --monkey-replay FILE), moving i
 // past its value; false when argv[i] is none of them. `error` is set when the option is incomplete.
 bool readMonkeyOption(int argc, char** argv, int& i, MonkeyOptions& options, std::string* error);
 
-// Switches the booted game to `screen` at once (a class name, a level number or "LevelUp"); false with
-// `error` set when there is no such screen.
+// HeadlessHost::startOn, for the monkey's other drivers.
 bool startOnScreen(HeadlessHost& host, const std::string& screen, std::string* error);
 
 // Plays the events; 0 when every check held (the script is removed unless kept), 1 when one failed

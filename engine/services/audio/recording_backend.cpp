@@ -4,12 +4,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/services/audio/detail/sound_header.h"
+#include "engine/services/log.h"
+
 namespace mg {
+
+bool RecordingBackend::decodes(const std::string& fullPath) {
+    if (failing_.count(fullPath)) return false;
+    if (!checkHeaders_) return true;
+    auto [it, fresh] = decodable_.try_emplace(fullPath, false);
+    if (fresh) {
+        it->second = detail::soundKindOfFile(fullPath) != detail::SoundKind::Unknown;
+        if (!it->second) logf("audio: cannot decode %s (not an MP3, WAV or Ogg file)", fullPath.c_str());
+    }
+    return it->second;
+}
 
 bool RecordingBackend::playMusic(const std::string& fullPath, bool loop) {
     // A real device halts the old track before it tries the new one.
     playing_ = false;
-    if (failing_.count(fullPath)) {
+    if (!decodes(fullPath)) {
         musicPath_.clear();
         return false;
     }
@@ -31,7 +45,7 @@ void RecordingBackend::setMusicVolume(float volume) {
 }
 
 int RecordingBackend::playEffect(const std::string& fullPath, bool loop, float pitch, float pan, float gain) {
-    if (failing_.count(fullPath)) return -1;
+    if (!decodes(fullPath)) return -1;
     RecordedEffect e;
     e.id = nextId_++;
     e.path = fullPath;

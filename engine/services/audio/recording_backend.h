@@ -1,6 +1,7 @@
 // Recording audio backend: a device that plays instantly and remembers every call, for tests
 // and for hosts without sound.
 #pragma once
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ public:
 
     // Makes a file behave as undecodable: playMusic returns false, playEffect -1.
     void failOn(const std::string& fullPath) { failing_.insert(fullPath); }
+    // Reads each file's first bytes, as a real device's decoder would, and fails one that is not MP3,
+    // WAV or Ogg (logged once per file). Off by default: tests may name files that do not exist.
+    void checkFileHeaders(bool on) { checkHeaders_ = on; }
 
     // Full path of the loaded track (kept after a stop without release); empty when none.
     const std::string& musicPath() const { return musicPath_; }
@@ -62,6 +66,9 @@ private:
     std::vector<std::string> preloadedEffects_;
     std::vector<std::string> preloadedMusic_;
     std::set<std::string> failing_;
+    bool checkHeaders_ = false;
+    std::map<std::string, bool> decodable_;  // full path -> header checked and good
+    bool decodes(const std::string& fullPath);
 };
 
 }  // namespace mg
