@@ -17,7 +17,8 @@ int usage() {
                  "usage: marigold-headless [--script FILE] [--trace FILE] [--out DIR] [--size WxH]\n"
                  "                         [--resources DIR] [--writable DIR] [--seed N]\n"
                  "                         [--java silent|simulated] [--no-ads] [--promo-server URL] [--art 1x|2x|auto]\n"
-                 "                         [--decode-threads N] [--start SCENE] [--monkey N | --monkey-replay FILE]\n");
+                 "                         [--decode-threads N] [--start SCENE] [--monkey N | --monkey-replay FILE]\n"
+                 "                         [--version]\n");
     return 2;
 }
 
@@ -77,6 +78,10 @@ int main(int argc, char** argv) {
         }
         if (a == "--help" || a == "-h") {
             usage();
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("Marigold Parade %s (headless)\n", MARIGOLD_VERSION);
             return 0;
         }
         std::fprintf(stderr, "marigold-headless: unknown or incomplete option %s\n", a.c_str());
