@@ -76,3 +76,12 @@ endforeach()
 install(FILES ${_marigold_gen}/copyright ${_marigold_gen}/changelog.gz DESTINATION ${_marigold_doc})
 install(FILES ${_marigold_gen}/marigold-parade.6.gz ${_marigold_gen}/marigold-parade-headless.6.gz
         DESTINATION share/man/man6)
+
+# The install and the package played away from the build tree (skipped, 77, where a checker is missing).
+if(MARIGOLD_TESTS)
+  foreach(_mode install package)
+    add_test(NAME ${_mode}_test
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install_test.sh ${_mode} ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+    set_tests_properties(${_mode}_test PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS install)
+  endforeach()
+endif()
