@@ -25,7 +25,8 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{printf "%dx%d", $1*16777216+$2*65
 # Plays the installed game whose prefix is ROOT and whose programs are in BIN, from a working folder
 # outside both trees: the demo script from the installed copy, a frame with the 2x pictures, the
 # desktop game's no-display fallback. Nothing may be written into the installed tree; without its
-# data the game must fail (so no other copy of the data hides a broken lookup).
+# data the game must fail (so no other copy of the data hides a broken lookup) unless --resources
+# names the data.
 play_installed() {
   local root=$1 bin=$2 share=$1/share/marigold-parade
   local work="$scratch/play-$(basename "$bin")"
@@ -67,12 +68,16 @@ play_installed() {
   diff "$work/tree-before" "$work/tree-after" >/dev/null ||
     fail "the game wrote into its installed tree: $(diff "$work/tree-before" "$work/tree-after" | head -3)"
 
+  # Without its installed data the game stops; --resources still names data anywhere.
   mv "$share/data" "$share/data.away"
-  local status=0
+  local status=0 named=0
   "$bin/marigold-parade-headless" </dev/null >/dev/null 2>missing.log || status=$?
+  echo "expect scene Policy" | "$bin/marigold-parade-headless" --resources "$share/data.away" >/dev/null 2>&1 ||
+    named=$?
   mv "$share/data.away" "$share/data"
   [ "$status" -eq 2 ] && grep -q "resource folder not found" missing.log ||
     fail "without its installed data the game did not stop (exit $status): $(head -1 missing.log)"
+  [ "$named" -eq 0 ] || fail "the game did not start on the data --resources named (exit $named)"
   cd "$scratch"
 }
 

@@ -41,7 +41,8 @@ bool isFolder(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The installed layout: bin/PROGRAM and share/marigold-parade/.
+// The installed layout: PREFIX/bin/PROGRAM (PREFIX/games/PROGRAM in the package) and
+// PREFIX/share/marigold-parade/.
 std::string installedGameFolder() {
     std::string bin = programFolder();
     if (bin.empty()) return {};
