@@ -78,10 +78,16 @@ install(FILES ${_marigold_gen}/marigold-parade.6.gz ${_marigold_gen}/marigold-pa
         DESTINATION share/man/man6)
 
 # The install and the package played away from the build tree (skipped, 77, where a checker is missing).
+# The package's size is bounded for the game as shipped, not for a sanitizer build's larger programs.
 if(MARIGOLD_TESTS)
+  set(_marigold_package_mb 60)
+  if(MARIGOLD_SANITIZE)
+    set(_marigold_package_mb 0)
+  endif()
   foreach(_mode install package)
     add_test(NAME ${_mode}_test
-             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install_test.sh ${_mode} ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install_test.sh ${_mode} ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
+                     ${_marigold_package_mb})
     set_tests_properties(${_mode}_test PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS install)
   endforeach()
 endif()

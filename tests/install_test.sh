@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # The installed game, checked as a distribution would, away from the build tree.
-# usage: tests/install_test.sh install|package BUILD_DIR VERSION
+# usage: tests/install_test.sh install|package BUILD_DIR VERSION [MAX_MB]
 #   install: `cmake --install` into a scratch DESTDIR, the tree moved elsewhere, then played from there;
 #            the menu entry and the store metadata validated, the icons' sizes checked.
 #   package: the Debian package made with CPack into a scratch folder, unpacked with dpkg-deb -x and
-#            played from there; lintian must report no error (its warnings are printed).
+#            played from there; lintian must report no error (its warnings are printed). The package
+#            must be at most MAX_MB (default 60; 0 for no bound, as in a sanitizer build).
 # Exit 0 when all holds, 1 on a fault, 77 (skipped) when a tool the check needs is missing.
 set -euo pipefail
 mode=${1:?mode}
 build=$(cd "${2:?build dir}" && pwd)
 version=${3:?version}
+max_mb=${4:-60}
 app_id=org.marigoldparade.MarigoldParade
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/marigold-install-test-XXXXXX")
@@ -117,7 +119,7 @@ package)
   [ -f "$deb" ] || fail "no $(basename "$deb"): $(ls "$scratch/package")"
   bytes=$(stat -c %s "$deb")
   echo "install_test: $(basename "$deb"), $((bytes / 1048576)) MB"
-  [ "$bytes" -le $((60 * 1048576)) ] || fail "the package is larger than 60 MB"
+  [ "$max_mb" -eq 0 ] || [ "$bytes" -le $((max_mb * 1048576)) ] || fail "the package is larger than $max_mb MB"
   depends=$(dpkg-deb -f "$deb" Depends)
   for lib in libc6 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libcurl4 libpng16-16 libjansson4; do
     [[ "$depends" == *"$lib "* || "$depends" == *"$lib,"* || "$depends" == *"$lib" ]] ||
@@ -132,7 +134,7 @@ package)
   grep -E '^[EW]: ' "$scratch/lintian.log" || true
   ;;
 *)
-  echo "usage: tests/install_test.sh install|package BUILD_DIR VERSION" >&2
+  echo "usage: tests/install_test.sh install|package BUILD_DIR VERSION [MAX_MB]" >&2
   exit 2
   ;;
 esac
