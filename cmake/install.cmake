@@ -38,10 +38,12 @@ endfunction()
 marigold_install_program(marigold marigold-parade)
 marigold_install_program(marigold-headless marigold-parade-headless)
 
+# The game does not read the icons in its data folder: they are installed for the desktop below.
 foreach(_folder IN LISTS MARIGOLD_INSTALL_DATA_FOLDERS)
+  get_filename_component(_name ${_folder} NAME)
   install(DIRECTORY ${_folder} DESTINATION ${_marigold_share}
           PATTERN .assetgen-manifest.json EXCLUDE
-          PATTERN icons EXCLUDE)
+          PATTERN ${_name}/icons EXCLUDE)
 endforeach()
 # The desktop game with no display plays it on the headless game.
 install(FILES ${CMAKE_SOURCE_DIR}/scripts/demo.script DESTINATION ${_marigold_share})
