@@ -121,6 +121,29 @@ class AssetGenTest(unittest.TestCase):
         self.assertEqual(png_size(os.path.join(one, "misc/t/a.png")), (16, 16))
         self.assertEqual(png_size(os.path.join(two, "misc/t/a.png")), (32, 32))
 
+    def test_icons_are_one_drawing_at_each_size_and_only_in_the_1x_set(self):
+        one, two = os.path.join(self.tmp, "1x"), os.path.join(self.tmp, "2x")
+        src = self.write_source("t.py", """\
+            from assetgen import *
+
+            def left_half(c, w, h):
+                c.rectangle(0, 0, w / 2, h)
+                draw.set_colour(c, draw.CORAL)
+                c.fill()
+
+            for size in (16, 48):
+                icon(f"icons/t-{size}.png", size, left_half)
+            """)
+        self.assertEqual(counts(run(one, src)), (2, 0, 0, 0))
+        self.assertEqual(counts(run(two, src, "--density", "2")), (0, 0, 0, 0))
+        import cairo
+        for size in (16, 48):
+            surface = cairo.ImageSurface.create_from_png(os.path.join(one, f"icons/t-{size}.png"))
+            self.assertEqual((surface.get_width(), surface.get_height()), (size, size))
+            row = bytes(surface.get_data())[:surface.get_stride()]
+            alpha = [row[x * 4 + 3] for x in range(size)]     # the drawing is scaled to the icon's size
+            self.assertEqual(alpha, [255] * (size // 2) + [0] * (size // 2), f"{size} px")
+
     def test_bad_sources_are_refused(self):
         cases = [
             ("path leaving the data folder", "picture('../x.png', 4, 4, lambda c, w, h: None)", "output path"),

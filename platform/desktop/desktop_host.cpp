@@ -36,10 +36,6 @@
 #include "platform/standin/host_session.h"
 #include "platform/standin/java_standin.h"
 
-#ifndef MARIGOLD_DEFAULT_DATA_DIR
-#define MARIGOLD_DEFAULT_DATA_DIR "data"
-#endif
-
 extern char** environ;
 
 namespace mg {
@@ -110,8 +106,10 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
         if (error) *error = why;
         return false;
     };
-    std::string resources = options.resources.empty() ? MARIGOLD_DEFAULT_DATA_DIR : options.resources;
-    if (!isDirectory(resources)) return fail("resource folder not found: " + resources);
+    std::string looked;
+    std::string resources = options.resources.empty() ? defaultResourceFolder(&looked) : options.resources;
+    if (resources.empty() || !isDirectory(resources))
+        return fail("resource folder not found: " + (resources.empty() ? looked : resources));
     std::string writable = options.writable.empty() ? defaultWritableFolder() : options.writable;
     if (!makeFolders(writable)) return fail("cannot make the writable folder " + writable);
     // Every line goes to the game's log file; the terminal gets the debug lines only when asked, so a

@@ -12,6 +12,7 @@
 
 #include "app/game_entry.h"
 #include "platform/desktop/desktop_host.h"
+#include "platform/standin/host_session.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ int usage(FILE* out) {
                  "usage: marigold [--resources DIR] [--writable DIR] [--album DIR] [--no-ads]\n"
                  "                [--promo-server URL] [--art 1x|2x|auto] [--renderer auto|gl|cpu] [--size WxH]\n"
                  "                [--fullscreen] [--screenshot-after SECONDS FILE] [--quit-after SECONDS]\n"
-                 "                [--echo-input] [--verbose]\n");
+                 "                [--echo-input] [--verbose] [--version]\n");
     return 2;
 }
 
@@ -32,13 +33,14 @@ bool parseSeconds(const char* text, double* out) {
     return true;
 }
 
-// Runs the headless game beside this program on the demo script; returns only when that fails.
-int runHeadlessDemo(const char* why) {
-    char self[4096];
-    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string dir = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string();
-    dir = dir.substr(0, dir.rfind('/') + 1);
-    std::string headless = dir + "marigold-headless";
+// Runs the headless game beside this program (its name + "-headless") on the demo script, the
+// installed game's or else the source tree's; returns only when that fails.
+int runHeadlessDemo(const char* why, const char* program) {
+    std::string name = program;
+    name = name.substr(name.rfind('/') + 1);
+    std::string headless = mg::programFolder() + name + "-headless";
+    std::string script = mg::installedGameFile("demo.script");
+    if (script.empty()) script = MARIGOLD_DEMO_SCRIPT;
     char tmpl[] = "/tmp/marigold-demo-XXXXXX";
     const char* out = ::mkdtemp(tmpl);
     if (!out || ::access(headless.c_str(), X_OK) != 0) {
@@ -48,7 +50,7 @@ int runHeadlessDemo(const char* why) {
     std::string trace = std::string(out) + "/trace.jsonl";
     std::printf("No display (%s): running the headless game on the demo script; screenshots go to %s\n", why, out);
     std::fflush(stdout);
-    std::vector<std::string> args = {headless, "--java", "simulated", "--script", MARIGOLD_DEMO_SCRIPT,
+    std::vector<std::string> args = {headless, "--java", "simulated", "--script", script,
                                      "--out", out, "--trace", trace};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -127,6 +129,10 @@ int main(int argc, char** argv) {
             usage(stdout);
             return 0;
         }
+        if (a == "--version") {
+            std::printf("Marigold Parade %s\n", MARIGOLD_VERSION);
+            return 0;
+        }
         std::fprintf(stderr, "marigold: unknown or incomplete option %s\n", a.c_str());
         return usage(stderr);
     }
@@ -145,6 +151,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!noDisplay.empty()) return runHeadlessDemo(noDisplay.c_str());
+    if (!noDisplay.empty()) return runHeadlessDemo(noDisplay.c_str(), argv[0]);
     return code;
 }

@@ -7,13 +7,10 @@ if(MARIGOLD_DESKTOP)
     ${CMAKE_CURRENT_LIST_DIR}/parental_gate.cpp)
   marigold_include_root(marigold PRIVATE platform/desktop)
   marigold_link_layers(marigold marigold_game marigold_standin marigold_gl marigold_engine PkgConfig::SDL2)
-  if(DEFINED MARIGOLD_DATA_DIR)
-    set(_marigold_data "${MARIGOLD_DATA_DIR}")
-  else()
-    set(_marigold_data "${CMAKE_BINARY_DIR}/data")
-  endif()
+  # The data is found from the program's own folder (installed or in the build tree), never by a
+  # path of this build; the demo script is the installed game's, else the source tree's.
   target_compile_definitions(marigold PRIVATE
-    MARIGOLD_DEFAULT_DATA_DIR="${_marigold_data}"
+    MARIGOLD_VERSION="${PROJECT_VERSION}"
     MARIGOLD_DEMO_SCRIPT="${CMAKE_SOURCE_DIR}/scripts/demo.script")
   marigold_warnings(marigold)
   # The data folders are built by the assets module, which is read after this one.

@@ -31,10 +31,6 @@
 #include "platform/standin/host_session.h"
 #include "platform/standin/java_standin.h"
 
-#ifndef MARIGOLD_DEFAULT_DATA_DIR
-#define MARIGOLD_DEFAULT_DATA_DIR "data"
-#endif
-
 namespace mg {
 
 class HeadlessHost::Printer : public TraceObserver {
@@ -105,9 +101,10 @@ bool HeadlessHost::boot(const HeadlessOptions& options, std::string* error) {
 
 bool HeadlessHost::boot(const HeadlessOptions& options, std::unique_ptr<Application> app, std::string* error) {
     options_ = options;
-    std::string resources = options.resources.empty() ? MARIGOLD_DEFAULT_DATA_DIR : options.resources;
-    if (!isDirectory(resources)) {
-        if (error) *error = "resource folder not found: " + resources;
+    std::string looked;
+    std::string resources = options.resources.empty() ? defaultResourceFolder(&looked) : options.resources;
+    if (resources.empty() || !isDirectory(resources)) {
+        if (error) *error = "resource folder not found: " + (resources.empty() ? looked : resources);
         return false;
     }
     if (options.writable.empty()) {

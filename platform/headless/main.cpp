@@ -18,7 +18,7 @@ int usage() {
                  "                         [--resources DIR] [--writable DIR] [--seed N]\n"
                  "                         [--java silent|simulated] [--no-ads] [--promo-server URL] [--art 1x|2x|auto]\n"
                  "                         [--decode-threads N] [--start SCREEN] [--verbose]\n"
-                 "                         [--monkey N | --monkey-replay FILE]\n");
+                 "                         [--monkey N | --monkey-replay FILE] [--version]\n");
     return 2;
 }
 
@@ -83,6 +83,10 @@ int main(int argc, char** argv) {
         }
         if (a == "--help" || a == "-h") {
             usage();
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("Marigold Parade %s (headless)\n", MARIGOLD_VERSION);
             return 0;
         }
         std::fprintf(stderr, "marigold-headless: unknown or incomplete option %s\n", a.c_str());

@@ -2,8 +2,10 @@
 #include "platform/standin/host_session.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "engine/app/director.h"
 #include "engine/input/event_dispatcher.h"
@@ -22,6 +24,51 @@ bool makeFolders(const std::string& path) {
     }
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string programFolder() {
+    char self[4096];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return {};
+    std::string path(self, static_cast<size_t>(n));
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+namespace {
+
+bool isFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The installed layout: PREFIX/bin/PROGRAM (PREFIX/games/PROGRAM in the package) and
+// PREFIX/share/marigold-parade/.
+std::string installedGameFolder() {
+    std::string bin = programFolder();
+    if (bin.empty()) return {};
+    return (std::filesystem::path(bin) / "../share/marigold-parade/").lexically_normal().string();
+}
+
+}  // namespace
+
+std::string defaultResourceFolder(std::string* looked) {
+    const std::string bin = programFolder();
+    if (bin.empty()) {
+        if (looked) *looked = "the program's own folder (unreadable)";
+        return {};
+    }
+    for (const std::string& candidate : {installedGameFolder() + "data", bin + "data"}) {
+        if (isFolder(candidate)) return candidate;
+    }
+    if (looked) *looked = installedGameFolder() + "data and " + bin + "data";
+    return {};
+}
+
+std::string installedGameFile(const std::string& name) {
+    std::string folder = installedGameFolder();
+    if (folder.empty()) return {};
+    struct stat st;
+    return ::stat((folder + name).c_str(), &st) == 0 ? folder + name : std::string();
 }
 
 void openGameFolders(const std::string& resourceRoot, const std::string& writableFolder) {

@@ -11,6 +11,18 @@ namespace mg {
 // Makes `path` and the folders above it as needed; true when it is a folder afterwards.
 bool makeFolders(const std::string& path);
 
+// The folder of the running program's own file, ending in '/'; empty when it cannot be read.
+std::string programFolder();
+
+// The game's data when none is named: the installed game's ("../share/marigold-parade/data" from the
+// program's folder), else the build tree's ("data" beside the program). Empty when neither is there;
+// `looked` then says where it looked.
+std::string defaultResourceFolder(std::string* looked = nullptr);
+
+// NAME in the installed game's folder ("../share/marigold-parade/NAME" from the program's folder);
+// empty when it is not there.
+std::string installedGameFile(const std::string& name);
+
 // Resource root (search paths cleared; the game appends its own), writable folder, and the store
 // file "settings.json" in it.
 void openGameFolders(const std::string& resourceRoot, const std::string& writableFolder);

@@ -186,7 +186,7 @@ def main(argv=None):
                 traceback.print_exc()
                 failed.append(p)
         # Pictures are drawn in forked workers: cairo holds the interpreter while it draws.
-        jobs = [(p, os.path.join(out_dir, p), args.density) for p in todo if outputs[p].kind == "picture"]
+        jobs = [(p, os.path.join(out_dir, p), args.density) for p in todo if outputs[p].kind in ("picture", "icon")]
         if len(jobs) > 1 and args.jobs > 1 and "fork" in multiprocessing.get_all_start_methods():
             with multiprocessing.get_context("fork").Pool(min(args.jobs, len(jobs))) as workers:
                 results = list(workers.imap_unordered(_draw_job, jobs, chunksize=4))

@@ -26,7 +26,7 @@ class Output:
 
     def __init__(self, path, kind, key_material, source):
         self.path = path            # relative to the data folder, '/'-separated
-        self.kind = kind            # "picture", "json", "text", "sound"
+        self.kind = kind            # "picture", "icon", "json", "text", "sound"
         self.source = source        # name of the source module that registered it
         self.key = hashlib.sha256(key_material).hexdigest()
         self.content = None         # bytes, for outputs computed at registration
@@ -137,6 +137,22 @@ def picture(path, w, h, draw_fn=None, opaque=False, key=None):
     decides = reg.source_hash if key is None else _key("own key", key)
     out = Output(path, "picture", _key("picture", decides, path, w, h, opaque, draw_fn.__qualname__), reg.source)
     out.draw = (w, h, draw_fn, bool(opaque))
+    return reg.add(out)
+
+
+def icon(path, size, draw_fn, design=512):
+    """Registers a square icon of size x size pixels, drawn by draw_fn(ctx, design, design) scaled
+    to fit, so one drawing gives every size. Icons are made in the 1x set only, at their own pixels."""
+    check_path(path, (".png",))
+    if not (isinstance(size, int) and 0 < size <= 4096):
+        raise AssetError(f"{path}: size must be whole pixels in 1..4096, got {size}")
+    reg = REGISTRY
+    out = Output(path, "icon", _key("icon", reg.source_hash, path, size, design, draw_fn.__qualname__), reg.source)
+
+    def scaled(c, w, h):
+        c.scale(w / design, h / design)
+        draw_fn(c, design, design)
+    out.draw = (size, size, scaled, False)
     return reg.add(out)
 
 
