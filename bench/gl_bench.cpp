@@ -1,7 +1,9 @@
-// The GPU renderer's main-thread cost per frame (scene walk, batching, submission; the GPU's own work
-// is waited for outside the timing), its draw calls and the bytes it uploads, for each screen at
-// 960×640 and 1920×1080, and over whole level play-throughs with a frame drawn every tick. Runs on
-// whatever GLES2 EGL gives without a display (Mesa's llvmpipe here: its GPU work is the CPU's).
+// The GPU renderer's main-thread cost per frame (scene walk, batching, submission, uploads; the GPU's
+// own work is waited for outside the timing), its draw calls and the bytes it uploads: each screen,
+// and the whole story (the demo script: menus, hub, all ten levels, the photo) with a frame drawn every
+// tick. Each size boots the game at that window size, so it draws the picture set that size takes
+// (the 2x set at 1920×1080). Runs on whatever GLES2 EGL gives without a display (Mesa's llvmpipe here:
+// its GPU work is the CPU's).
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -9,8 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,45 +23,55 @@
 #include "framework/scene_registry.h"
 #include "platform/headless/headless_host.h"
 #include "tests/support/egl_context.h"
-#include "tests/support/jewellery_walk.h"
-#include "tests/support/level_walks.h"
-#include "tests/support/makeup_walk.h"
-#include "tests/support/restaurant_walk.h"
-#include "tests/support/shoes_making_walk.h"
-#include "tests/support/spa_walk.h"
 
 namespace mg {
 namespace {
 
-struct Gpu {
-    EglContext egl{1920, 1080};
-    std::unique_ptr<GlSurface> gl;
-    HeadlessHost host;
+// The game booted at one window size with a GL surface drawing it.
+struct GpuGame {
+    int width = 0, height = 0;
+    std::unique_ptr<HeadlessHost> host;
+    std::unique_ptr<GlSurface> gl;   // destroyed before the host, whose pictures it holds
+    ~GpuGame() {
+        gl.reset();
+        host.reset();
+    }
 };
 
-Gpu* gGpu = nullptr;
+EglContext* gEgl = nullptr;
+GpuGame* gGame = nullptr;
 
-Gpu* gpu() {
-    if (!gGpu) {
+// The game at w×h, booted anew when the size changes; null without a GLES2 context.
+GpuGame* gameAt(int w, int h, std::string* why) {
+    if (!gEgl) {
         setLogToStderr(false);
-        gGpu = new Gpu;
-        std::string err;
-        if (!gGpu->egl.ok() || !gGpu->host.boot(HeadlessOptions{}, &err)) {
-            std::fprintf(stderr, "no GL benchmark here: %s %s\n", gGpu->egl.why().c_str(), err.c_str());
-            return gGpu;
-        }
-        gGpu->gl = std::make_unique<GlSurface>();
-        std::printf("GL: %s\n", gGpu->egl.renderer().c_str());
-        std::atexit([] {
-            delete gGpu;
-            gGpu = nullptr;
-        });
+        gEgl = new EglContext(1920, 1080);
+        if (gEgl->ok()) std::printf("GL: %s\n", gEgl->renderer().c_str());
+        // The game and the context live until the process ends: the engine's services they use are
+        // torn down by then in an order no exit handler of ours could follow.
     }
-    return gGpu;
-}
-
-void setFrameSize(int w, int h) {
-    if (View* view = Director::instance().getView()) view->setFrameSize({static_cast<float>(w), static_cast<float>(h)});
+    if (!gEgl->ok()) {
+        *why = "no GLES2 context: " + gEgl->why();
+        return nullptr;
+    }
+    if (gGame && gGame->width == w && gGame->height == h) return gGame;
+    delete gGame;
+    gGame = new GpuGame;
+    HeadlessOptions o;
+    o.width = w;
+    o.height = h;
+    o.simulatedJava = true;   // the banner and the cards, as the demo script expects
+    o.outDir = "/tmp";
+    gGame->width = w;
+    gGame->height = h;
+    gGame->host = std::make_unique<HeadlessHost>();
+    if (!gGame->host->boot(o, why)) {
+        delete gGame;
+        gGame = nullptr;
+        return nullptr;
+    }
+    gGame->gl = std::make_unique<GlSurface>();
+    return gGame;
 }
 
 // One frame on the GPU: main-thread seconds, with the GPU's work finished outside the timing.
@@ -75,19 +86,21 @@ double drawFrame(GlSurface& gl, int w, int h) {
 }
 
 void screen(benchmark::State& state, const std::string& name, int w, int h) {
-    Gpu* g = gpu();
-    if (!g->gl) {
-        state.SkipWithError("no GLES2 context");
+    std::string why;
+    GpuGame* g = gameAt(w, h, &why);
+    if (!g) {
+        state.SkipWithError(why.c_str());
         return;
     }
     Director& d = Director::instance();
-    setFrameSize(w, h);
     auto scene = name.rfind("level", 0) == 0
                      ? SceneRegistry::instance().createLevel(static_cast<unsigned>(std::stoi(name.substr(5))))
                      : SceneRegistry::instance().create(name);
     d.replaceScene(scene, 0);
-    g->host.advance(4);
-    drawFrame(*g->gl, w, h);   // uploads happen on the first frame
+    g->host->advance(4);
+    // The first frame uploads the screen's pictures: reported apart from the steady frames.
+    const double firstFrame = drawFrame(*g->gl, w, h);
+    const size_t firstUpload = g->gl->lastFrame().bytesUploaded;
     size_t uploaded = 0;
     int calls = 0;
     for (auto _ : state) {
@@ -105,62 +118,68 @@ void screen(benchmark::State& state, const std::string& name, int w, int h) {
         calls = std::max(calls, g->gl->lastFrame().drawCalls);
         state.ResumeTiming();
     }
+    state.counters["first_frame_ms"] = firstFrame * 1e3;
+    state.counters["first_frame_upload_MB"] = static_cast<double>(firstUpload) / 1e6;
     state.counters["draw_calls_max"] = calls;
     state.counters["bytes_uploaded_per_frame"] = static_cast<double>(uploaded) / std::max<int64_t>(1, state.iterations());
-    setFrameSize(960, 640);
 }
 
-// Whole play-throughs of the levels that have walks, a frame drawn at the start of every tick.
-void playThrough(benchmark::State& state, int w, int h) {
-    Gpu* g = gpu();
-    if (!g->gl) {
-        state.SkipWithError("no GLES2 context");
-        return;
-    }
-    struct Level {
-        unsigned number;
-        const std::vector<WalkStep>& (*walk)();
-    };
-    const Level levels[] = {{1, breakfastWalk}, {3, makeUpWalk}, {5, jewelleryWalk}, {6, shoesMakingWalk},
-                            {7, spaWalk}, {9, restaurantWalk}};
+// The demo script without its screenshots (they would draw on the canvas besides).
+std::string storyScript() {
+    std::ifstream in(std::string(MARIGOLD_SOURCE_DIR) + "/scripts/demo.script");
+    std::string line, script;
+    while (std::getline(in, line))
+        if (line.rfind("shot ", 0) != 0) script += line + "\n";
+    return script;
+}
+
+// The whole story with a frame drawn at the start of every tick.
+void story(benchmark::State& state, int w, int h) {
     for (auto _ : state) {
+        delete gGame;   // a fresh boot: the story starts at launch with nothing uploaded
+        gGame = nullptr;
+        std::string why;
+        GpuGame* g = gameAt(w, h, &why);
+        if (!g) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
         std::vector<double> times;
-        size_t steadyUploads = 0, frames = 0;
+        size_t uploadedTotal = 0, uploadedMax = 0, framesUploadingOutsideFades = 0;
         int maxCalls = 0;
-        double sumCalls = 0;
-        setFrameSize(w, h);
-        int previousCalls = -1;
+        double sumCalls = 0, worstUploadFrame = 0;
         addTickHook(&times, [&] {
             const double s = drawFrame(*g->gl, w, h);
             times.push_back(s);
             const auto& f = g->gl->lastFrame();
             maxCalls = std::max(maxCalls, f.drawCalls);
             sumCalls += f.drawCalls;
-            // Uploads are expected on the frames that show a new screen's pictures; count the rest.
-            if (previousCalls >= 0 && f.bytesUploaded > 0 && Director::instance().fadeBlackness() == 0) steadyUploads++;
-            previousCalls = f.drawCalls;
-            ++frames;
+            uploadedTotal += f.bytesUploaded;
+            uploadedMax = std::max(uploadedMax, f.bytesUploaded);
+            if (f.bytesUploaded > 0) {
+                worstUploadFrame = std::max(worstUploadFrame, s);
+                if (Director::instance().fadeBlackness() == 0) ++framesUploadingOutsideFades;
+            }
         });
-        for (const Level& l : levels) {
-            Director& d = Director::instance();
-            d.replaceScene(SceneRegistry::instance().createLevel(l.number), 0);
-            for (int t = 0; t < 90 && d.screenClass() != SceneRegistry::levelClass(l.number); ++t) g->host.advance(1.0 / 30);
-            if (runWalk(g->host, l.walk()) != 0)
-                std::fprintf(stderr, "level %u: walk stopped early on %s\n", l.number, d.screenClass().c_str());
-        }
+        const int status = g->host->runScript(storyScript(), "demo.script");
         removeTickHook(&times);
-        setFrameSize(960, 640);
-        std::sort(times.begin(), times.end());
+        if (status != 0) std::fprintf(stderr, "gl bench: the story stopped early (status %d)\n", status);
+        std::vector<double> sorted = times;
+        std::sort(sorted.begin(), sorted.end());
         double sum = 0;
-        for (double t : times) sum += t;
-        const double mean = times.empty() ? 0 : sum / static_cast<double>(times.size());
-        state.counters["frames"] = static_cast<double>(times.size());
-        state.counters["mean_ms"] = mean * 1e3;
-        state.counters["p99_ms"] = times.empty() ? 0 : times[times.size() * 99 / 100] * 1e3;
-        state.counters["max_ms"] = times.empty() ? 0 : times.back() * 1e3;
-        state.counters["draw_calls_mean"] = frames ? sumCalls / static_cast<double>(frames) : 0;
+        for (double t : sorted) sum += t;
+        const double n = static_cast<double>(sorted.size());
+        state.counters["frames"] = n;
+        state.counters["mean_ms"] = sorted.empty() ? 0 : sum / n * 1e3;
+        state.counters["p99_ms"] = sorted.empty() ? 0 : sorted[sorted.size() * 99 / 100] * 1e3;
+        state.counters["worst_frame_ms"] = sorted.empty() ? 0 : sorted.back() * 1e3;
+        state.counters["worst_uploading_frame_ms"] = worstUploadFrame * 1e3;
+        state.counters["draw_calls_mean"] = sorted.empty() ? 0 : sumCalls / n;
         state.counters["draw_calls_max"] = maxCalls;
-        state.counters["frames_uploading"] = static_cast<double>(steadyUploads);
+        state.counters["uploaded_MB"] = static_cast<double>(uploadedTotal) / 1e6;
+        state.counters["uploaded_MB_per_frame"] = sorted.empty() ? 0 : static_cast<double>(uploadedTotal) / n / 1e6;
+        state.counters["most_uploaded_in_a_frame_MB"] = static_cast<double>(uploadedMax) / 1e6;
+        state.counters["frames_uploading_outside_fades"] = static_cast<double>(framesUploadingOutsideFades);
     }
 }
 
@@ -170,13 +189,14 @@ void registerAll() {
                                               "level5",  "level6",  "level7",   "level8",
                                               "level9",  "level10"};
     for (auto [w, h] : {std::pair{960, 640}, std::pair{1920, 1080}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
         for (const std::string& s : screens)
-            benchmark::RegisterBenchmark(("BM_GlFrame/" + s + "/" + std::to_string(w) + "x" + std::to_string(h)).c_str(),
+            benchmark::RegisterBenchmark(("BM_GlFrame/" + s + "/" + size).c_str(),
                                          [s, w = w, h = h](benchmark::State& st) { screen(st, s, w, h); })
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("BM_GlPlayThrough/" + std::to_string(w) + "x" + std::to_string(h)).c_str(),
-                                     [w = w, h = h](benchmark::State& st) { playThrough(st, w, h); })
+        benchmark::RegisterBenchmark(("BM_GlStory/" + size).c_str(),
+                                     [w = w, h = h](benchmark::State& st) { story(st, w, h); })
             ->Iterations(1)
             ->Unit(benchmark::kSecond);
     }

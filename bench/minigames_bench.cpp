@@ -1,5 +1,6 @@
-// Mini-game costs: the dress-up, breakfast and back-home builds from a cold texture cache, and the
-// heaviest frames of dress-up and back home (grid open, sparkle and trail running: update plus composite).
+// Mini-game costs: each level's build from a cold texture cache (pixels included, at 960×640 and at
+// 1920×1080 with the 2x set), and each level's heaviest frames (grid open, sparkle and trail running:
+// update plus composite).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "engine/app/director.h"
+#include "engine/render/texture.h"
 #include "engine/render/texture_cache.h"
 #include "engine/services/log.h"
 #include "framework/scene_registry.h"
@@ -20,30 +22,46 @@
 namespace mg {
 namespace {
 
-// One game for all benchmarks, taken down at exit before the engine's singletons go.
+// One game at a time, booted at 960×640 (the 1x set) or 1920×1080 (the 2x set), taken down at exit
+// before the engine's singletons go.
 HeadlessHost* gHost = nullptr;
+bool gHostBig = false;
 
-HeadlessHost& host() {
+HeadlessHost& host(bool big = false) {
+    if (gHost && gHostBig != big) {
+        delete gHost;
+        gHost = nullptr;
+    }
     if (!gHost) {
         setLogToStderr(false);
         gHost = new HeadlessHost;
+        gHostBig = big;
+        HeadlessOptions o;
+        o.width = big ? 1920 : 960;
+        o.height = big ? 1080 : 640;
         std::string err;
-        if (!gHost->boot(HeadlessOptions{}, &err)) std::fprintf(stderr, "boot failed: %s\n", err.c_str());
+        if (!gHost->boot(o, &err)) std::fprintf(stderr, "boot failed: %s\n", err.c_str());
         gHost->advance(1);
-        std::atexit([] {
-            delete gHost;
-            gHost = nullptr;
-        });
+        // Registered after the first boot, so it runs before the singletons that boot made go.
+        static const bool teardownAtExit = (std::atexit([] {
+                                                delete gHost;
+                                                gHost = nullptr;
+                                            }),
+                                            true);
+        (void)teardownAtExit;
     }
     return *gHost;
 }
 
+// A level's build from a cold texture cache, its pictures' pixels included (decoded on the workers
+// and waited for, as the first frame that shows the level waits for them). Argument: 1920×1080.
 template <class Level>
 void buildCold(benchmark::State& state) {
-    host();
+    host(state.range(0) != 0);
     for (auto _ : state) {
         TextureCache::instance().removeAll();
         auto scene = Level::createScene();
+        Texture::finishDecoding();
         benchmark::DoNotOptimize(scene.get());
         state.PauseTiming();
         scene.reset();  // the tree's teardown is not the build
@@ -103,10 +121,10 @@ void BM_BackHomeHeaviestFrame(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_DressUpBuildColdCache)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BreakfastBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DressUpBuildColdCache)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BreakfastBuildColdCache)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DressUpHeaviestFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BackHomeBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackHomeBuildColdCache)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BackHomeHeaviestFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -145,7 +163,7 @@ void BM_MakeUpHeaviestFrame(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_MakeUpBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeUpBuildColdCache)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeUpHeaviestFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -184,7 +202,7 @@ void BM_SpaHeaviestFrame(benchmark::State& state) {
     h.touch(TouchPhase::Ended, {600, 520});
 }
 
-BENCHMARK(BM_SpaBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpaBuildColdCache)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpaHeaviestFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -235,7 +253,7 @@ void BM_RestaurantHeaviestFrame(benchmark::State& state) {
     h.touch(TouchPhase::Ended, at);
 }
 
-BENCHMARK(BM_RestaurantBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestaurantBuildColdCache)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestaurantHeaviestFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -288,7 +306,7 @@ void BM_ShoesMakingHeaviestFrame(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ShoesMakingBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShoesMakingBuildColdCache)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShoesMakingHeaviestFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -335,7 +353,7 @@ void BM_JewelleryHeaviestFrame(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_JewelleryBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JewelleryBuildColdCache)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JewelleryHeaviestFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -366,7 +384,7 @@ void BM_TailorShopHeaviestFrame(benchmark::State& state) {
     runFrames(state, h);
 }
 
-BENCHMARK(BM_TailorShopBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TailorShopBuildColdCache)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TailorShopHeaviestFrame)->Arg(kTailorChest)->Arg(kTailorDressUp)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -409,7 +427,7 @@ void BM_NailPolishHeaviestFrame(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_NailPolishBuildColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NailPolishBuildColdCache)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NailPolishHeaviestFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Scene switches over a whole play-through: launch to the menu, menu to hub, hub to every level and
 // home again, and the levels that have walks played to their popup and on to the next level. For
-// every switch it reports the worst main-thread tick (the tick's work, the touches after it and,
-// where asked, the frame drawn with the canvas) from the tick the next screen is built until its
+// every switch it reports the worst main-thread tick (the tick's work, the touches after it and the
+// frame drawn with the canvas, as a host draws one every tick) from the tick the next screen is built until its
 // fade has ended, with the picture decoder off (as before) and on. While a fade runs, ticks are paced
 // at 1/30 s as a real host paces them, so the workers get the time they would get.
 #include <benchmark/benchmark.h>
@@ -34,7 +34,7 @@ constexpr int kWindowTicks = 20;  // a tick of building, the 0.5 s fade (15 tick
 // and the ticks in which a level's popup came up (found outside the timing).
 class TickMeter {
 public:
-    TickMeter(bool drawFrames, const HeadlessHost& host) : drawFrames_(drawFrames), host_(host) {
+    explicit TickMeter(const HeadlessHost& host) : host_(host) {
         addTickHook(this, [this] { onTick(); });
     }
     ~TickMeter() { removeTickHook(this); }
@@ -44,7 +44,7 @@ public:
 private:
     void onTick() {
         Director& d = Director::instance();
-        if (drawFrames_) d.renderFrame();  // the frame of the tick before, as a host draws it
+        d.renderFrame();  // the frame of the tick before, as a host draws it
         const auto now = Clock::now();
         const auto tick = static_cast<size_t>(d.ticks());
         if (started_ && tick >= 1) {
@@ -59,7 +59,6 @@ private:
         start_ = Clock::now();
     }
 
-    bool drawFrames_;
     const HeadlessHost& host_;
     bool popupShown_ = false;
     std::vector<long long> popups_;
@@ -114,7 +113,6 @@ void playThrough(HeadlessHost& host) {
 void BM_SceneSwitches(benchmark::State& state) {
     const int threads = static_cast<int>(state.range(0));
     const bool big = state.range(1) != 0;
-    const bool frames = state.range(2) != 0;
     for (auto _ : state) {
         setLogToStderr(false);
         HeadlessOptions o;
@@ -127,12 +125,12 @@ void BM_SceneSwitches(benchmark::State& state) {
             state.SkipWithError(err.c_str());
             return;
         }
-        TickMeter meter(frames, host);
+        TickMeter meter(host);
         playThrough(host);
         const auto& costs = meter.costs();
 
-        std::printf("\n%s, %s, decoder threads %d: worst tick of each switch (ms)\n", big ? "1920x1080 (2x)" : "960x640 (1x)",
-                    frames ? "a canvas frame every tick" : "no frames", o.decodeThreads);
+        std::printf("\n%s, a canvas frame every tick, decoder threads %d: worst tick of each switch (ms)\n",
+                    big ? "1920x1080 (2x)" : "960x640 (1x)", o.decodeThreads);
         std::string from = "(launch)";
         double worst = 0, sum = 0;
         int switches = 0, over = 0;
@@ -166,13 +164,13 @@ void BM_SceneSwitches(benchmark::State& state) {
     }
 }
 
-// Arguments: decoder threads (-1: as suits the machine), 1920x1080 with the 2x set, a frame a tick.
+// Arguments: decoder threads (-1: as suits the machine), 1920x1080 with the 2x set.
 BENCHMARK(BM_SceneSwitches)
-    ->ArgNames({"threads", "big", "frames"})
-    ->Args({0, 0, 1})
-    ->Args({-1, 0, 1})
-    ->Args({0, 1, 0})
-    ->Args({-1, 1, 0})
+    ->ArgNames({"threads", "big"})
+    ->Args({0, 0})
+    ->Args({-1, 0})
+    ->Args({0, 1})
+    ->Args({-1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
