@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -47,8 +48,6 @@ GpuGame* gameAt(int w, int h, std::string* why) {
         setLogToStderr(false);
         gEgl = new EglContext(1920, 1080);
         if (gEgl->ok()) std::printf("GL: %s\n", gEgl->renderer().c_str());
-        // The game and the context live until the process ends: the engine's services they use are
-        // torn down by then in an order no exit handler of ours could follow.
     }
     if (!gEgl->ok()) {
         *why = "no GLES2 context: " + gEgl->why();
@@ -71,6 +70,15 @@ GpuGame* gameAt(int w, int h, std::string* why) {
         return nullptr;
     }
     gGame->gl = std::make_unique<GlSurface>();
+    // Registered after the first boot, so the game goes before the engine's singletons that boot made.
+    static const bool teardownAtExit = (std::atexit([] {
+                                            delete gGame;
+                                            gGame = nullptr;
+                                            delete gEgl;
+                                            gEgl = nullptr;
+                                        }),
+                                        true);
+    (void)teardownAtExit;
     return gGame;
 }
 
