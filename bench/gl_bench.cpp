@@ -45,7 +45,7 @@ Gpu* gpu() {
         setLogToStderr(false);
         gGpu = new Gpu;
         std::string err;
-        if (!gGpu->egl.ok() || !gGpu->host.boot(HeadlessOptions{}, &err)) {
+        if (!gGpu->egl.ok() || !gGpu->host.boot(withoutAds(), &err)) {
             std::fprintf(stderr, "no GL benchmark here: %s %s\n", gGpu->egl.why().c_str(), err.c_str());
             return gGpu;
         }

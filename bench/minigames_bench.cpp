@@ -28,7 +28,7 @@ HeadlessHost& host() {
         setLogToStderr(false);
         gHost = new HeadlessHost;
         std::string err;
-        if (!gHost->boot(HeadlessOptions{}, &err)) std::fprintf(stderr, "boot failed: %s\n", err.c_str());
+        if (!gHost->boot(withoutAds(), &err)) std::fprintf(stderr, "boot failed: %s\n", err.c_str());
         gHost->advance(1);
         std::atexit([] {
             delete gHost;

@@ -117,7 +117,7 @@ void BM_SceneSwitches(benchmark::State& state) {
     const bool frames = state.range(2) != 0;
     for (auto _ : state) {
         setLogToStderr(false);
-        HeadlessOptions o;
+        HeadlessOptions o = withoutAds();
         o.width = big ? 1920 : 960;
         o.height = big ? 1080 : 640;
         o.decodeThreads = threads < 0 ? PictureDecoder::suggestedThreads() : threads;

@@ -703,6 +703,26 @@ TEST_F(PromotionGame, NoClosesTheDialogAndYesEndsTheGameAtOnce) {
     EXPECT_EQ(count("sound"), sounds);
 }
 
+// Under the loading overlay the back key still brings the dialog, and the dialog, drawn above the
+// overlay, takes its touches before the overlay does; the screen beneath takes none.
+TEST_F(PromotionGame, TheDialogWorksOverTheLoadingOverlay) {
+    kv().setInt("useCase", 2);
+    kv().setInt("load", 5);
+    screen()->loadInterAd(screen(), nullptr);
+    auto* overlay = addOverlay(exitMenu::createExitMenu(nullptr, screen()), 100);
+    host->advance(3.1);
+    ASSERT_TRUE(kv().getBool("isOnLoading"));
+    host->tap({480, 320});
+    EXPECT_EQ(screen()->touches, 0);
+    key();
+    host->advance(0.5);
+    ASSERT_TRUE(overlay->isDialogShown());
+    tapNode(overlay->dialog().no);
+    EXPECT_FALSE(overlay->isDialogShown());
+    EXPECT_EQ(screen()->touches, 0);
+    EXPECT_TRUE(kv().getBool("isOnLoading"));
+}
+
 TEST_F(PromotionGame, HiddenDialogTakesNoTouch) {
     auto* overlay = addOverlay(exitMenu::createExitMenu(nullptr, screen()), 100);
     host->advance(3.1);
