@@ -105,7 +105,7 @@ void screen(benchmark::State& state, const std::string& name, int w, int h) {
                      ? SceneRegistry::instance().createLevel(static_cast<unsigned>(std::stoi(name.substr(5))))
                      : SceneRegistry::instance().create(name);
     d.replaceScene(scene, 0);
-    g->host->advance(4);
+    g->host->advance(7);   // past the fade and a level's loading overlay
     // The first frame uploads the screen's pictures: reported apart from the steady frames.
     const double firstFrame = drawFrame(*g->gl, w, h);
     const size_t firstUpload = g->gl->lastFrame().bytesUploaded;

@@ -36,7 +36,7 @@ HeadlessHost& host(bool big = false) {
         setLogToStderr(false);
         gHost = new HeadlessHost;
         gHostBig = big;
-        HeadlessOptions o;
+        HeadlessOptions o = withoutAds();   // the levels open at once, with no loading overlay
         o.width = big ? 1920 : 960;
         o.height = big ? 1080 : 640;
         std::string err;

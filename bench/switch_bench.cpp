@@ -115,7 +115,7 @@ void BM_SceneSwitches(benchmark::State& state) {
     const bool big = state.range(1) != 0;
     for (auto _ : state) {
         setLogToStderr(false);
-        HeadlessOptions o;
+        HeadlessOptions o = withoutAds();
         o.width = big ? 1920 : 960;
         o.height = big ? 1080 : 640;
         o.decodeThreads = threads < 0 ? PictureDecoder::suggestedThreads() : threads;

@@ -7,6 +7,7 @@
 #include "engine/action/action.h"
 #include "engine/action/steps.h"
 #include "engine/app/director.h"
+#include "engine/input/event_dispatcher.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
 #include "framework/ad_timing.h"
@@ -59,6 +60,12 @@ void loadAd::showImage() {
     bg->setAnchorPoint({0, 0});
     overlay = bg.get();
     hostLayer->addChild(bg, 9);
+    // The screen beneath is hidden, so it takes no touch meanwhile: the overlay takes them all (what
+    // is drawn above it, the exit dialog, still gets its own first; the back key is no touch).
+    auto blockTouches = EventListenerTouchOneByOne::create();
+    blockTouches->setSwallowTouches(true);
+    blockTouches->onTouchBegan = [](Touch*, Event*) { return true; };
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(blockTouches, overlay);
     // The screen's menu waits until the overlay closes.
     if (adMenu) adMenu->setEnabled(false);
     // The bar's place: centred, 34 % of the screen's height below the middle.
@@ -95,13 +102,17 @@ void loadAd::showImage() {
     };
     registry.removeSelectorsInGroup("AdSelectors");
     registry.addSelector("AdSelectors", "returnFromAD", onThis(&loadAd::returnFromAD), hostLayer);
+    // A Java side without ads answers the fetch with a close: there is nothing to wait for.
+    registry.addSelector("AdSelectors", "onCloseReturn", onThis(&loadAd::onCloseReturn), hostLayer);
     // The Java side fetches an interstitial meanwhile.
     const ValueMap loadADMob{{"bundleid", "loadADMob"}};
     SendMessageWithParams("requestAdMobInterstitial", &loadADMob);
 
     // Showing the fetched interstitial; onCloseReturn answers when the player closes it.
     Layer* host = hostLayer;
-    auto requestInterstitial = [host, loadADMob, onClose = onThis(&loadAd::onCloseReturn)] {
+    interstitialAsked = false;
+    auto requestInterstitial = [this, host, loadADMob, onClose = onThis(&loadAd::onCloseReturn)] {
+        interstitialAsked = true;
         ReplyRegistry& r = ReplyRegistry::instance();
         r.removeSelectorsInGroup("AdSelectors");
         r.addSelector("AdSelectors", "onCloseReturn", onClose, host);
@@ -176,6 +187,8 @@ void loadAd::onCloseReturn(Node*, const ValueMap&) {
     log("i am called onCloseReturn");
     Layer* host = hostLayer ? hostLayer : this;
     if (progressBar) progressBar->stopAllActions();
+    // A close before the interstitial was asked for says there is none: it is never asked for.
+    if (overlay && !interstitialAsked) stopActionByTag(kAdChainTag);
     setSceneScale(host);
     KeyValueStore::instance().setBool("isOnLoading", false);
     // After the overlay closed by itself, the removed overlay and bar are not touched again.

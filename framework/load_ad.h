@@ -25,6 +25,7 @@ protected:
     Sprite* strip = nullptr;           // "Adloading/strip.png"
     Vec2 barPosition;
     ProgressBar* progressBar = nullptr;  // "Adloading/bar.png", named "AdloadingBar"
+    bool interstitialAsked = false;      // the overlay's interstitial has been asked to show
 };
 
 }  // namespace mg

@@ -124,6 +124,7 @@ Node* LevelUp::returncapture() {
     if (next_) next_->setVisible(false);
     if (caption_) caption_->setTexture("LevelUpReward/text2.png");
     if (capture_) capture_->setVisible(true);
+    handedOver_ = capture_;
     return capture_;
 }
 

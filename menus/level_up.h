@@ -26,8 +26,11 @@ public:
     // The opening sequence: stars, the toy clip and sounds at 0.3333 s, hearts at +2 s and +0.15 s,
     // then the buttons work (about 2.48 s in all).
     void showLevel();
-    // Level-10 form: hides next, shows the caption "LevelUpReward/text2.png" and the capture button.
+    // Level-10 form: hides next, shows the caption "LevelUpReward/text2.png" and the capture button,
+    // which it hands to the level beneath.
     Node* returncapture();
+    // Whether `node` is one the popup has handed to the level beneath, to answer under the popup.
+    bool handsOver(const Node* node) const { return node && node == handedOver_; }
     // Switches to the scene of level 1–10 with runScene; any other number does nothing.
     void runSceneNumber(unsigned level);
     // A picture index 0–7 not drawn yet, or −1 when all eight are drawn.
@@ -56,6 +59,7 @@ private:
     std::array<Sprite*, 8> smallItems_{};
     Sprite* rewardToy_ = nullptr;
     Node* capture_ = nullptr;
+    Node* handedOver_ = nullptr;  // the capture button, once the level-10 form gave it away
     Sprite* caption_ = nullptr;  // "popup/Text"
     int level_ = 0;
     Node* root_ = nullptr;  // "levelUpMenu.csb"

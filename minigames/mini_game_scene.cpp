@@ -149,6 +149,7 @@ bool MiniGameScene::frameTouchBegan(Vec2 world) {
     if (!isSceneTouchEnable() || leaving_) return false;
     const Vec2 point = convertToNodeSpace(world);
     if (busy) return false;
+    if (levelUp) return popupTouchBegan(world);
 
     if (homeButton && homeButton->isVisible() && boxContains(homeButton, point)) {
         disableSceneTouch();
@@ -177,6 +178,18 @@ bool MiniGameScene::frameTouchBegan(Vec2 world) {
     }
     if (pageGrid(point)) return layout_.pageTapClaims;
     return piecesTouchBegan(world);
+}
+
+bool MiniGameScene::popupTouchBegan(Vec2 world) {
+    // Under the popup the level answers only what the popup handed it (level 10's capture, kept as
+    // the camera); its own buttons, grid and tools lie beneath and take nothing.
+    if (cameraAllowed && cameraButton && levelUp->handsOver(cameraButton) && cameraButton->isVisibleInTree() &&
+        nodeHit(cameraButton, world)) {
+        playEffect("sounds/camera.mp3");
+        forwardButtonTapped();
+        return true;
+    }
+    return false;
 }
 
 void MiniGameScene::frameTouchMoved(Vec2 world) {

@@ -199,6 +199,8 @@ private:
     void frameTouchMoved(Vec2 world);
     void frameTouchEnded(Vec2 world);
     bool piecesTouchBegan(Vec2 world);
+    // A touch while the level-up popup lies over the level.
+    bool popupTouchBegan(Vec2 world);
     void leaveTo(const std::string& sceneClass);
     void showHeadUp(bool on);
 

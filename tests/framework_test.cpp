@@ -29,6 +29,7 @@
 #include "framework/music.h"
 #include "framework/pixel_collision.h"
 #include "framework/scene_registry.h"
+#include "framework/screen_parts.h"
 #include "platform/headless/headless_host.h"
 
 namespace mg {
@@ -687,7 +688,7 @@ TEST_F(FrameworkTest, SecondLoadInterAdReplacesTheEntriesAndTheOverlay) {
     host->trace().clear();
     screen->loadInterAd(screen, nullptr);
     EXPECT_EQ(ReplyRegistry::instance().count("returnFromAD"), 1u);
-    EXPECT_EQ(ReplyRegistry::instance().count("onCloseReturn"), 0u);
+    EXPECT_EQ(ReplyRegistry::instance().count("onCloseReturn"), 1u);  // the new overlay's own
     size_t overlays = 0;
     for (auto& c : screen->getChildren()) overlays += c->getName() == "Adloading";
     EXPECT_EQ(overlays, 1u);
@@ -721,6 +722,49 @@ TEST_F(FrameworkTest, OnCloseReturnBeforeTheOverlayClosedItself) {
     ticks(ticksFor(5.0));
     EXPECT_EQ(logs("i am back form hell"), 0u);
     EXPECT_EQ(sends("showAd"), 1u);
+}
+
+// While the overlay is up the screen beneath takes no touch; once it has gone, it does.
+TEST_F(FrameworkTest, TheOverlayTakesEveryTouchWhileItIsUp) {
+    int began = 0;
+    stage([&](TestScreen& s) {
+        listenToTouches(&s, {[&](Vec2) { return ++began, true; }, {}, {}});
+        s.loadInterAd(&s, nullptr);
+    });
+    const long long t0 = now();
+    // Just up, the interstitial asked for, the bar full with the overlay not yet gone.
+    for (double at : {0.1, 2.5, 6.1}) {
+        ticks(t0 + ticksFor(at) - now());
+        ASSERT_NE(host->findNode("Adloading"), nullptr) << at << " s";
+        host->tap({480, 320});
+        EXPECT_EQ(began, 0) << at << " s";
+    }
+    seconds(0.2);
+    ASSERT_EQ(host->findNode("Adloading"), nullptr);
+    host->tap({480, 320});
+    EXPECT_EQ(began, 1);
+}
+
+// A Java side without ads answers the fetch with a close: the overlay goes at once, the
+// interstitial is never asked for, and the screen takes touches.
+TEST_F(FrameworkTest, ACloseAnsweringTheFetchClosesTheOverlayAtOnce) {
+    int began = 0;
+    host->trace().clear();
+    TestScreen* screen = stage([&](TestScreen& s) {
+        listenToTouches(&s, {[&](Vec2) { return ++began, true; }, {}, {}});
+        s.loadInterAd(&s, nullptr);
+    });
+    EXPECT_EQ(ReplyRegistry::instance().count("onCloseReturn"), 1u);
+    inject("onCloseReturn");
+    ticks(1);
+    EXPECT_EQ(host->findNode("Adloading"), nullptr);
+    EXPECT_EQ(screen->overlay, nullptr);
+    EXPECT_FALSE(store().getBool("isOnLoading"));
+    host->tap({480, 320});
+    EXPECT_EQ(began, 1);
+    seconds(7);
+    EXPECT_EQ(sends("loadAdMobInterstitial"), 0u);
+    EXPECT_EQ(logs("i am back form hell"), 0u);
 }
 
 TEST_F(FrameworkTest, OnCloseReturnAfterTheOverlayClosedItself) {

@@ -11,6 +11,7 @@
 
 #include "engine/app/director.h"
 #include "engine/render/canvas.h"
+#include "engine/render/image.h"
 #include "engine/render/gl/gl_surface.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
@@ -86,6 +87,70 @@ std::vector<std::string> screens() {
 
 INSTANTIATE_TEST_SUITE_P(Screens, GlRendererTest, ::testing::ValuesIn(screens()),
                          [](const auto& info) { return info.param; });
+
+// The photo screen with its exit dialog up: the dialog (lifted inside a lifted overlay) is on the GPU's
+// frame as on the canvas.
+TEST_F(GlRendererTest, PhotoScreenWithItsExitDialogUp) {
+    Director& d = Director::instance();
+    d.replaceScene(SceneRegistry::instance().create("GamePlaySceneSnapShot"), 0);
+    host.advance(3.2);  // the exit overlay takes the back key from 3 s on
+    ASSERT_EQ(host.runScript("key back\nwait 0.6\n"), 0);
+    Node* yes = host.findNode("yes");
+    ASSERT_NE(yes, nullptr);
+    EXPECT_LE(renderBoth("photo, exit dialog").outliers, kOutlierShare);
+    // The dialog's pixels are there: hiding its "yes" changes the frame where it lies.
+    const std::vector<uint8_t> shown = gl->readPixels();
+    yes->setVisible(false);
+    renderBoth("photo, exit dialog without yes");
+    const std::vector<uint8_t> hidden = gl->readPixels();
+    const Vec2 c = host.nodeCentre(yes);
+    const size_t at = (static_cast<size_t>(kH - 1 - static_cast<int>(c.y)) * kW + static_cast<size_t>(c.x)) * 4;
+    int change = 0;
+    for (int k = 0; k < 3; ++k) change = std::max(change, std::abs(int(shown[at + k]) - int(hidden[at + k])));
+    EXPECT_GT(change, 40) << "the dialog's yes is not drawn on the GPU";
+}
+
+// A lifted node's own lifted child, drawn on the GPU in its turn.
+TEST(GlLiftedNodes, AGlobalZChildOfALiftedNodeIsDrawn) {
+    setLogToStderr(false);
+    EglContext egl(96, 64);
+    if (!egl.ok()) GTEST_SKIP() << "no GLES2 here: " << egl.why();
+    GlSurface gl;
+    ASSERT_TRUE(gl.ready());
+    auto solid = [](const std::string& key, Color4B c) {
+        Image img;
+        img.width = img.height = 8;
+        for (int i = 0; i < 64; ++i) img.pixels.insert(img.pixels.end(), {c.r, c.g, c.b, c.a});
+        Picture p;
+        p.texture = TextureCache::instance().add(key, img);
+        p.size = {8, 8};
+        p.name = key;
+        auto s = Sprite::create();
+        s->setPicture(p);
+        return s;
+    };
+    auto root = Node::create();
+    auto lifted = solid("gl-lifted-red", {255, 0, 0, 255});
+    lifted->setPosition(20, 20);
+    lifted->setGlobalZOrder(1);
+    auto child = solid("gl-lifted-blue", {0, 0, 255, 255});
+    child->setPosition(4, 4);
+    child->setGlobalZOrder(3);
+    lifted->addChild(child);
+    auto between = solid("gl-lifted-green", {0, 255, 0, 255});
+    between->setPosition(20, 20);
+    between->setGlobalZOrder(2);
+    root->addChild(lifted);
+    root->addChild(between);
+    Renderer renderer;
+    gl.beginFrame(96, 64);
+    gl.clear({0, 0, 0, 255});
+    renderer.renderTree(*root, gl, Affine{1, 0, 0, -1, 0, 64});
+    gl.endFrame();
+    const std::vector<uint8_t> px = gl.readPixels();
+    const size_t at = (static_cast<size_t>(64 - 20) * 96 + 20) * 4;
+    EXPECT_EQ((Color4B{px[at], px[at + 1], px[at + 2], px[at + 3]}), (Color4B{0, 0, 255, 255}));
+}
 
 // The desktop game leaves a software rasteriser for the canvas, so a GPU must never be taken for one
 // (their names carry "LLVM" too).

@@ -18,12 +18,15 @@
 #include "engine/app/director.h"
 #include "engine/io/file_utils.h"
 #include "engine/io/scene_reader.h"
+#include "engine/render/canvas.h"
 #include "engine/render/image.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/menu.h"
 #include "engine/services/http/http_client.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
 #include "framework/load_ad.h"
+#include "framework/scene_registry.h"
 #include "platform/headless/headless_host.h"
 #include "promotion/exit_menu.h"
 #include "promotion/main_ad.h"
@@ -733,6 +736,26 @@ TEST_F(PromotionGame, NoClosesTheDialogAndYesEndsTheGameAtOnce) {
     EXPECT_EQ(count("sound"), sounds);
 }
 
+// Under the loading overlay the back key still brings the dialog, and the dialog, drawn above the
+// overlay, takes its touches before the overlay does; the screen beneath takes none.
+TEST_F(PromotionGame, TheDialogWorksOverTheLoadingOverlay) {
+    kv().setInt("useCase", 2);
+    kv().setInt("load", 5);
+    screen()->loadInterAd(screen(), nullptr);
+    auto* overlay = addOverlay(exitMenu::createExitMenu(nullptr, screen()), 100);
+    host->advance(3.1);
+    ASSERT_TRUE(kv().getBool("isOnLoading"));
+    host->tap({480, 320});
+    EXPECT_EQ(screen()->touches, 0);
+    key();
+    host->advance(0.5);
+    ASSERT_TRUE(overlay->isDialogShown());
+    tapNode(overlay->dialog().no);
+    EXPECT_FALSE(overlay->isDialogShown());
+    EXPECT_EQ(screen()->touches, 0);
+    EXPECT_TRUE(kv().getBool("isOnLoading"));
+}
+
 TEST_F(PromotionGame, HiddenDialogTakesNoTouch) {
     auto* overlay = addOverlay(exitMenu::createExitMenu(nullptr, screen()), 100);
     host->advance(3.1);
@@ -944,6 +967,75 @@ TEST_F(PromotionGame, BackOnTheMainMenuOpensTheExitDialogAndBackClosesIt) {
     tapNode(popup->dialog().yes);
     EXPECT_TRUE(host->ended());
 }
+
+// ---- the exit dialog on every screen of the game ----------------------------------------------
+
+// Each screen with an exit dialog, in the real game: after the back key the dialog is on the screen's
+// pixels (its "yes", which ends the game, is never a hidden target).
+class ExitDialogOnScreen : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        setLogToStderr(false);
+        HeadlessOptions o;
+        o.outDir = ::testing::TempDir();
+        std::string err;
+        ASSERT_TRUE(host.boot(o, &err)) << err;
+    }
+    void TearDown() override { setLogToStderr(true); }
+    // The screen's pixels, drawn now.
+    static std::vector<uint8_t> frame() {
+        Director::instance().renderFrame();
+        const Canvas& c = Director::instance().renderer().screen();
+        return {c.pixels(), c.pixels() + static_cast<size_t>(c.width()) * c.height() * 4};
+    }
+    HeadlessHost host;
+};
+
+TEST_P(ExitDialogOnScreen, IsDrawnWhenTheBackKeyShowsIt) {
+    const std::string name = GetParam();
+    Director& d = Director::instance();
+    auto scene = name.rfind("level", 0) == 0
+                     ? SceneRegistry::instance().createLevel(static_cast<unsigned>(std::stoi(name.substr(5))))
+                     : SceneRegistry::instance().create(name);
+    ASSERT_TRUE(scene);
+    d.replaceScene(scene, 0);
+    host.advance(7);  // the loading overlay is gone and the exit overlay takes the back key
+    ASSERT_EQ(host.runScript("key back\nwait 0.6\n"), 0);
+    Node* yes = host.findNode("yes");
+    ASSERT_NE(yes, nullptr);
+    ASSERT_TRUE(yes->isVisibleInTree());
+    // What the dialog's "yes" adds to the frame: the same moment drawn with it and without it.
+    const std::vector<uint8_t> shown = frame();
+    yes->setVisible(false);
+    const std::vector<uint8_t> hidden = frame();
+    yes->setVisible(true);
+    const Canvas& c = d.renderer().screen();
+    const Size s = yes->getContentSize();
+    const Rect box = yes->getNodeToWorldTransform().applyRect(Rect(0, 0, s.width, s.height));
+    const float kx = c.width() / d.getVisibleSize().width, ky = c.height() / d.getVisibleSize().height;
+    int inside = 0, changed = 0;
+    for (int y = static_cast<int>(box.minY() * ky); y < static_cast<int>(box.maxY() * ky); ++y)
+        for (int x = static_cast<int>(box.minX() * kx); x < static_cast<int>(box.maxX() * kx); ++x) {
+            if (x < 0 || y < 0 || x >= c.width() || y >= c.height()) continue;
+            const size_t at = (static_cast<size_t>(c.height() - 1 - y) * c.width() + x) * 4;
+            ++inside;
+            int worst = 0;
+            for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(int(shown[at + k]) - int(hidden[at + k])));
+            changed += worst > 24;
+        }
+    ASSERT_GT(inside, 0);
+    std::printf("[exit dialog] %-24s yes covers %d pixels, %d drawn by it\n", name.c_str(), inside, changed);
+    EXPECT_GT(changed, inside / 3) << name << ": the exit dialog is not drawn";
+}
+
+std::vector<std::string> screensWithAnExitDialog() {
+    std::vector<std::string> out = {"MainMenu", "GamePlaySceneSelection", "GamePlaySceneSnapShot"};
+    for (int level = 1; level <= 10; ++level) out.push_back("level" + std::to_string(level));
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ExitDialogOnScreen, ::testing::ValuesIn(screensWithAnExitDialog()),
+                         [](const auto& info) { return info.param; });
 
 // Screenshots of each state, for looking at by hand:
 //   MARIGOLD_SHOTS=/tmp/shots build/promotion_test --gtest_also_run_disabled_tests --gtest_filter='*Shots*'

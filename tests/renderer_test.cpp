@@ -66,6 +66,39 @@ TEST_F(RendererTest, GlobalZDrawsAfterEverythingWithTheDefault) {
     EXPECT_EQ(pixelAtDesign(100, 100), (Color4B{0, 0, 255, 255}));
 }
 
+// A node with a global z draws its subtree on its turn; a descendant with a global z of its own is not
+// lost with it but drawn on its own turn, among the other lifted nodes.
+TEST_F(RendererTest, AGlobalZChildOfALiftedNodeIsDrawnOnItsOwnTurn) {
+    const Picture green = solidPicture("green", 20, 20, {0, 255, 0, 255});
+    const struct {
+        float childZ, siblingZ;  // sibling 0: none
+        Color4B seen;
+    } cases[] = {
+        {3, 2, {0, 0, 255, 255}},  // the child above a sibling lifted between the two
+        {2, 3, {0, 255, 0, 255}},  // the sibling above the child
+        {1, 0, {0, 0, 255, 255}},  // the same global z as its parent: after it, in tree order
+        {5, 0, {0, 0, 255, 255}},  // under a sibling drawn later with a local z
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("child " + std::to_string(c.childZ) + ", sibling " + std::to_string(c.siblingZ));
+        scene->removeAllChildren();
+        auto lifted = square(red, {100, 100});
+        lifted->setGlobalZOrder(1);
+        auto child = square(blue, {10, 10});  // centred on its parent
+        child->setGlobalZOrder(c.childZ);
+        lifted->addChild(child);
+        scene->addChild(lifted);
+        if (c.siblingZ != 0) {
+            auto sibling = square(green, {100, 100});
+            sibling->setGlobalZOrder(c.siblingZ);
+            scene->addChild(sibling);
+        } else {
+            scene->addChild(square(green, {100, 100}), 10);
+        }
+        EXPECT_EQ(pixelAtDesign(100, 100), c.seen);
+    }
+}
+
 TEST_F(RendererTest, OpacityCascadesAndTintMultiplies) {
     auto parent = Node::create();
     parent->setOpacity(128);

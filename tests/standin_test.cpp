@@ -145,7 +145,7 @@ TEST_F(standin, NoAdsNeverReportsABannerAndClosesInterstitialsAtOnce) {
     EXPECT_FALSE(java->bannerVisible());
     ASSERT_TRUE(received("onCloseReturn"));
     EXPECT_LE(*received("onCloseReturn"), asked + 2 * kTick);
-    EXPECT_EQ(countReceived("onCloseReturn"), 1u);
+    EXPECT_EQ(countReceived("onCloseReturn"), 2u);  // the fetch and the show, each closed at once
 }
 
 TEST_F(standin, InterstitialCardStaysThreeSecondsThenReportsItsClose) {

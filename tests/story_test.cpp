@@ -170,6 +170,8 @@ TEST_F(Story, FromLaunchThroughAllTenLevelsToThePhotoTheAlbumAndBackToTheMenu) {
         SCOPED_TRACE("level " + std::to_string(l.level) + " " + screen);
         ASSERT_TRUE(waitForScreen(host, screen)) << Director::instance().screenClass();
         expectCacheOfRunningScreenOnly(before);
+        // The level takes touches once its loading overlay has gone.
+        ASSERT_TRUE(waitForOverlay(host));
         ASSERT_EQ(l.play(host), 0);
         char shot[64];
         std::snprintf(shot, sizeof shot, "shot %02u-level%u-end\n", l.level + 4, l.level);

@@ -51,12 +51,14 @@ void Renderer::renderTree(Node& root, DrawSurface& target, const Affine& designT
     // The root's own parent chain places it in the world.
     Affine parentToCanvas = designToCanvas;
     if (Node* p = root.getParent()) parentToCanvas = p->getNodeToWorldTransform().concat(designToCanvas);
-    visit(root, parentToCanvas, 1.0f, true);
-    // Nodes with a global z come after everything else, lowest first.
+    // The tree without the nodes that have a global z; those are gathered on the way, nested ones
+    // included, each with its place in the tree.
+    visit(root, parentToCanvas, 1.0f, Pass::Tree);
+    // Then each of them with its own subtree, lowest global z first, tree order among equals.
     auto later = std::move(*deferred_);
     std::stable_sort(later.begin(), later.end(),
                      [](const Deferred& a, const Deferred& b) { return a.globalZ < b.globalZ; });
-    for (auto& d : later) visit(*d.node, d.parentToCanvas, d.inherited, false);
+    for (auto& d : later) visit(*d.node, d.parentToCanvas, d.inherited, Pass::LiftedRoot);
     *deferred_ = std::move(saved);
     target_ = previous;
 }
@@ -69,20 +71,25 @@ void Renderer::renderNode(Node& node, DrawSurface& target, const Affine& designT
     target_ = previous;
 }
 
-void Renderer::visit(Node& node, const Affine& parentToCanvas, float inherited, bool deferGlobal) {
+void Renderer::visit(Node& node, const Affine& parentToCanvas, float inherited, Pass pass) {
     if (!node.isVisible()) return;
-    if (deferGlobal && node.getGlobalZOrder() != 0) {
+    if (pass == Pass::LiftedRoot) {
+        pass = Pass::Lifted;
+    } else if (node.getGlobalZOrder() != 0) {
+        // Within a lifted subtree a nested lifted node has its own turn, gathered with the tree.
+        if (pass == Pass::Lifted) return;
         deferred_->push_back({node.getGlobalZOrder(), &node, parentToCanvas, inherited});
-        return;
+        // Its subtree is drawn on its turn; here it is only searched for nodes lifted within it.
+        pass = Pass::Gather;
     }
     const Affine toCanvas = node.getNodeToParentTransform().concat(parentToCanvas);
     const float opacity = inherited * (node.getOpacity() / 255.0f);
     const float forChildren = node.isCascadeOpacityEnabled() ? opacity : 1.0f;
     const auto& kids = node.sortedChildren();
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) visit(*kids[i], toCanvas, forChildren, true);
-    if (opacity > 0) node.draw(*this, toCanvas, opacity);
-    for (; i < kids.size(); ++i) visit(*kids[i], toCanvas, forChildren, true);
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) visit(*kids[i], toCanvas, forChildren, pass);
+    if (pass != Pass::Gather && opacity > 0) node.draw(*this, toCanvas, opacity);
+    for (; i < kids.size(); ++i) visit(*kids[i], toCanvas, forChildren, pass);
 }
 
 void Renderer::drawTextureRect(const Texture& texture, const Rect& texels, const Affine& toCanvas, float opacity,

@@ -51,7 +51,11 @@ public:
                          Color3B tint, BlendMode blend, bool flipX = false);
 
 private:
-    void visit(Node& node, const Affine& parentToCanvas, float parentOpacity, bool deferGlobal);
+    // Tree: draws, gathering the nodes with a global z; Gather: only gathers (inside a gathered
+    // node); LiftedRoot: a gathered node on its turn, drawn with its subtree (Lifted), in which
+    // nodes with a global z of their own are left to their turns.
+    enum class Pass { Tree, Gather, LiftedRoot, Lifted };
+    void visit(Node& node, const Affine& parentToCanvas, float parentOpacity, Pass pass);
     DrawSurface* target_ = nullptr;
     std::unique_ptr<Canvas> screen_;
     std::optional<Color3B> solid_;

@@ -157,8 +157,9 @@ public:
             bannerWanted_ = false;
             updateBanner();
         } else if (name == "requestAdMobInterstitial") {
-            // The house ad is always at hand, so the fetch succeeds at once.
-            if (!options_.noAds) reply("returnFromAD");
+            // The house ad is always at hand, so the fetch succeeds at once; without ads the answer is
+            // a close at once, so the loading overlay waits for nothing.
+            reply(options_.noAds ? "onCloseReturn" : "returnFromAD");
         } else if (name == "loadAdMobInterstitial") {
             showInterstitial();
         } else if (name == "savePhoto") {

@@ -3,6 +3,7 @@
 
 #include "engine/app/director.h"
 #include "engine/scene/node.h"
+#include "engine/services/store/store.h"
 #include "platform/headless/headless_host.h"
 
 namespace mg {
@@ -113,6 +114,15 @@ bool waitForOpening(HeadlessHost& host, const std::string& screenClass, const st
     while (Director::instance().time() < end) {
         if (Director::instance().screenClass() == screenClass && traceTime(host, "sound", "path", sound, since) >= 0)
             return true;
+        host.advanceTicks(1);
+    }
+    return false;
+}
+
+bool waitForOverlay(HeadlessHost& host, double limit) {
+    const double end = Director::instance().time() + limit;
+    while (Director::instance().time() < end) {
+        if (!KeyValueStore::instance().getBool("isOnLoading", false) && !host.findNode("Adloading")) return true;
         host.advanceTicks(1);
     }
     return false;

@@ -65,12 +65,23 @@ double traceTime(const HeadlessHost& host, const std::string& name, const std::s
 bool waitForOpening(HeadlessHost& host, const std::string& screenClass, const std::string& sound, double since,
                     double limit = 5);
 
+// The options of a game whose Java side has no ads, so a level's loading overlay closes at once.
+inline HeadlessOptions withoutAds(HeadlessOptions o = {}) {
+    o.simulatedJava = true;
+    o.noAds = true;
+    return o;
+}
+
+// Advances tick by tick until the running screen's loading overlay is gone (it takes every touch
+// while it is up); false after `limit` seconds.
+bool waitForOverlay(HeadlessHost& host, double limit = 8);
+
 // Boots the real game (test output into the test's temp folder), switches straight to the scene
 // `makeScene` builds once the game is up, lets it enter, and returns its screen layer as T (null
-// when it is not one).
+// when it is not one). The Java side has no ads, so a level's loading overlay closes at once.
 template <class T>
 T* bootInto(HeadlessHost& host, const std::function<std::shared_ptr<Scene>()>& makeScene, double settleSeconds) {
-    HeadlessOptions o;
+    HeadlessOptions o = withoutAds();
     o.outDir = ::testing::TempDir();
     std::string err;
     if (!host.boot(o, &err)) {
