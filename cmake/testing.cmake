@@ -21,7 +21,7 @@ function(marigold_test name)
   target_compile_definitions(${name} PRIVATE
     MARIGOLD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     MARIGOLD_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  marigold_warnings(${name})
+  marigold_warnings(${name} NO_CONVERSION)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
@@ -38,5 +38,5 @@ function(marigold_bench name)
   target_link_libraries(${name} PRIVATE ${B_LIBS} marigold_engine benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE MARIGOLD_SOURCE_DIR="${CMAKE_SOURCE_DIR}" MARIGOLD_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  marigold_warnings(${name})
+  marigold_warnings(${name} NO_CONVERSION)
 endfunction()

@@ -34,7 +34,7 @@ function(marigold_fuzz name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,${MARIGOLD_FUZZ_SANITIZERS}
                          -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,${MARIGOLD_FUZZ_SANITIZERS})
-  marigold_warnings(${name})
+  marigold_warnings(${name} NO_CONVERSION)
 endfunction()
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/engine/render/module.cmake)

@@ -36,7 +36,7 @@ if(MARIGOLD_TESTS OR MARIGOLD_BENCH)
   add_library(marigold_level_walks STATIC ${_marigold_walk_sources})
   target_include_directories(marigold_level_walks PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(marigold_level_walks PUBLIC marigold_host marigold_engine GTest::gtest)
-  marigold_warnings(marigold_level_walks)
+  marigold_warnings(marigold_level_walks NO_CONVERSION)
 endif()
 
 foreach(test breakfast dressup makeup tailor_shop jewellery shoes_making spa restaurant back_home nail_polish

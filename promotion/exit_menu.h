@@ -43,7 +43,6 @@ private:
     bool exitImageOnDisk_ = false;
     bool notReady_ = true;
     bool dialogShown_ = false;
-    bool keyboardRegistered_ = false;
     ExitDialog dialog_;
     std::shared_ptr<EventListenerTouchOneByOne> touchListener_;
     BackKeyListener backKey_;

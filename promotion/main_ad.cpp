@@ -234,8 +234,8 @@ void mainAd::animateNewApps() {
 
 void mainAd::setStripCell(int index) {
     if (!newImg_) return;
-    float x = (index % 2) * kStripCell;
-    float y = (index / 2) * kStripCell;
+    float x = static_cast<float>(index % 2) * kStripCell;
+    float y = static_cast<float>(index / 2) * kStripCell;
     newImg_->setTextureRect(Rect(x, y, kStripCell, kStripCell));
 }
 

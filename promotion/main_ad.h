@@ -81,7 +81,6 @@ private:
     bool policyShown_ = true;
     bool policyClosedByBack_ = false;
     bool touchBlocked_ = true;
-    bool keyboardRegistered_ = false;
     std::shared_ptr<EventListenerTouchOneByOne> touchListener_;
     BackKeyListener backKey_;
 };

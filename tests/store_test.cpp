@@ -690,7 +690,9 @@ TEST_P(StoreKillTest, KillNineDuringWritesLeavesTheOldOrTheNewStore) {
         EXPECT_GE(g, lastAcked) << "a flushed generation was lost";
         EXPECT_LE(g, lastAcked + 1) << "only the flush in progress may also have landed";
         EXPECT_GE(g, previous);
-        if (large) EXPECT_TRUE(store().getString("ballast") == kBallast);
+        if (large) {
+            EXPECT_TRUE(store().getString("ballast") == kBallast);
+        }
         previous = std::max(previous, g);
         maxGen = std::max(maxGen, g);
         store().close();
@@ -703,7 +705,9 @@ TEST_P(StoreKillTest, KillNineDuringWritesLeavesTheOldOrTheNewStore) {
                 large ? "large" : "small", runs, corrupt, lost, killedMidWrite, maxGen);
     // Most of a child's time is spent inside flush (the small store rewrites it whole every time), so
     // the kills must have hit writes in progress.
-    if (!large) EXPECT_GT(killedMidWrite, 0);
+    if (!large) {
+        EXPECT_GT(killedMidWrite, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, StoreKillTest, ::testing::Values(false, true),

@@ -114,7 +114,7 @@ std::string Director::screenClass() const {
 void Director::tick() {
     if (!animating_ || ended_) return;
     ++ticks_;
-    time_ = ticks_ * interval_;
+    time_ = static_cast<double>(ticks_) * interval_;
     runTickHooks();
     ActionManager::instance().update(interval_);
     for (size_t i = 0, n = updated_.size(); i < n && i < updated_.size(); ++i) {

@@ -34,7 +34,7 @@ void Renderer::renderScreenOn(DrawSurface& surface) {
     Director& d = Director::instance();
     Size design = d.getVisibleSize();
     if (design.width <= 0 || design.height <= 0 || width <= 0 || height <= 0) return;
-    float sx = width / design.width, sy = height / design.height;
+    float sx = static_cast<float>(width) / design.width, sy = static_cast<float>(height) / design.height;
     Affine designToCanvas{sx, 0, 0, -sy, 0, static_cast<float>(height)};
     if (Scene* scene = d.sceneOnScreen()) renderTree(*scene, surface, designToCanvas);
     float black = d.fadeBlackness();

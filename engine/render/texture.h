@@ -45,7 +45,7 @@ public:
     // the picture's size in points, the same for both sets.
     float density() const { return density_; }
     void setDensity(float d) { density_ = d > 0 ? d : 1; }
-    Size pointSize() const { return {width_ / density_, height_ / density_}; }
+    Size pointSize() const { return {static_cast<float>(width_) / density_, static_cast<float>(height_) / density_}; }
     // Texels as packed RGBA words (bytes R, G, B, A in memory), rows top to bottom.
     const uint32_t* texels() const {
         settle();

@@ -38,7 +38,7 @@ struct ParticleEmitter::Impl {
     bool pictureLogged = false;
 
     // Uniform in [-1, 1) from the emitter's own generator; written out so every platform draws the same.
-    float spread() { return static_cast<float>(rng() / 4294967296.0) * 2.0f - 1.0f; }
+    float spread() { return static_cast<float>(static_cast<double>(rng()) / 4294967296.0) * 2.0f - 1.0f; }
 };
 
 ParticleEmitter::ParticleEmitter() : impl_(std::make_unique<Impl>()) {}

@@ -9,7 +9,6 @@ namespace mg {
 
 namespace {
 
-constexpr const char* kCutting = "TailorDressCutting.csb";
 constexpr const char* kSwing = "TailorShopSwing.csb";
 constexpr const char* kDressUp = "TailorShopDressUp.csb";
 constexpr float kOverskirtRest = 0.62f;     // part 2 waits small in the tray

@@ -31,7 +31,7 @@
 namespace mg {
 namespace {
 
-constexpr const char* kLogTag = "marigold";
+[[maybe_unused]] constexpr const char* kLogTag = "marigold";  // logcat's tag, on a phone
 
 bool isDirectory(const std::string& p) {
     struct stat st;

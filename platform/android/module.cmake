@@ -61,7 +61,7 @@ if(MARIGOLD_TESTS)
     target_include_directories(marigold_jni_test PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(marigold_jni_test PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,marigold_jni_bridge>" marigold_engine)
     set_target_properties(marigold_jni_test PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/jni-test-lib)
-    marigold_warnings(marigold_jni_test)
+    marigold_warnings(marigold_jni_test NO_CONVERSION)
   endif()
 
   marigold_test(bridge_jni_test SOURCES ${CMAKE_SOURCE_DIR}/tests/jni/bridge_jni_test.cpp)

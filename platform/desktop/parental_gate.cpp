@@ -37,7 +37,7 @@ ParentalGate::Layout ParentalGate::layout(int width, int height) {
     l.question = Rect(l.panel.minX() + pw * 0.2f, l.panel.minY() + ph * 0.18f, pw * 0.6f, ph * 0.32f);
     float cw = pw * 0.24f, ch = ph * 0.3f, gap = (pw - 3 * cw) / 4;
     for (int i = 0; i < 3; ++i)
-        l.choices[i] = Rect(l.panel.minX() + gap + i * (cw + gap), l.panel.minY() + ph * 0.58f, cw, ch);
+        l.choices[i] = Rect(l.panel.minX() + gap + static_cast<float>(i) * (cw + gap), l.panel.minY() + ph * 0.58f, cw, ch);
     float cs = std::min(pw, ph) * 0.12f;
     l.close = Rect(l.panel.maxX() - cs * 1.25f, l.panel.minY() + cs * 0.25f, cs, cs);
     return l;

@@ -148,7 +148,7 @@ struct SdlMixerBackend::Impl {
         if (Mix_QuerySpec(&freq, &fmt, &channels) && fmt == AUDIO_S16SYS && channels > 0) {
             size_t frames = base->alen / (sizeof(int16_t) * static_cast<size_t>(channels));
             auto out = detail::resampleS16(reinterpret_cast<const int16_t*>(base->abuf), frames, channels,
-                                           hundredths / 100.f);
+                                           static_cast<float>(hundredths) / 100.f);
             if (!out.empty()) c = newOwnedChunk(out.data(), out.size() * sizeof(int16_t));
         }
         if (!c) logOnce("pitch", "audio: pitch unsupported by this output format; effects play unpitched");

@@ -9,10 +9,10 @@ namespace mg::detail {
 std::vector<int16_t> resampleS16(const int16_t* samples, size_t frames, int channels, float pitch) {
     if (!samples || frames == 0 || channels <= 0) return {};
     double step = std::isfinite(pitch) ? std::clamp(static_cast<double>(pitch), 0.25, 4.0) : 1.0;
-    size_t outFrames = std::max<size_t>(1, static_cast<size_t>(std::llround(frames / step)));
+    size_t outFrames = std::max<size_t>(1, static_cast<size_t>(std::llround(static_cast<double>(frames) / step)));
     std::vector<int16_t> out(outFrames * static_cast<size_t>(channels));
     for (size_t i = 0; i < outFrames; ++i) {
-        double pos = i * step;
+        double pos = static_cast<double>(i) * step;
         size_t a = std::min(static_cast<size_t>(pos), frames - 1);
         size_t b = std::min(a + 1, frames - 1);
         double t = pos - static_cast<double>(a);
