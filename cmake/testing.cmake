@@ -23,6 +23,7 @@ function(marigold_test name)
     MARIGOLD_BINARY_DIR="${CMAKE_BINARY_DIR}")
   marigold_warnings(${name} NO_CONVERSION)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  _marigold_data_if_game(${name} ${T_LIBS})
 endfunction()
 
 # marigold_bench(NAME SOURCES... [LIBS libs...]): a Google Benchmark binary (never a CI gate).
@@ -39,4 +40,5 @@ function(marigold_bench name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE MARIGOLD_SOURCE_DIR="${CMAKE_SOURCE_DIR}" MARIGOLD_BINARY_DIR="${CMAKE_BINARY_DIR}")
   marigold_warnings(${name} NO_CONVERSION)
+  _marigold_data_if_game(${name} ${B_LIBS})
 endfunction()

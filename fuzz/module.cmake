@@ -53,7 +53,5 @@ endif()
 # Messages from the Java side through the whole game on the headless host, over the data the build makes.
 if(TARGET marigold_host)
   marigold_fuzz(bridge_dispatch_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/bridge_dispatch_fuzz.cpp LIBS marigold_host)
-  if(TARGET marigold_data)
-    add_dependencies(bridge_dispatch_fuzz marigold_data)
-  endif()
+  marigold_needs_data(bridge_dispatch_fuzz)
 endif()

@@ -13,9 +13,3 @@ marigold_test(promotion_test
 marigold_test(levelup_test
   SOURCES ${CMAKE_SOURCE_DIR}/tests/levelup_test.cpp
   LIBS marigold_host)
-if(MARIGOLD_TESTS AND TARGET promotion_test AND TARGET marigold_data)
-  add_dependencies(promotion_test marigold_data)
-endif()
-if(MARIGOLD_TESTS AND TARGET levelup_test AND TARGET marigold_data)
-  add_dependencies(levelup_test marigold_data)
-endif()

@@ -19,9 +19,6 @@ if(TARGET marigold_game)
   marigold_test(android_gl_test
     SOURCES ${CMAKE_SOURCE_DIR}/tests/android_gl_test.cpp ${CMAKE_SOURCE_DIR}/tests/support/egl_context.cpp
     LIBS marigold_android_host marigold_gl PkgConfig::EGL)
-  if(TARGET android_gl_test AND "assets" IN_LIST MARIGOLD_MODULES)
-    add_dependencies(android_gl_test marigold_data)
-  endif()
 endif()
 
 if(JNI_FOUND AND TARGET marigold_game)

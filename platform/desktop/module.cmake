@@ -13,10 +13,7 @@ if(MARIGOLD_DESKTOP)
     MARIGOLD_VERSION="${PROJECT_VERSION}"
     MARIGOLD_DEMO_SCRIPT="${CMAKE_SOURCE_DIR}/scripts/demo.script")
   marigold_warnings(marigold)
-  # The data folders are built by the assets module, which is read after this one.
-  if("assets" IN_LIST MARIGOLD_MODULES AND EXISTS ${CMAKE_SOURCE_DIR}/assets/module.cmake)
-    add_dependencies(marigold marigold_data)
-  endif()
+  marigold_needs_data(marigold)
 endif()
 
 # The stand-ins' replies and timings, and the parental gate, driven headless.
