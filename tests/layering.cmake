@@ -10,6 +10,8 @@ set(_marigold_probes
   "marigold_menus       minigames/mini_game_scene.h  refused"
   "marigold_minigames   menus/level_up.h             builds"
   "marigold_minigames   app/splash.h                 refused"
+  "marigold_app         menus/main_menu.h            builds"
+  "marigold_app         minigames/mini_game_scene.h  refused"
   "marigold_host        app/game_entry.h             builds"
   "marigold_host        app/splash.h                 refused"
   "marigold_host        framework/scene_registry.h   refused")
@@ -33,3 +35,9 @@ foreach(_probe ${_marigold_probes})
       PASS_REGULAR_EXPRESSION "${_header}(: No such file or directory|' file not found)")
   endif()
 endforeach()
+
+# The include roots hold only for headers named from a folder's root: a path climbing out of the
+# including file's folder, or from the root of the file system, would reach any header.
+add_test(NAME "layering: every include is named from its folder"
+         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/layering_paths.cmake)
+set_tests_properties("layering: every include is named from its folder" PROPERTIES LABELS layering)
