@@ -12,6 +12,7 @@
 #include "engine/render/screen_capture.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
+#include "engine/services/product.h"
 #include "engine/services/store/store.h"
 #include "framework/message_bridge.h"
 #include "framework/scene_registry.h"
@@ -19,6 +20,15 @@
 #include "promotion/promotion.h"
 
 namespace mg {
+
+namespace {
+// The game's names outside, set as the game loads, before any host opens the store: servers see
+// "MarigoldParade/1.0", and the settings files on players' devices are tagged "marigold-store".
+[[maybe_unused]] const bool kProductNamed = [] {
+    setProductInfo({"MarigoldParade", "1.0", "marigold"});
+    return true;
+}();
+}  // namespace
 
 void addGameSearchPaths() {
     for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})

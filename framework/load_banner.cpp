@@ -1,11 +1,33 @@
 // loadBanner: banner request and the squeeze of a scene beside the banner.
 #include "framework/load_banner.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/app/director.h"
+#include "engine/render/screen_capture.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
 
 namespace mg {
+
+namespace {
+
+// A photo shows the whole scene: the squeeze of its layers beside the banner is undone for the one
+// frame it is taken from, and put back after.
+std::function<void()> unsqueezeForPhoto(Scene& scene) {
+    std::vector<std::pair<Node*, float>> squeezed;
+    for (const auto& layer : scene.getChildren())
+        if (layer->getScaleY() != 1.0f) {
+            squeezed.emplace_back(layer.get(), layer->getScaleY());
+            layer->setScaleY(1.0f);
+        }
+    return [squeezed = std::move(squeezed)] {
+        for (const auto& [layer, scaleY] : squeezed) layer->setScaleY(scaleY);
+    };
+}
+
+}  // namespace
 
 BannerFit computeBannerFit() {
     BannerFit fit;
@@ -39,7 +61,8 @@ BannerFit computeBannerFit() {
     return fit;
 }
 
-loadBanner::loadBanner() = default;
+// Every screen stands on this layer, so whatever screen a photo is taken of, the squeeze is undone.
+loadBanner::loadBanner() { setCaptureFrameHook(unsqueezeForPhoto); }
 
 loadBanner::~loadBanner() { bannerReplyTarget = nullptr; }
 

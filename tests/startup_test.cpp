@@ -12,6 +12,7 @@
 #include <ctime>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/app/director.h"
@@ -65,6 +66,31 @@ TEST(Startup, PolicyWritesLaunchDefaultsWhateverWasStored) {
     EXPECT_EQ(store.getInt("useCase"), 2);
     EXPECT_EQ(store.getInt("load"), 5);
     EXPECT_EQ(store.getInt("show"), 1);
+    (void)std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// The settings file an earlier build left on a player's device is read as the game's and kept in its
+// format, not moved aside as another program's.
+TEST(Startup, TheSettingsFileOfAnEarlierBuildIsReadAndKeptInItsFormat) {
+    char pattern[] = "/tmp/startup_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string settings = joinPath(folder, "settings.json");
+    std::ofstream(settings) << R"({"format": "marigold-store", "version": 1, "values": {"keptKey": 4}})";
+    {
+        HeadlessHost host;
+        HeadlessOptions o;
+        o.writable = folder;
+        std::string err;
+        ASSERT_TRUE(host.boot(o, &err)) << err;
+        host.advance(0.1);
+        EXPECT_EQ(KeyValueStore::instance().getInt("keptKey"), 4);
+    }
+    std::ifstream in(settings);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"format\": \"marigold-store\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"keptKey\": 4"), std::string::npos) << text;
+    EXPECT_EQ(access((settings + ".corrupt").c_str(), F_OK), -1);
     (void)std::system(("rm -rf '" + folder + "'").c_str());
 }
 

@@ -24,6 +24,7 @@
 
 #include "engine/services/log.h"
 #include "engine/services/store/detail/store_file.h"
+#include "engine/services/product.h"
 #include "engine/services/store/store.h"
 #include "engine/services/trace.h"
 
@@ -80,6 +81,8 @@ protected:
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
         path_ = dir_ + "/store.json";
+        // The game's tag, which the files written on players' devices carry.
+        mg::setProductInfo({"MarigoldParade", "1.0", "marigold"});
         mg::setLogToStderr(false);
         store().close();
         store().clearAll();

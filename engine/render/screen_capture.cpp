@@ -4,7 +4,6 @@
 #include <chrono>
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "engine/app/director.h"
 #include "engine/io/file_utils.h"
@@ -24,6 +23,11 @@ CaptureEncoder& captureEncoder() {
 
 namespace {
 
+CaptureFrameHook& captureFrameHook() {
+    static CaptureFrameHook hook;
+    return hook;
+}
+
 // A relative name goes into the writable folder.
 std::string capturePath(const std::string& fileName) {
     const bool absolute = !fileName.empty() && fileName.front() == '/';
@@ -31,6 +35,8 @@ std::string capturePath(const std::string& fileName) {
 }
 
 }  // namespace
+
+void setCaptureFrameHook(CaptureFrameHook hook) { captureFrameHook() = std::move(hook); }
 
 size_t removeStaleCaptureFiles(const std::string& fileName) {
     const std::string path = capturePath(fileName);
@@ -52,21 +58,16 @@ void captureScreen(CaptureDone done, const std::string& fileName, Node* owner) {
     };
     Director::instance().requestFrameAfterTick([path, report = std::move(report)] {
         Director& director = Director::instance();
-        // A photo shows the whole scene: the squeeze beside the banner is undone for this one frame.
-        std::vector<std::pair<Node*, float>> squeezed;
-        if (Scene* scene = director.getRunningScene())
-            for (const auto& layer : scene->getChildren())
-                if (layer->getScaleY() != 1.0f) {
-                    squeezed.emplace_back(layer.get(), layer->getScaleY());
-                    layer->setScaleY(1.0f);
-                }
-        // Drawn by the canvas at the design size, so a photo is 960 × 640 whatever the window and the
-        // picture set (and exact, whichever renderer shows the screen).
+        std::function<void()> restore;
+        if (Scene* scene = director.getRunningScene(); scene && captureFrameHook())
+            restore = captureFrameHook()(*scene);
+        // Drawn by the canvas at the design size, so a photo has the same pixels whatever the window and
+        // the picture set (and exact, whichever renderer shows the screen).
         const Size design = director.getVisibleSize();
         Canvas frame(static_cast<int>(design.width), static_cast<int>(design.height));
         director.renderer().renderScreenOn(frame);
         captureEncoder().capture(frame, path, report);
-        for (auto& [layer, scaleY] : squeezed) layer->setScaleY(scaleY);
+        if (restore) restore();
     });
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/services/log.h"
+#include "engine/services/product.h"
 
 namespace mg::http_detail {
 
@@ -57,7 +58,8 @@ bool configureHandle(CURL* h, const std::string& url, const TransferLimits& limi
     // Refuses early when the server announces a larger body; the write callbacks enforce the cap
     // for bodies of unknown length.
     set(curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes)));
-    set(curl_easy_setopt(h, CURLOPT_USERAGENT, "MarigoldParade/1.0"));
+    // curl copies the text.
+    set(curl_easy_setopt(h, CURLOPT_USERAGENT, productUserAgent().c_str()));
     return ok;
 }
 

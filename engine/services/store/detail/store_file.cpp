@@ -15,10 +15,11 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/services/product.h"
+
 namespace mg::detail {
 namespace {
 
-constexpr const char* kFormat = "marigold-store";
 constexpr long long kVersion = 1;
 
 struct JsonDeleter {
@@ -269,7 +270,7 @@ std::string encodeStore(const StoreMap& values, size_t* skippedKeys) {
     size_t skipped = 0;
     JsonPtr root(json_object());
     json_t* vals = json_object();
-    json_object_set_new(root.get(), "format", json_string(kFormat));
+    json_object_set_new(root.get(), "format", json_string(productStoreFormat().c_str()));
     json_object_set_new(root.get(), "version", json_integer(kVersion));
     json_object_set_new(root.get(), "values", vals);
     for (const auto& [key, value] : values) {
@@ -309,8 +310,8 @@ bool decodeStore(const std::string& text, StoreMap& out, std::string& why, size_
         return false;
     }
     json_t* format = json_object_get(root.get(), "format");
-    if (!json_is_string(format) || std::strcmp(json_string_value(format), kFormat) != 0) {
-        why = "not a store file (no \"format\": \"marigold-store\")";
+    if (!json_is_string(format) || json_string_value(format) != productStoreFormat()) {
+        why = "not a store file (no \"format\": \"" + productStoreFormat() + "\")";
         return false;
     }
     json_t* version = json_object_get(root.get(), "version");
@@ -448,8 +449,6 @@ bool writeFileDurably(const std::string& path, const std::string& data, std::str
 
 namespace {
 
-constexpr const char* kJournalMagic = "marigold-store-journal";
-
 // FNV-1a: enough to tell one file's journal from another's, not a guard against malice.
 unsigned long long textHash(const std::string& text) {
     unsigned long long h = 1469598103934665603ull;
@@ -463,9 +462,9 @@ unsigned long long textHash(const std::string& text) {
 }  // namespace
 
 std::string journalHeader(const std::string& fileText) {
-    char line[96];
-    std::snprintf(line, sizeof line, "%s %zu %016llx\n", kJournalMagic, fileText.size(), textHash(fileText));
-    return line;
+    char sizeAndHash[48];
+    std::snprintf(sizeAndHash, sizeof sizeAndHash, " %zu %016llx\n", fileText.size(), textHash(fileText));
+    return productStoreFormat() + "-journal" + sizeAndHash;
 }
 
 std::string journalRecord(const StoreMap& changed) {

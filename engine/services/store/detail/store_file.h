@@ -22,7 +22,8 @@ std::string storeValueToText(const StoreValue& v);        // true/false, 42, 0.5
 // Shortest text that reads back as the same float ("0.1", "1", "nan", "inf", "-inf").
 std::string floatText(float v);
 
-// The file: {"format":"marigold-store","version":1,"values":{key: value, ...}}, keys sorted.
+// The file: {"format":"<tag>-store","version":1,"values":{key: value, ...}}, keys sorted; the tag
+// is the game's (productInfo().fileTag).
 // bool/int/string values are JSON true/false, integers, strings; floats are JSON reals.
 // Values JSON cannot carry are tagged objects: {"float":"nan"|"inf"|"-inf"} and, for strings that
 // are not valid UTF-8, {"hex":"..."}. Keys that are not valid UTF-8 are left out (counted in skipped).
@@ -48,7 +49,7 @@ bool writeFileDurably(const std::string& path, const std::string& data, std::str
 
 // The journal beside a large store file (path + ".journal"): a flush of a few changed keys appends
 // them there instead of rewriting the whole file. Its first line names the file it belongs to by
-// size and checksum ("marigold-store-journal SIZE HASH"); then one line per flush, each a store file
+// size and checksum ("<tag>-store-journal SIZE HASH"); then one line per flush, each a store file
 // of the changed values on one line. A journal of another file (left by a rewrite killed before it
 // removed the journal) and a torn last line (a kill during the append: never confirmed) are ignored.
 std::string journalHeader(const std::string& fileText);
