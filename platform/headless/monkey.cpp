@@ -400,14 +400,6 @@ int Monkey::run() {
         }
         if (options_.afterEvent) options_.afterEvent(line);
         failure = check(line);
-        if (std::getenv("MONKEY_STATS")) {
-            ScreenCounts c = countScreen();
-            double t = Director::instance().time();
-            std::fprintf(stderr, "STAT %s %.1f %s %.2f %zu %zu %zu %d %d %.2f %.2f\n", Director::instance().screenClass().c_str(),
-                         enteredAt_, line.substr(0, line.find(' ')).c_str(), t, c.actions,
-                         c.nodes, c.listeners, Director::instance().getNextScene() != nullptr, screenState().frameBusy,
-                         gateClosedSince_ < 0 ? 0 : t - gateClosedSince_, homeMissingSince_ < 0 ? 0 : t - homeMissingSince_);
-        }
     }
     releaseFatalSignals();
 
