@@ -43,8 +43,8 @@ bool isLevelScreen(const std::string& screenClass) {
 namespace {
 
 void lookAt(const Node& node, ScreenState& state) {
-    if (auto* exit = dynamic_cast<const exitMenu*>(&node); exit && exit->isDialogShown()) state.exitDialogShown = true;
-    if (auto* main = dynamic_cast<const mainAd*>(&node); main && main->isExitDialogShown()) state.exitDialogShown = true;
+    if (auto* exit = dynamic_cast<const exitMenu*>(&node)) state.exitDialogShown |= exit->isDialogShown();
+    if (auto* main = dynamic_cast<const mainAd*>(&node)) state.exitDialogShown |= main->isExitDialogShown();
     for (const auto& child : node.getChildren()) lookAt(*child, state);
 }
 
@@ -56,7 +56,7 @@ ScreenState screenState() {
     if (!scene) return state;
     lookAt(*scene, state);
     for (const auto& child : scene->getChildren())
-        if (auto* level = dynamic_cast<const MiniGameScene*>(child.get()); level && level->isBusy()) state.frameBusy = true;
+        if (auto* level = dynamic_cast<const MiniGameScene*>(child.get())) state.frameBusy |= level->isBusy();
     return state;
 }
 

@@ -294,14 +294,14 @@ std::string Monkey::check(const std::string& event) {
     } else if (switchingSince_ < 0) {
         switchingSince_ = now;
     } else if (now - switchingSince_ > kFadeLimit) {
-        return "the switch to " + (next->getChildren().empty() ? std::string("a scene") : next->getChildren().front()->className()) +
-               " has been fading for " + fmt(now - switchingSince_) + " s";
+        const std::string to = next->getChildren().empty() ? "a scene" : next->getChildren().front()->className();
+        return "the switch to " + to + " has been fading for " + fmt(now - switchingSince_) + " s";
     }
     // The rest is about the screen being played.
     if (next) return {};
     const ScreenState state = screenState();
 
-    // The touch gate: closed only briefly, unless a dialog, the popup or a capture says why.
+    // The touch gate: closed only briefly, unless an open exit dialog or the reward popup says why.
     bool gateOpen = KeyValueStore::instance().getBool("touchState", true);
     if (gateOpen || touchGateExplained(host_)) {
         gateClosedSince_ = -1;
