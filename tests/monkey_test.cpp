@@ -223,9 +223,14 @@ std::vector<PlantedFault> plantedFaults() {
          "actions pile up on"},
         {"HomeHiddenAfterItWasSeen", "3",
          [] {
-             return [seenAt = -1.0](HeadlessHost& host) mutable {
+             return [level = std::weak_ptr<Node>(), seenAt = -1.0](HeadlessHost& host) mutable {
                  Node* home = host.findNode("home");
-                 if (!onLevel() || !home) return;
+                 if (!onLevel() || !home || !runningLevel()) return;
+                 if (level.lock().get() != runningLevel()) {
+                     level = runningLevel()->shared_from_this();
+                     seenAt = -1;
+                 }
+                 // Hidden for good a few seconds after it was first seen on this level.
                  if (seenAt < 0 && home->isVisibleInTree()) seenAt = Director::instance().time();
                  if (seenAt >= 0 && Director::instance().time() > seenAt + 5) home->setVisible(false);
              };
