@@ -29,4 +29,11 @@ std::shared_ptr<Scene> makeGameScene(const std::string& screen);
 // Whether a screen class (Director::screenClass) is one of the ten levels, built or placeholder.
 bool isLevelScreen(const std::string& screenClass);
 
+// What the running screen is doing that its nodes do not show, for hosts that check the game.
+struct ScreenState {
+    bool exitDialogShown = false;  // the back-key exit dialog is open (the main menu's too)
+    bool frameBusy = false;        // a level's frame holds its busy lock: it takes no touch at all
+};
+ScreenState screenState();
+
 }  // namespace mg

@@ -1,5 +1,5 @@
 # GameApplication, the launch sequence and the start-up scenes (policy, splash).
-marigold_game_folder(marigold_app app NEEDS marigold_menus marigold_promotion marigold_framework marigold_engine)
+marigold_game_folder(marigold_app app NEEDS marigold_minigames marigold_menus marigold_promotion marigold_framework marigold_engine)
 target_sources(marigold_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/game_application.cpp
   ${CMAKE_CURRENT_LIST_DIR}/game_screens.cpp
