@@ -12,6 +12,7 @@
 
 #include "app/game_entry.h"
 #include "platform/desktop/desktop_host.h"
+#include "platform/standin/host_session.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ int runHeadlessDemo(const char* why) {
 int main(int argc, char** argv) {
     mg::DesktopOptions options;
     mg::GameOptions game;
+    game.language = mg::languageFromEnvironment();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string* out) {

@@ -143,17 +143,36 @@ def _voice(job, tmp):
     return trimmed
 
 
+def _encode(job, tmp):
+    src = {"effect": _effect, "tune": _tune, "voice": _voice}[job["type"]](job, tmp)
+    final = os.path.join(tmp, "final.wav")
+    _run(SOX + [src, "-r", str(RATE), "-c", "1", "-b", "16", final] + job["post"] +
+         ["gain", "-n", f"{job['gain']:.2f}"])
+    mp3 = os.path.join(tmp, "out.mp3")
+    _run(LAME + [final, mp3])
+    return mp3
+
+
 def build(job, out_path):
-    """Makes the MP3 for one job at out_path (written whole or not at all)."""
+    """Makes the MP3 for one job at out_path (written whole or not at all); returns its seconds.
+
+    A voice job with a "fit" ({"limit": seconds, "fastest": words a minute}) that comes out longer
+    than its limit is spoken again faster, up to "fastest"; a line still too long is refused."""
     with tempfile.TemporaryDirectory(prefix="assetgen-") as tmp:
-        src = {"effect": _effect, "tune": _tune, "voice": _voice}[job["type"]](job, tmp)
-        final = os.path.join(tmp, "final.wav")
-        _run(SOX + [src, "-r", str(RATE), "-c", "1", "-b", "16", final] + job["post"] +
-             ["gain", "-n", f"{job['gain']:.2f}"])
-        mp3 = os.path.join(tmp, "out.mp3")
-        _run(LAME + [final, mp3])
+        mp3 = _encode(job, tmp)
+        seconds = duration(mp3)
+        fit = job.get("fit")
+        while fit and seconds > fit["limit"]:
+            if job["speed"] >= fit["fastest"]:
+                raise SoundError(f"{seconds:.2f} s even at {job['speed']} words a minute, over its "
+                                 f"{fit['limit']:.2f} s: say it shorter")
+            # A little faster than the length asks, so one more try usually suffices.
+            job = dict(job, speed=min(fit["fastest"], math.ceil(job["speed"] * seconds / fit["limit"] * 1.03)))
+            mp3 = _encode(job, tmp)
+            seconds = duration(mp3)
         shutil.move(mp3, out_path + ".tmp")
         os.replace(out_path + ".tmp", out_path)
+        return seconds
 
 
 def duration(path):
