@@ -25,7 +25,9 @@ bool isFolder(const std::string& path) {
 
 // "pt_BR.UTF-8@euro" -> "pt-br"; letters, digits and '-' only, so a code never leaves "lang/".
 std::string normalisedLanguage(const std::string& codeOrLocale) {
-    std::string code = codeOrLocale.substr(0, codeOrLocale.find_first_of(".@"));
+    const size_t end = codeOrLocale.find_first_of(".@");
+    if (end == 0) return "?";
+    std::string code = codeOrLocale.substr(0, end);
     for (char& c : code) c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (char c : code)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return "?";
@@ -94,7 +96,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 
 void FileUtils::noteUntranslated(const std::string& root, const std::string& found) const {
     // A line or picture every language translates, missing from this one's overlay: said once.
-    const std::string prefix = joinPath(root, "");
+    const std::string prefix = root.empty() || root.back() == '/' ? root : root + "/";
     if (found.empty() || found.compare(0, prefix.size(), prefix) != 0) return;
     const std::string data = found.substr(prefix.size());
     if (translated_.count(data) && reportedMissing_.insert(data).second)

@@ -140,6 +140,7 @@ class OutputSet:
     def __init__(self, out_dir, outputs, tool, words=None, force=False, only=()):
         self.out_dir, self.outputs, self.words = out_dir, outputs, words or {}
         self.man_path = os.path.join(out_dir, MANIFEST)
+        os.makedirs(out_dir, exist_ok=True)
         self.tool = tool
         try:
             with open(self.man_path, encoding="utf-8") as f:
