@@ -11,7 +11,8 @@ import tempfile
 VERSION = 1           # bump when the pipeline below changes what it makes
 RATE = 44100
 SOX = ["sox", "-D", "-R"]               # no dither, repeatable random numbers
-LAME = ["lame", "--silent", "--noreplaygain", "-m", "m", "-b", "96", "--cbr", "-q", "2"]
+LAME = ["lame", "--silent", "--noreplaygain", "-m", "m", "--cbr", "-q", "2"]
+KBPS = 96             # the MP3s' bit rate unless a job gives its own "kbps"
 
 _NOTE = re.compile(r"^([A-G])([#b]?)(-?\d)$")
 _SEMITONE = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
@@ -149,7 +150,7 @@ def _encode(job, tmp):
     _run(SOX + [src, "-r", str(RATE), "-c", "1", "-b", "16", final] + job["post"] +
          ["gain", "-n", f"{job['gain']:.2f}"])
     mp3 = os.path.join(tmp, "out.mp3")
-    _run(LAME + [final, mp3])
+    _run(LAME + ["-b", str(job.get("kbps", KBPS)), final, mp3])
     return mp3
 
 
