@@ -274,7 +274,7 @@ PRIVACY_TEXTS = ("Privacy", "This game asks children for nothing", "about themse
 def modal_panel(c, w, h):
     panel(c, w, h, d.LILAC)
     shield_icon(c, w / 2 - 118, 78, 52)
-    d.text(c, "Privacy", w / 2 + 30, 80, 46, fill=d.BERRY, outline=d.WHITE, lw=10, max_w=250)
+    d.text(c, "Privacy", w / 2 + 30, 80, 46, fill=d.BERRY, outline=d.WHITE, lw=10, max_w=232)
     for i, line in enumerate(PRIVACY_TEXTS[1:]):
         d.text(c, line, w / 2, 150 + i * 36, 24, fill=d.INK, outline=None, max_w=w - 110)
 

@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 const std::string kData = MARIGOLD_BINARY_DIR "/data";
 const std::string kData2x = MARIGOLD_BINARY_DIR "/data-2x";
 // The languages the game ships besides English.
-const std::vector<std::string> kLanguages = {"de", "es", "fr", "it", "pt"};
+const std::vector<std::string> kLanguages = {"de", "es", "fr", "it", "nl", "pt"};
 
 std::vector<std::string> lines(const std::string& path) {
     std::ifstream in(path);
