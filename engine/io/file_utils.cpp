@@ -114,7 +114,8 @@ std::string FileUtils::setLanguage(const std::string& codeOrLocale) {
                 chosen = candidate;
                 break;
             }
-        if (chosen.empty()) log("no language \"" + codeOrLocale + "\" in the data; using English");
+        // The code as normalised: what came from outside is never logged raw.
+        if (chosen.empty()) log("no language \"" + code + "\" in the data; using English");
     }
     if (chosen == language_) return language_;
     language_ = chosen;
