@@ -18,9 +18,16 @@ struct GameOptions {
     // data folders when that is empty.
     std::string art = "auto";
     std::string densePictures;
+    // The child's language, a code or a locale ("de", "pt-BR", "fr_FR.UTF-8"); empty or unknown =
+    // English. Later changes go through setLanguage (framework/language.h).
+    std::string language;
 };
 
 std::unique_ptr<Application> makeGameApplication(const GameOptions& options = {});
+
+// The child's language from the next screen on (a code or a locale; unknown = English), for hosts
+// whose language changes while the game runs.
+void setGameLanguage(const std::string& codeOrLocale);
 
 // A new scene of a screen for hosts that start somewhere else than the launch screen: a class name
 // ("MainMenu"), a level number ("1"–"10") or "LevelUp" (the reward popup over level 1). Null when
