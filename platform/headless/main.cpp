@@ -17,10 +17,8 @@ int usage() {
                  "usage: marigold-headless [--script FILE] [--trace FILE] [--out DIR] [--size WxH]\n"
                  "                         [--resources DIR] [--writable DIR] [--seed N]\n"
                  "                         [--java silent|simulated] [--no-ads] [--promo-server URL] [--art 1x|2x|auto]\n"
-                 "                         [--lang CODE] [--decode-threads N] [--start SCREEN] [--verbose]
-"
-                 "                         [--monkey N | --monkey-replay FILE] [--version]
-");
+                 "                         [--lang CODE] [--decode-threads N] [--start SCREEN] [--verbose]\n"
+                 "                         [--monkey N | --monkey-replay FILE] [--version]\n");
     return 2;
 }
 
