@@ -14,6 +14,7 @@
 #include "engine/services/log.h"
 #include "engine/services/product.h"
 #include "engine/services/store/store.h"
+#include "framework/language.h"
 #include "framework/message_bridge.h"
 #include "framework/scene_registry.h"
 #include "menus/snapshot.h"
@@ -70,6 +71,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     // Behind the paths already present.
     addGameSearchPaths();
     choosePictureSet();
+    // The host's language, before the first screen is built.
+    setLanguage(options_.language);
+    applyLanguage();
     // The policy notice first, once the start-up scenes have registered it.
     SceneRegistry& scenes = SceneRegistry::instance();
     std::shared_ptr<Scene> first =
@@ -151,6 +155,8 @@ void GameApplication::choosePictureSet() {
     }
     files.setDensePictures(root, 2);
 }
+
+void setGameLanguage(const std::string& codeOrLocale) { setLanguage(codeOrLocale); }
 
 std::unique_ptr<Application> makeGameApplication(const GameOptions& options) {
     if (!options.promotionServer.empty()) Promotion::setServer(options.promotionServer);
