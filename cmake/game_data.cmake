@@ -1,8 +1,14 @@
 # marigold_needs_data(TARGETS...): programs that read the game's data folders when they run (they boot
 # the game), so the data is made before they are built. The data's target is defined by assets/,
-# read after the other modules: the dependencies are added once every module has been read.
+# read after most modules: until it exists, the targets wait in a list for the end of the reading.
 function(marigold_needs_data)
-  set_property(GLOBAL APPEND PROPERTY MARIGOLD_DATA_USERS ${ARGN})
+  if(TARGET marigold_data)
+    foreach(user IN LISTS ARGN)
+      add_dependencies(${user} marigold_data)
+    endforeach()
+  else()
+    set_property(GLOBAL APPEND PROPERTY MARIGOLD_DATA_USERS ${ARGN})
+  endif()
 endfunction()
 
 # _marigold_data_if_game(TARGET LIBS...): a test or benchmark that links the game boots it, so it

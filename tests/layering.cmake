@@ -10,8 +10,8 @@ set(_marigold_probes
   "marigold_menus       minigames/mini_game_scene.h  refused"
   "marigold_minigames   menus/level_up.h             builds"
   "marigold_minigames   app/splash.h                 refused"
-  "marigold_app         menus/main_menu.h            builds"
-  "marigold_app         minigames/mini_game_scene.h  refused"
+  "marigold_app         minigames/mini_game_scene.h  builds"
+  "marigold_app         platform/headless/headless_host.h  refused"
   "marigold_host        app/game_entry.h             builds"
   "marigold_host        app/splash.h                 refused"
   "marigold_host        framework/scene_registry.h   refused")
