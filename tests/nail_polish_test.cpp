@@ -26,7 +26,6 @@ namespace mg {
 namespace {
 
 using N = GamePlaySceneNailPolish;
-constexpr double kTick = 1.0 / 30 + 1e-6;
 const char* const kBrushSound = "sounds/nailpolishbrush.mp3";
 
 class NailPolishTest : public ::testing::Test {
