@@ -1,7 +1,9 @@
-// Screens by name for hosts that start elsewhere than the launch screen (the headless monkey).
+// Screens by name for hosts that start elsewhere than the launch screen (the headless monkey), and
+// the list of them.
 #include <cstdlib>
 
 #include "app/game_entry.h"
+#include "framework/level_table.h"
 #include "framework/scene_registry.h"
 #include "menus/level_up.h"
 
@@ -28,9 +30,15 @@ std::shared_ptr<Scene> makeGameScene(const std::string& screen) {
     return registry.create(screen);
 }
 
+std::vector<std::string> gameScreens() {
+    std::vector<std::string> out = {"Policy", "Splash", "MainMenu", "GamePlaySceneSelection", "LevelUp",
+                                    "GamePlaySceneSnapShot"};
+    for (const LevelRow& row : levelTable()) out.push_back(std::to_string(row.number));
+    return out;
+}
+
 bool isLevelScreen(const std::string& screenClass) {
-    for (unsigned level = 1; level <= 10; ++level)
-        if (SceneRegistry::levelClass(level) == screenClass) return true;
+    if (levelRowOf(screenClass)) return true;
     // A level not built yet shows the placeholder, which stands for one of the ten.
     return screenClass == "PlaceholderScene";
 }

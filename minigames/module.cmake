@@ -22,6 +22,7 @@ target_sources(marigold_minigames PRIVATE
 # Each level's play-through as script steps, shared by its test, the story test and the benchmarks.
 set(_marigold_walk_sources
   ${CMAKE_SOURCE_DIR}/tests/support/level_walks.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/level_plays.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/makeup_walk.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/jewellery_walk.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/shoes_making_walk.cpp
@@ -40,7 +41,7 @@ if(MARIGOLD_TESTS OR MARIGOLD_BENCH)
 endif()
 
 foreach(test breakfast dressup makeup tailor_shop jewellery shoes_making spa restaurant back_home nail_polish
-             scene_expectations minigames level_kit story popup_over_level loading_overlay)
+             scene_expectations minigames level_kit story popup_over_level loading_overlay level_table)
   marigold_test(${test}_test SOURCES ${CMAKE_SOURCE_DIR}/tests/${test}_test.cpp
     LIBS marigold_level_walks marigold_host)
 endforeach()

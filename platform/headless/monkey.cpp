@@ -433,6 +433,8 @@ bool touchGateExplained(const HeadlessHost& host) {
     return Director::instance().screenClass() == "GamePlaySceneSnapShot";
 }
 
+std::vector<std::string> monkeyScreens() { return gameScreens(); }
+
 bool startOnScreen(HeadlessHost& host, const std::string& screen, std::string* error) {
     return host.startOn(screen, error);
 }
