@@ -285,31 +285,5 @@ TEST_F(LevelUpGame, LevelsNotBuiltYetGetTheirOwnPlaceholderPicture) {
     EXPECT_TRUE(FileUtils::instance().isFileExist("placeholder/screen.png"));
 }
 
-// Screenshots of the popup's states for looking at by hand:
-//   MARIGOLD_SHOTS=/tmp/shots build/levelup_test --gtest_also_run_disabled_tests --gtest_filter='*Shots*'
-TEST_F(LevelUpGame, DISABLED_Shots) {
-    if (!std::getenv("MARIGOLD_SHOTS")) GTEST_SKIP() << "MARIGOLD_SHOTS is not set";
-    open(4);
-    host->advance(0.2);
-    auto shot = [&](const char* name) {
-        std::string e;
-        ASSERT_TRUE(host->writeShot(name, &e)) << e;
-    };
-    shot("levelup_0_built");
-    host->advance(0.3);
-    shot("levelup_1_toy_zooming");
-    host->advance(0.5);
-    shot("levelup_2_toy");
-    host->advance(1.7);
-    shot("levelup_3_ready");
-    auto popup10 = LevelUp::create(nullptr, testApp->screen, 10);
-    testApp->screen->removeAllChildren();
-    testApp->screen->addChild(popup10, 20);
-    popup10->returncapture();
-    popup10->showLevel();
-    host->advance(3);
-    shot("levelup_4_level10");
-}
-
 }  // namespace
 }  // namespace mg

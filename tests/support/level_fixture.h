@@ -18,7 +18,7 @@ namespace mg {
 
 template <class Level>
 class LevelTest : public ::testing::Test {
-protected:
+public:
     // Boots the game (no ads, so no loading overlay) on level `number`, lets it run `settleSeconds`
     // and takes its screen layer as `scene`; fails the test when it is not a Level.
     void openLevel(unsigned number, double settleSeconds) {
