@@ -15,6 +15,7 @@
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
 #include "framework/load_ad.h"
+#include "framework/level_table.h"
 #include "framework/scene_registry.h"
 #include "menus/level_up.h"
 #include "platform/headless/headless_host.h"
@@ -254,7 +255,7 @@ TEST_F(LevelUpGame, RunSceneNumberFollowsTheLevelOrderAndIgnoresOtherNumbers) {
     auto popup = LevelUp::create(nullptr, testApp->screen, 1);
     ASSERT_TRUE(popup);
     testApp->screen->addChild(popup, 20);
-    for (unsigned bad : {0u, 11u, 4000000000u}) {
+    for (unsigned bad : {0u, levelCount() + 1, 4000000000u}) {
         popup->runSceneNumber(bad);
         EXPECT_FALSE(Director::instance().isInTransition()) << bad;
     }
@@ -269,7 +270,7 @@ TEST_F(LevelUpGame, RunSceneNumberFollowsTheLevelOrderAndIgnoresOtherNumbers) {
 }
 
 TEST_F(LevelUpGame, LevelsNotBuiltYetGetTheirOwnPlaceholderPicture) {
-    for (unsigned level = 1; level <= 10; ++level) {
+    for (unsigned level = 1; level <= levelCount(); ++level) {
         EXPECT_TRUE(FileUtils::instance().isFileExist("placeholder/level" + std::to_string(level) + ".png")) << level;
         if (SceneRegistry::instance().has(SceneRegistry::levelClass(level))) continue;
         auto scene = SceneRegistry::instance().createLevel(level);

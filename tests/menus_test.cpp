@@ -13,6 +13,7 @@
 #include "engine/render/image.h"
 #include "engine/scene/menu.h"
 #include "engine/services/store/store.h"
+#include "framework/level_table.h"
 #include "framework/scene_registry.h"
 #include "menus/selection.h"
 #include "platform/headless/headless_host.h"
@@ -203,7 +204,7 @@ TEST_F(Game, TwoQuickLevelPressesStartOnlyTheFirst) {
 
 TEST_F(Game, EveryLevelButtonStartsItsLevel) {
     bootToMenu();
-    for (unsigned level = 1; level <= 10; ++level) {
+    for (unsigned level = 1; level <= levelCount(); ++level) {
         open("GamePlaySceneSelection", kTouchable);
         const size_t scenes = host.trace().count("scene");
         tapNode(host.findNode("SelectionScene/button" + std::to_string(level - 1)));
