@@ -1,7 +1,9 @@
 // The level kit: the interaction pieces every mini-game is made of — tap targets, drag targets,
-// rub targets and the skin picker on the frame's paged grid. A level fills their fields, registers
-// them with addPiece in the order its touches are checked, and chains its steps from their onDone.
+// rub targets, the skin picker on a paged grid and the two sisters. A level fills their fields,
+// registers them with addPiece in the order its touches are checked, and chains its steps from their
+// onDone. The kit asks its scene only for what KitHost offers; the mini-game frame is one such host.
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,7 +19,34 @@
 
 namespace mg {
 
-class MiniGameScene;
+// What the pieces ask of the scene they play in.
+class KitHost {
+public:
+    // The layer the pieces belong to: delays run on it, touches are converted into its space.
+    virtual Node* kitLayer() = 0;
+    virtual void kitSound(const std::string& path) = 0;
+    // The emitter a piece with `trail` set carries (null when the scene has none).
+    virtual ParticleEmitter* kitTrail() = 0;
+
+    // The paged item grid: cells per category, page and slot, one category shown at a time.
+    virtual void gridShape(int categories, int pages, int slots) = 0;
+    virtual void gridCell(int category, int page, int slot, const std::string& picture, Vec2 position, int z,
+                          int tag) = 0;
+    // Shows the grid panel on `category` (on page 0 unless `keepPage`).
+    virtual void gridOpen(int category, bool keepPage) = 0;
+    virtual int gridCategory() const = 0;
+    virtual int gridSlots() const = 0;
+    // The grid cell under the point (world), as category × 100 + page × 10 + slot, or -1.
+    virtual int gridCellAt(Vec2 world) const = 0;
+    // Flies cell `index`'s copy of `picture` from `world` onto `target`; `arrived` gets the flying sprite.
+    virtual void gridFlight(int index, const std::string& picture, Sprite* target, Vec2 world,
+                            std::function<void(Sprite* flying)> arrived, float keepScale) = 0;
+    // While set, the scene takes no touches.
+    virtual void setBusy(bool on) = 0;
+
+protected:
+    ~KitHost() = default;
+};
 
 // One thing the player can touch. The frame offers a touch to the enabled pieces in the order they
 // were added; a piece the touch hits answers it.
@@ -37,11 +66,26 @@ public:
     // True while a finger carries the piece: moves and the end reach it.
     virtual bool held() const { return false; }
 
+    // Called by the scene for every piece when a touch is over, held or not.
+    virtual void touchOver() {}
+
+    KitHost* host = nullptr;          // set when the scene adds the piece
+
 protected:
-    friend class MiniGameScene;
-    MiniGameScene* scene = nullptr;   // set by addPiece
     void sound(const std::string& path) const;
     void later(double seconds, std::function<void()> fn) const;
+};
+
+// A piece the finger carries, with the scene's trail when `trail` is set: placed where the piece is
+// at the pick-up (after onPickUp), following the finger, stopped at the end of every touch.
+class Trailed : public Piece {
+public:
+    bool trail = false;                 // carries the scene's trail (KitHost::kitTrail)
+    void touchOver() override;
+
+protected:
+    void startTrail(const Node* at) const;
+    void follow(Vec2 world) const;
 };
 
 // A node (or a rectangle) that answers a tap while enabled.
@@ -61,7 +105,7 @@ public:
 // A piece the finger drags onto one of its drop targets. The drop succeeds on the first move in
 // which the boxes overlap; a release short of every target puts the piece back at once and brings
 // its hint back `hintDelay` seconds later.
-class DragTarget : public Piece {
+class DragTarget : public Trailed {
 public:
     Node* node = nullptr;               // what the finger carries
     std::vector<Node*> followers;       // nodes that follow the finger too (a trail, a shadow)
@@ -98,7 +142,7 @@ private:
 // steps the opacity of the target's layers, with a sound every `soundEvery` counted moves; when the
 // opacity read has reached `doneAt` the next overlapping move completes the rub. The count and the
 // opacity survive releases.
-class RubTarget : public Piece {
+class RubTarget : public Trailed {
 public:
     Node* tool = nullptr;               // what the finger carries
     std::vector<Node*> followers;       // nodes that follow the finger too
@@ -196,6 +240,24 @@ private:
 
     bool gridOpen_ = false;
     int lastItem_ = 0;
+};
+
+// The two sisters of a level. Each girl's node runs her scene file twice: a breath timeline looping
+// "Breath" and a face timeline for her expressions, so a face plays while she keeps breathing.
+class Sisters {
+public:
+    static constexpr int kFirst = 0, kSecond = 1;
+
+    std::array<Node*, 2> girls{};
+    std::array<std::shared_ptr<Timeline>, 2> breath, faces;
+
+    // Runs "<fileStem>1.csb" and "<fileStem>2.csb" on the girls, loops "Breath" and, when given, the
+    // face clip.
+    void bind(std::array<Node*, 2> nodes, const std::string& fileStem, const std::string& faceClip = "");
+    // Stops the sister's face and plays `clip` on it.
+    void face(int sister, const std::string& clip, bool loop = false) const;
+    // The face from rest frame `frame`, opening the lips ("lipOpen").
+    void openMouth(int sister, int frame) const;
 };
 
 }  // namespace mg

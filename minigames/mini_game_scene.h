@@ -1,6 +1,6 @@
 // MiniGameScene: the frame every mini-game is built on — physics edge box, listeners, head-up buttons,
-// the paged item grid, item flights, the camera, home/next, the level-up hand-over and the level kit's
-// touch routing.
+// the paged item grid, item flights, the camera, home/next, the level-up hand-over, the hint hand and
+// the host of the level kit's pieces (their touches, sounds, trail and grid).
 #pragma once
 #include <array>
 #include <functional>
@@ -62,7 +62,7 @@ struct MiniGameLayout {
 // "HandAni2.csb" with "HandAni" looped; the "CompletionEffect.csb" node. Head-up places are the level's.
 MiniGameLayout workshopLayout(int level);
 
-class MiniGameScene : public loadAd {
+class MiniGameScene : public loadAd, private KitHost {
 public:
     static constexpr int kGridSlots = 2000;     // category × 100 + page × 10 + item
     static constexpr const char* kPhotoName = "GalleryImageName.png";
@@ -155,6 +155,8 @@ protected:
     int gridItemAt(Vec2 point) const;
     // Hides home, next and the sound button and lays the level-up popup over the scene.
     void showLevelUp();
+    // Shows or hides the hint hand (the layout's hand pointer).
+    void showHint(bool on);
     void restartEmitter(int i);
     void stopEmitter(int i);
     // A head-up sprite "name.png", named `name`, added to the layer.
@@ -194,7 +196,21 @@ protected:
     bool busy = false;
 
 private:
-    friend class SkinPicker;
+    // KitHost: what the level kit's pieces ask of the frame.
+    Node* kitLayer() override { return this; }
+    void kitSound(const std::string& path) override { playEffect(path); }
+    ParticleEmitter* kitTrail() override { return emitters_[2]; }
+    void gridShape(int categories, int pages, int slots) override;
+    void gridCell(int category, int page, int slot, const std::string& picture, Vec2 position, int z,
+                  int tag) override;
+    void gridOpen(int category, bool keepPage) override;
+    int gridCategory() const override { return currentCategory; }
+    int gridSlots() const override { return itemCount; }
+    int gridCellAt(Vec2 world) const override { return gridItemAt(convertToNodeSpace(world)); }
+    void gridFlight(int index, const std::string& picture, Sprite* target, Vec2 world,
+                    std::function<void(Sprite* flying)> arrived, float keepScale) override;
+    void setBusy(bool on) override { busy = on; }
+
     bool frameTouchBegan(Vec2 world);
     void frameTouchMoved(Vec2 world);
     void frameTouchEnded(Vec2 world);
