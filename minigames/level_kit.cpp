@@ -22,12 +22,15 @@ void Piece::later(double seconds, std::function<void()> fn) const {
 
 // --- Trailed ----------------------------------------------------------------------------------
 
-void Trailed::startTrail(const Node* at) const {
-    ParticleEmitter* t = trail && host ? host->kitTrail() : nullptr;
-    if (!t || !at) return;
+void restartAt(ParticleEmitter* emitter, const Node* at) {
+    if (!emitter || !at) return;
     const Node* parent = at->getParent();
-    placeAtWorld(t, parent ? parent->convertToWorldSpace(at->getPosition()) : at->getPosition());
-    t->resetSystem();
+    placeAtWorld(emitter, parent ? parent->convertToWorldSpace(at->getPosition()) : at->getPosition());
+    emitter->resetSystem();
+}
+
+void Trailed::startTrail(const Node* at) const {
+    if (trail && host) restartAt(host->kitTrail(), at);
 }
 
 void Trailed::follow(Vec2 world) const {

@@ -76,6 +76,9 @@ protected:
     void later(double seconds, std::function<void()> fn) const;
 };
 
+// Restarts `emitter` where `at` stands (either may be null).
+void restartAt(ParticleEmitter* emitter, const Node* at);
+
 // A piece the finger carries, with the scene's trail when `trail` is set: placed where the piece is
 // at the pick-up (after onPickUp), following the finger, stopped at the end of every touch.
 class Trailed : public Piece {
