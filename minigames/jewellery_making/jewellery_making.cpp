@@ -54,10 +54,6 @@ bool GamePlaySceneJewleryMaking::toolEnabled(int i) const {
 
 Node* GamePlaySceneJewleryMaking::child(const std::string& path) { return bindChild(root, kSceneFile, path); }
 
-void GamePlaySceneJewleryMaking::showHand(bool on) {
-    if (handPointer) handPointer->setVisible(on);
-}
-
 bool GamePlaySceneJewleryMaking::build() {
     root = loadSceneRoot(kSceneFile, 0, &sceneTimeline_);
     if (!root) return true;  // a missing scene file leaves an empty, still playable frame
@@ -197,10 +193,10 @@ void GamePlaySceneJewleryMaking::setUpRub(RubTarget& rub, int i) {
     rub.onPickUp = [this, &rub, i] {
         startTool(i);
         if (rub.tool) rub.tool->setScale(1.0f);
-        showHand(true);
+        showHint(true);
     };
     rub.onRub = [this, fade = rub.onRub] {
-        showHand(false);
+        showHint(false);
         if (fade) fade();
     };
 }
@@ -219,14 +215,14 @@ void GamePlaySceneJewleryMaking::nextTool(int i, const char* voice) {
 void GamePlaySceneJewleryMaking::toolReleased(RubTarget& tool, int i, float restScale) {
     // Off until its attention clip comes back; the opacity drawn so far stays.
     tool.enabled = false;
-    showHand(false);
+    showHint(false);
     if (tool.tool) tool.tool->setScale(restScale);
     after(this, 0.5, [this, i] { nextTool(i, nullptr); });
 }
 
 void GamePlaySceneJewleryMaking::outlineDrawn() {
     stopAllEffect();
-    showHand(false);
+    showHint(false);
     if (outline_.tool) outline_.tool->setScale(0.7f);
     runSteps(this, {
         {0.5, [this] { restartEmitter(kBurst); playEffect("sounds/star-particles-3.mp3"); }},
@@ -245,7 +241,7 @@ void GamePlaySceneJewleryMaking::drill() {
 
 void GamePlaySceneJewleryMaking::pendantPolished() {
     stopAllEffect();
-    showHand(false);
+    showHint(false);
     for (Node* n : {items_[1], items_[0]})
         if (n) n->setOpacity(0);
     if (polish_.tool) polish_.tool->setScale(0.43f);
@@ -337,14 +333,14 @@ void GamePlaySceneJewleryMaking::glue() {
         {1.0, [this] { restartEmitter(kBurst); playEffect("sounds/star-particles-3.mp3"); }},
         {1.0, [this] {
              if (handPointer) handPointer->setPosition(743.39f, 359.38f);
-             showHand(true);
+             showHint(true);
              bigStone_.enabled = true;
          }},
     });
 }
 
 void GamePlaySceneJewleryMaking::setBigStone() {
-    showHand(false);
+    showHint(false);
     playClip(necklace_, "StoneMoveonPlace");
     playEffect("sounds/big-stone-apply.mp3");
     runSteps(this, {

@@ -55,7 +55,6 @@ private:
     };
 
     Node* child(const std::string& path);
-    void showHand(bool on);
     void nextTool(int i, const char* voice);    // plays its attention clip and enables it
     void startTool(int i);                      // the tool's rest frame
     // A chosen colour or design flies in with `clip`; `land` sets it in place 0.6666 s later.
