@@ -9,12 +9,11 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
-#include "framework/scene_registry.h"
 #include "menus/level_up.h"
 
 namespace mg {
 
-static SceneRegistrar reg("GamePlaySceneLast", [] { return GamePlaySceneLast::createScene(); });
+static LevelRegistrar<GamePlaySceneLast> reg("GamePlaySceneLast");
 
 namespace {
 

@@ -2,11 +2,10 @@
 #include "minigames/breakfast.h"
 
 #include "engine/action/steps.h"
-#include "framework/scene_registry.h"
 
 namespace mg {
 
-static SceneRegistrar reg("GamePlaySceneBreakFast", [] { return GamePlaySceneBreakFast::createScene(); });
+static LevelRegistrar<GamePlaySceneBreakFast> reg("GamePlaySceneBreakFast");
 
 namespace {
 

@@ -4,11 +4,10 @@
 #include <cstdlib>
 
 #include "engine/action/steps.h"
-#include "framework/scene_registry.h"
 
 namespace mg {
 
-static SceneRegistrar reg("GamePlaySceneDressUp", [] { return GamePlaySceneDressUp::createScene(); });
+static LevelRegistrar<GamePlaySceneDressUp> reg("GamePlaySceneDressUp");
 
 namespace {
 

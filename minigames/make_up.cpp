@@ -4,11 +4,10 @@
 #include <cstdlib>
 
 #include "engine/action/steps.h"
-#include "framework/scene_registry.h"
 
 namespace mg {
 
-static SceneRegistrar reg("GamePlaySceneMakeUp", [] { return GamePlaySceneMakeUp::createScene(); });
+static LevelRegistrar<GamePlaySceneMakeUp> reg("GamePlaySceneMakeUp");
 
 const char* const GamePlaySceneMakeUp::kSkinPaths[6] = {
     "MainBone/BodyBone/FaceBone/item0",

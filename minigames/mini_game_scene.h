@@ -17,6 +17,7 @@
 #include "engine/timeline/timeline.h"
 #include "engine/io/scene_manifest.h"
 #include "framework/load_ad.h"
+#include "framework/scene_registry.h"
 #include "framework/screen_factory.h"
 #include "framework/screen_parts.h"
 #include "minigames/level_kit.h"
@@ -226,6 +227,14 @@ private:
     std::set<std::string> logged_;
     std::array<ParticleEmitter*, 3> emitters_{};
     bool leaving_ = false;
+};
+
+// Registers a level's scene class at start-up, one line a level:
+// `static LevelRegistrar<GamePlaySceneSpa> reg("GamePlaySceneSpa");`
+template <class Level>
+struct LevelRegistrar : SceneRegistrar {
+    explicit LevelRegistrar(const std::string& className)
+        : SceneRegistrar(className, [] { return Level::createScene(); }) {}
 };
 
 }  // namespace mg

@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "engine/action/steps.h"
-#include "framework/scene_registry.h"
 
 namespace mg {
 
-static SceneRegistrar reg("GamePlaySceneResturant", [] { return GamePlaySceneResturant::createScene(); });
+static LevelRegistrar<GamePlaySceneResturant> reg("GamePlaySceneResturant");
 
 namespace {
 

@@ -5,11 +5,10 @@
 #include <initializer_list>
 
 #include "engine/action/steps.h"
-#include "framework/scene_registry.h"
 
 namespace mg {
 
-static SceneRegistrar reg("GamePlaySceneShoesMaking", [] { return GamePlaySceneShoesMaking::createScene(); });
+static LevelRegistrar<GamePlaySceneShoesMaking> reg("GamePlaySceneShoesMaking");
 
 namespace {
 

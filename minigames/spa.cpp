@@ -4,11 +4,10 @@
 #include <map>
 
 #include "engine/action/steps.h"
-#include "framework/scene_registry.h"
 
 namespace mg {
 
-static SceneRegistrar reg("GamePlaySceneSpa", [] { return GamePlaySceneSpa::createScene(); });
+static LevelRegistrar<GamePlaySceneSpa> reg("GamePlaySceneSpa");
 
 namespace {
 

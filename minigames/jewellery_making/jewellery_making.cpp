@@ -5,11 +5,10 @@
 #include <cstdlib>
 
 #include "engine/action/steps.h"
-#include "framework/scene_registry.h"
 
 namespace mg {
 
-static SceneRegistrar reg("GamePlaySceneJewleryMaking", [] { return GamePlaySceneJewleryMaking::createScene(); });
+static LevelRegistrar<GamePlaySceneJewleryMaking> reg("GamePlaySceneJewleryMaking");
 
 namespace {
 

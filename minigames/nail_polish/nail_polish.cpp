@@ -11,12 +11,11 @@
 #include "engine/render/texture_cache.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
-#include "framework/scene_registry.h"
 #include "promotion/exit_menu.h"
 
 namespace mg {
 
-static SceneRegistrar reg("GamePlaySceneNailPolish", [] { return GamePlaySceneNailPolish::createScene(); });
+static LevelRegistrar<GamePlaySceneNailPolish> reg("GamePlaySceneNailPolish");
 
 namespace {
 

@@ -3,11 +3,10 @@
 #include "minigames/tailor_shop/tailor_shop.h"
 
 #include "engine/action/steps.h"
-#include "framework/scene_registry.h"
 
 namespace mg {
 
-static SceneRegistrar reg("GamePlaySceneTailorShop", [] { return GamePlaySceneTailorShop::createScene(); });
+static LevelRegistrar<GamePlaySceneTailorShop> reg("GamePlaySceneTailorShop");
 
 namespace {
 
