@@ -20,27 +20,6 @@ void Piece::later(double seconds, std::function<void()> fn) const {
     if (host) after(host->kitLayer(), seconds, std::move(fn));
 }
 
-// --- Trailed ----------------------------------------------------------------------------------
-
-void restartAt(ParticleEmitter* emitter, const Node* at) {
-    if (!emitter || !at) return;
-    const Node* parent = at->getParent();
-    placeAtWorld(emitter, parent ? parent->convertToWorldSpace(at->getPosition()) : at->getPosition());
-    emitter->resetSystem();
-}
-
-void Trailed::startTrail(const Node* at) const {
-    if (trail && host) restartAt(host->kitTrail(), at);
-}
-
-void Trailed::follow(Vec2 world) const {
-    if (ParticleEmitter* t = trail && host ? host->kitTrail() : nullptr) placeAtWorld(t, world);
-}
-
-void Trailed::touchOver() {
-    if (ParticleEmitter* t = trail && host ? host->kitTrail() : nullptr) t->stopSystem();
-}
-
 // --- TapTarget --------------------------------------------------------------------------------
 
 bool TapTarget::hit(Vec2 world) const {
@@ -57,22 +36,54 @@ void TapTarget::began(Vec2) {
     if (onDone) onDone();
 }
 
-// --- DragTarget -------------------------------------------------------------------------------
+// --- Carried ----------------------------------------------------------------------------------
 
-bool DragTarget::hit(Vec2 world) const { return nodeHit(node, world); }
+void restartAt(ParticleEmitter* emitter, const Node* at) {
+    if (!emitter || !at) return;
+    const Node* parent = at->getParent();
+    placeAtWorld(emitter, parent ? parent->convertToWorldSpace(at->getPosition()) : at->getPosition());
+    emitter->resetSystem();
+}
 
-void DragTarget::began(Vec2) {
+bool Carried::hit(Vec2 world) const { return nodeHit(carried(), world); }
+
+void Carried::began(Vec2) {
     sound(pickUpSound);
     dragging_ = true;
     if (onPickUp) onPickUp();
-    startTrail(node);
+    if (trail && host) restartAt(host->kitTrail(), carried());
 }
 
-void DragTarget::moved(Vec2 world) {
-    if (!dragging_ || !node) return;
-    placeAtWorld(node, world);
+bool Carried::carry(Vec2 world) {
+    Node* n = carried();
+    if (!dragging_ || !n) return false;
+    placeAtWorld(n, world);
     for (Node* f : followers) placeAtWorld(f, world);
-    follow(world);
+    if (ParticleEmitter* t = trail && host ? host->kitTrail() : nullptr) placeAtWorld(t, world);
+    return true;
+}
+
+void Carried::ended(Vec2) {
+    if (!dragging_) return;
+    dragging_ = false;
+    if (Node* n = carried()) n->setPosition(home);
+    if (onRelease) onRelease();
+    if (!onHint) return;
+    later(hintDelay, [this] {
+        // Picked up again (or finished) within the delay: the hint stays away.
+        if (dragging_ || !enabled) return;
+        onHint();
+    });
+}
+
+void Carried::touchOver() {
+    if (ParticleEmitter* t = trail && host ? host->kitTrail() : nullptr) t->stopSystem();
+}
+
+// --- DragTarget -------------------------------------------------------------------------------
+
+void DragTarget::moved(Vec2 world) {
+    if (!carry(world)) return;
     if (onMove) onMove();
     // Boxes are all tested where the finger put the piece, before any drop moves it home.
     std::vector<int> hits;
@@ -90,22 +101,7 @@ void DragTarget::moved(Vec2 world) {
         for (int t : hits) onDone(t);
 }
 
-void DragTarget::ended(Vec2) {
-    if (!dragging_) return;
-    dragging_ = false;
-    if (node) node->setPosition(home);
-    if (onRelease) onRelease();
-    if (!onHint) return;
-    later(hintDelay, [this] {
-        // Picked up again (or finished) within the delay: the hint stays away.
-        if (dragging_ || !enabled) return;
-        onHint();
-    });
-}
-
 // --- RubTarget --------------------------------------------------------------------------------
-
-bool RubTarget::hit(Vec2 world) const { return nodeHit(tool, world); }
 
 bool RubTarget::complete() const {
     if (layers.empty() || !layers.front()) return false;
@@ -113,19 +109,8 @@ bool RubTarget::complete() const {
     return step >= 0 ? o >= doneAt : o <= doneAt;
 }
 
-void RubTarget::began(Vec2) {
-    sound(pickUpSound);
-    dragging_ = true;
-    if (onPickUp) onPickUp();
-    startTrail(tool);
-}
-
 void RubTarget::moved(Vec2 world) {
-    if (!dragging_ || !tool) return;
-    placeAtWorld(tool, world);
-    for (Node* f : followers) placeAtWorld(f, world);
-    follow(world);
-    if (!nodesOverlap(tool, target)) return;
+    if (!carry(world) || !nodesOverlap(tool, target)) return;
     if (!complete()) {
         ++count;
         if (soundEvery > 0 && count % soundEvery == 0) sound(rubSound);
@@ -141,18 +126,6 @@ void RubTarget::moved(Vec2 world) {
     dragging_ = false;
     if (returnsOnDone) tool->setPosition(home);
     if (onDone) onDone();
-}
-
-void RubTarget::ended(Vec2) {
-    if (!dragging_) return;
-    dragging_ = false;
-    if (tool) tool->setPosition(home);
-    if (onRelease) onRelease();
-    if (!onHint) return;
-    later(hintDelay, [this] {
-        if (dragging_ || !enabled) return;
-        onHint();
-    });
 }
 
 // --- SkinPicker -------------------------------------------------------------------------------

@@ -79,18 +79,6 @@ protected:
 // Restarts `emitter` where `at` stands (either may be null).
 void restartAt(ParticleEmitter* emitter, const Node* at);
 
-// A piece the finger carries, with the scene's trail when `trail` is set: placed where the piece is
-// at the pick-up (after onPickUp), following the finger, stopped at the end of every touch.
-class Trailed : public Piece {
-public:
-    bool trail = false;                 // carries the scene's trail (KitHost::kitTrail)
-    void touchOver() override;
-
-protected:
-    void startTrail(const Node* at) const;
-    void follow(Vec2 world) const;
-};
-
 // A node (or a rectangle) that answers a tap while enabled.
 class TapTarget : public Piece {
 public:
@@ -105,50 +93,65 @@ public:
     void began(Vec2 world) override;
 };
 
-// A piece the finger drags onto one of its drop targets. The drop succeeds on the first move in
-// which the boxes overlap; a release short of every target puts the piece back at once and brings
-// its hint back `hintDelay` seconds later.
-class DragTarget : public Trailed {
+// A piece the finger carries (a drag or a rub). It follows the finger with its followers; a release
+// before its work is done puts it back home at once and brings its hint back `hintDelay` seconds
+// later. With `trail` set it carries the scene's trail: placed where the piece is at the pick-up
+// (after onPickUp), following the finger, stopped at the end of every touch.
+class Carried : public Piece {
 public:
-    Node* node = nullptr;               // what the finger carries
-    std::vector<Node*> followers;       // nodes that follow the finger too (a trail, a shadow)
-    std::vector<Node*> targets;         // drop targets, tried in order
+    std::vector<Node*> followers;       // nodes that follow the finger too (a shadow)
     Vec2 home;                          // rest position (parent space); bindHome() reads it
     double hintDelay = 0.5;             // seconds
-    bool keepEnabled = false;           // still enabled after a drop (a piece used again)
-    bool returnsOnDrop = false;         // jumps home after a drop as well
-    bool everyTarget = false;           // a move that overlaps several targets drops on each (onDone per target)
+    bool trail = false;                 // carries the scene's trail (KitHost::kitTrail)
     std::string pickUpSound;            // played at the press ("" = none)
     std::function<void()> onPickUp;     // at the press
-    std::function<void()> onMove;       // every carried move, after the piece moved, before the drop test
-    std::function<bool(int target)> accepts;   // may refuse a target (empty: all accepted)
-    std::function<void(int target)> onDone;    // dropped on targets[target]
-    std::function<void()> onRelease;    // a short release, right after the jump back
-    std::function<void()> onHint;       // hintDelay after a short release, unless carried again or disabled
+    std::function<void()> onRelease;    // an early release, right after the jump back
+    std::function<void()> onHint;       // hintDelay after an early release, unless carried again or disabled
 
-    void bindHome() { if (node) home = node->getPosition(); }
+    void bindHome() { if (Node* n = carried()) home = n->getPosition(); }
     bool dragging() const { return dragging_; }
-    // Drops the piece where it is (the scene took it away from the finger).
-    void letGo() { dragging_ = false; }
 
     bool hit(Vec2 world) const override;
     void began(Vec2 world) override;
-    void moved(Vec2 world) override;
     void ended(Vec2 world) override;
     bool held() const override { return dragging_; }
+    void touchOver() override;
 
-private:
+protected:
+    virtual Node* carried() const = 0;
+    // Puts the piece, its followers and the trail under the finger; false when nothing is carried.
+    bool carry(Vec2 world);
     bool dragging_ = false;
+};
+
+// A piece the finger drags onto one of its drop targets. The drop succeeds on the first move in
+// which the boxes overlap.
+class DragTarget : public Carried {
+public:
+    Node* node = nullptr;               // what the finger carries
+    std::vector<Node*> targets;         // drop targets, tried in order
+    bool keepEnabled = false;           // still enabled after a drop (a piece used again)
+    bool returnsOnDrop = false;         // jumps home after a drop as well
+    bool everyTarget = false;           // a move that overlaps several targets drops on each (onDone per target)
+    std::function<void()> onMove;       // every carried move, after the piece moved, before the drop test
+    std::function<bool(int target)> accepts;   // may refuse a target (empty: all accepted)
+    std::function<void(int target)> onDone;    // dropped on targets[target]
+
+    // Drops the piece where it is (the scene took it away from the finger).
+    void letGo() { dragging_ = false; }
+    void moved(Vec2 world) override;
+
+protected:
+    Node* carried() const override { return node; }
 };
 
 // A tool rubbed over a target: each move in which the tool overlaps the target counts once and
 // steps the opacity of the target's layers, with a sound every `soundEvery` counted moves; when the
 // opacity read has reached `doneAt` the next overlapping move completes the rub. The count and the
 // opacity survive releases.
-class RubTarget : public Trailed {
+class RubTarget : public Carried {
 public:
     Node* tool = nullptr;               // what the finger carries
-    std::vector<Node*> followers;       // nodes that follow the finger too
     Node* target = nullptr;             // the box the tool must overlap
     std::vector<Node*> layers;          // opacity stepped together; the first is read
     int step = 1;                       // opacity change per counted move (negative rubs off)
@@ -156,30 +159,17 @@ public:
     int endValue = 255;                 // opacity the layers are set to at completion
     std::string rubSound;               // played on every soundEvery-th counted move ("" = none)
     int soundEvery = 40;
-    Vec2 home;                          // rest position; bindHome() reads it
-    double hintDelay = 0.5;             // seconds
     bool returnsOnDone = true;          // the tool jumps home at completion
-    std::string pickUpSound;            // played at the press ("" = none)
-    std::function<void()> onPickUp;     // at the press
     std::function<void()> onRub;        // every counted move, after the opacity step
-    std::function<void()> onRelease;    // an early release, right after the jump back
-    std::function<void()> onHint;       // hintDelay after an early release, unless carried again or done
     std::function<void()> onDone;
 
     int count = 0;                      // counted moves since the last completion
 
-    void bindHome() { if (tool) home = tool->getPosition(); }
-    bool dragging() const { return dragging_; }
     bool complete() const;
-
-    bool hit(Vec2 world) const override;
-    void began(Vec2 world) override;
     void moved(Vec2 world) override;
-    void ended(Vec2 world) override;
-    bool held() const override { return dragging_; }
 
-private:
-    bool dragging_ = false;
+protected:
+    Node* carried() const override { return tool; }
 };
 
 // Puts item n's picture on its character's skins. "{n}" in a picture pattern stands for the item
