@@ -249,30 +249,31 @@ void GamePlaySceneBreakFast::offer(const Food& f) {
         phoneButton_.enabled = true;
 }
 
+// The two eggs on the fork: the second sister eats the first, the first the second; then the jug.
 void GamePlaySceneBreakFast::eatEgg(int egg) {
+    struct Egg {
+        const char* rest;
+        const char* clip;
+        int eater;
+        bool stars;         // the star burst as she finishes
+        double pause;       // seconds before the next step is offered
+        const char* nextClip;
+    };
+    static constexpr Egg kEggs[2] = {{"egg0", "EatingEgg0", kSister2, false, 0, "FrokAni1"},
+                                     {"egg1", "EatingEgg1", kSister1, true, 1.0, "JugAni"}};
+    const Egg& e = kEggs[egg];
     if (scene_) scene_->stopClip();
-    if (egg == 0) {
-        rest("egg0");
-        playClip(scene_, "EatingEgg0");
-        sisters_.face(kSister2, "Empty");
-        playClip(sisters_.faces[kSister2], "lipOpen");
-        runSteps(this, {
-            {1.5, [this] { playEffect("sounds/eggeat.mp3"); }},
-            {1.0, [this] { sisters_.face(kSister2, "EatingAni"); }},
-            {2.0, [this] { sisters_.face(kSister2, "MainAni", true); playClip(scene_, "FrokAni1", true); eggs_[1].enabled = true; }},
-        });
-    } else {
-        rest("egg1");
-        playClip(scene_, "EatingEgg1");
-        sisters_.face(kSister1, "Empty");
-        playClip(sisters_.faces[kSister1], "lipOpen");
-        runSteps(this, {
-            {1.5, [this] { playEffect("sounds/eggeat.mp3"); }},
-            {1.0, [this] { sisters_.face(kSister1, "EatingAni"); }},
-            {2.0, [this] { restartEmitter(kStarBurst); sisters_.face(kSister1, "MainAni", true); }},
-            {1.0, [this] { playClip(scene_, "JugAni", true); jug_.enabled = true; }},
-        });
-    }
+    rest(e.rest);
+    playClip(scene_, e.clip);
+    sisters_.face(e.eater, "Empty");
+    playClip(sisters_.faces[static_cast<size_t>(e.eater)], "lipOpen");
+    TapTarget& next = egg == 0 ? eggs_[1] : jug_;
+    runSteps(this, {
+        {1.5, [this] { playEffect("sounds/eggeat.mp3"); }},
+        {1.0, [this, &e] { sisters_.face(e.eater, "EatingAni"); }},
+        {2.0, [this, &e] { if (e.stars) restartEmitter(kStarBurst); sisters_.face(e.eater, "MainAni", true); }},
+        {e.pause, [this, &e, &next] { playClip(scene_, e.nextClip, true); next.enabled = true; }},
+    });
 }
 
 void GamePlaySceneBreakFast::pourJuice() {

@@ -22,18 +22,12 @@ constexpr const char* kSelection = "sounds/selection.mp3";
 constexpr const char* kToolRest[J::kTools] = {"outline", "drill", "spray", "chain", "styleTool", "glue"};
 
 MiniGameLayout jewelleryLayout() {
-    MiniGameLayout l;
-    l.level = 5;
+    MiniGameLayout l = workshopLayout(5);
     l.camera = false;
     l.nextPosition = {210, 560};
     l.homePosition = {40, 560};
     l.soundPosition = {110, 560};
-    l.emitters = {"particles/endScene.plist", "particles/tinyExp.plist", "particles/dressExp.plist"};
-    l.emitterPositions = {Vec2{480, 320}, Vec2{480, 320}, Vec2{510, 50}};
-    l.handPointerChild = "HandPointer";
-    l.handPointerFile = "HandAni2.csb";
-    l.handPointerClip = "HandAni";
-    l.completionEffect = "CompletionEffect.csb";
+    l.emitters[2] = "particles/dressExp.plist";   // the choices' burst
     // The earring picks fly without closing the grid and without a trail (the third emitter is a burst).
     l.flightClosesGrid = false;
     l.flightTrail = false;
