@@ -3,6 +3,7 @@
 marigold_game_folder(marigold_framework framework NEEDS marigold_engine)
 target_sources(marigold_framework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/scene_registry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/language.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_bridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/load_banner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/animations.cpp

@@ -7,6 +7,7 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
+#include "framework/language.h"
 
 namespace mg {
 namespace {
@@ -78,6 +79,8 @@ bool SceneRegistry::has(const std::string& className) const {
 }
 
 std::shared_ptr<Scene> SceneRegistry::create(const std::string& className) const {
+    // A language chosen while the last screen ran is the new screen's from its first picture on.
+    applyLanguage();
     for (auto& f : factories_)
         if (f.first == className && f.second) {
             if (auto scene = f.second()) return scene;

@@ -17,7 +17,8 @@ public:
     static SceneRegistry& instance();
     void add(const std::string& className, SceneFactory factory);
     bool has(const std::string& className) const;
-    // A new scene of the class; a class not built yet gives a clearly marked placeholder scene.
+    // A new scene of the class, in the language asked for last (applyLanguage); a class not built
+    // yet gives a clearly marked placeholder scene.
     std::shared_ptr<Scene> create(const std::string& className) const;
     std::vector<std::string> names() const;
 

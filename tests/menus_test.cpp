@@ -287,6 +287,10 @@ class Photo : public Game {
 protected:
     void SetUp() override {
         bootToMenu();
+        openPhoto();
+    }
+    // A photo to show, and the photo screen opened on it with its three buttons found.
+    void openPhoto() {
         writePhoto(960, 640);
         open("GamePlaySceneSnapShot");
         save = photoItem(layer(), "save");
@@ -346,12 +350,8 @@ TEST_F(Photo, FailedCaptureBringsHomeAndReplayBackAndKeepsSaveSpent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        writePhoto(960, 640);
-        open("GamePlaySceneSnapShot");
-        save = photoItem(layer(), "save");
-        home = photoItem(layer(), "home");
-        replay = photoItem(layer(), "replay");
-        ASSERT_TRUE(save && home && replay);
+        openPhoto();
+        if (HasFatalFailure()) return;
         const size_t failed = host.trace().count("capture", "ok", "false");
         c.breakIt();
         tapNode(save);

@@ -5,6 +5,7 @@
 // failed check leaves a script that replays it.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace mg {
@@ -20,6 +21,8 @@ struct MonkeyOptions {
     // A monkey script to replay instead of random events: its lines run with the same checks after
     // each, so a failed invariant shows again at the same event.
     std::string replay;
+    // Runs after each event (given its script line), before the checks: a test plants a fault with it.
+    std::function<void(const std::string& event)> afterEvent;
     bool wanted() const { return events >= 0 || !replay.empty(); }
 };
 
@@ -45,8 +48,10 @@ struct ScreenCounts {
 ScreenCounts countScreen();
 // Empty while `now` stays within the limit of growth over `baseline` (the screen settled), else what grew.
 std::string screenGrowth(const ScreenCounts& baseline, const ScreenCounts& now);
-// Whether something on screen explains a closed touch gate: the exit dialog, the reward popup, or
-// the photo screen capturing.
+// Whether the reward popup is up over a level.
+bool rewardPopupUp(const HeadlessHost& host);
+// Whether something on screen explains a closed touch gate: an exit dialog that is open, or the
+// reward popup.
 bool touchGateExplained(const HeadlessHost& host);
 
 }  // namespace mg
