@@ -98,7 +98,7 @@ public:
     const MiniGameLayout& layout() const { return layout_; }
     // The busy lock: while held, the frame takes no touch at all.
     bool isBusy() const { return busy; }
-    void setBusy(bool on) { busy = on; }
+    void setBusy(bool on) override { busy = on; }
     PhysicsWorld* getPhyWorld() const { return physicsWorld; }
 
     // Static-factory helpers: createScene/create of every level are one line each.
@@ -213,7 +213,6 @@ private:
     int gridCellAt(Vec2 world) const override { return gridItemAt(convertToNodeSpace(world)); }
     void gridFlight(int index, const std::string& picture, Sprite* target, Vec2 world,
                     std::function<void(Sprite* flying)> arrived, float keepScale) override;
-    void setBusy(bool on) override { busy = on; }
 
     bool frameTouchBegan(Vec2 world);
     void frameTouchMoved(Vec2 world);
