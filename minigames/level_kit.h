@@ -22,7 +22,7 @@ namespace mg {
 // What the pieces ask of the scene they play in.
 class KitHost {
 public:
-    // The layer the pieces belong to: delays run on it, touches are converted into its space.
+    // The layer the pieces belong to; their delays run on it.
     virtual Node* kitLayer() = 0;
     virtual void kitSound(const std::string& path) = 0;
     // The emitter a piece with `trail` set carries (null when the scene has none).
