@@ -63,10 +63,8 @@ bool GamePlaySceneDressUp::build() {
     root = loadSceneRoot(kScene, 0, &rootTimeline_);
     if (!root) return true;  // a missing scene file leaves an empty, still playable frame
 
-    gridPanel = bindChild(root, kScene, "grid");
     // The arrows belong to the panel, so they hide with it and page only while it shows.
-    nextPageArrow = bindChild(root, kScene, "grid/girdbtn1");
-    previousPageArrow = bindChild(root, kScene, "grid/girdbtn2");
+    bindGrid(root, kScene, "grid");
 
     for (int n = 1; n <= 2; ++n) {
         TapTarget& button = selection_[static_cast<size_t>(n - 1)];

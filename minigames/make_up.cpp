@@ -86,9 +86,7 @@ bool GamePlaySceneMakeUp::build() {
     if (!root) return true;  // a missing scene file leaves an empty, still playable frame
 
     // The arrows belong to the panel, so they hide with it and page only while it shows.
-    gridPanel = bindChild(root, kFile, "grid");
-    nextPageArrow = bindChild(root, kFile, "grid/girdbtn1");
-    previousPageArrow = bindChild(root, kFile, "grid/girdbtn2");
+    bindGrid(root, kFile, "grid");
 
     for (int n = 1; n <= 2; ++n) {
         const std::string name = "girlSelectiobtn" + std::to_string(n);

@@ -237,6 +237,13 @@ Node* MiniGameScene::bindChild(Node* from, const std::string& file, const std::s
     return n;
 }
 
+void MiniGameScene::bindGrid(Node* from, const std::string& file, const std::string& panel, const std::string& next,
+                             const std::string& previous) {
+    gridPanel = bindChild(from, file, panel);
+    nextPageArrow = bindChild(from, file, panel + "/" + next);
+    previousPageArrow = bindChild(from, file, panel + "/" + previous);
+}
+
 int MiniGameScene::restFrame(const std::string& name) {
     const int frame = manifest_.restFrame(name);
     if (frame >= 0) return frame;

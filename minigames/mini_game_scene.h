@@ -140,6 +140,10 @@ protected:
     T* bindChild(Node* from, const std::string& file, const std::string& path) {
         return dynamic_cast<T*>(bindChild(from, file, path));
     }
+    // Binds the paged grid: the panel at `panel` under `from` and its page arrows, the panel's children
+    // `next` and `previous`. The arrows belong to the panel, so they hide with it.
+    void bindGrid(Node* from, const std::string& file, const std::string& panel,
+                  const std::string& next = "girdbtn1", const std::string& previous = "girdbtn2");
     // A named rest frame of the level's timelines, from the manifest (0 and one log line if absent).
     int restFrame(const std::string& name);
     // Logs `text` once per scene.

@@ -76,9 +76,7 @@ bool GamePlaySceneShoesMaking::build() {
 void GamePlaySceneShoesMaking::buildDecoration() {
     dressUpBg_ = bindChild(root, kScene, "DressUpBg");
     decoration_ = runTimeline(dressUpBg_, kDecoration);
-    gridPanel = bindChild(dressUpBg_, kDecoration, "grid");
-    nextPageArrow = bindChild(dressUpBg_, kDecoration, "grid/girdbtn1");
-    previousPageArrow = bindChild(dressUpBg_, kDecoration, "grid/girdbtn2");
+    bindGrid(dressUpBg_, kDecoration, "grid");
     currentCategory = 0;
     currentPage = 0;
     cameraAllowed = false;

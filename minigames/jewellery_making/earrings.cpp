@@ -21,9 +21,7 @@ std::string folder(int category) { return "earingMaking/Appleditem" + std::to_st
 
 void GamePlaySceneJewleryMaking::Earrings::build() {
     timeline_ = runTimeline(scene.child("EarringMakingBg"), "JewlaryEarRingMaking.csb");
-    scene.gridPanel = scene.child("EarringMakingBg/grid");
-    scene.nextPageArrow = scene.child("EarringMakingBg/grid/girdbtn1");
-    scene.previousPageArrow = scene.child("EarringMakingBg/grid/girdbtn2");
+    scene.bindGrid(scene.root, kSceneFile, "EarringMakingBg/grid");
     doneButton_ = scene.child("EarringMakingBg/donebtn");
 
     done_.node = doneButton_;

@@ -82,9 +82,7 @@ bool GamePlaySceneNailPolish::build() {
     makeHeadUp();
     if (root) {
         gridButtons_ = bindChild(root, kFile, "gridButton");
-        gridPanel = bindChild(root, kFile, "grid");
-        nextPageArrow = bindChild(root, kFile, "grid/up");
-        previousPageArrow = bindChild(root, kFile, "grid/down");
+        bindGrid(root, kFile, "grid", "up", "down");
         makeCategoryButtons();
         fillGrid();
         bindHand();

@@ -58,9 +58,7 @@ void GamePlaySceneTailorShop::buildDressUp() {
     Node* panel = inCutting("DressUpBg");
     dressUp_ = runTimeline(panel, kDressUp);
     auto inPanel = [&](const std::string& path) { return panel ? bindChild(panel, kDressUp, path) : nullptr; };
-    gridPanel = inPanel("grid");
-    nextPageArrow = inPanel("grid/girdbtn1");
-    previousPageArrow = inPanel("grid/girdbtn2");
+    if (panel) bindGrid(panel, kDressUp, "grid");
     doneButton_ = inPanel("donebtn");
 
     done_.node = doneButton_;
