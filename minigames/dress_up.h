@@ -18,7 +18,6 @@ public:
     }
 
     int itemNumber() const { return picker_.lastItem(); }
-    bool gridOpen() const { return picker_.gridOpen(); }
 
 protected:
     bool build() override;
