@@ -1,8 +1,8 @@
 # Game data: pictures, scene files, particle files, sounds and shaders, made by tools/assetgen from
-# the sources in this folder into ${MARIGOLD_DATA_DIR}. Needs Debian's python3-cairo, sox, lame,
-# espeak-ng and fonts-comfortaa (scripts/setup installs them).
+# the sources in this folder into ${MARIGOLD_DATA_DIR}. Needs Debian's python3-cairo, python3-numpy,
+# sox, lame, espeak-ng and fonts-comfortaa (scripts/setup installs them).
 
-# Debian's interpreter carries python3-cairo; another python3 on PATH may not.
+# Debian's interpreter carries python3-cairo and python3-numpy; another python3 on PATH may not.
 if(EXISTS /usr/bin/python3)
   set(_marigold_python_default /usr/bin/python3)
 else()
