@@ -10,6 +10,7 @@ see-through and opaque ones opaque; otherwise it keeps its exact pixels.
 
 import os
 import struct
+import sys
 import zlib
 
 import numpy as np
@@ -27,11 +28,9 @@ def straight_pixels(surface):
     import cairo
     surface.flush()
     w, h, stride = surface.get_width(), surface.get_height(), surface.get_stride()
-    words = np.frombuffer(surface.get_data(), np.uint8).reshape(h, stride)[:, :w * 4]
-    words = words.view("=u4").reshape(h, w).astype(np.uint32)   # 0xAARRGGBB in the machine's order
-    out = np.empty((h, w, 4), np.uint8)
-    for i, shift in enumerate((16, 8, 0, 24)):
-        out[:, :, i] = (words >> shift) & 0xFF
+    data = np.frombuffer(surface.get_data(), np.uint8).reshape(h, stride)[:, :w * 4].reshape(h, w, 4)
+    # cairo's pixels are native 32-bit words 0xAARRGGBB: bytes B, G, R, A on a little-endian machine.
+    out = data[:, :, [2, 1, 0, 3] if sys.byteorder == "little" else [1, 2, 3, 0]]
     if surface.get_format() == cairo.FORMAT_RGB24:
         out[:, :, 3] = 255
         return out
@@ -60,26 +59,34 @@ def _words(rgba):
 
 
 def _greedy_palette(colours, counts, bound, limit):
-    """Index of a palette entry for every colour (rows of premultiplied RGBA and an alpha class),
-    the most frequent colours first becoming entries; None when more than `limit` are needed."""
+    """A palette entry for every colour (rows of premultiplied RGBA and an alpha class): taken from
+    the most frequent down, a colour within `bound` of an entry made before it takes the nearest
+    (the first of equals), any other becomes an entry. Returns (entry of each colour, the colours
+    that are entries), or None when more than `limit` are needed."""
     order = np.argsort(-counts, kind="stable")
-    entries = np.zeros((limit, colours.shape[1]), np.int16)
+    cols = colours[order].astype(np.int32)
+    best = np.full(len(cols), np.iinfo(np.int32).max, np.int32)    # distance to the nearest entry so far
+    nearest = np.zeros(len(cols), np.int32)
     chosen = []
-    assign = np.empty(len(colours), np.int32)
-    for i in order:
-        c = colours[i]
-        if chosen:
-            d = np.abs(entries[:len(chosen)] - c).max(axis=1)
-            j = int(d.argmin())
-            if d[j] <= bound:
-                assign[i] = j
-                continue
+    at = 0
+    while True:
+        uncovered = np.flatnonzero(best[at:] > bound)
+        if not len(uncovered):
+            break
+        i = at + int(uncovered[0])
         if len(chosen) == limit:
             return None
-        entries[len(chosen)] = c
-        assign[i] = len(chosen)
+        best[i], nearest[i] = 0, len(chosen)
+        # Only the colours after it may take the new entry, and only where it is strictly nearer.
+        d = np.abs(cols[i + 1:] - cols[i]).max(axis=1)
+        nearer = d < best[i + 1:]
+        best[i + 1:][nearer] = d[nearer]
+        nearest[i + 1:][nearer] = len(chosen)
         chosen.append(i)
-    return assign, np.array(chosen)
+        at = i + 1
+    assign = np.empty(len(cols), np.int32)
+    assign[order] = nearest
+    return assign, order[np.array(chosen, dtype=np.intp)]
 
 
 def _classed(rgba_rows):
@@ -92,8 +99,9 @@ def _classed(rgba_rows):
 
 
 def quantised(rgba, bound=MAX_DIFFERENCE, limit=PALETTE_SIZE):
-    """The picture in at most `limit` of its own colours, every pixel within `bound` of its colour
-    on each premultiplied channel; None when it needs more colours, or has few enough already."""
+    """A palette of at most `limit` of the picture's own colours (straight RGBA, n x 4, in the order
+    of their words) and the entry of each pixel (h x w), every pixel within `bound` of its colour on
+    each premultiplied channel; None when it needs more colours, or has few enough already."""
     words = _words(rgba)
     sample, sample_counts = np.unique(words[::SAMPLE_STEP, ::SAMPLE_STEP], return_counts=True)
     if len(sample) > limit and _greedy_palette(
@@ -106,7 +114,11 @@ def quantised(rgba, bound=MAX_DIFFERENCE, limit=PALETTE_SIZE):
     if found is None:
         return None
     assign, chosen = found
-    return colours[chosen][assign][index.reshape(words.shape)].view(np.uint8).reshape(rgba.shape)
+    entries = colours[chosen]
+    order = np.argsort(entries)
+    rank = np.empty(len(order), np.uint8)
+    rank[order] = np.arange(len(order))
+    return entries[order].view(np.uint8).reshape(-1, 4), rank[assign][index.reshape(words.shape)]
 
 
 def _chunk(kind, body):
@@ -125,34 +137,39 @@ def _palette(rgba):
     return colours.view(np.uint8).reshape(-1, 4), index.reshape(words.shape).astype(np.uint8)
 
 
+def _file(w, h, kind, rows, chunks=()):
+    rows = np.ascontiguousarray(rows).reshape(h, -1)
+    raw = np.zeros((h, rows.shape[1] + 1), np.uint8)      # each row's first byte 0: no filter
+    raw[:, 1:] = rows
+    idat = zlib.compress(raw.tobytes(), 9)
+    head = struct.pack(">IIBBBBB", w, h, 8, kind, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", head) + b"".join(chunks) + _chunk(b"IDAT", idat) + \
+        _chunk(b"IEND", b"")
+
+
+def encode_palette(colours, index):
+    """PNG bytes of a palette picture: straight RGBA colours (n x 4, the see-through ones first) and
+    the entry of each pixel (h x w, uint8)."""
+    chunks = [_chunk(b"PLTE", colours[:, :3].tobytes())]
+    see_through = int((colours[:, 3] != 255).sum())
+    if see_through:
+        chunks.append(_chunk(b"tRNS", colours[:see_through, 3].tobytes()))
+    return _file(index.shape[1], index.shape[0], PALETTE, index, chunks)
+
+
 def encode(rgba):
     """PNG bytes of straight-alpha RGBA pixels (h x w x 4, uint8), exact, in the smallest colour type."""
     h, w = rgba.shape[:2]
     opaque = bool((rgba[:, :, 3] == 255).all())
     grey = bool((rgba[:, :, 0] == rgba[:, :, 1]).all() and (rgba[:, :, 1] == rgba[:, :, 2]).all())
-    chunks = []
-    pal = None if grey and opaque else _palette(rgba)
     if grey and opaque:
-        kind, rows = GREY, rgba[:, :, :1]
-    elif pal is not None:
-        colours, index = pal
-        kind, rows = PALETTE, index
-        chunks.append(_chunk(b"PLTE", colours[:, :3].tobytes()))
-        see_through = int((colours[:, 3] != 255).sum())
-        if see_through:
-            chunks.append(_chunk(b"tRNS", colours[:see_through, 3].tobytes()))
-    elif grey:
-        kind, rows = GREY_ALPHA, rgba[:, :, [0, 3]]
-    else:
-        kind, rows = (RGB, rgba[:, :, :3]) if opaque else (RGBA, rgba)
-    rows = np.ascontiguousarray(rows).reshape(h, -1)
-    raw = np.zeros((h, rows.shape[1] + 1), np.uint8)      # each row's first byte 0: no filter
-    raw[:, 1:] = rows
-    packer = zlib.compressobj(9, zlib.DEFLATED, 15, 9)
-    idat = packer.compress(raw.tobytes()) + packer.flush()
-    head = struct.pack(">IIBBBBB", w, h, 8, kind, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", head) + b"".join(chunks) + _chunk(b"IDAT", idat) + \
-        _chunk(b"IEND", b"")
+        return _file(w, h, GREY, rgba[:, :, :1])
+    pal = _palette(rgba)
+    if pal is not None:
+        return encode_palette(*pal)
+    if grey:
+        return _file(w, h, GREY_ALPHA, rgba[:, :, [0, 3]])
+    return _file(w, h, RGB, rgba[:, :, :3]) if opaque else _file(w, h, RGBA, rgba)
 
 
 def write(surface, path, lossless=False):
@@ -160,7 +177,7 @@ def write(surface, path, lossless=False):
     Returns True when the picture was quantised."""
     pixels = straight_pixels(surface)
     fewer = None if lossless else quantised(pixels)
-    data = encode(pixels if fewer is None else fewer)
+    data = encode(pixels) if fewer is None else encode_palette(*fewer)
     with open(path + ".tmp", "wb") as f:
         f.write(data)
     os.replace(path + ".tmp", path)
