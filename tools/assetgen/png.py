@@ -13,7 +13,10 @@ import struct
 import sys
 import zlib
 
-import numpy as np
+try:
+    import numpy as np
+except ImportError:
+    raise SystemExit("assetgen: the pictures need numpy (Debian package python3-numpy)") from None
 
 GREY, RGB, PALETTE, GREY_ALPHA, RGBA = 0, 2, 3, 4, 6
 # Largest change of a premultiplied channel (0-255) a palette may make to a pixel: too small to see.
