@@ -73,7 +73,7 @@ void DrawList::drawTexture(const Texture& texture, const Rect& src, const Affine
     calls_.push_back(c);
 }
 
-void DrawList::replay(Canvas& canvas, const PixelRect& within) const {
+void DrawList::replay(ClipSurface& canvas, const PixelRect& within) const {
     canvas.setClip(within.x0, within.y0, within.width(), within.height());
     for (const Call& c : calls_) {
         if (!c.box.overlaps(within)) continue;   // draws nothing there
@@ -101,13 +101,22 @@ std::vector<PixelRect> DrawList::changes(const DrawList& before, const DrawList&
         if (a && !a->box.empty()) boxes.push_back(a->box);
         if (b && !b->box.empty()) boxes.push_back(b->box);
     }
+    return joined(boxes, now.width_, now.height_);
+}
+
+std::vector<PixelRect> DrawList::joined(const std::vector<PixelRect>& boxes, int width, int height) {
+    const PixelRect whole{0, 0, std::max(width, 0), std::max(height, 0)};
+    if (whole.empty()) return {};
     // The union of the changed boxes on a grid of tiles, as few rectangles as rows of tiles allow:
     // runs of tiles along each row, a run carried down while the next row has the same one.
     const int cols = (whole.x1 + kTile - 1) / kTile, tileRows = (whole.y1 + kTile - 1) / kTile;
     std::vector<uint8_t> marked(static_cast<size_t>(cols) * tileRows, 0);
-    for (const PixelRect& r : boxes)
+    for (PixelRect r : boxes) {
+        r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, whole.x1), std::min(r.y1, whole.y1)};
+        if (r.empty()) continue;
         for (int ty = r.y0 / kTile; ty <= (r.y1 - 1) / kTile; ++ty)
             for (int tx = r.x0 / kTile; tx <= (r.x1 - 1) / kTile; ++tx) marked[static_cast<size_t>(ty) * cols + tx] = 1;
+    }
     std::vector<PixelRect> rects;
     std::vector<size_t> open;   // rectangles that end at the row above
     for (int ty = 0; ty < tileRows; ++ty) {
@@ -137,6 +146,30 @@ std::vector<PixelRect> DrawList::changes(const DrawList& before, const DrawList&
     for (const PixelRect& r : rects) area += static_cast<double>(r.width()) * r.height();
     if (rects.size() > kMaxRects || area > kMaxShare * whole.width() * whole.height()) return {whole};
     return rects;
+}
+
+DrawList& FrameDamage::record(int width, int height) {
+    std::swap(previous_, now_);
+    now_.begin(width, height);
+    return now_;
+}
+
+std::vector<PixelRect> FrameDamage::toDraw(int age) {
+    const PixelRect whole{0, 0, now_.width(), now_.height()};
+    std::vector<PixelRect> changed = fresh_ ? std::vector<PixelRect>{whole} : DrawList::changes(previous_, now_);
+    fresh_ = false;
+    history_.push_front(std::move(changed));
+    if (history_.size() > static_cast<size_t>(kMaxAge)) history_.pop_back();
+    if (age < 1 || static_cast<size_t>(age) > history_.size()) return {whole};
+    if (age == 1) return history_.front();
+    std::vector<PixelRect> boxes;
+    for (int i = 0; i < age; ++i) boxes.insert(boxes.end(), history_[static_cast<size_t>(i)].begin(), history_[static_cast<size_t>(i)].end());
+    return DrawList::joined(boxes, whole.width(), whole.height());
+}
+
+void FrameDamage::reset() {
+    fresh_ = true;
+    history_.clear();
 }
 
 }  // namespace mg

@@ -3,6 +3,7 @@
 // only there, clipped, on a canvas that still holds the last frame.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "engine/render/canvas.h"
@@ -31,14 +32,17 @@ public:
     void drawTexture(const Texture& texture, const Rect& src, const Affine& toCanvas,
                      const DrawParams& params = {}) override;
 
-    // Draws the recorded calls on `canvas` within a rectangle of its pixels (the pictures must still
-    // be alive: replay in the frame that recorded them); leaves the canvas unclipped.
-    void replay(Canvas& canvas, const PixelRect& within) const;
+    // Draws the recorded calls on `surface` within a rectangle of its pixels (the pictures must still
+    // be alive: replay in the frame that recorded them); leaves the surface unclipped.
+    void replay(ClipSurface& surface, const PixelRect& within) const;
 
     // Rectangles of pixels (y down, whole pixels, inside the surface) outside which `now` draws
     // exactly what `before` drew: empty when nothing changed, the whole surface when the size
     // changed or too much did. The rectangles do not overlap.
     static std::vector<PixelRect> changes(const DrawList& before, const DrawList& now);
+    // The union of `boxes` on a width × height surface as rectangles that do not overlap (on the
+    // same tiles as changes), or the whole surface when that is too many or too much.
+    static std::vector<PixelRect> joined(const std::vector<PixelRect>& boxes, int width, int height);
 
     size_t size() const { return calls_.size(); }
 
@@ -58,6 +62,28 @@ private:
 
     int width_ = 0, height_ = 0;
     std::vector<Call> calls_;
+};
+
+// The pixels a host draws again for each frame it presents: this frame's calls against the last
+// one's, and on a back buffer that holds an older frame (a swap chain of several buffers, told by
+// the buffer's age) the changes of every frame since. The canvas and the GPU redraw the same way.
+class FrameDamage {
+public:
+    // Frames of history kept; an older buffer is drawn whole.
+    static constexpr int kMaxAge = 4;
+    // The list this frame's calls go into (the same object every frame, the last frame's calls kept).
+    DrawList& record(int width, int height);
+    const DrawList& recorded() const { return now_; }
+    // Once per presented frame, after recording it: the rectangles to draw on a buffer holding the
+    // frame presented `age` frames ago (1 the last one; 0 unknown contents: the whole surface).
+    std::vector<PixelRect> toDraw(int age);
+    // The next frame is drawn whole (a new surface, a lost context).
+    void reset();
+
+private:
+    DrawList previous_, now_;
+    std::deque<std::vector<PixelRect>> history_;   // changes of the latest frames, newest first
+    bool fresh_ = true;
 };
 
 }  // namespace mg

@@ -22,6 +22,7 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/gl/egl_back_buffer.h"
 #include "engine/render/gl/gl_surface.h"
 #include "engine/render/image.h"
 #include "engine/render/picture_decoder.h"
@@ -144,11 +145,22 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                   options.height, flags | SDL_WINDOW_OPENGL);
-        if (window_ && !openGl()) {
-            SDL_DestroyWindow(window_);
-            window_ = nullptr;
+        // On X11 the context comes from EGL where it can, whose surfaces tell their back buffer's age
+        // or keep their pixels over a swap, so a frame redraws only what changed; GLX otherwise.
+        const bool eglChosen = unset("SDL_VIDEO_X11_FORCE_EGL");
+        if (eglChosen) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        for (int attempt = 0; attempt < (eglChosen ? 2 : 1) && !window_; ++attempt) {
+            if (attempt == 1) {
+                SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+                SDL_GL_UnloadLibrary();
+            }
+            window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                       options.height, flags | SDL_WINDOW_OPENGL);
+            if (window_ && !openGl(attempt + 1 < (eglChosen ? 2 : 1))) {
+                SDL_DestroyWindow(window_);
+                window_ = nullptr;
+            }
+            if (!window_ && softwareOnly_) break;   // the canvas draws: no second try
         }
     } else if (options.renderer != "cpu") {
         log("unknown renderer \"" + options.renderer + "\"; drawing with the CPU canvas");
@@ -189,10 +201,10 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
     return true;
 }
 
-bool DesktopHost::openGl() {
+bool DesktopHost::openGl(bool retryFollows) {
     SDL_GLContext context = SDL_GL_CreateContext(window_);
     if (!context) {
-        log(std::string("no GL context (") + SDL_GetError() + "): drawing with the CPU canvas");
+        if (!retryFollows) log(std::string("no GL context (") + SDL_GetError() + "): drawing with the CPU canvas");
         return false;
     }
     glContext_ = context;
@@ -204,10 +216,13 @@ bool DesktopHost::openGl() {
     const std::string name = currentGlRenderer();
     if (options_.renderer == "auto" && isSoftwareRasteriser(name)) {
         log("the only GL here is a software rasteriser (" + name + "): drawing with the CPU canvas");
+        softwareOnly_ = true;
         SDL_GL_DeleteContext(context);
         glContext_ = nullptr;
         return false;
     }
+    // Where the swap can keep the back buffer, it always holds the last frame.
+    eglPreserveBackBuffer();
     gl_ = std::make_unique<GlSurface>();
     if (!gl_->ready()) {
         log("the GL shaders did not build: drawing with the CPU canvas");
@@ -463,13 +478,48 @@ std::string DesktopHost::overlayState() const {
     return state + " " + std::to_string(pixelW_) + "x" + std::to_string(pixelH_);
 }
 
+namespace {
+
+bool hasExtension(const char* list, const char* name) {
+    if (!list) return false;
+    const size_t n = std::strlen(name);
+    for (const char* p = std::strstr(list, name); p; p = std::strstr(p + n, name))
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == 0)) return true;
+    return false;
+}
+
+}  // namespace
+
+int DesktopHost::backBufferAge() {
+    // SDL's context is EGL's or GLX's; each may say how old the back buffer is.
+    if (const int age = eglBackBufferAge(); age >= 0) return age;
+    using CurrentDisplay = void* (*)();
+    using CurrentDrawable = unsigned long (*)();
+    using Extensions = const char* (*)(void*, int);
+    using QueryDrawable = void (*)(void*, unsigned long, int, unsigned int*);
+    static const auto currentDisplay = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    static const auto currentDrawable = reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    static const auto extensions = reinterpret_cast<Extensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    static const auto query = reinterpret_cast<QueryDrawable>(SDL_GL_GetProcAddress("glXQueryDrawable"));
+    if (!currentDisplay || !currentDrawable || !extensions || !query) return 0;
+    void* x = currentDisplay();
+    const unsigned long drawable = currentDrawable();
+    // Asking a server without the extension is an X error that ends the program.
+    static const bool glxAge = x && hasExtension(extensions(x, 0), "GLX_EXT_buffer_age");
+    if (!x || !drawable || !glxAge) return 0;
+    constexpr int kGlxBackBufferAge = 0x20F4;
+    unsigned int age = 0;
+    query(x, drawable, kGlxBackBufferAge, &age);
+    return static_cast<int>(age);
+}
+
 void DesktopHost::presentGl() {
     Director& director = Director::instance();
     // What the overlays show; they are drawn and uploaded again only when that changes.
     const std::string state = overlayState();
     const bool overlayChanged = state != overlayState_;
     // Nothing moved, nothing was touched and the overlays are as they were: the last frame stays up.
-    if (!director.frameNeeded(gl_.get()) && !overlayChanged) {
+    if (!director.frameNeeded(&damage_.recorded()) && !overlayChanged) {
         director.countSkippedFrame();
         return;
     }
@@ -482,14 +532,24 @@ void DesktopHost::presentGl() {
         for (size_t i = 3; i < overlay_.byteSize() && !overlayShown_; i += 4) overlayShown_ = px[i] != 0;
         overlayTexture_ = overlayShown_ ? Texture::create(overlay_.toImage(), "overlays") : nullptr;
     }
-    gl_->beginFrame(pixelW_, pixelH_);
-    director.renderFrameOn(*gl_);
+    // The frame's calls are recorded, then drawn only where the back buffer differs from them: the
+    // changes since the frame it holds, scissored (all of it where its age is unknown).
+    DrawList& calls = damage_.record(pixelW_, pixelH_);
+    director.renderFrameOn(calls);
     if (overlayTexture_) {
         DrawParams plain;
         plain.filter = false;
-        gl_->drawTexture(*overlayTexture_, Rect(0, 0, static_cast<float>(pixelW_), static_cast<float>(pixelH_)),
-                         Affine::identity(), plain);
+        calls.drawTexture(*overlayTexture_, Rect(0, 0, static_cast<float>(pixelW_), static_cast<float>(pixelH_)),
+                          Affine::identity(), plain);
     }
+    const std::vector<PixelRect> changed = damage_.toDraw(backBufferAge());
+    if (changed.empty()) {
+        // The same calls as the frame on show: the window keeps it.
+        director.countSkippedFrame();
+        return;
+    }
+    gl_->beginFrame(pixelW_, pixelH_);
+    for (const PixelRect& r : changed) calls.replay(*gl_, r);
     gl_->endFrame();
     SDL_GL_SwapWindow(window_);
 }
@@ -501,6 +561,18 @@ Image DesktopHost::windowPicture() {
         for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
         return img;
     }
+    // The back buffer holds only what the last frames changed over an older frame: the whole frame
+    // is drawn into it first (the buffer then is newer than its age says, which the next frame's
+    // redraw covers anyway).
+    gl_->beginFrame(pixelW_, pixelH_);
+    Director::instance().renderFrameOn(*gl_);
+    if (overlayTexture_) {
+        DrawParams plain;
+        plain.filter = false;
+        gl_->drawTexture(*overlayTexture_, Rect(0, 0, static_cast<float>(pixelW_), static_cast<float>(pixelH_)),
+                         Affine::identity(), plain);
+    }
+    gl_->endFrame();
     Image img;
     img.width = pixelW_;
     img.height = pixelH_;
@@ -553,26 +625,21 @@ void DesktopHost::presentCanvas() {
     // Nothing moved and the overlays are as they were: the window keeps its last frame.
     std::string state = overlayState();
     const bool overlaysChanged = state != overlayState_;
-    if (!director.frameNeeded(&recording_) && !overlaysChanged && framePresented_) {
+    if (!director.frameNeeded(&damage_.recorded()) && !overlaysChanged && framePresented_) {
         director.countSkippedFrame();
         return;
     }
     overlayState_ = std::move(state);
     // The frame's calls are recorded, then drawn only where they differ from the last frame's: the
     // screen's canvas still holds that frame.
-    std::swap(previous_, recording_);
-    recording_.begin(pixelW_, pixelH_);
-    director.renderFrameOn(recording_);
+    DrawList& calls = damage_.record(pixelW_, pixelH_);
+    director.renderFrameOn(calls);
     Canvas& screen = director.renderer().screen();
     const PixelRect whole{0, 0, pixelW_, pixelH_};
-    std::vector<PixelRect> changed;
-    if (screen.width() != pixelW_ || screen.height() != pixelH_ || !framePresented_) {
-        screen.resize(pixelW_, pixelH_);
-        changed = {whole};
-    } else {
-        changed = DrawList::changes(previous_, recording_);
-    }
-    for (const PixelRect& r : changed) recording_.replay(screen, r);
+    const bool fresh = screen.width() != pixelW_ || screen.height() != pixelH_ || !framePresented_;
+    if (fresh) screen.resize(pixelW_, pixelH_);
+    std::vector<PixelRect> changed = damage_.toDraw(fresh ? 0 : 1);
+    for (const PixelRect& r : changed) calls.replay(screen, r);
 
     const Canvas* shown = &screen;
     if (overlaysUp()) {
