@@ -19,6 +19,7 @@
 #include <fstream>
 
 #include "engine/app/director.h"
+#include "engine/app/process_clock.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
 #include "engine/render/draw_list.h"
@@ -552,6 +553,7 @@ void DesktopHost::presentGl() {
     for (const PixelRect& r : changed) calls.replay(*gl_, r);
     gl_->endFrame();
     SDL_GL_SwapWindow(window_);
+    reportFirstFrame();
 }
 
 Image DesktopHost::windowPicture() {
@@ -676,6 +678,7 @@ void DesktopHost::presentCanvas() {
     else if (!sent.empty())
         SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
     framePresented_ = true;
+    reportFirstFrame();
 }
 
 int DesktopHost::run() {
