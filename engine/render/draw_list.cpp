@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace mg {
 
@@ -74,9 +75,22 @@ void DrawList::drawTexture(const Texture& texture, const Rect& src, const Affine
 }
 
 void DrawList::replay(ClipSurface& canvas, const PixelRect& within) const {
+    replayCalls(0, calls_.size(), canvas, within);
+}
+
+size_t DrawList::sharedStart(const DrawList& other) const {
+    if (width_ != other.width_ || height_ != other.height_) return 0;
+    const size_t n = std::min(calls_.size(), other.calls_.size());
+    size_t i = 0;
+    while (i < n && calls_[i].sameAs(other.calls_[i])) ++i;
+    return i;
+}
+
+void DrawList::replayCalls(size_t from, size_t to, ClipSurface& canvas, const PixelRect& within) const {
     canvas.setClip(within.x0, within.y0, within.width(), within.height());
-    for (const Call& c : calls_) {
-        if (!c.box.overlaps(within)) continue;   // draws nothing there
+    for (size_t i = from; i < std::min(to, calls_.size()); ++i) {
+        const Call& c = calls_[i];
+        if (!c.box.overlaps(within)) continue;
         switch (c.kind) {
             case Call::Clear: canvas.clear(c.color); break;
             case Call::Fill: canvas.fillRectColor(c.src, c.color, c.params.opacity, c.params.blend); break;
@@ -84,6 +98,19 @@ void DrawList::replay(ClipSurface& canvas, const PixelRect& within) const {
         }
     }
     canvas.resetClip();
+}
+
+bool DrawList::startsClean() const {
+    return !calls_.empty() && calls_[0].kind == Call::Clear && calls_[0].box == PixelRect{0, 0, width_, height_};
+}
+
+DrawList DrawList::firstCalls(size_t n) const {
+    DrawList out;
+    out.width_ = width_;
+    out.height_ = height_;
+    out.calls_.assign(calls_.begin(), calls_.begin() + static_cast<ptrdiff_t>(std::min(n, calls_.size())));
+    for (Call& c : out.calls_) c.texture = nullptr;
+    return out;
 }
 
 std::vector<PixelRect> DrawList::changes(const DrawList& before, const DrawList& now) {
@@ -146,6 +173,42 @@ std::vector<PixelRect> DrawList::joined(const std::vector<PixelRect>& boxes, int
     for (const PixelRect& r : rects) area += static_cast<double>(r.width()) * r.height();
     if (rects.size() > kMaxRects || area > kMaxShare * whole.width() * whole.height()) return {whole};
     return rects;
+}
+
+void Backdrop::update(const DrawList& last, const DrawList& frame) {
+    const size_t held = held_.size();
+    if (held >= kMinCalls && frame.sharedStart(held_) == held) return;
+    // Its calls are no longer the frame's first ones: the calls the last two frames start with
+    // (those that did not move from one to the other), when they draw on their own.
+    if (held >= kMinCalls) cooldown_ = kCooldown;
+    held_ = DrawList();
+    if (cooldown_ > 0) {
+        --cooldown_;
+        return;
+    }
+    const size_t shared = frame.startsClean() ? frame.sharedStart(last) : 0;
+    if (shared < kMinCalls) return;
+    if (pixels_.width() != frame.width() || pixels_.height() != frame.height()) pixels_.resize(frame.width(), frame.height());
+    // Drawn from the frame itself, whose pictures are alive now.
+    frame.replayCalls(0, shared, pixels_, {0, 0, frame.width(), frame.height()});
+    held_ = frame.firstCalls(shared);
+}
+
+void Backdrop::replay(const DrawList& frame, Canvas& canvas, const PixelRect& r) const {
+    const size_t held = held_.size();
+    if (held < kMinCalls || pixels_.width() != canvas.width() || pixels_.height() != canvas.height()) {
+        frame.replay(canvas, r);
+        return;
+    }
+    for (int y = r.y0; y < r.y1; ++y)
+        std::memcpy(canvas.row(y) + r.x0, pixels_.row(y) + r.x0, static_cast<size_t>(r.width()) * sizeof(uint32_t));
+    frame.replayCalls(held, frame.size(), canvas, r);
+}
+
+void Backdrop::reset() {
+    held_ = DrawList();
+    cooldown_ = 0;
+    pixels_ = Canvas();
 }
 
 DrawList& FrameDamage::record(int width, int height) {

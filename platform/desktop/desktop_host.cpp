@@ -559,7 +559,9 @@ void DesktopHost::presentGl() {
 Image DesktopHost::windowPicture() {
     if (!gl_) {
         // What the window shows: the frame over black.
-        Image img = (overlaysUp() ? frame_ : Director::instance().renderer().screen()).toImage();
+        Canvas shown = Director::instance().renderer().screen();
+        if (overlaysUp()) drawOverlays(shown);
+        Image img = shown.toImage();
         for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
         return img;
     }
@@ -601,23 +603,28 @@ void copyToWindow(const Canvas& frame, const PixelRect& r, SDL_Surface* surface)
     for (int y = 0; y < r.height(); ++y) {
         const auto* src = reinterpret_cast<const uint32_t*>(from + y * frameStride);
         auto* dst = reinterpret_cast<uint32_t*>(to + static_cast<size_t>(y) * surface->pitch);
+        auto one = [](uint32_t p) {   // bytes R G B A
+            return 0xFF000000u | (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+        };
         int x = 0;
 #if defined(__SSE2__)
+        // The window's pixels are only written: stores that bypass the cache leave it to the frame.
+        for (; x < w && (reinterpret_cast<uintptr_t>(dst + x) & 15) != 0; ++x) dst[x] = one(src[x]);
         const __m128i green = _mm_set1_epi32(0x0000FF00), redBlue = _mm_set1_epi32(0x00FF00FF);
         const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
         for (; x + 4 <= w; x += 4) {
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
             const __m128i rb = _mm_and_si128(p, redBlue);
             const __m128i swapped = _mm_and_si128(_mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)), redBlue);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
+            _mm_stream_si128(reinterpret_cast<__m128i*>(dst + x),
                              _mm_or_si128(_mm_or_si128(_mm_and_si128(p, green), swapped), opaque));
         }
 #endif
-        for (; x < w; ++x) {
-            const uint32_t p = src[x];   // bytes R G B A
-            dst[x] = 0xFF000000u | (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
-        }
+        for (; x < w; ++x) dst[x] = one(src[x]);
     }
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
 }
 
 }  // namespace
@@ -641,15 +648,9 @@ void DesktopHost::presentCanvas() {
     const bool fresh = screen.width() != pixelW_ || screen.height() != pixelH_ || !framePresented_;
     if (fresh) screen.resize(pixelW_, pixelH_);
     std::vector<PixelRect> changed = damage_.toDraw(fresh ? 0 : 1);
-    for (const PixelRect& r : changed) calls.replay(screen, r);
-
-    const Canvas* shown = &screen;
-    if (overlaysUp()) {
-        if (frame_.width() != screen.width() || frame_.height() != screen.height()) frame_.resize(screen.width(), screen.height());
-        std::memcpy(frame_.pixels(), screen.pixels(), std::min(frame_.byteSize(), screen.byteSize()));
-        drawOverlays(frame_);
-        shown = &frame_;
-    }
+    // Where the screen's first calls stay put, a redraw starts from their pixels.
+    backdrop_.update(damage_.previous(), calls);
+    for (const PixelRect& r : changed) backdrop_.replay(calls, screen, r);
 
     // The window has no back: premultiplied colours are the frame over black, whatever their alpha.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -657,23 +658,52 @@ void DesktopHost::presentCanvas() {
         warn(std::string("cannot draw into the window: ") + SDL_GetError());
         return;
     }
-    // A new surface (the window was resized), overlays on show or just gone: the whole window.
-    if (surface != windowSurface_ || overlaysUp() || overlaysChanged) changed = {whole};
+    // A new surface (the window was resized), overlays that changed or just went: the whole window.
+    if (surface != windowSurface_ || overlaysChanged) changed = {whole};
     windowSurface_ = surface;
+    // Where the overlays lie (they are drawn again when they change, and only there otherwise).
+    const bool overlays = overlaysUp();
+    if (overlays && (overlaysChanged || frame_.width() != screen.width() || frame_.height() != screen.height())) {
+        frame_.resize(screen.width(), screen.height());
+        drawOverlays(frame_);
+        overlayBox_ = {};
+        bool any = false;
+        for (int y = 0; y < frame_.height(); ++y) {
+            const uint32_t* row = frame_.row(y);
+            for (int x = 0; x < frame_.width(); ++x) {
+                if (!row[x]) continue;
+                overlayBox_ = any ? PixelRect{std::min(overlayBox_.x0, x), overlayBox_.y0, std::max(overlayBox_.x1, x + 1), y + 1}
+                                  : PixelRect{x, y, x + 1, y + 1};
+                any = true;
+            }
+        }
+        changed = {whole};
+    }
+    const Canvas& shown = screen;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     // While a resize is on its way the window can be larger than the frame: the rest is black.
-    if (surface->w > shown->width() || surface->h > shown->height())
+    if (surface->w > shown.width() || surface->h > shown.height())
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     std::vector<SDL_Rect> sent;
     for (PixelRect r : changed) {
-        r.x1 = std::min(r.x1, std::min(surface->w, shown->width()));
-        r.y1 = std::min(r.y1, std::min(surface->h, shown->height()));
+        r.x1 = std::min(r.x1, std::min(surface->w, shown.width()));
+        r.y1 = std::min(r.y1, std::min(surface->h, shown.height()));
         if (r.empty()) continue;
-        copyToWindow(*shown, r, surface);
+        if (overlays && r.overlaps(overlayBox_)) {
+            // The frame with the overlays over it, made for this rectangle.
+            for (int y = r.y0; y < r.y1; ++y)
+                std::memcpy(frame_.row(y) + r.x0, screen.row(y) + r.x0, static_cast<size_t>(r.width()) * 4);
+            frame_.setClip(r.x0, r.y0, r.width(), r.height());
+            drawOverlays(frame_);
+            frame_.resetClip();
+            copyToWindow(frame_, r, surface);
+        } else {
+            copyToWindow(screen, r, surface);
+        }
         sent.push_back({r.x0, r.y0, r.width(), r.height()});
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (surface->w > shown->width() || surface->h > shown->height())
+    if (surface->w > shown.width() || surface->h > shown.height())
         SDL_UpdateWindowSurface(window_);
     else if (!sent.empty())
         SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));

@@ -100,9 +100,11 @@ private:
     bool softwareOnly_ = false;    // the GL found was a software rasteriser and the canvas draws
     bool framePresented_ = false;  // the canvas has put a frame into the window
     FrameDamage damage_;               // this frame's draw calls against the last ones, either renderer
+    Backdrop backdrop_;                // the canvas's pixels of the calls that start every frame alike
     SDL_Surface* windowSurface_ = nullptr;   // the window's surface the last frame went to
     int pixelW_ = 0, pixelH_ = 0;  // drawing size in pixels
-    Canvas frame_;                 // the game's frame with the overlays on top
+    Canvas frame_;                 // the game's frame with the overlays on top, where they lie
+    PixelRect overlayBox_;         // the pixels the overlays cover (canvas path)
     ParentalGate gate_;
     GateLettering lettering_;      // loaded when the gate first opens
     bool letteringLoaded_ = false;
