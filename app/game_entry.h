@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/application.h"
 #include "engine/scene/scene.h"
@@ -30,10 +31,13 @@ std::unique_ptr<Application> makeGameApplication(const GameOptions& options = {}
 void setGameLanguage(const std::string& codeOrLocale);
 
 // A new scene of a screen for hosts that start somewhere else than the launch screen: a class name
-// ("MainMenu"), a level number ("1"–"10") or "LevelUp" (the reward popup over level 1). Null when
-// the name is none of these.
+// ("MainMenu"), a level number ("1" to the number of levels) or "LevelUp" (the reward popup over
+// level 1). Null when the name is none of these.
 std::shared_ptr<Scene> makeGameScene(const std::string& screen);
-// Whether a screen class (Director::screenClass) is one of the ten levels, built or placeholder.
+// Every screen a host can start on, as makeGameScene takes them: the start-up screens, the menus,
+// the popup, the photo, then each level of the level table by number.
+std::vector<std::string> gameScreens();
+// Whether a screen class (Director::screenClass) is one of the levels, built or placeholder.
 bool isLevelScreen(const std::string& screenClass);
 
 // What the running screen is doing that its nodes do not show, for hosts that check the game.

@@ -1,9 +1,10 @@
-// Screens by name for hosts that start elsewhere than the launch screen (the headless monkey), and
-// what the running screen is doing for the checks such hosts make.
+// Screens by name for hosts that start elsewhere than the launch screen (the headless monkey), the
+// list of them, and what the running screen is doing for the checks such hosts make.
 #include <cstdlib>
 
 #include "app/game_entry.h"
 #include "engine/app/director.h"
+#include "framework/level_table.h"
 #include "framework/scene_registry.h"
 #include "menus/level_up.h"
 #include "minigames/mini_game_scene.h"
@@ -33,9 +34,15 @@ std::shared_ptr<Scene> makeGameScene(const std::string& screen) {
     return registry.create(screen);
 }
 
+std::vector<std::string> gameScreens() {
+    std::vector<std::string> out = {"Policy", "Splash", "MainMenu", "GamePlaySceneSelection", "LevelUp",
+                                    "GamePlaySceneSnapShot"};
+    for (const LevelRow& row : levelTable()) out.push_back(std::to_string(row.number));
+    return out;
+}
+
 bool isLevelScreen(const std::string& screenClass) {
-    for (unsigned level = 1; level <= 10; ++level)
-        if (SceneRegistry::levelClass(level) == screenClass) return true;
+    if (levelRowOf(screenClass)) return true;
     // A level not built yet shows the placeholder, which stands for one of the ten.
     return screenClass == "PlaceholderScene";
 }

@@ -20,7 +20,7 @@ int usage() {
                  "                         [--resources DIR] [--writable DIR] [--seed N]\n"
                  "                         [--java silent|simulated] [--no-ads] [--promo-server URL] [--art 1x|2x|auto]\n"
                  "                         [--lang CODE] [--decode-threads N] [--start SCREEN] [--verbose]\n"
-                 "                         [--monkey N | --monkey-replay FILE] [--version]\n");
+                 "                         [--monkey N | --monkey-replay FILE] [--list-screens] [--version]\n");
     return 2;
 }
 
@@ -86,6 +86,11 @@ int main(int argc, char** argv) {
         }
         if (a == "--help" || a == "-h") {
             usage();
+            return 0;
+        }
+        if (a == "--list-screens") {
+            // What --start takes, one a line: the monkey's runs and the reliability check walk it.
+            for (const std::string& screen : mg::monkeyScreens()) std::printf("%s\n", screen.c_str());
             return 0;
         }
         if (a == "--version") {

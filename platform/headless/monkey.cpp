@@ -484,6 +484,8 @@ bool rewardPopupUp(const HeadlessHost& host) {
 
 bool touchGateExplained(const HeadlessHost& host) { return screenState().exitDialogShown || rewardPopupUp(host); }
 
+std::vector<std::string> monkeyScreens() { return gameScreens(); }
+
 bool startOnScreen(HeadlessHost& host, const std::string& screen, std::string* error) {
     return host.startOn(screen, error);
 }

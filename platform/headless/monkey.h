@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace mg {
 
@@ -29,6 +30,10 @@ struct MonkeyOptions {
 // Reads the monkey's option at argv[i] (--monkey N, --monkey-replay FILE), moving i
 // past its value; false when argv[i] is none of them. `error` is set when the option is incomplete.
 bool readMonkeyOption(int argc, char** argv, int& i, MonkeyOptions& options, std::string* error);
+
+// The screens the monkey plays, one run each: every screen --start takes (the levels from the level
+// table, by number).
+std::vector<std::string> monkeyScreens();
 
 // HeadlessHost::startOn, for the monkey's other drivers.
 bool startOnScreen(HeadlessHost& host, const std::string& screen, std::string* error);
