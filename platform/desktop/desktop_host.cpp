@@ -494,6 +494,9 @@ bool hasExtension(const char* list, const char* name) {
 int DesktopHost::backBufferAge() {
     // SDL's context is EGL's or GLX's; each may say how old the back buffer is.
     if (const int age = eglBackBufferAge(); age >= 0) return age;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0 || SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE))
+        return 0;
     using CurrentDisplay = void* (*)();
     using CurrentDrawable = unsigned long (*)();
     using Extensions = const char* (*)(void*, int);
