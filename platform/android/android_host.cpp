@@ -296,7 +296,7 @@ bool AndroidHost::drawFrame(double elapsedSeconds) {
     director.renderFrameOn(calls);
     const int age = keepsPixels_ ? 1 : std::max(eglBackBufferAge(), 0);
     const std::vector<PixelRect> changed = damage_.toDraw(age);
-    eglSetDamage(changed, height_);
+    if (!keepsPixels_) eglSetDamage(changed, height_);   // after the age was asked, as partial updates want
     if (changed.empty()) {
         director.countSkippedFrame();
         return false;
