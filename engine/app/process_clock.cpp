@@ -29,7 +29,7 @@ double secondsSinceProcessStart() {
         const long hz = sysconf(_SC_CLK_TCK);
         timespec now{};
         if (hz <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
-        return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - ticks / static_cast<double>(hz);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - ticks / static_cast<double>(hz);
     }
     return -1;
 }
