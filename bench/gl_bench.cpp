@@ -86,6 +86,7 @@ GpuGame* gameAt(int w, int h, std::string* why) {
 double drawFrame(GlSurface& gl, int w, int h) {
     const auto t0 = std::chrono::steady_clock::now();
     gl.beginFrame(w, h);
+    gl.uploadAhead();
     Director::instance().renderFrameOn(gl);
     gl.endFrame();
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

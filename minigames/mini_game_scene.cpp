@@ -140,6 +140,7 @@ void MiniGameScene::onEnter() {
 
 void MiniGameScene::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
+    if (LevelUp::endsWithPopup(layout_.level) && !popupAhead_) popupAhead_ = LevelUp::prepare();
     opening();
 }
 
@@ -426,7 +427,7 @@ void MiniGameScene::showLevelUp() {
     if (homeButton) homeButton->setVisible(false);
     if (nextButton) nextButton->setVisible(false);
     hideSoundBtn();
-    auto popup = LevelUp::createLevelUp(nullptr, this, layout_.level);
+    auto popup = LevelUp::create(nullptr, this, layout_.level, std::move(popupAhead_));
     if (!popup) {
         log("level-up popup could not be built");
         return;

@@ -10,6 +10,8 @@
 
 #include <new>
 
+#include <sys/stat.h>
+
 #include "engine/render/detail/pixel_ops.h"
 #include "engine/render/detail/png_internal.h"
 #include "engine/render/picture_decoder.h"
@@ -26,7 +28,26 @@ std::vector<const Texture*>& decodingTextures() {
     return *textures;
 }
 
+int gBackgroundLoads = 0;   // BackgroundLoads alive (main thread only)
+
+uint64_t stampOfFile(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return 0;
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (uint64_t v : {static_cast<uint64_t>(st.st_size), static_cast<uint64_t>(st.st_mtim.tv_sec),
+                       static_cast<uint64_t>(st.st_mtim.tv_nsec)}) {
+        h ^= v;
+        h *= 0x100000001b3ull;
+    }
+    return h == 0 ? 1 : h;
+}
+
 }  // namespace
+
+Texture::BackgroundLoads::BackgroundLoads() { ++gBackgroundLoads; }
+Texture::BackgroundLoads::~BackgroundLoads() { --gBackgroundLoads; }
+
+bool Texture::pixelsReady() const { return !pending_ || PictureDecoder::instance().isDone(*pending_); }
 
 void Texture::takeDecoded() const {
     std::shared_ptr<DecodeJob> job = std::move(pending_);
@@ -80,6 +101,7 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& path, const PngLim
     auto bytes = detail::readPngFile(path, limits);
     if (!bytes) return nullptr;
     std::shared_ptr<Texture> t(new Texture());
+    t->sourceStamp_ = stampOfFile(path);
     PictureDecoder& decoder = PictureDecoder::instance();
     if (decoder.threads() > 0) {
         // What decoding would refuse before the pixels is refused here, with the same line.
@@ -94,7 +116,7 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& path, const PngLim
             t->height_ = h;
             t->name_ = path;
             t->pending_ = std::move(job);
-            decodingTextures().push_back(t.get());
+            if (gBackgroundLoads == 0) decodingTextures().push_back(t.get());
             return t;
         }
         bytes = detail::readPngFile(path, limits);  // declined (over the bound): decode it here

@@ -37,6 +37,20 @@ public:
     // Waits for the pixels of every texture still being decoded (main thread; the director calls it
     // wherever the screen may show them, so a failure is logged on the same tick on every run).
     static void finishDecoding();
+    // While one lives, pictures loaded on the main thread decode in the background: nothing waits for
+    // them at the end of a tick, only whatever first reads their pixels (pictures a screen needs later).
+    class BackgroundLoads {
+    public:
+        BackgroundLoads();
+        ~BackgroundLoads();
+        BackgroundLoads(const BackgroundLoads&) = delete;
+        BackgroundLoads& operator=(const BackgroundLoads&) = delete;
+    };
+    // Whether reading the pixels now would not wait (decoded, or never decoding).
+    bool pixelsReady() const;
+    // The loaded file's size and modification time folded into one number (0 for pictures made in
+    // memory): two textures of one name and stamp hold the same pixels.
+    uint64_t sourceStamp() const { return sourceStamp_; }
 
     int width() const { return width_; }    // texels
     int height() const { return height_; }  // texels
@@ -102,6 +116,7 @@ private:
     mutable std::shared_ptr<DecodeJob> pending_;
     std::string name_;
     uint64_t serial_ = 0;
+    uint64_t sourceStamp_ = 0;
 };
 
 namespace detail {

@@ -289,10 +289,12 @@ bool AndroidHost::drawFrame(double elapsedSeconds) {
     // Nothing moved and nothing was touched: the last frame stays up.
     if (!redraw_ && keepsPixels_ && !director.frameNeeded(gl_.get())) {
         director.countSkippedFrame();
+        gl_->uploadAhead();   // pictures the screen will show go up while nothing moves
         return false;
     }
     redraw_ = false;
     gl_->beginFrame(width_, height_);
+    gl_->uploadAhead();
     director.renderFrameOn(*gl_);
     gl_->endFrame();
     return true;

@@ -463,6 +463,7 @@ void DesktopHost::presentGl() {
     // Nothing moved, nothing was touched and the overlays are as they were: the last frame stays up.
     if (!director.frameNeeded(gl_.get()) && !overlayChanged) {
         director.countSkippedFrame();
+        gl_->uploadAhead();   // pictures the screen will show go up while nothing moves
         return;
     }
     if (overlayChanged) {
@@ -475,6 +476,7 @@ void DesktopHost::presentGl() {
         overlayTexture_ = overlayShown_ ? Texture::create(overlay_.toImage(), "overlays") : nullptr;
     }
     gl_->beginFrame(pixelW_, pixelH_);
+    gl_->uploadAhead();
     director.renderFrameOn(*gl_);
     if (overlayTexture_) {
         DrawParams plain;
