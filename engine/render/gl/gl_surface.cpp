@@ -354,11 +354,27 @@ void GlSurface::uploadAhead(double budgetSeconds) {
     if (!program_) return;
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    bool spent = false;
+    bool first = true, spent = false;
     TextureCache::instance().forEach([&](const std::shared_ptr<Texture>& texture) {
         // Only pictures a screen holds (the cache's own reference aside) whose pixels need no wait.
         if (spent || texture.use_count() <= 1 || textures_.count(texture.get()) || !texture->pixelsReady()) return;
+        const double bytes = static_cast<double>(texture->width()) * texture->height() * 4;
+        const double used = std::chrono::duration<double>(Clock::now() - start).count();
+        // A picture that would not fit in what is left waits for the next call (one always goes).
+        if (!first && used + bytes * secondsPerByte_ > budgetSeconds) {
+            spent = true;
+            return;
+        }
+        const auto before = Clock::now();
+        const size_t uploadedBefore = current_.bytesUploaded;
         place(*texture);
+        first = false;
+        current_.bytesUploadedAhead += current_.bytesUploaded - uploadedBefore;
+        if (current_.bytesUploaded > uploadedBefore && bytes >= 65536) {
+            // The driver's recent pace, quick to learn it is slower than thought.
+            const double rate = std::chrono::duration<double>(Clock::now() - before).count() / bytes;
+            secondsPerByte_ = rate > secondsPerByte_ ? rate : secondsPerByte_ * 0.9 + rate * 0.1;
+        }
         spent = std::chrono::duration<double>(Clock::now() - start).count() >= budgetSeconds;
     });
 }
@@ -366,9 +382,10 @@ void GlSurface::uploadAhead(double budgetSeconds) {
 void GlSurface::beginFrame(int width, int height) {
     width_ = width;
     height_ = height;
-    const size_t uploadedBetweenFrames = framing_ ? 0 : current_.bytesUploaded;
+    const FrameStats betweenFrames = framing_ ? FrameStats{} : current_;
     current_ = {};
-    current_.bytesUploaded = uploadedBetweenFrames;
+    current_.bytesUploaded = betweenFrames.bytesUploaded;
+    current_.bytesUploadedAhead = betweenFrames.bytesUploadedAhead;
     framing_ = true;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);

@@ -20,6 +20,7 @@ public:
         int drawCalls = 0;
         int quads = 0;
         size_t bytesUploaded = 0;
+        size_t bytesUploadedAhead = 0;   // of those, by uploadAhead
     };
 
     // Compiles its shaders in the current context; ready() says whether that worked.
@@ -43,7 +44,7 @@ public:
     // up in slices while the fade still shows the old one, a popup's while the level plays. Call it
     // after beginFrame before drawing, or in place of a frame a host skips; its bytes count in the
     // frame they go up in (or the next one).
-    static constexpr double kUploadSlice = 0.005;
+    static constexpr double kUploadSlice = 0.008;
     void uploadAhead(double budgetSeconds = kUploadSlice);
     // Bytes of pictures from files kept on the GPU after their textures went, so a screen shown again
     // finds them there; the least used go first past the budget (0 keeps none).
@@ -119,6 +120,7 @@ private:
     std::unordered_map<std::string, int> timesPlaced_;   // by key, outliving what is kept
     size_t keptBytes_ = 0, keepBudget_ = 48u << 20;
     uint64_t useClock_ = 0;
+    double secondsPerByte_ = 1e-9;   // measured upload pace, to fit pictures in a slice
     std::vector<Page> pages_;
     int pageSize_ = 2048;
     std::vector<Vertex> vertices_;
