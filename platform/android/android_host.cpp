@@ -96,7 +96,8 @@ AndroidHost::~AndroidHost() {
 #endif
 }
 
-bool AndroidHost::start(const std::string& resourceDir, const std::string& writableDir, int widthPx, int heightPx) {
+bool AndroidHost::start(const std::string& resourceDir, const std::string& writableDir, int widthPx, int heightPx,
+                        const std::string& language) {
     if (started_) {
         log("android host: already started");
         return true;
@@ -121,6 +122,7 @@ bool AndroidHost::start(const std::string& resourceDir, const std::string& writa
     FileUtils& files = FileUtils::instance();
     files.clearSearchPaths();
     files.setResourceRoot(resourceDir);
+    files.setLanguage({});
     files.setWritablePath(writableDir);
     KeyValueStore::instance().open(joinPath(files.writablePath(), "settings.json"));
     // Pictures of the next screen decode on workers during the fade.
@@ -141,11 +143,15 @@ bool AndroidHost::start(const std::string& resourceDir, const std::string& writa
     ended_ = false;
     paused_ = false;
     pending_ = 0;
-    app_ = makeGameApplication();
+    GameOptions options;
+    options.language = language;
+    app_ = makeGameApplication(options);
     app_->initSurfaceAttributes();
     app_->applicationDidFinishLaunching();
     return true;
 }
+
+void AndroidHost::setLanguage(const std::string& language) { setGameLanguage(language); }
 
 void AndroidHost::resize(int widthPx, int heightPx) {
     if (!usableSize(widthPx, heightPx)) {

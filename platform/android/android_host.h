@@ -35,7 +35,10 @@ public:
 
     // Sets up files, store and audio and launches the game in a widthPx × heightPx frame. False with
     // a log line when a folder is missing or the size is unusable.
-    bool start(const std::string& resourceDir, const std::string& writableDir, int widthPx, int heightPx);
+    bool start(const std::string& resourceDir, const std::string& writableDir, int widthPx, int heightPx,
+               const std::string& language = {});
+    // The child's language (a tag such as "de-DE"); the next screen speaks it.
+    void setLanguage(const std::string& language);
     // The surface changed size (device pixels); bad sizes are logged and ignored.
     void resize(int widthPx, int heightPx);
     // Real seconds since the last call: runs the whole 1/30 s ticks they cover (at most kMaxTicksPerCall).

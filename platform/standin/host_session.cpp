@@ -75,8 +75,15 @@ void openGameFolders(const std::string& resourceRoot, const std::string& writabl
     FileUtils& files = FileUtils::instance();
     files.clearSearchPaths();
     files.setResourceRoot(resourceRoot);
+    files.setLanguage({});  // the game chooses its language when it launches
     files.setWritablePath(writableFolder);
     KeyValueStore::instance().open(joinPath(files.writablePath(), "settings.json"));
+}
+
+std::string languageFromEnvironment(const std::function<const char*(const char*)>& get) {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = get(name); value && *value) return value;
+    return {};
 }
 
 void shutDownGame(std::unique_ptr<Application>& app) {
