@@ -140,7 +140,11 @@ void MiniGameScene::onEnter() {
 
 void MiniGameScene::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
-    if (LevelUp::endsWithPopup(layout_.level) && !popupAhead_) popupAhead_ = LevelUp::prepare();
+    // The popup is made a moment into the level, away from the tick the fade ends in.
+    if (LevelUp::endsWithPopup(layout_.level))
+        after(this, kPopupAheadSeconds, [this] {
+            if (!popupAhead_ && !levelUp) popupAhead_ = LevelUp::prepare();
+        });
     opening();
 }
 

@@ -184,6 +184,7 @@ protected:
     std::shared_ptr<Timeline> completionTimeline;
     LevelUp* levelUp = nullptr;
     std::shared_ptr<LevelUp::Prepared> popupAhead_;   // the popup made ahead while the level plays
+    static constexpr double kPopupAheadSeconds = 1.0;
 
     int categoryCount = 0;                      // at most 20
     int pageCount = 0;                          // at most 10

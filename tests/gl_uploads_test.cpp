@@ -141,6 +141,44 @@ TEST_F(GlUploadsTest, PicturesAScreenHoldsGoUpAheadOfTheirFirstFrame) {
     EXPECT_EQ(seen, (Color4B{200, 100, 50, 255}));
 }
 
+// A picture too large for a page goes up in bands of rows across calls; drawn before the last band,
+// it sends the rest then, and every row is its own.
+TEST_F(GlUploadsTest, ALargePictureGoesUpInBands) {
+    Image picture = solid(1100, 40, {255, 0, 0, 255});
+    for (int y = 20; y < 40; ++y)
+        for (int x = 0; x < 1100; ++x) {
+            uint8_t* p = picture.row(y) + x * 4;
+            p[0] = 0;
+            p[2] = 255;
+        }
+    const size_t row = 1100 * 4;
+    for (bool drawnEarly : {false, true}) {
+        SCOPED_TRACE(drawnEarly ? "drawn part way" : "all in bands");
+        gl = std::make_unique<GlSurface>();
+        auto t = TextureCache::instance().get(png(drawnEarly ? "early.png" : "bands.png", picture));
+        size_t sent = 0;
+        gl->uploadAhead(0);   // no time left: one band
+        gl->beginFrame(kW, kH);
+        gl->endFrame();
+        sent += gl->lastFrame().bytesUploaded;
+        EXPECT_EQ(sent, 16 * row);
+        EXPECT_EQ(gl->texturesHeld(), 0u) << "held only once every row is up";
+        if (!drawnEarly)
+            while (gl->texturesHeld() == 0) {
+                gl->uploadAhead(0);
+                gl->beginFrame(kW, kH);
+                gl->endFrame();
+                sent += gl->lastFrame().bytesUploaded;
+            }
+        sent += draw(*t);
+        EXPECT_EQ(sent, 40 * row);
+        const std::vector<uint8_t> px = gl->readPixels();
+        EXPECT_EQ((Color4B{px[0], px[1], px[2], px[3]}), (Color4B{255, 0, 0, 255}));
+        const size_t bottom = static_cast<size_t>(39) * kW * 4;
+        EXPECT_EQ((Color4B{px[bottom], px[bottom + 1], px[bottom + 2], px[bottom + 3]}), (Color4B{0, 0, 255, 255}));
+    }
+}
+
 TEST_F(GlUploadsTest, APageOfOnlyKeptPicturesIsPackedAgain) {
     gl->setKeepBudget(size_t(1) << 30);
     // Pictures just under a quarter page share pages: fill the first one, then let them all go.

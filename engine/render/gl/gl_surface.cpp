@@ -74,6 +74,7 @@ GlSurface::~GlSurface() {
         if (held.key.empty() && held.placed.page < 0) glDeleteTextures(1, &held.placed.texture);
     for (auto& [_, shared] : shared_)
         if (shared.placed.page < 0) glDeleteTextures(1, &shared.placed.texture);
+    for (auto& [_, part] : partial_) glDeleteTextures(1, &part.texture);
     for (Page& page : pages_) glDeleteTextures(1, &page.texture);
     if (white_) glDeleteTextures(1, &white_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
@@ -141,6 +142,7 @@ void GlSurface::abandon() {
     // The objects died with the context: forget their names without deleting them.
     textures_.clear();
     shared_.clear();
+    partial_.clear();
     keptBytes_ = 0;
     pages_.clear();
     program_ = vbo_ = ibo_ = white_ = 0;
@@ -236,13 +238,37 @@ std::string sharedKey(const Texture& t) {
 
 }  // namespace
 
+bool GlSurface::ownTexture(const Texture& texture) const {
+    return texture.width() + 2 > pageSize_ / 2 || texture.height() + 2 > pageSize_ / 2;
+}
+
+int GlSurface::uploadRows(const Texture& texture, int rows) {
+    auto [it, fresh] = partial_.try_emplace(&texture);
+    Partial& part = it->second;
+    if (fresh) part.texture = newTexture(texture.width(), texture.height(), nullptr);
+    rows = std::clamp(rows, 0, texture.height() - part.rows);
+    if (rows > 0) {
+        glBindTexture(GL_TEXTURE_2D, part.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, part.rows, texture.width(), rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                        texture.pixels() + static_cast<size_t>(part.rows) * texture.width() * 4);
+        part.rows += rows;
+        current_.bytesUploaded += static_cast<size_t>(texture.width()) * rows * 4;
+    }
+    return texture.height() - part.rows;
+}
+
 GlSurface::Placed GlSurface::upload(const Texture& texture) {
     Placed placed;
-    if (!placeOnPage(texture, placed)) {
-        placed.texture = newTexture(texture.width(), texture.height(), texture.pixels());
+    if (ownTexture(texture)) {
+        uploadRows(texture, texture.height());   // what a slice before left
+        placed.texture = partial_[&texture].texture;
+        partial_.erase(&texture);
         placed.texW = static_cast<float>(texture.width());
         placed.texH = static_cast<float>(texture.height());
+        return placed;
     }
+    placeOnPage(texture, placed);
     current_.bytesUploaded += static_cast<size_t>(texture.width()) * texture.height() * 4;
     return placed;
 }
@@ -272,6 +298,10 @@ const GlSurface::Placed& GlSurface::place(const Texture& texture) {
 }
 
 void GlSurface::forget(const Texture* texture) {
+    if (auto part = partial_.find(texture); part != partial_.end()) {
+        glDeleteTextures(1, &part->second.texture);
+        partial_.erase(part);
+    }
     auto it = textures_.find(texture);
     if (it == textures_.end()) return;
     const Held held = it->second;
@@ -358,23 +388,39 @@ void GlSurface::uploadAhead(double budgetSeconds) {
     TextureCache::instance().forEach([&](const std::shared_ptr<Texture>& texture) {
         // Only pictures a screen holds (the cache's own reference aside) whose pixels need no wait.
         if (spent || texture.use_count() <= 1 || textures_.count(texture.get()) || !texture->pixelsReady()) return;
-        const double bytes = static_cast<double>(texture->width()) * texture->height() * 4;
-        const double used = std::chrono::duration<double>(Clock::now() - start).count();
-        // A picture that would not fit in what is left waits for the next call (one always goes).
-        if (!first && used + bytes * secondsPerByte_ > budgetSeconds) {
-            spent = true;
-            return;
-        }
+        const std::string key = sharedKey(*texture);
+        const bool onGpu = !key.empty() && shared_.count(key);
+        const double rowBytes = static_cast<double>(texture->width()) * 4;
+        const double bytes = onGpu ? 0 : rowBytes * texture->height();
+        const double left = budgetSeconds - std::chrono::duration<double>(Clock::now() - start).count();
         const auto before = Clock::now();
         const size_t uploadedBefore = current_.bytesUploaded;
+        auto learn = [&] {
+            const size_t sent = current_.bytesUploaded - uploadedBefore;
+            current_.bytesUploadedAhead += sent;
+            if (sent < 65536) return;
+            // The driver's recent pace, quick to learn it is slower than thought.
+            const double rate = std::chrono::duration<double>(Clock::now() - before).count() / static_cast<double>(sent);
+            secondsPerByte_ = rate > secondsPerByte_ ? rate : secondsPerByte_ * 0.9 + rate * 0.1;
+        };
+        if (bytes * secondsPerByte_ > left && !onGpu) {
+            if (ownTexture(*texture)) {
+                // A large picture goes up in bands of rows, the rest in later calls.
+                const int rows = std::max(16, static_cast<int>(std::max(0.0, left) / (rowBytes * secondsPerByte_)));
+                if (uploadRows(*texture, rows) == 0) place(*texture);
+                learn();
+                spent = true;
+                return;
+            }
+            // A picture that would not fit in what is left waits for the next call (one always goes).
+            if (!first) {
+                spent = true;
+                return;
+            }
+        }
         place(*texture);
         first = false;
-        current_.bytesUploadedAhead += current_.bytesUploaded - uploadedBefore;
-        if (current_.bytesUploaded > uploadedBefore && bytes >= 65536) {
-            // The driver's recent pace, quick to learn it is slower than thought.
-            const double rate = std::chrono::duration<double>(Clock::now() - before).count() / bytes;
-            secondsPerByte_ = rate > secondsPerByte_ ? rate : secondsPerByte_ * 0.9 + rate * 0.1;
-        }
+        learn();
         spent = std::chrono::duration<double>(Clock::now() - start).count() >= budgetSeconds;
     });
 }

@@ -104,6 +104,10 @@ private:
     bool build();
     const Placed& place(const Texture& texture);
     Placed upload(const Texture& texture);
+    // Whether a picture gets a texture of its own (too large to share a page).
+    bool ownTexture(const Texture& texture) const;
+    // Sends the next `rows` rows of a large picture going up in bands; the rows still to send.
+    int uploadRows(const Texture& texture, int rows);
     bool placeOnPage(const Texture& texture, Placed& out);
     void forget(const Texture* texture);
     void release(const Placed& placed);
@@ -118,6 +122,11 @@ private:
     std::unordered_map<const Texture*, Held> textures_;
     std::unordered_map<std::string, Shared> shared_;
     std::unordered_map<std::string, int> timesPlaced_;   // by key, outliving what is kept
+    struct Partial {
+        unsigned texture = 0;
+        int rows = 0;              // rows sent so far
+    };
+    std::unordered_map<const Texture*, Partial> partial_;   // large pictures part way up
     size_t keptBytes_ = 0, keepBudget_ = 48u << 20;
     uint64_t useClock_ = 0;
     double secondsPerByte_ = 1e-9;   // measured upload pace, to fit pictures in a slice
