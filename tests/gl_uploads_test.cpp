@@ -15,6 +15,7 @@
 #include "engine/render/texture_cache.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
+#include "engine/services/trace.h"
 #include "tests/support/egl_context.h"
 
 namespace mg {
@@ -177,6 +178,32 @@ TEST_F(GlUploadsTest, ALargePictureGoesUpInBands) {
         const size_t bottom = static_cast<size_t>(39) * kW * 4;
         EXPECT_EQ((Color4B{px[bottom], px[bottom + 1], px[bottom + 2], px[bottom + 3]}), (Color4B{0, 0, 255, 255}));
     }
+}
+
+// With the frames drawn on the GPU only, a file's picture lets its CPU texels go once uploaded; read
+// again (a capture, a pixel hit test) they are decoded again, the same; a file gone by then leaves the
+// picture transparent with one log line. Pictures made in memory keep theirs.
+TEST_F(GlUploadsTest, PixelsLiveOnceOnTheGpuAndAreDecodedAgainWhenRead) {
+    gl->setDropPixelsAfterUpload(true);
+    const Image image = solid(30, 20, {40, 80, 120, 255});
+    auto t = Texture::loadFile(png("once.png", image));
+    const size_t full = t->byteSize();
+    draw(*t);
+    EXPECT_TRUE(t->pixelsDropped());
+    EXPECT_LT(t->byteSize(), full);
+    EXPECT_EQ(t->toImage().pixels, image.pixels);
+    EXPECT_FALSE(t->pixelsDropped());
+
+    auto gone = Texture::loadFile(png("gone.png", image));
+    draw(*gone);
+    fs::remove(dir / "gone.png");
+    TraceRecorder trace;
+    EXPECT_EQ(gone->texel(0, 0), 0u);
+    EXPECT_EQ(trace.count("log"), 1u);
+
+    auto made = Texture::create(image, "made");
+    draw(*made);
+    EXPECT_FALSE(made->pixelsDropped());
 }
 
 TEST_F(GlUploadsTest, APageOfOnlyKeptPicturesIsPackedAgain) {

@@ -102,6 +102,7 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& path, const PngLim
     if (!bytes) return nullptr;
     std::shared_ptr<Texture> t(new Texture());
     t->sourceStamp_ = stampOfFile(path);
+    t->limits_ = limits;
     PictureDecoder& decoder = PictureDecoder::instance();
     if (decoder.threads() > 0) {
         // What decoding would refuse before the pixels is refused here, with the same line.
@@ -171,13 +172,37 @@ bool detail::indexRuns(const uint32_t* texels, int w, int h, std::vector<Texture
     return allOpaque;
 }
 
+bool Texture::dropPixels() const {
+    if (pending_ || dropped_ || sourceStamp_ == 0 || name_.empty()) return false;
+    texels_.reset();
+    dropped_ = true;
+    return true;
+}
+
+void Texture::decodeAgain() const {
+    dropped_ = false;
+    auto* self = const_cast<Texture*>(this);
+    std::string why;
+    auto bytes = detail::readPngFile(name_, limits_);
+    detail::PixelSink sink{self, [](void* user, int w, int h) -> uint8_t* {
+                               auto* tex = static_cast<Texture*>(user);
+                               // The file must still be the picture whose size was handed out.
+                               if (w != tex->width_ || h != tex->height_) return nullptr;
+                               tex->texels_.reset(new (std::nothrow) uint32_t[static_cast<size_t>(w) * h]);
+                               return reinterpret_cast<uint8_t*>(tex->texels_.get());
+                           }};
+    if (bytes && detail::decodePngPixels(*bytes, limits_, sink, why)) return;
+    if (bytes) log("loadPngFile: " + name_ + ": " + why);   // a file that cannot be read is logged as it is read
+    texels_.reset(new uint32_t[static_cast<size_t>(width_) * height_]());
+}
+
 size_t Texture::byteSize() const {
     settle();
-    return static_cast<size_t>(width_) * height_ * sizeof(uint32_t) + runs_.size() * sizeof(Run) + rowStart_.size() * sizeof(uint32_t);
+    return static_cast<size_t>(dropped_ ? 0 : width_) * height_ * sizeof(uint32_t) + runs_.size() * sizeof(Run) + rowStart_.size() * sizeof(uint32_t);
 }
 
 Image Texture::toImage() const {
-    settle();
+    settlePixels();
     Image image(width_, height_);
     std::memcpy(image.pixels.data(), texels_.get(), image.pixels.size());
     return image;

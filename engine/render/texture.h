@@ -62,14 +62,19 @@ public:
     Size pointSize() const { return {width_ / density_, height_ / density_}; }
     // Texels as packed RGBA words (bytes R, G, B, A in memory), rows top to bottom.
     const uint32_t* texels() const {
-        settle();
+        settlePixels();
         return texels_.get(); }
     const uint8_t* pixels() const {
-        settle();
+        settlePixels();
         return reinterpret_cast<const uint8_t*>(texels_.get()); }
     uint32_t texel(int x, int y) const {
-        settle();
+        settlePixels();
         return texels_[static_cast<size_t>(y) * width_ + x]; }
+    // Lets the texels of a picture from a file go once the GPU holds them (sizes and runs stay);
+    // whatever reads them later (a capture, a pixel hit test) has them decoded again from the file.
+    // False when the picture was made in memory or is still decoding.
+    bool dropPixels() const;
+    bool pixelsDropped() const { return dropped_; }
     // True when every texel has alpha 255.
     bool opaque() const {
         settle();
@@ -105,6 +110,11 @@ private:
     void settle() const {
         if (pending_) takeDecoded();
     }
+    void settlePixels() const {
+        settle();
+        if (dropped_) decodeAgain();
+    }
+    void decodeAgain() const;
     void takeDecoded() const;
     int width_ = 0, height_ = 0;
     float density_ = 1;
@@ -114,6 +124,8 @@ private:
     mutable std::vector<Run> runs_;
     mutable std::vector<uint32_t> rowStart_;  // height + 1 offsets into runs_
     mutable std::shared_ptr<DecodeJob> pending_;
+    mutable bool dropped_ = false;   // texels let go after upload; decoded again when read
+    PngLimits limits_;
     std::string name_;
     uint64_t serial_ = 0;
     uint64_t sourceStamp_ = 0;

@@ -209,6 +209,7 @@ bool DesktopHost::openGl() {
         return false;
     }
     gl_ = std::make_unique<GlSurface>();
+    gl_->setDropPixelsAfterUpload(true);   // frames are drawn on the GPU only
     if (!gl_->ready()) {
         log("the GL shaders did not build: drawing with the CPU canvas");
         gl_.reset();

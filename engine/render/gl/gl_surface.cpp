@@ -275,6 +275,12 @@ GlSurface::Placed GlSurface::upload(const Texture& texture) {
 
 const GlSurface::Placed& GlSurface::place(const Texture& texture) {
     if (auto it = textures_.find(&texture); it != textures_.end()) return it->second.placed;
+    const Placed& placed = placeAnew(texture);
+    if (dropPixels_) texture.dropPixels();
+    return placed;
+}
+
+const GlSurface::Placed& GlSurface::placeAnew(const Texture& texture) {
     Held held;
     held.key = sharedKey(texture);
     if (held.key.empty()) {

@@ -50,6 +50,9 @@ public:
     // finds them there; the least used go first past the budget (0 keeps none).
     void setKeepBudget(size_t bytes);
     size_t bytesKept() const { return keptBytes_; }
+    // Pictures from files let their CPU texels go once on the GPU, so their pixels live once (read
+    // again, they are decoded again from the file). Off by default: the canvas may draw them too.
+    void setDropPixelsAfterUpload(bool on) { dropPixels_ = on; }
     // Pictures held on the GPU, and atlas pages holding the smaller ones.
     size_t texturesHeld() const { return textures_.size(); }
     size_t atlasPages() const { return pages_.size(); }
@@ -103,6 +106,7 @@ private:
     };
     bool build();
     const Placed& place(const Texture& texture);
+    const Placed& placeAnew(const Texture& texture);
     Placed upload(const Texture& texture);
     // Whether a picture gets a texture of its own (too large to share a page).
     bool ownTexture(const Texture& texture) const;
@@ -127,7 +131,7 @@ private:
         int rows = 0;              // rows sent so far
     };
     std::unordered_map<const Texture*, Partial> partial_;   // large pictures part way up
-    size_t keptBytes_ = 0, keepBudget_ = 48u << 20;
+    size_t keptBytes_ = 0, keepBudget_ = 24u << 20;
     uint64_t useClock_ = 0;
     double secondsPerByte_ = 1e-9;   // measured upload pace, to fit pictures in a slice
     std::vector<Page> pages_;
@@ -137,6 +141,7 @@ private:
     bool batchOpen_ = false;
     FrameStats current_, last_;
     bool framing_ = false;   // between beginFrame and endFrame
+    bool dropPixels_ = false;
     int hookId_ = -1;
 };
 
