@@ -42,6 +42,8 @@ uint64_t stampOfFile(const std::string& path) {
     return h == 0 ? 1 : h;
 }
 
+std::atomic<size_t> gPixelBytesHeld{0};
+
 }  // namespace
 
 Texture::BackgroundLoads::BackgroundLoads() { ++gBackgroundLoads; }
@@ -76,7 +78,26 @@ bool Texture::allocate(int w, int h) {
     width_ = w;
     height_ = h;
     texels_.reset(new (std::nothrow) uint32_t[static_cast<size_t>(w) * h]);
+    if (texels_) countPixels(static_cast<size_t>(w) * h * sizeof(uint32_t));
     return texels_ != nullptr;
+}
+
+void Texture::countPixels(size_t bytes) {
+    gPixelBytesHeld.fetch_sub(countedBytes_, std::memory_order_relaxed);
+    countedBytes_ = bytes;
+    gPixelBytesHeld.fetch_add(bytes, std::memory_order_relaxed);
+}
+
+size_t Texture::pixelBytesHeld() { return gPixelBytesHeld.load(std::memory_order_relaxed); }
+
+std::shared_ptr<Texture> Texture::blank(int w, int h, std::string name) {
+    if (w <= 0 || h <= 0) return nullptr;
+    std::shared_ptr<Texture> t(new Texture());
+    t->width_ = w;
+    t->height_ = h;
+    t->name_ = std::move(name);
+    t->rowStart_.assign(static_cast<size_t>(h) + 1, 0);  // no visible runs
+    return t;
 }
 
 Texture::Texture() {
@@ -97,14 +118,15 @@ std::shared_ptr<Texture> Texture::create(const Image& image, std::string name) {
     return t;
 }
 
-std::shared_ptr<Texture> Texture::loadFile(const std::string& path, const PngLimits& limits) {
+std::shared_ptr<Texture> Texture::loadFile(const std::string& path, const PngLimits& limits,
+                                           const std::function<bool(size_t, int, int)>& admit) {
     auto bytes = detail::readPngFile(path, limits);
     if (!bytes) return nullptr;
     std::shared_ptr<Texture> t(new Texture());
     t->sourceStamp_ = stampOfFile(path);
     t->limits_ = limits;
     PictureDecoder& decoder = PictureDecoder::instance();
-    if (decoder.threads() > 0) {
+    if (decoder.threads() > 0 || admit) {
         // What decoding would refuse before the pixels is refused here, with the same line.
         int w = 0, h = 0;
         std::string why;
@@ -112,16 +134,21 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& path, const PngLim
             log("loadPngFile: " + path + ": " + why);
             return nullptr;
         }
-        if (auto job = decoder.submit(std::move(*bytes), w, h, limits)) {
-            t->width_ = w;
-            t->height_ = h;
-            t->name_ = path;
-            t->pending_ = std::move(job);
-            if (gBackgroundLoads == 0) decodingTextures().push_back(t.get());
-            return t;
+        const size_t pixelBytes = static_cast<size_t>(w) * h * sizeof(uint32_t);
+        if (admit && !admit(pixelBytes, w, h)) return blank(w, h, path);
+        if (decoder.threads() > 0) {
+            if (auto job = decoder.submit(std::move(*bytes), w, h, limits)) {
+                t->width_ = w;
+                t->height_ = h;
+                t->name_ = path;
+                t->pending_ = std::move(job);
+                t->countPixels(pixelBytes);
+                if (gBackgroundLoads == 0) decodingTextures().push_back(t.get());
+                return t;
+            }
+            bytes = detail::readPngFile(path, limits);  // declined (over the bound): decode it here
+            if (!bytes) return nullptr;
         }
-        bytes = detail::readPngFile(path, limits);  // declined (over the bound): decode it here
-        if (!bytes) return nullptr;
     }
     detail::PixelSink sink{t.get(), [](void* user, int w, int h) -> uint8_t* {
                                auto* tex = static_cast<Texture*>(user);
@@ -173,8 +200,9 @@ bool detail::indexRuns(const uint32_t* texels, int w, int h, std::vector<Texture
 }
 
 bool Texture::dropPixels() const {
-    if (pending_ || dropped_ || sourceStamp_ == 0 || name_.empty()) return false;
+    if (pending_ || dropped_ || !texels_ || sourceStamp_ == 0 || name_.empty()) return false;
     texels_.reset();
+    const_cast<Texture*>(this)->countPixels(0);
     dropped_ = true;
     return true;
 }
@@ -188,12 +216,12 @@ void Texture::decodeAgain() const {
                                auto* tex = static_cast<Texture*>(user);
                                // The file must still be the picture whose size was handed out.
                                if (w != tex->width_ || h != tex->height_) return nullptr;
-                               tex->texels_.reset(new (std::nothrow) uint32_t[static_cast<size_t>(w) * h]);
-                               return reinterpret_cast<uint8_t*>(tex->texels_.get());
+                               return tex->allocate(w, h) ? reinterpret_cast<uint8_t*>(tex->texels_.get()) : nullptr;
                            }};
     if (bytes && detail::decodePngPixels(*bytes, limits_, sink, why)) return;
     if (bytes) log("loadPngFile: " + name_ + ": " + why);   // a file that cannot be read is logged as it is read
-    texels_.reset(new uint32_t[static_cast<size_t>(width_) * height_]());
+    self->allocate(width_, height_);
+    if (texels_) std::fill_n(texels_.get(), static_cast<size_t>(width_) * height_, 0u);
 }
 
 size_t Texture::byteSize() const {
@@ -204,7 +232,7 @@ size_t Texture::byteSize() const {
 Image Texture::toImage() const {
     settlePixels();
     Image image(width_, height_);
-    std::memcpy(image.pixels.data(), texels_.get(), image.pixels.size());
+    if (texels_) std::memcpy(image.pixels.data(), texels_.get(), image.pixels.size());
     return image;
 }
 
@@ -219,6 +247,7 @@ std::vector<std::pair<int, std::function<void(const Texture*)>>>& releaseHooks()
 }  // namespace
 
 Texture::~Texture() {
+    countPixels(0);
     if (pending_) {
         PictureDecoder::instance().cancel(*pending_);
         std::erase(decodingTextures(), this);

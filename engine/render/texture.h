@@ -31,7 +31,16 @@ public:
     // With the picture decoder's threads running, the texture comes back at once with its size and
     // its pixels follow from a worker; anything that reads them waits until they are there. A file
     // whose pixel data turns out broken then stays transparent at its size, logged when it is settled.
-    static std::shared_ptr<Texture> loadFile(const std::string& path, const PngLimits& limits = {});
+    // `admit`, when given, is asked with the pixel bytes the file's header declares before any are
+    // decoded; when it says no, the texture is blank at the header's size.
+    static std::shared_ptr<Texture> loadFile(const std::string& path, const PngLimits& limits = {},
+                                             const std::function<bool(size_t bytes, int w, int h)>& admit = {});
+    // A picture of this size with no texels, drawn as nothing (one refused for memory).
+    static std::shared_ptr<Texture> blank(int w, int h, std::string name = {});
+    // True for a blank picture: texels() and pixels() are null, every texel reads transparent.
+    bool isBlank() const { return !pending_ && !texels_ && !dropped_; }
+    // Pixel bytes held, or on their way, by every texture alive now.
+    static size_t pixelBytesHeld();
     // Whether the pixels are still being decoded.
     bool decoding() const { return pending_ != nullptr; }
     // Waits for the pixels of every texture still being decoded (main thread; the director calls it
@@ -60,7 +69,7 @@ public:
     float density() const { return density_; }
     void setDensity(float d) { density_ = d > 0 ? d : 1; }
     Size pointSize() const { return {width_ / density_, height_ / density_}; }
-    // Texels as packed RGBA words (bytes R, G, B, A in memory), rows top to bottom.
+    // Texels as packed RGBA words (bytes R, G, B, A in memory), rows top to bottom; null when blank.
     const uint32_t* texels() const {
         settlePixels();
         return texels_.get(); }
@@ -69,10 +78,10 @@ public:
         return reinterpret_cast<const uint8_t*>(texels_.get()); }
     uint32_t texel(int x, int y) const {
         settlePixels();
-        return texels_[static_cast<size_t>(y) * width_ + x]; }
+        return texels_ ? texels_[static_cast<size_t>(y) * width_ + x] : 0; }
     // Lets the texels of a picture from a file go once the GPU holds them (sizes and runs stay);
     // whatever reads them later (a capture, a pixel hit test) has them decoded again from the file.
-    // False when the picture was made in memory or is still decoding.
+    // False when the picture was made in memory, is blank or is still decoding.
     bool dropPixels() const;
     bool pixelsDropped() const { return dropped_; }
     // True when every texel has alpha 255.
@@ -105,6 +114,7 @@ public:
 private:
     Texture();
     bool allocate(int w, int h);
+    void countPixels(size_t bytes);  // adds to pixelBytesHeld until the texture goes
     void indexRuns();
     // Takes the pixels of a decode in flight, waiting for them if need be.
     void settle() const {
@@ -129,6 +139,7 @@ private:
     std::string name_;
     uint64_t serial_ = 0;
     uint64_t sourceStamp_ = 0;
+    size_t countedBytes_ = 0;
 };
 
 namespace detail {

@@ -11,12 +11,11 @@
 #include "engine/render/texture_cache.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
-#include "framework/scene_registry.h"
 #include "promotion/exit_menu.h"
 
 namespace mg {
 
-static SceneRegistrar reg("GamePlaySceneNailPolish", [] { return GamePlaySceneNailPolish::createScene(); });
+static LevelRegistrar<GamePlaySceneNailPolish> reg("GamePlaySceneNailPolish");
 
 namespace {
 
@@ -83,9 +82,7 @@ bool GamePlaySceneNailPolish::build() {
     makeHeadUp();
     if (root) {
         gridButtons_ = bindChild(root, kFile, "gridButton");
-        gridPanel = bindChild(root, kFile, "grid");
-        nextPageArrow = bindChild(root, kFile, "grid/up");
-        previousPageArrow = bindChild(root, kFile, "grid/down");
+        bindGrid(root, kFile, "grid", "up", "down");
         makeCategoryButtons();
         fillGrid();
         bindHand();
