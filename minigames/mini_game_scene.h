@@ -131,6 +131,7 @@ protected:
     // Offers touches to `piece` after the pieces added before it (the piece must outlive the scene's
     // touches: a member of the level).
     void addPiece(Piece& piece);
+    const std::vector<Piece*>& pieces() const { return pieces_; }
     // The level's manifest (layout().manifest), read before build().
     const SceneManifest& manifest() const { return manifest_; }
     // A child by name path from `from`, checked against the manifest's entry for `file`; a name

@@ -1,6 +1,11 @@
 // The game-facing audio service: names in, trace out, device behind.
 #include "engine/services/audio/audio_engine.h"
 
+#include <algorithm>
+#include <sstream>
+
+#include "engine/app/director.h"
+#include "engine/app/tick_hooks.h"
 #include "engine/io/file_utils.h"
 #include "engine/services/audio/recording_backend.h"
 #include "engine/services/log.h"
@@ -21,6 +26,7 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_.reset();
     backend_ = backend ? std::move(backend) : std::make_unique<RecordingBackend>();
     backend_->setMusicVolume(volume);
+    backend_->setMusicDuck(voices_.empty() ? 1.f : kDuckGain);
     currentMusic_.clear();
 }
 
@@ -29,6 +35,64 @@ void AudioEngine::reset() {
     backend_ = std::make_unique<RecordingBackend>();
     currentMusic_.clear();
     reportedMissing_.clear();
+    voices_.clear();
+    voiceListRead_ = false;
+    removeTickHook(this);
+}
+
+void AudioEngine::loadVoiceList() {
+    const std::string& root = FileUtils::instance().resourceRoot();
+    if (voiceListRead_ && root == voiceListRoot_) return;
+    voiceListRead_ = true;
+    voiceListRoot_ = root;
+    voiceSeconds_.clear();
+    if (root.empty()) return;
+    auto text = FileUtils::instance().readFile(root + "/voices.txt", 1u << 20);
+    if (!text) return;
+    std::istringstream lines(*text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        size_t tab = line.find('\t');
+        double seconds = 0;
+        if (tab != std::string::npos) {
+            std::istringstream field(line.substr(tab + 1));
+            if (!(field >> seconds) || !(seconds > 0)) seconds = 0;
+        }
+        voiceSeconds_[line.substr(0, tab)] = seconds;
+    }
+}
+
+bool AudioEngine::isVoice(const std::string& path) {
+    loadVoiceList();
+    return voiceSeconds_.count(path) != 0;
+}
+
+void AudioEngine::voiceStarted(int id, const std::string& path) {
+    bool first = voices_.empty();
+    voices_.push_back({id, voiceSeconds_[path]});
+    if (!first) return;
+    backend_->setMusicDuck(kDuckGain);
+    Trace::instance().emit("duck", {{"on", true}, {"voice", path}});
+    addTickHook(this, [this] { update(Director::instance().getAnimationInterval()); });
+}
+
+template <class Pred>
+void AudioEngine::endVoices(Pred ended) {
+    if (voices_.empty()) return;
+    std::erase_if(voices_, ended);
+    if (!voices_.empty()) return;
+    backend_->setMusicDuck(1.f);
+    Trace::instance().emit("duck", {{"on", false}});
+    removeTickHook(this);
+}
+
+void AudioEngine::update(double seconds) {
+    bool deviceKnows = backend_->reportsEffectEnds();
+    for (auto& v : voices_) v.left -= seconds;
+    endVoices([&](const Voice& v) {
+        if (!backend_->isEffectPlaying(v.id)) return true;
+        return !deviceKnows && v.left <= 1e-9;
+    });
 }
 
 std::string AudioEngine::resolve(const std::string& name) {
@@ -71,17 +135,20 @@ int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, flo
     std::string full = resolve(path);
     int id = full.empty() ? -1 : backend_->playEffect(full, loop, pitch, pan, gain);
     Trace::instance().emit("sound", {{"path", path}, {"action", std::string("play")}, {"loop", loop}, {"ok", id >= 0}});
+    if (id >= 0 && isVoice(path)) voiceStarted(id, path);
     return id;
 }
 
 void AudioEngine::stopEffect(int id) {
     backend_->stopEffect(id);
     Trace::instance().emit("sound", {{"action", std::string("stop")}, {"id", static_cast<long long>(id)}});
+    endVoices([id](const Voice& v) { return v.id == id; });
 }
 
 void AudioEngine::stopAllEffects() {
     backend_->stopAllEffects();
     Trace::instance().emit("sound", {{"action", std::string("stopAll")}});
+    endVoices([](const Voice&) { return true; });
 }
 
 void AudioEngine::preloadEffect(const std::string& path) {
