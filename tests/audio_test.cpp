@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,79 @@ TEST_F(AudioEngineTest, NewBackendTakesOverTheVolume) {
     EXPECT_TRUE(audio.isBackgroundMusicPlaying()) << "null puts a recording device back";
 }
 
+// Voice lines by the data's voice list: the music sounds lower while any of them plays.
+class DuckingTest : public AudioEngineTest {
+protected:
+    void SetUp() override {
+        AudioEngineTest::SetUp();
+        writeFile(dir_ / "res/sounds/hello.mp3", "x");
+        writeFile(dir_ / "res/sounds/bye.mp3", "x");
+        writeFile(dir_ / "res/voices.txt", "# voice line\tseconds\nsounds/hello.mp3\t1.000\nsounds/bye.mp3\t0.200\n");
+        AudioEngine::instance().playBackgroundMusic("sounds/bg.mp3");
+        AudioEngine::instance().setBackgroundMusicVolume(0.8f);
+    }
+    bool ducked() {
+        return std::fabs(rec().heardMusicVolume() - 0.8f * AudioEngine::kDuckGain) < 1e-5f &&
+               AudioEngine::instance().isMusicDucked();
+    }
+    bool restored() { return rec().heardMusicVolume() == 0.8f && !AudioEngine::instance().isMusicDucked(); }
+    std::vector<std::string> duckTrace() {
+        std::vector<std::string> out;
+        for (const auto& e : trace_.find("duck")) out.push_back(e.fieldText("on") + " " + e.fieldText("voice"));
+        return out;
+    }
+};
+
+TEST_F(DuckingTest, OverlappingVoicesKeepTheMusicLowUntilTheLastEnds) {
+    auto& audio = AudioEngine::instance();
+    audio.playEffect("sounds/pop.mp3");
+    EXPECT_TRUE(restored()) << "an effect is not a voice";
+    audio.playEffect("sounds/hello.mp3");
+    EXPECT_TRUE(ducked());
+    EXPECT_EQ(audio.backgroundMusicVolume(), 0.8f) << "the player's volume is untouched";
+    audio.update(0.5);
+    audio.playEffect("sounds/bye.mp3");
+    audio.update(0.3);
+    EXPECT_TRUE(ducked()) << "bye has ended, hello still speaks";
+    audio.update(0.25);
+    EXPECT_TRUE(restored());
+    EXPECT_EQ(duckTrace(), (std::vector<std::string>{"true sounds/hello.mp3", "false "}));
+}
+
+TEST_F(DuckingTest, StoppingTheVoiceBringsTheMusicBack) {
+    struct Case {
+        const char* name;
+        std::function<void(int id)> stop;
+    };
+    auto& audio = AudioEngine::instance();
+    const std::vector<Case> cases = {
+        {"stopEffect", [&](int id) { audio.stopEffect(id); }},
+        {"stopAllEffects", [&](int) { audio.stopAllEffects(); }},
+        {"the device stopped it", [&](int id) { rec().stopEffect(id); audio.update(0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int id = audio.playEffect("sounds/hello.mp3");
+        ASSERT_TRUE(ducked());
+        c.stop(id);
+        EXPECT_TRUE(restored());
+    }
+}
+
+TEST_F(DuckingTest, ANewDeviceStaysDuckedAndAMissingListDucksNothing) {
+    auto& audio = AudioEngine::instance();
+    audio.playEffect("sounds/hello.mp3");
+    audio.setBackend(std::make_unique<RecordingBackend>());
+    EXPECT_EQ(rec().musicDuck(), AudioEngine::kDuckGain) << "the voice still speaks";
+    audio.update(1.0);
+    EXPECT_EQ(rec().musicDuck(), 1.f);
+
+    fs::remove(dir_ / "res/voices.txt");
+    audio.reset();
+    audio.playEffect("sounds/hello.mp3");
+    EXPECT_FALSE(audio.isMusicDucked());
+}
+
 TEST(SoundHeader, KindFromTheFirstBytes) {
     using detail::SoundKind;
     auto bytes = [](std::initializer_list<int> b) {
@@ -355,6 +429,21 @@ TEST_F(SdlMixerTest, MusicPlaysMutesAndKeepsItsData) {
     b->stopMusic(true);
     EXPECT_FALSE(b->playMusic(path("tone.mp3"), true)) << "released data is gone";
     EXPECT_FALSE(b->isMusicPlaying());
+}
+
+TEST_F(SdlMixerTest, DuckLowersTheTrackWithoutChangingItsVolume) {
+    auto b = SdlMixerBackend::create();
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(b->playMusic(path("tone.mp3"), true));
+    b->setMusicVolume(1);
+    b->setMusicDuck(0.5f);
+    EXPECT_FLOAT_EQ(b->heardMusicVolume(), 0.5f);
+    EXPECT_EQ(b->musicVolume(), 1);
+    b->setMusicVolume(0.5f);
+    EXPECT_FLOAT_EQ(b->heardMusicVolume(), 0.25f) << "a new volume is lowered too";
+    b->setMusicDuck(1);
+    EXPECT_FLOAT_EQ(b->heardMusicVolume(), 0.5f);
+    EXPECT_TRUE(b->reportsEffectEnds());
 }
 
 TEST_F(SdlMixerTest, FormatComesFromTheBytesNotTheName) {

@@ -261,6 +261,10 @@ void SdlMixerBackend::setMusicDuck(float gain) {
     Mix_VolumeMusic(impl_->mixVolume());
 }
 
+float SdlMixerBackend::heardMusicVolume() const {
+    return static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME;
+}
+
 float SdlMixerBackend::musicVolume() const { return impl_->volume; }
 
 bool SdlMixerBackend::isMusicPlaying() const { return !impl_->current.empty() && Mix_PlayingMusic() != 0; }

@@ -24,6 +24,8 @@ public:
     float musicVolume() const override;
     bool isMusicPlaying() const override;
     void setMusicDuck(float gain) override;
+    // The mixer's music volume now, 0..1: musicVolume() lowered under a voice line.
+    float heardMusicVolume() const;
     int playEffect(const std::string& fullPath, bool loop, float pitch, float pan, float gain) override;
     void stopEffect(int id) override;
     void stopAllEffects() override;
