@@ -65,6 +65,8 @@ MiniGameLayout workshopLayout(int level);
 
 class MiniGameScene : public loadAd, private KitHost {
 public:
+    // The level kit's pieces in the order touches are offered to them.
+    const std::vector<Piece*>& pieces() const { return pieces_; }
     static constexpr int kGridSlots = 2000;     // category × 100 + page × 10 + item
     static constexpr const char* kPhotoName = "GalleryImageName.png";
 
@@ -131,7 +133,6 @@ protected:
     // Offers touches to `piece` after the pieces added before it (the piece must outlive the scene's
     // touches: a member of the level).
     void addPiece(Piece& piece);
-    const std::vector<Piece*>& pieces() const { return pieces_; }
     // The level's manifest (layout().manifest), read before build().
     const SceneManifest& manifest() const { return manifest_; }
     // A child by name path from `from`, checked against the manifest's entry for `file`; a name
