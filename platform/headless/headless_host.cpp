@@ -188,6 +188,7 @@ void HeadlessHost::advanceTicks(long long ticks) {
         // on the next tick, on every run alike.
         waitForOutsideWork();
         d.tick();
+        if (afterTick_) afterTick_();
         if (transcript_ && scriptDepth_ == 0) ++unrecordedTicks_;
     }
 }
