@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app/director.h"
+#include "engine/app/process_clock.h"
 #include "engine/render/canvas.h"
 #include "engine/render/flash_meter.h"
 #include "engine/render/renderer.h"
@@ -147,7 +148,13 @@ int main(int argc, char** argv) {
         mg::HeadlessHost host;
         host.setTraceOutput(traceOut);
         std::string error;
-        if (!host.boot(options, &error)) {
+        const bool booted = host.boot(options, &error);
+        if (booted && std::getenv("MARIGOLD_FRAME_STATS")) {
+            // The start-up figure: the first tick's frame, drawn as a window would draw it.
+            mg::Director::instance().renderFrame();
+            mg::reportFirstFrame();
+        }
+        if (!booted) {
             std::fprintf(stderr, "marigold-headless: %s\n", error.c_str());
             code = 2;
         } else if (!start.empty() && !host.startOn(start, &error)) {
