@@ -365,8 +365,11 @@ TEST_F(ButtonTest, TouchesOnItReachTheListenerWithThePressedPictureWhileHeld) {
     EXPECT_FALSE(button->isHighlighted());
 
     events.clear();
-    tap({120, 120});
-    EXPECT_TRUE(events.empty()) << "outside its box";
+    tap({129, 91});
+    EXPECT_EQ(events.size(), 2u) << "a finger beside the small picture, within 44 x 44 points around it";
+    events.clear();
+    tap({133, 110});
+    EXPECT_TRUE(events.empty()) << "outside its touch area";
 }
 
 TEST_F(ButtonTest, SwallowsTheTouchItClaims) {
