@@ -9,6 +9,7 @@
 #include "engine/services/bridge/bridge.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
+#include "framework/game_context.h"
 #include "framework/load_banner.h"
 
 namespace mg {
@@ -36,10 +37,7 @@ int leadingInteger(const std::string& text) {
 
 void SendMessageWithParams(const std::string& name, const ValueMap* params) { Bridge::instance().send(name, params); }
 
-ReplyRegistry& ReplyRegistry::instance() {
-    static ReplyRegistry registry;
-    return registry;
-}
+ReplyRegistry& ReplyRegistry::instance() { return game().replies(); }
 
 void ReplyRegistry::addSelector(const std::string& group, const std::string& name, ReplyHandler handler,
                                 Node* target) {

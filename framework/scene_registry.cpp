@@ -7,6 +7,7 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
+#include "framework/game_context.h"
 
 namespace mg {
 namespace {
@@ -57,10 +58,7 @@ private:
 
 }  // namespace
 
-SceneRegistry& SceneRegistry::instance() {
-    static SceneRegistry registry;
-    return registry;
-}
+SceneRegistry& SceneRegistry::instance() { return game().scenes(); }
 
 void SceneRegistry::add(const std::string& className, SceneFactory factory) {
     for (auto& f : factories_)

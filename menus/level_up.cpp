@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/action/steps.h"
+#include "engine/app/director.h"
 #include "engine/io/scene_reader.h"
 #include "engine/services/store/store.h"
 #include "framework/scene_registry.h"
@@ -82,7 +83,7 @@ bool LevelUp::build(Menu* menu, Layer* host, int level) {
 
 int LevelUp::makeIndex() {
     while (true) {
-        int r = std::abs(std::rand()) % 8;
+        int r = Director::instance().random().uniformInt(0, 7);
         if (!used_[static_cast<size_t>(r)]) {
             used_[static_cast<size_t>(r)] = true;
             return r;

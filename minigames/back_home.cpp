@@ -320,8 +320,8 @@ void GamePlaySceneLast::pick(Sprite* cell) {
     if (!cell) return;
     const int category = currentCategory;
     const int n = cell->getTag();
-    playEffect("sounds/nail-art/" + std::to_string(std::abs(std::rand()) % 5) + ".mp3");
-    playEffect("sounds/nail-art/speaking/" + std::to_string(std::abs(std::rand()) % 5) + ".mp3");
+    playEffect("sounds/nail-art/" + std::to_string(Director::instance().random().uniformInt(0, 4)) + ".mp3");
+    playEffect("sounds/nail-art/speaking/" + std::to_string(Director::instance().random().uniformInt(0, 4)) + ".mp3");
     Sprite* target = skins_[static_cast<size_t>(category)];
     if (!target) return;
     const Node* panel = cell->getParent();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/action/steps.h"
+#include "engine/app/director.h"
 #include "framework/scene_registry.h"
 
 namespace mg {
@@ -147,7 +148,7 @@ void GamePlaySceneMakeUp::makePicker() {
     p.onDone = [this](int, int) {
         playEffect(kSelectionSound);
         runSteps(this, {
-            {2.0, [this] { playEffect("sounds/MakeUp/" + std::to_string(std::abs(std::rand()) % kVoices) + ".mp3"); }},
+            {2.0, [this] { playEffect("sounds/MakeUp/" + std::to_string(Director::instance().random().uniformInt(0, kVoices - 1)) + ".mp3"); }},
         });
     };
     addPiece(p);

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "engine/app/director.h"
 #include "engine/scene/hit_test.h"
 #include "engine/io/scene_reader.h"
 #include "engine/services/log.h"
@@ -101,7 +102,7 @@ bool ExitDialog::buildWithPromotions(Node* overlay, const std::string& imagePath
 
 void ExitDialog::drawRow() {
     if (!withPromotions) return;
-    setRow(std::abs(std::rand()) % 2);
+    setRow(Director::instance().random().uniformInt(0, 1));
 }
 
 void ExitDialog::setRow(int r) {

@@ -1,6 +1,7 @@
 // The promotion service: rule requests, their answers and the three picture downloads.
 #include "promotion/promotion.h"
 
+#include "engine/app/engine_context.h"
 #include "engine/io/file_utils.h"
 #include "engine/render/image.h"
 #include "engine/render/texture_cache.h"
@@ -22,10 +23,13 @@ std::string& privacySetting() {
     return value;
 }
 
-std::unique_ptr<Promotion>& theInstance() {
-    static std::unique_ptr<Promotion> instance;
-    return instance;
-}
+// The promotion service's place in the engine context: made on first use, dropped for a new game.
+class PromotionPart : public ContextPart {
+public:
+    std::unique_ptr<Promotion> service;
+    void resetForBoot() override { service.reset(); }
+    void shutDown() override { service.reset(); }
+};
 
 constexpr const char* kExitLoader = "exitLoader";
 constexpr const char* kPromotionLoader = "promotionLoader";
@@ -71,13 +75,15 @@ bool isAcceptablePicture(const std::string& path) {
 
 }  // namespace
 
-Promotion* Promotion::instance() {
-    auto& p = theInstance();
-    if (!p) p.reset(new Promotion());
-    return p.get();
+Promotion& promotion() {
+    auto& part = engine().part<PromotionPart>();
+    if (!part.service) part.service.reset(new Promotion());
+    return *part.service;
 }
 
-void Promotion::destroyInstance() { theInstance().reset(); }
+Promotion* Promotion::instance() { return &promotion(); }
+
+void Promotion::destroyInstance() { engine().part<PromotionPart>().service.reset(); }
 
 void Promotion::setServer(const std::string& baseUrl) {
     std::string url = baseUrl;
@@ -126,9 +132,8 @@ bool Promotion::requestRuleFile(const std::string& path, HttpClient::Callback do
 
 void Promotion::callForLinks() {
     if (server().empty()) {
-        static bool told = false;
-        if (!told) log("promotion: no server configured, staying offline");
-        told = true;
+        if (!toldOffline_) log("promotion: no server configured, staying offline");
+        toldOffline_ = true;
         return;
     }
     KeyValueStore& kv = KeyValueStore::instance();

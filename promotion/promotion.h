@@ -63,6 +63,7 @@ public:
     Promotion& operator=(const Promotion&) = delete;
 
 private:
+    friend Promotion& promotion();
     Promotion();
     void onExitRules(const HttpResponse& response);
     void onMainRules(const HttpResponse& response);
@@ -77,6 +78,10 @@ private:
     ExitRules exitRules_;
     MainRules mainRules_;
     std::shared_ptr<bool> alive_;  // answers that arrive after destroyInstance are dropped
+    bool toldOffline_ = false;     // "staying offline" is logged once per game
 };
+
+// The one promotion service, kept in the engine context and made on first use (a new game makes it anew).
+Promotion& promotion();
 
 }  // namespace mg

@@ -118,7 +118,7 @@ TEST_F(LevelUpGame, TheSceneFileHasEverythingTheCodeExpects) {
 
 TEST_F(LevelUpGame, TheEightRewardsAreAlwaysAPermutationAndTheToyMatchesTheFirst) {
     for (unsigned seed = 1; seed <= 60; ++seed) {
-        std::srand(seed);
+        Director::instance().random().seed(seed);
         auto popup = LevelUp::create(nullptr, testApp->screen, 1);
         ASSERT_TRUE(popup);
         std::set<int> pictures;

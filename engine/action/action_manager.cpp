@@ -1,5 +1,6 @@
 // Per-node action lists, stepped once per tick.
 #include "engine/action/action_manager.h"
+#include "engine/app/engine_context.h"
 
 #include <algorithm>
 
@@ -7,10 +8,7 @@
 
 namespace mg {
 
-ActionManager& ActionManager::instance() {
-    static ActionManager manager;
-    return manager;
-}
+ActionManager& ActionManager::instance() { return engine().actions(); }
 
 ActionManager::Entry* ActionManager::find(const Node* target) {
     auto it = index_.find(target);
@@ -118,6 +116,17 @@ void ActionManager::update(double dt) {
     }
     updating_ = false;
     compact();
+}
+
+void ActionManager::removeAll() {
+    // Move the lists out first: stopping may run code that touches this manager.
+    std::vector<Entry> entries;
+    entries.swap(entries_);
+    index_.clear();
+    needsCompact_ = false;
+    for (auto& e : entries)
+        for (auto& a : e.actions)
+            if (a && !a->isStopped()) a->stop();
 }
 
 void ActionManager::compact() {

@@ -22,6 +22,8 @@ public:
     size_t totalActions() const;
     // Advances every running node's actions by dt seconds.
     void update(double dt);
+    // Forgets every action of every node (a new game).
+    void removeAll();
 
 private:
     struct Entry {

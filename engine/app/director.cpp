@@ -1,5 +1,6 @@
 // The frame loop and scene switching.
 #include "engine/app/director.h"
+#include "engine/app/engine_context.h"
 
 #include "engine/action/action.h"
 #include "engine/action/action_manager.h"
@@ -13,10 +14,7 @@
 
 namespace mg {
 
-Director& Director::instance() {
-    static Director director;
-    return director;
-}
+Director& Director::instance() { return engine().director(); }
 
 Director::Director() {
     Trace::instance().setClock([this] { return std::make_pair(ticks_, time_); });
@@ -224,6 +222,17 @@ void Director::reset() {
     time_ = 0;
     animating_ = true;
     ended_ = false;
+}
+
+void Director::resetForBoot() {
+    reset();
+    updated_.clear();
+    view_ = nullptr;
+    interval_ = 1.0 / 30.0;
+    canvasSignature_ = surfaceSignature_ = 0;
+    lastSurface_ = nullptr;
+    framesSkipped_ = 0;
+    random_.seed(1);
 }
 
 }  // namespace mg

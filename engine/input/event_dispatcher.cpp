@@ -1,5 +1,6 @@
 // Ordering and delivery of touch, key and acceleration events.
 #include "engine/input/event_dispatcher.h"
+#include "engine/app/engine_context.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -20,10 +21,7 @@ void collectDrawOrder(Node* node, std::vector<Node*>& out) {
 
 }  // namespace
 
-EventDispatcher& EventDispatcher::instance() {
-    static EventDispatcher dispatcher;
-    return dispatcher;
-}
+EventDispatcher& EventDispatcher::instance() { return engine().events(); }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(std::shared_ptr<EventListener> listener, Node* node) {
     if (!listener || !node || listener->registered_) return;

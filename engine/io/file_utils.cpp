@@ -1,5 +1,6 @@
 // File lookup and whole-file reads and writes.
 #include "engine/io/file_utils.h"
+#include "engine/app/engine_context.h"
 
 #include <dirent.h>
 #include <signal.h>
@@ -42,10 +43,7 @@ std::string absolutePath(const std::string& path) {
     return joinPath(cwd, path.rfind("./", 0) == 0 ? path.substr(2) : path);
 }
 
-FileUtils& FileUtils::instance() {
-    static FileUtils utils;
-    return utils;
-}
+FileUtils& FileUtils::instance() { return engine().files(); }
 
 void FileUtils::setResourceRoot(const std::string& root) { root_ = root.empty() ? "." : root; }
 

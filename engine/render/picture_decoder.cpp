@@ -2,6 +2,7 @@
 // it needs the pixels before any worker got to it, so it never waits behind other pictures. Workers
 // touch only their job (no log, no trace: those are the main thread's).
 #include "engine/render/picture_decoder.h"
+#include "engine/app/engine_context.h"
 
 #include <algorithm>
 #include <new>
@@ -10,11 +11,7 @@
 
 namespace mg {
 
-PictureDecoder& PictureDecoder::instance() {
-    // Never destroyed: textures going at exit may still cancel their jobs.
-    static PictureDecoder* decoder = new PictureDecoder;
-    return *decoder;
-}
+PictureDecoder& PictureDecoder::instance() { return engine().decoder(); }
 
 int PictureDecoder::suggestedThreads() {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());

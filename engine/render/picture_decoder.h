@@ -65,8 +65,10 @@ public:
     // Decodes run so far, by workers and by finish (tests check no picture is decoded twice).
     long long decodesRun() const;
 
-private:
+    // The engine context makes the one decoder.
     PictureDecoder() = default;
+
+private:
     void work();
     static void decode(DecodeJob& job);
     void release(DecodeJob& job);  // with mutex_ held

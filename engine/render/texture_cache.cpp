@@ -1,5 +1,6 @@
 // Texture cache.
 #include "engine/render/texture_cache.h"
+#include "engine/app/engine_context.h"
 
 #include <sys/stat.h>
 
@@ -7,10 +8,7 @@
 
 namespace mg {
 
-TextureCache& TextureCache::instance() {
-    static TextureCache cache;
-    return cache;
-}
+TextureCache& TextureCache::instance() { return engine().textures(); }
 
 TextureCache::FileStamp TextureCache::stampOf(const std::string& path) {
     struct stat st;

@@ -37,8 +37,10 @@ public:
     // Limits for pictures loaded from now on.
     void setLimits(const PngLimits& limits) { limits_ = limits; }
 
-private:
+    // The engine context makes the one cache.
     TextureCache() = default;
+
+private:
     // What a failed file looked like when it failed: size and modification time, or missing.
     struct FileStamp {
         bool exists = false;

@@ -1,5 +1,6 @@
 // Trace fan-out and the in-memory recorder.
 #include "engine/services/trace.h"
+#include "engine/app/engine_context.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,10 +101,7 @@ std::string TraceEvent::toJson() const {
     return out;
 }
 
-Trace& Trace::instance() {
-    static Trace trace;
-    return trace;
-}
+Trace& Trace::instance() { return engine().trace(); }
 
 void Trace::addObserver(TraceObserver* observer) { observers_.push_back(observer); }
 

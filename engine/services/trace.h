@@ -40,6 +40,7 @@ public:
     // Observers are not owned; remove before destroying.
     void addObserver(TraceObserver* observer);
     void removeObserver(TraceObserver* observer);
+    size_t observerCount() const { return observers_.size(); }
     // Where tick and time come from (the director sets it).
     void setClock(std::function<std::pair<long long, double>()> clock);
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/action/steps.h"
+#include "engine/app/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/render/screen_capture.h"
 #include "engine/render/texture_cache.h"
@@ -159,7 +160,7 @@ void GamePlaySceneNailPolish::makeCategoryButtons() {
                 gridPanel->stopAllActions();
             }
             gridFun();
-            playEffect("sounds/selection" + std::to_string(std::abs(std::rand()) % 3) + ".mp3");
+            playEffect("sounds/selection" + std::to_string(Director::instance().random().uniformInt(0, 2)) + ".mp3");
         };
         addPiece(t);
     }

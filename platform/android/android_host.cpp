@@ -12,6 +12,7 @@
 
 #include "app/game_entry.h"
 #include "engine/app/director.h"
+#include "engine/app/engine_context.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
 #include "engine/render/canvas.h"
@@ -83,11 +84,8 @@ AndroidHost::~AndroidHost() {
     if (gl_ && eglGetCurrentContext() != glContext_) gl_->abandon();
     gl_.reset();
     if (!started_) return;
-    KeyValueStore::instance().flush();
-    Director::instance().reset();
-    EventDispatcher::instance().removeAllEventListeners();
+    engine().shutDown();
     app_.reset();
-    KeyValueStore::instance().close();
     if (Application::platform() == this) Application::setPlatform(nullptr);
     // Back to the recording backend: closes the mixer.
     AudioEngine::instance().setBackend(nullptr);
@@ -96,7 +94,8 @@ AndroidHost::~AndroidHost() {
 #endif
 }
 
-bool AndroidHost::start(const std::string& resourceDir, const std::string& writableDir, int widthPx, int heightPx) {
+bool AndroidHost::start(const std::string& resourceDir, const std::string& writableDir, int widthPx, int heightPx,
+                        uint64_t seed) {
     if (started_) {
         log("android host: already started");
         return true;
@@ -118,14 +117,12 @@ bool AndroidHost::start(const std::string& resourceDir, const std::string& writa
 #endif
     width_ = widthPx;
     height_ = heightPx;
-    FileUtils& files = FileUtils::instance();
-    files.clearSearchPaths();
-    files.setResourceRoot(resourceDir);
-    files.setWritablePath(writableDir);
-    KeyValueStore::instance().open(joinPath(files.writablePath(), "settings.json"));
-    // Pictures of the next screen decode on workers during the fade.
-    PictureDecoder::instance().setThreads(PictureDecoder::suggestedThreads());
-    AudioEngine::instance().reset();
+    // Pictures of the next screen decode on workers during the fade (as many as suggested).
+    EngineStart boot;
+    boot.resourceRoot = resourceDir;
+    boot.writableFolder = writableDir;
+    boot.seed = seed;
+    engine().start(boot);
     if (auto device = SdlMixerBackend::create()) {
         AudioEngine::instance().setBackend(std::move(device));
         mixer_ = true;
@@ -135,7 +132,6 @@ bool AndroidHost::start(const std::string& resourceDir, const std::string& writa
     Application::setPlatform(this);
 
     Director& director = Director::instance();
-    director.reset();
     director.setView(View::create("android", {static_cast<float>(widthPx), static_cast<float>(heightPx)}));
     started_ = true;
     ended_ = false;

@@ -34,8 +34,10 @@ public:
     ~AndroidHost() override;
 
     // Sets up files, store and audio and launches the game in a widthPx × heightPx frame. False with
-    // a log line when a folder is missing or the size is unusable.
-    bool start(const std::string& resourceDir, const std::string& writableDir, int widthPx, int heightPx);
+    // a log line when a folder is missing or the size is unusable. `seed` starts the game's random
+    // numbers (a fixed 1 unless the app passes its own, so a run repeats).
+    bool start(const std::string& resourceDir, const std::string& writableDir, int widthPx, int heightPx,
+               uint64_t seed = 1);
     // The surface changed size (device pixels); bad sizes are logged and ignored.
     void resize(int widthPx, int heightPx);
     // Real seconds since the last call: runs the whole 1/30 s ticks they cover (at most kMaxTicksPerCall).

@@ -19,6 +19,7 @@
 #include <fstream>
 
 #include "engine/app/director.h"
+#include "engine/app/engine_context.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
 #include "engine/render/draw_list.h"
@@ -154,10 +155,12 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
         if (!SDL_GetWindowSurface(window_)) return fail(std::string("cannot draw into the window: ") + SDL_GetError());
     }
 
-    openGameFolders(resources, writable);
-    // Pictures of the next screen decode on workers during the fade.
-    PictureDecoder::instance().setThreads(PictureDecoder::suggestedThreads());
-    AudioEngine::instance().reset();
+    // Pictures of the next screen decode on workers during the fade (as many as suggested).
+    EngineStart start;
+    start.resourceRoot = resources;
+    start.writableFolder = writable;
+    start.seed = options.seed;
+    engine().start(start);
     if (auto device = SdlMixerBackend::create()) AudioEngine::instance().setBackend(std::move(device));
     else warn("no sound device: the game runs silent");
     Application::setPlatform(this);
@@ -171,7 +174,6 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
     JavaStandIn::install(java);
 
     Director& director = Director::instance();
-    director.reset();
     updateFrameSize();
     director.setView(View::create(kTitle, {static_cast<float>(pixelW_), static_cast<float>(pixelH_)}));
     app_ = std::move(app);

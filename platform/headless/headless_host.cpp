@@ -15,6 +15,7 @@
 #include "app/game_entry.h"
 #include "engine/action/action.h"
 #include "engine/app/director.h"
+#include "engine/app/engine_context.h"
 #include "engine/app/tick_hooks.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
@@ -132,10 +133,12 @@ bool HeadlessHost::boot(const HeadlessOptions& options, std::unique_ptr<Applicat
         warn("cannot write the log file " + logPath_);
         logPath_.clear();
     }
-    std::srand(options.seed);
-
-    openGameFolders(resources, writable_);
-    AudioEngine::instance().reset();
+    EngineStart start;
+    start.resourceRoot = resources;
+    start.writableFolder = writable_;
+    start.seed = options.seed;
+    start.decodeThreads = options.decodeThreads;
+    engine().start(start);
     // Nothing is heard, but a sound the desktop could not decode is traced as failed here too.
     auto audio = std::make_unique<RecordingBackend>();
     audio->checkFileHeaders(true);
@@ -148,9 +151,6 @@ bool HeadlessHost::boot(const HeadlessOptions& options, std::unique_ptr<Applicat
     JavaStandIn::install(java);
 
     Director& director = Director::instance();
-    director.reset();
-    PictureDecoder::instance().setThreads(options.decodeThreads < 0 ? PictureDecoder::suggestedThreads()
-                                                                     : options.decodeThreads);
     director.setView(View::create("headless", {static_cast<float>(options.width),
                                                       static_cast<float>(options.height)}));
     app_ = std::move(app);

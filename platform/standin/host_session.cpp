@@ -7,11 +7,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "engine/app/director.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/io/file_utils.h"
+#include "engine/app/engine_context.h"
 #include "engine/services/bridge/bridge.h"
-#include "engine/services/store/store.h"
 #include "platform/standin/java_standin.h"
 
 namespace mg {
@@ -71,20 +68,10 @@ std::string installedGameFile(const std::string& name) {
     return ::stat((folder + name).c_str(), &st) == 0 ? folder + name : std::string();
 }
 
-void openGameFolders(const std::string& resourceRoot, const std::string& writableFolder) {
-    FileUtils& files = FileUtils::instance();
-    files.clearSearchPaths();
-    files.setResourceRoot(resourceRoot);
-    files.setWritablePath(writableFolder);
-    KeyValueStore::instance().open(joinPath(files.writablePath(), "settings.json"));
-}
-
 void shutDownGame(std::unique_ptr<Application>& app) {
     // Scenes first: their nodes still reach the services while they go.
-    Director::instance().reset();
-    EventDispatcher::instance().removeAllEventListeners();
+    engine().shutDown();
     app.reset();
-    KeyValueStore::instance().close();
     Application::setPlatform(nullptr);
     Bridge::instance().setTransport(nullptr);
     JavaStandIn::uninstall();

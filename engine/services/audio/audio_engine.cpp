@@ -1,5 +1,6 @@
 // The game-facing audio service: names in, trace out, device behind.
 #include "engine/services/audio/audio_engine.h"
+#include "engine/app/engine_context.h"
 
 #include "engine/io/file_utils.h"
 #include "engine/services/audio/recording_backend.h"
@@ -8,10 +9,7 @@
 
 namespace mg {
 
-AudioEngine& AudioEngine::instance() {
-    static AudioEngine engine;
-    return engine;
-}
+AudioEngine& AudioEngine::instance() { return engine().audio(); }
 
 AudioEngine::AudioEngine() : backend_(std::make_unique<RecordingBackend>()) {}
 

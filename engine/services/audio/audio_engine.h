@@ -44,8 +44,10 @@ public:
     // Name of the track last started successfully; empty when none or after a releasing stop.
     const std::string& currentMusicPath() const { return currentMusic_; }
 
-private:
+    // The engine context makes the one audio service.
     AudioEngine();
+
+private:
     // Full path of a sound by name; empty, with one log line per name, when it does not exist.
     std::string resolve(const std::string& name);
 

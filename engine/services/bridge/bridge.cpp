@@ -1,5 +1,6 @@
 // The bridge: outgoing delivery, and the hand-over of incoming messages to the main thread.
 #include "engine/services/bridge/bridge.h"
+#include "engine/app/engine_context.h"
 
 #include <cstdio>
 #include <utility>
@@ -25,10 +26,7 @@ std::string withoutNewline(std::string line) {
 
 }  // namespace
 
-Bridge& Bridge::instance() {
-    static Bridge bridge;
-    return bridge;
-}
+Bridge& Bridge::instance() { return engine().bridge(); }
 
 void Bridge::setTransport(BridgeTransport* transport) {
     transport_.store(transport);
@@ -82,6 +80,11 @@ void Bridge::receiveFromJava(const std::string& json) {
 }
 
 void Bridge::rejectFromJava(const std::string& reason) { queueError(format("bridge: message dropped: %s\n", reason.c_str())); }
+
+void Bridge::dropQueued() {
+    std::lock_guard lock(mutex_);
+    queue_.clear();
+}
 
 size_t Bridge::pendingCount() const {
     std::lock_guard lock(mutex_);

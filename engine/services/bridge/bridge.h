@@ -49,10 +49,15 @@ public:
     // Messages and error lines waiting for the next poll.
     size_t pendingCount() const;
 
-private:
+    // Drops the messages and error lines waiting for the next poll (a new game).
+    void dropQueued();
+
+    // The engine context makes the one bridge.
     Bridge() = default;
     Bridge(const Bridge&) = delete;
     Bridge& operator=(const Bridge&) = delete;
+
+private:
 
     struct Incoming {
         BridgeMessage message;

@@ -7,6 +7,7 @@
 // (detail/store_file.h), and corruption that is simply "the file does not parse", which makes "log,
 // move aside, start from defaults" exact; SQLite opens a damaged file and fails later, at any query.
 #include "engine/services/store/store.h"
+#include "engine/app/engine_context.h"
 
 #include <unistd.h>
 
@@ -72,10 +73,7 @@ struct KeyValueStore::Impl {
     }
 };
 
-KeyValueStore& KeyValueStore::instance() {
-    static KeyValueStore store;
-    return store;
-}
+KeyValueStore& KeyValueStore::instance() { return engine().store(); }
 
 KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) {
     // The trace (used by log) must outlive the store, whose destructor may log: constructing it

@@ -59,9 +59,11 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-private:
+    // The engine context makes the one store.
     KeyValueStore();
     ~KeyValueStore();
+
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
