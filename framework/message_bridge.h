@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/services/bridge/bridge_message.h"
+#include "framework/game_context.h"
 
 namespace mg {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/scene.h"
+#include "framework/game_context.h"
 
 namespace mg {
 

@@ -1,6 +1,5 @@
 // Per-node action lists, stepped once per tick.
 #include "engine/action/action_manager.h"
-#include "engine/app/engine_context.h"
 
 #include <algorithm>
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/action/action.h"
+#include "engine/app/engine_context.h"
 
 namespace mg {
 

@@ -1,6 +1,5 @@
 // The frame loop and scene switching.
 #include "engine/app/director.h"
-#include "engine/app/engine_context.h"
 
 #include "engine/action/action.h"
 #include "engine/action/action_manager.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/engine_context.h"
 #include "engine/app/random.h"
 #include "engine/app/view.h"
 #include "engine/scene/scene.h"

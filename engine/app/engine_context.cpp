@@ -10,6 +10,7 @@
 #include "engine/io/scene_reader.h"
 #include "engine/render/picture_decoder.h"
 #include "engine/render/texture_cache.h"
+#include "engine/services/http/http_client.h"
 #include "engine/services/audio/audio_engine.h"
 #include "engine/services/bridge/bridge.h"
 #include "engine/services/store/store.h"
@@ -44,6 +45,7 @@ EngineContext::EngineContext() = default;
 EngineContext::~EngineContext() {
     // The game's parts first, then scenes before what their nodes use, the trace last.
     while (!parts_.empty()) parts_.pop_back();
+    destroy(http_);
     destroy(director_);
     destroy(events_);
     destroy(actions_);
@@ -64,6 +66,9 @@ KeyValueStore& EngineContext::store() { return made(store_); }
 AudioEngine& EngineContext::audio() { return made(audio_); }
 Bridge& EngineContext::bridge() { return made(bridge_); }
 Trace& EngineContext::trace() { return made(trace_); }
+HttpClient& EngineContext::http() { return made(http_); }
+
+void EngineContext::dropHttp() { http_.reset(); }
 
 PictureDecoder& EngineContext::decoder() {
     // Never destroyed: textures going at exit may still cancel their jobs.
@@ -96,6 +101,7 @@ void EngineContext::resetForBoot() {
     store().close();
     audio().reset();
     bridge().dropQueued();
+    dropHttp();
     for (auto& p : parts_) p.second->resetForBoot();
 }
 

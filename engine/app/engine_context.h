@@ -1,5 +1,5 @@
 // Engine context: the one owner of the engine's services (director, actions, input, file lookup,
-// textures, picture decoding, store, audio, bridge, trace). Hosts start it at boot, reset it between
+// textures, picture decoding, store, audio, HTTP, bridge, trace). Hosts start it at boot, reset it between
 // games and shut it down at the end; game code reaches every service through engine().
 #pragma once
 #include <cstdint>
@@ -17,6 +17,7 @@ class Bridge;
 class Director;
 class EventDispatcher;
 class FileUtils;
+class HttpClient;
 class KeyValueStore;
 class PictureDecoder;
 class TextureCache;
@@ -52,8 +53,8 @@ public:
     // source and sizes the picture decoder.
     void start(const EngineStart& start);
     // Drops everything a previous game left: scenes, scheduled updates and frame requests, actions,
-    // listeners, textures, the view, queued bridge messages, sounds, stored values and the search
-    // paths; then each part's state. Trace observers and the bridge's transport stay: each belongs to
+    // listeners, textures, scene files read, the view, queued bridge messages, HTTP requests, sounds,
+    // stored values and the search paths; then each part's state. Trace observers and the bridge's transport stay: each belongs to
     // whoever installed it (the host, a test), which takes it away when it goes.
     void resetForBoot();
     // Takes the game down in a safe order: scenes first (their nodes still reach the services while
@@ -70,6 +71,12 @@ public:
     AudioEngine& audio();
     Bridge& bridge();
     Trace& trace();
+    // The game's HTTP client, made on first use.
+    HttpClient& http();
+    bool hasHttp() const { return http_ != nullptr; }
+    // Destroys the client: pending requests are dropped without calling them back. Safe to call from
+    // inside one of its callbacks.
+    void dropHttp();
 
     // The part of type T, made on first use.
     template <class T>
@@ -92,6 +99,7 @@ private:
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<EventDispatcher> events_;
     std::unique_ptr<Director> director_;
+    std::unique_ptr<HttpClient> http_;
     std::vector<std::pair<std::type_index, std::unique_ptr<ContextPart>>> parts_;
 };
 

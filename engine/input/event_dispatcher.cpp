@@ -1,6 +1,5 @@
 // Ordering and delivery of touch, key and acceleration events.
 #include "engine/input/event_dispatcher.h"
-#include "engine/app/engine_context.h"
 
 #include <algorithm>
 #include <unordered_map>

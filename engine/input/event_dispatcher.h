@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/engine_context.h"
 #include "engine/math/geometry.h"
 
 namespace mg {

@@ -1,6 +1,5 @@
 // File lookup and whole-file reads and writes.
 #include "engine/io/file_utils.h"
-#include "engine/app/engine_context.h"
 
 #include <dirent.h>
 #include <signal.h>

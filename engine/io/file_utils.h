@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/engine_context.h"
+
 namespace mg {
 
 class FileUtils {

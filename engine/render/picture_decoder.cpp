@@ -2,7 +2,6 @@
 // it needs the pixels before any worker got to it, so it never waits behind other pictures. Workers
 // touch only their job (no log, no trace: those are the main thread's).
 #include "engine/render/picture_decoder.h"
-#include "engine/app/engine_context.h"
 
 #include <algorithm>
 #include <new>

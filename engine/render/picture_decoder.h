@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/app/engine_context.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
 

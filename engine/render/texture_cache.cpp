@@ -1,6 +1,5 @@
 // Texture cache.
 #include "engine/render/texture_cache.h"
-#include "engine/app/engine_context.h"
 
 #include <sys/stat.h>
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/engine_context.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
 

@@ -1,6 +1,5 @@
 // Trace fan-out and the in-memory recorder.
 #include "engine/services/trace.h"
-#include "engine/app/engine_context.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/app/engine_context.h"
+
 namespace mg {
 
 using TraceObject = std::map<std::string, std::string>;

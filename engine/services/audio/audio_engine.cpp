@@ -1,6 +1,5 @@
 // The game-facing audio service: names in, trace out, device behind.
 #include "engine/services/audio/audio_engine.h"
-#include "engine/app/engine_context.h"
 
 #include "engine/io/file_utils.h"
 #include "engine/services/audio/recording_backend.h"

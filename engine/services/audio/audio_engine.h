@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "engine/app/engine_context.h"
 #include "engine/services/audio/audio_backend.h"
 
 namespace mg {

@@ -1,6 +1,5 @@
 // The bridge: outgoing delivery, and the hand-over of incoming messages to the main thread.
 #include "engine/services/bridge/bridge.h"
-#include "engine/app/engine_context.h"
 
 #include <cstdio>
 #include <utility>

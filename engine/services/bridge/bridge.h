@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/app/engine_context.h"
 #include "engine/services/bridge/bridge_message.h"
 
 namespace mg {

@@ -25,20 +25,11 @@ struct HttpClient::Transfer {
     }
 };
 
-namespace {
-// A raw pointer on purpose: the shared client is never destroyed by static destructors, whose order
-// against the tick-hook registry is not defined.
-HttpClient* gShared = nullptr;
-}  // namespace
+HttpClient& HttpClient::shared() { return engine().http(); }
 
-HttpClient& HttpClient::shared() {
-    if (!gShared) gShared = new HttpClient();
-    return *gShared;
-}
+void HttpClient::destroyShared() { engine().dropHttp(); }
 
-void HttpClient::destroyShared() { delete std::exchange(gShared, nullptr); }
-
-bool HttpClient::hasShared() { return gShared != nullptr; }
+bool HttpClient::hasShared() { return engine().hasHttp(); }
 
 HttpClient::HttpClient() : alive_(std::make_shared<bool>(true)) {
     if (http_detail::ensureCurlGlobal()) multi_ = curl_multi_init();

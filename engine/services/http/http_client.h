@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/engine_context.h"
+
 namespace mg {
 
 struct HttpRequest {

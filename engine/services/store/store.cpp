@@ -7,7 +7,6 @@
 // (detail/store_file.h), and corruption that is simply "the file does not parse", which makes "log,
 // move aside, start from defaults" exact; SQLite opens a damaged file and fails later, at any query.
 #include "engine/services/store/store.h"
-#include "engine/app/engine_context.h"
 
 #include <unistd.h>
 

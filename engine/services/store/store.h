@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/engine_context.h"
+
 namespace mg {
 
 class KeyValueStore {
