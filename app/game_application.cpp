@@ -13,6 +13,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
+#include "framework/language.h"
 #include "framework/message_bridge.h"
 #include "framework/scene_registry.h"
 #include "menus/snapshot.h"
@@ -60,6 +61,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     // Behind the paths already present.
     addGameSearchPaths();
     choosePictureSet();
+    // The host's language, before the first screen is built.
+    setLanguage(options_.language);
+    applyLanguage();
     // The policy notice first, once the start-up scenes have registered it.
     SceneRegistry& scenes = SceneRegistry::instance();
     std::shared_ptr<Scene> first =
@@ -141,6 +145,8 @@ void GameApplication::choosePictureSet() {
     }
     files.setDensePictures(root, 2);
 }
+
+void setGameLanguage(const std::string& codeOrLocale) { setLanguage(codeOrLocale); }
 
 std::unique_ptr<Application> makeGameApplication(const GameOptions& options) {
     if (!options.promotionServer.empty()) Promotion::setServer(options.promotionServer);

@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/application.h"
 #include "engine/scene/scene.h"
@@ -18,15 +19,32 @@ struct GameOptions {
     // data folders when that is empty.
     std::string art = "auto";
     std::string densePictures;
+    // The child's language, a code or a locale ("de", "pt-BR", "fr_FR.UTF-8"); empty or unknown =
+    // English. Later changes go through setLanguage (framework/language.h).
+    std::string language;
 };
 
 std::unique_ptr<Application> makeGameApplication(const GameOptions& options = {});
 
+// The child's language from the next screen on (a code or a locale; unknown = English), for hosts
+// whose language changes while the game runs.
+void setGameLanguage(const std::string& codeOrLocale);
+
 // A new scene of a screen for hosts that start somewhere else than the launch screen: a class name
-// ("MainMenu"), a level number ("1"–"10") or "LevelUp" (the reward popup over level 1). Null when
-// the name is none of these.
+// ("MainMenu"), a level number ("1" to the number of levels) or "LevelUp" (the reward popup over
+// level 1). Null when the name is none of these.
 std::shared_ptr<Scene> makeGameScene(const std::string& screen);
-// Whether a screen class (Director::screenClass) is one of the ten levels, built or placeholder.
+// Every screen a host can start on, as makeGameScene takes them: the start-up screens, the menus,
+// the popup, the photo, then each level of the level table by number.
+std::vector<std::string> gameScreens();
+// Whether a screen class (Director::screenClass) is one of the levels, built or placeholder.
 bool isLevelScreen(const std::string& screenClass);
+
+// What the running screen is doing that its nodes do not show, for hosts that check the game.
+struct ScreenState {
+    bool exitDialogShown = false;  // the back-key exit dialog is open (the main menu's too)
+    bool frameBusy = false;        // a level's frame holds its busy lock: it takes no touch at all
+};
+ScreenState screenState();
 
 }  // namespace mg

@@ -1,9 +1,15 @@
-// Screens by name for hosts that start elsewhere than the launch screen (the headless monkey).
+// Screens by name for hosts that start elsewhere than the launch screen (the headless monkey), the
+// list of them, and what the running screen is doing for the checks such hosts make.
 #include <cstdlib>
 
 #include "app/game_entry.h"
+#include "engine/app/director.h"
+#include "framework/level_table.h"
 #include "framework/scene_registry.h"
 #include "menus/level_up.h"
+#include "minigames/mini_game_scene.h"
+#include "promotion/exit_menu.h"
+#include "promotion/main_ad.h"
 
 namespace mg {
 
@@ -28,11 +34,37 @@ std::shared_ptr<Scene> makeGameScene(const std::string& screen) {
     return registry.create(screen);
 }
 
+std::vector<std::string> gameScreens() {
+    std::vector<std::string> out = {"Policy", "Splash", "MainMenu", "GamePlaySceneSelection", "LevelUp",
+                                    "GamePlaySceneSnapShot"};
+    for (const LevelRow& row : levelTable()) out.push_back(std::to_string(row.number));
+    return out;
+}
+
 bool isLevelScreen(const std::string& screenClass) {
-    for (unsigned level = 1; level <= 10; ++level)
-        if (SceneRegistry::levelClass(level) == screenClass) return true;
+    if (levelRowOf(screenClass)) return true;
     // A level not built yet shows the placeholder, which stands for one of the ten.
     return screenClass == "PlaceholderScene";
+}
+
+namespace {
+
+void lookAt(const Node& node, ScreenState& state) {
+    if (auto* exit = dynamic_cast<const exitMenu*>(&node)) state.exitDialogShown |= exit->isDialogShown();
+    if (auto* main = dynamic_cast<const mainAd*>(&node)) state.exitDialogShown |= main->isExitDialogShown();
+    for (const auto& child : node.getChildren()) lookAt(*child, state);
+}
+
+}  // namespace
+
+ScreenState screenState() {
+    ScreenState state;
+    Scene* scene = Director::instance().getRunningScene();
+    if (!scene) return state;
+    lookAt(*scene, state);
+    for (const auto& child : scene->getChildren())
+        if (auto* level = dynamic_cast<const MiniGameScene*>(child.get())) state.frameBusy |= level->isBusy();
+    return state;
 }
 
 }  // namespace mg

@@ -798,7 +798,7 @@ scene("scenes/lastScene.csb",
 # ---- sounds ------------------------------------------------------------------------------------------
 
 S = "sounds/back-to-home/"
-voice(S + "speaking/start.mp3", "We are back home! Time to get ready for bed.")
+voice(S + "speaking/start.mp3", "We are back home! Time to get ready for bed.", slot=3.0)
 voice(S + "speaking/0.mp3", "Tap the key to open the wardrobe.")
 voice(S + "speaking/1.mp3", "Click! The wardrobe is open.")
 voice(S + "speaking/2.mp3", "Well done! The bags are put away.")

@@ -634,13 +634,13 @@ scene("scenes/Breakfast.csb",
 
 # ---- sounds ------------------------------------------------------------------------------------------
 
-voice("sounds/BreakFaststart.mp3", "Good morning! Let's make breakfast!")
+voice("sounds/BreakFaststart.mp3", "Good morning! Let's make breakfast!", slot=3.0)
 voice("sounds/fabulous.mp3", "Fabulous!")
 voice("sounds/cool.mp3", "Cool!")
-voice("sounds/scene1PopUps/1.mp3", "Hello? Good morning, Granny! We are having breakfast.")
-voice("sounds/scene1PopUps/2.mp3", "Enjoy it, my sweeties!")
-voice("sounds/scene1PopUps/3.mp3", "Have a wonderful day, girls! We love you!")
-voice("sounds/scene1PopUps/4.mp3", "Thank you! Bye-bye!")
+voice("sounds/scene1PopUps/1.mp3", "Hello? Good morning, Granny! We are having breakfast.", slot=5.0)
+voice("sounds/scene1PopUps/2.mp3", "Enjoy it, my sweeties!", slot=2.0)
+voice("sounds/scene1PopUps/3.mp3", "Have a wonderful day, girls! We love you!", slot=4.0)
+voice("sounds/scene1PopUps/4.mp3", "Thank you! Bye-bye!", slot=3.0)
 effect("sounds/breakeat2.mp3",                      # two crunchy bites
        ["synth", "0.09", "brownnoise", "bandpass", "900", "1q", "fade", "q", "0.005", "0.09", "0.06"],
        ["synth", "0.12", "sine", "0", "vol", "0"],

@@ -417,9 +417,9 @@ scene("scenes/DressUp.csb",
 
 # ---- sounds -------------------------------------------------------------------------------------
 
-voice("sounds/DressUpstart.mp3", "Let's get dressed!")
-voice("sounds/scene2popUps/1.mp3", "Girls, pick your prettiest clothes for today!")
-voice("sounds/scene2popUps/2.mp3", "Yay! Let's dress up!")
+voice("sounds/DressUpstart.mp3", "Let's get dressed!", slot=3.0)
+voice("sounds/scene2popUps/1.mp3", "Girls, pick your prettiest clothes for today!", slot=4.0)
+voice("sounds/scene2popUps/2.mp3", "Yay! Let's dress up!", slot=3.0)
 effect("sounds/DressUpselection.mp3",                 # a soft swish and a ting
        ["synth", "0.18", "pinknoise", "sinc", "1500-6000", "fade", "q", "0.02", "0.18", "0.12", "gain", "-8"],
        ["synth", "0.3", "sine", "1760", "fade", "q", "0.005", "0.3", "0.25", "pad", "0.06"],

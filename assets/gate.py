@@ -15,6 +15,6 @@ def glyphs(c, w, h):
         d.text(c, g, CELL[0] * i + CELL[0] / 2, h / 2, 66, fill=d.WHITE, outline=d.INK, lw=7)
 
 
-@picture("misc/gate/forGrownUps.png", 420, 64)
+@picture("misc/gate/forGrownUps.png", 420, 64, texts=["For grown-ups"])
 def for_grown_ups(c, w, h):
     d.text(c, "For grown-ups", w / 2, h / 2, 40, fill=d.INK, outline=None)

@@ -757,7 +757,7 @@ scene("scenes/JewlaryMaking.csb",
 
 # ---- sounds -----------------------------------------------------------------------------------------
 
-voice("sounds/jewallryMakingstart.mp3", "Let's make some jewellery! First, draw the pendant.")
+voice("sounds/jewallryMakingstart.mp3", "Let's make some jewellery! First, draw the pendant.", slot=3.0)
 voice("sounds/cuttingcrownstr.mp3", "Now drill a hole for the chain!")
 voice("sounds/goldenspraystr.mp3", "Spray it golden!")
 voice("sounds/coloursleect.mp3", "Pick a colour for the stones!")

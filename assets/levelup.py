@@ -331,13 +331,13 @@ def panel(c, w, h):
         d.fill_outline(c, d.SUNSHINE, d.INK, 3)
 
 
-@picture("misc/LevelUpReward/text.png", 420, 70)
+@picture("misc/LevelUpReward/text.png", 420, 70, texts=["Well done!"])
 def caption(c, w, h):
     d.text(c, "Well done!", w / 2, h / 2, 48, fill=d.vertical(10, 60, d.WHITE, d.lighter(d.SUNSHINE, 0.4)),
            outline=d.INK, lw=9)
 
 
-@picture("misc/LevelUpReward/text2.png", 420, 70)
+@picture("misc/LevelUpReward/text2.png", 420, 70, texts=["Take a photo!"])
 def caption_photo(c, w, h):
     d.text(c, "Take a photo!", w / 2, h / 2, 44, fill=d.vertical(10, 60, d.WHITE, d.lighter(d.SKY, 0.4)),
            outline=d.INK, lw=9)

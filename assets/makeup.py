@@ -702,7 +702,7 @@ scene("scenes/MakeUp.csb",
 
 # ---- sounds -------------------------------------------------------------------------------------------
 
-voice("sounds/MakeUpstart.mp3", "Make-up time! Who goes first?")
+voice("sounds/MakeUpstart.mp3", "Make-up time! Who goes first?", slot=3.0)
 for i, line in enumerate(("So pretty!", "I look like a princess!", "Wow, sparkly!", "I love it!",
                           "Gorgeous!", "Look at me!", "Beautiful!")):
     voice(f"sounds/MakeUp/{i}.mp3", line)

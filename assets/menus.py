@@ -103,7 +103,7 @@ def play(c, w, h):
     d.fill_outline(c, d.WHITE, d.INK, 6)
 
 
-@picture("misc/mainmenu/moreFun.png", 210, 110)
+@picture("misc/mainmenu/moreFun.png", 210, 110, texts=["More", "games"])
 def more_fun(c, w, h):
     d.pill_button(c, 8, 8, w - 16, h - 22, d.SKY, lw=5)
     # an app grid: four little rounded squares of different shapes' colours
@@ -112,8 +112,8 @@ def more_fun(c, w, h):
         y = 24 + (i // 2) * 26
         d.rounded_rect(c, x, y, 22, 22, 6)
         d.fill_outline(c, col, d.INK, 3)
-    d.text(c, "More", 138, 38, 30, fill=d.WHITE, outline=d.INK, lw=6)
-    d.text(c, "games", 138, 68, 24, fill=d.WHITE, outline=d.INK, lw=5)
+    d.text(c, "More", 138, 38, 30, fill=d.WHITE, outline=d.INK, lw=6, max_w=104)
+    d.text(c, "games", 138, 68, 24, fill=d.WHITE, outline=d.INK, lw=5, max_w=104)
 
 
 GIRLS = {

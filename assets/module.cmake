@@ -16,6 +16,8 @@ set(MARIGOLD_DATA_2X_DIR ${CMAKE_BINARY_DIR}/data-2x CACHE INTERNAL "")
 
 file(GLOB_RECURSE _marigold_assetgen_tool CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/assetgen/*.py)
 file(GLOB_RECURSE _marigold_asset_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.py)
+# One table per language: its voice lines and the words on its pictures.
+file(GLOB _marigold_language_tables CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/lang/*.txt)
 
 set(_marigold_data_stamp ${CMAKE_BINARY_DIR}/marigold_data.stamp)
 add_custom_command(
@@ -24,9 +26,15 @@ add_custom_command(
           --sources ${CMAKE_CURRENT_LIST_DIR} --out ${MARIGOLD_DATA_DIR} --quiet
   COMMAND ${MARIGOLD_PYTHON} ${CMAKE_SOURCE_DIR}/tools/assetgen/generate.py
           --sources ${CMAKE_CURRENT_LIST_DIR} --out ${MARIGOLD_DATA_2X_DIR} --density 2 --quiet
+  # Each language's overlay: its voice lines and pictures with words, in lang/<code>/ of both sets.
+  COMMAND ${MARIGOLD_PYTHON} ${CMAKE_SOURCE_DIR}/tools/assetgen/generate.py
+          --sources ${CMAKE_CURRENT_LIST_DIR} --out ${MARIGOLD_DATA_DIR}/lang --languages all
+          --base ${MARIGOLD_DATA_DIR} --quiet
+  COMMAND ${MARIGOLD_PYTHON} ${CMAKE_SOURCE_DIR}/tools/assetgen/generate.py
+          --sources ${CMAKE_CURRENT_LIST_DIR} --out ${MARIGOLD_DATA_2X_DIR}/lang --languages all --density 2 --quiet
   COMMAND ${CMAKE_COMMAND} -E touch ${_marigold_data_stamp}
-  DEPENDS ${_marigold_assetgen_tool} ${_marigold_asset_sources}
-  COMMENT "Making the game data in ${MARIGOLD_DATA_DIR} and its 2x pictures"
+  DEPENDS ${_marigold_assetgen_tool} ${_marigold_asset_sources} ${_marigold_language_tables}
+  COMMENT "Making the game data in ${MARIGOLD_DATA_DIR}, its 2x pictures and each language's overlay"
   VERBATIM)
 add_custom_target(marigold_data ALL DEPENDS ${_marigold_data_stamp})
 

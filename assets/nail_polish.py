@@ -695,7 +695,7 @@ scene("scenes/nailPolish.csb",
 
 # ---- sounds ---------------------------------------------------------------------------------------------------------
 
-voice("sounds/nail-art/speaking/start.mp3", "Let's do my nails! Pick a shape, a colour and something sparkly!")
+voice("sounds/nail-art/speaking/start.mp3", "Let's do my nails! Pick a shape, a colour and something sparkly!", slot=3.0)
 # The girl's lines "sounds/nail-art/speaking/0-4.mp3" and the chimes "sounds/nail-art/0-4.mp3" are
 # shared with the bedroom (assets/backhome.py).
 

@@ -77,9 +77,10 @@ def pill(path, w, h, fill, label, icon):
         icon_x = 6 + body / 2 + 4
         icon(c, icon_x, 6 + body / 2, body * 0.6)
         # the label centred in the room right of the icon
-        d.text(c, label, (icon_x + body * 0.36 + w_ - 14) / 2, 6 + body / 2, body * 0.44)
+        room = (icon_x + body * 0.36, w_ - 14)
+        d.text(c, label, sum(room) / 2, 6 + body / 2, body * 0.44, max_w=room[1] - room[0])
     draw_it.__qualname__ = "pill:" + path
-    picture(path, w, h, draw_it)
+    picture(path, w, h, draw_it, texts=[label])
 
 
 def star_icon(c, cx, cy, s):
@@ -114,13 +115,13 @@ pill("promotion/exitMenu/no.png", *PILL, d.LEAF, "No", heart_icon)
 pill("promotion/exitMenu/rateus.png", PILL[0] + 24, PILL[1], d.MARIGOLD, "Rate us", star_icon)
 
 
-@picture("promotion/exitMenu/question.png", 480, 80)
+@picture("promotion/exitMenu/question.png", 480, 80, texts=["Leaving already?"])
 def question(c, w, h):
     d.text(c, "Leaving already?", w / 2, h / 2, 46, fill=d.vertical(10, 70, d.BERRY, d.darker(d.BERRY, 0.2)),
            outline=d.WHITE, lw=10)
 
 
-@picture("promotion/exitMenu/moreGames.png", 420, 48)
+@picture("promotion/exitMenu/moreGames.png", 420, 48, texts=["More games to try:"])
 def more_games(c, w, h):
     d.text(c, "More games to try:", w / 2, h / 2, 28, fill=d.OCEAN, outline=d.WHITE, lw=7)
 
@@ -210,7 +211,7 @@ def cross_button(c, w, h):
     cross_mark(c, w / 2, h / 2 - 2, w * 0.5)
 
 
-@picture("promotion/mainAd/adCard.png", *AD_SIZE)
+@picture("promotion/mainAd/adCard.png", *AD_SIZE, texts=["A new game!", "Tap to see it"])
 def ad_card(c, w, h):
     """Stand-in for the popup picture (replaced by the download before the panel is shown)."""
     d.shape(c, lambda: d.rounded_rect(c, 8, 8, w - 16, h - 24, 40), d.vertical(8, h, d.lighter(d.SKY, 0.3), d.SKY),
@@ -230,7 +231,7 @@ def new_placeholder(c, w, h):
 NEW_FRAME = (180, 204)
 
 
-@picture("promotion/mainAd/newFrame.png", *NEW_FRAME)
+@picture("promotion/mainAd/newFrame.png", *NEW_FRAME, texts=["NEW!"])
 def new_frame(c, w, h):
     hole_x, hole_top = (w - CELL) / 2, h / 2 + 10.76 - CELL / 2
     c.set_fill_rule(1)
@@ -240,7 +241,7 @@ def new_frame(c, w, h):
     d.rounded_rect(c, hole_x, hole_top, CELL, CELL, 20)
     d.fill_outline(c, d.vertical(0, h, d.lighter(d.MARIGOLD, 0.3), d.MARIGOLD), d.INK, 4)
     c.set_fill_rule(0)
-    d.text(c, "NEW!", w / 2, hole_top / 2 + 2, 26, fill=d.WHITE, outline=d.INK, lw=6)
+    d.text(c, "NEW!", w / 2, hole_top / 2 + 2, 26, fill=d.WHITE, outline=d.INK, lw=6, max_w=w - 84)
     for x in (24, w - 24):
         d.star(c, x, hole_top / 2 + 2, 9, 0.5)
         d.fill_outline(c, d.SUNSHINE, d.INK, 2.5)
@@ -265,19 +266,20 @@ pill("promotion/mainAd/privacy.png", 176, 70, d.LILAC, "Privacy", shield_icon)
 pill("promotion/mainAd/btnOk.png", 150, 78, d.LEAF, "OK", ok_icon)
 
 MODAL = (620, 420)
+PRIVACY_TEXTS = ("Privacy", "This game asks children for nothing", "about themselves. Grown-ups can",
+                 "read how we look after data:")
 
 
-@picture("promotion/mainAd/modal.png", *MODAL)
+@picture("promotion/mainAd/modal.png", *MODAL, texts=PRIVACY_TEXTS)
 def modal_panel(c, w, h):
     panel(c, w, h, d.LILAC)
     shield_icon(c, w / 2 - 118, 78, 52)
-    d.text(c, "Privacy", w / 2 + 30, 80, 46, fill=d.BERRY, outline=d.WHITE, lw=10)
-    for i, line in enumerate(("This game asks children for nothing", "about themselves. Grown-ups can",
-                              "read how we look after data:")):
-        d.text(c, line, w / 2, 150 + i * 36, 24, fill=d.INK, outline=None)
+    d.text(c, "Privacy", w / 2 + 30, 80, 46, fill=d.BERRY, outline=d.WHITE, lw=10, max_w=232)
+    for i, line in enumerate(PRIVACY_TEXTS[1:]):
+        d.text(c, line, w / 2, 150 + i * 36, 24, fill=d.INK, outline=None, max_w=w - 110)
 
 
-@picture("promotion/mainAd/link.png", 440, 54)
+@picture("promotion/mainAd/link.png", 440, 54, texts=["Read our privacy policy"])
 def link_text(c, w, h):
     d.text(c, "Read our privacy policy", w / 2, h / 2 - 3, 28, fill=d.OCEAN, outline=d.WHITE, lw=6)
     c.move_to(30, h - 9)

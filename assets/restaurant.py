@@ -971,14 +971,14 @@ scene("scenes/Resturant.csb",
 
 # ---- sounds ------------------------------------------------------------------------------------------
 
-voice("sounds/Resturantstart.mp3", "Let's have dinner at the restaurant!")
+voice("sounds/Resturantstart.mp3", "Let's have dinner at the restaurant!", slot=4.0)
 voice("sounds/Waiter.mp3", "Good evening, ladies! Here is the menu.", voice_name="en-us+m3", pitch=40)
 for r, line in enumerate(("Yummy!", "Delicious!", "Mmm, so tasty!", "I love it!", "So good!")):
     voice(f"sounds/ResturantEating/{r}.mp3", line)
 for r, line in enumerate(("Good job!", "Well done!", "All clean!")):
     voice(f"sounds/ResturantPlate/{r}.mp3", line)
-voice("sounds/mobilePopUp/1.mp3", "Hello, my darlings! Are you enjoying your dinner? I love you!")
-voice("sounds/mobilePopUp/2.mp3", "Please tidy the table when you are done. Thank you!")
+voice("sounds/mobilePopUp/1.mp3", "Hello, my darlings! Are you enjoying your dinner? I love you!", slot=4.0)
+voice("sounds/mobilePopUp/2.mp3", "Please tidy the table when you are done. Thank you!", slot=4.0)
 effect("sounds/tick-sound.mp3",                     # a pen ticking the order, looped
        ["synth", "0.05", "pinknoise", "highpass", "2500", "fade", "q", "0.002", "0.05", "0.04"],
        ["synth", "0.2", "sine", "0", "vol", "0"])

@@ -136,7 +136,7 @@ def hill(c, w, h, base, amp, phase, colour):
     d.fill_outline(c, d.vertical(base - amp, h, d.lighter(colour, 0.2), d.darker(colour, 0.1)), d.INK, 4)
 
 
-@picture("misc/Adloading/bg.png", 960, 640, opaque=True)
+@picture("misc/Adloading/bg.png", 960, 640, opaque=True, texts=["Loading..."])
 def loading_bg(c, w, h):
     rnd = random.Random(7)
     c.set_source(d.vertical(0, h, d.lighter(d.SKY, 0.15), d.lighter(d.SKY, 0.75)))

@@ -896,11 +896,11 @@ def counter_front(c, w, h):
     d.fill_outline(c, d.PINK, d.INK, 3)
 
 
-@picture(M + "payBoard.png", 272, 142)
+@picture(M + "payBoard.png", 272, 142, texts=["PAY HERE"])
 def pay_board(c, w, h):
     """A price board on the wall."""
     d.shape(c, lambda: d.rounded_rect(c, 6, 4, 260, 130, 22), d.MINT, lw=5)
-    d.text(c, "PAY HERE", 136, 48, 34, fill=d.WHITE, outline=d.INK, lw=7)
+    d.text(c, "PAY HERE", 136, 48, 34, fill=d.WHITE, outline=d.INK, lw=7, max_w=226)
     d.heart(c, 86, 96, 30)
     d.fill_outline(c, d.CORAL, d.INK, 3)
     d.star(c, 136, 96, 17)
@@ -1049,8 +1049,8 @@ scene("scenes/ShoesMakingPayment.csb",
 
 # ---- sounds -------------------------------------------------------------------------------------
 
-voice("sounds/ShoesMakingstart.mp3", "Let's make pretty shoes!")
-voice("sounds/when-texture-done.mp3", "Wow, lovely shoes!")
+voice("sounds/ShoesMakingstart.mp3", "Let's make pretty shoes!", slot=3.0)
+voice("sounds/when-texture-done.mp3", "Wow, lovely shoes!", slot=2.0)
 voice("sounds/when-apply-shine.mp3", "Now let's make them shine!")
 for r, line in enumerate(("Great choice!", "Into the trolley!", "I love it!")):
     voice(f"sounds/ShoesMakingShopping/{r}.mp3", line)

@@ -30,7 +30,7 @@ def podium(c, w, h):
         d.fill_outline(c, d.SUNSHINE, d.INK, 2.5)
 
 
-@picture("misc/splash/logo.png", 520, 240)
+@picture("misc/splash/logo.png", 520, 240, texts=["games for little ones"])
 def logo(c, w, h):
     # a fox-orange badge with a marigold and the maker's name
     d.shape(c, lambda: d.rounded_rect(c, 10, 20, w - 20, h - 40, 60),
@@ -54,4 +54,4 @@ scene("scenes/splashLandBrindlewox.csb",
       ]))
 
 # The maker's name, spoken as the confetti bursts.
-voice("sounds/allPubSounds/brindlewox.mp3", "Brindle wox!", speed=140)
+voice("sounds/allPubSounds/brindlewox.mp3", "Brindle wox!", speed=140, translate=False)  # the maker's name

@@ -1058,7 +1058,7 @@ scene("scenes/TailorShop.csb",
 
 # ---- sounds --------------------------------------------------------------------------------------------
 
-voice("sounds/tailorShopstart.mp3", "Welcome to the tailor shop! Let's take her measurements.")
+voice("sounds/tailorShopstart.mp3", "Welcome to the tailor shop! Let's take her measurements.", slot=3.0)
 voice("sounds/pencildrawstr.mp3", "Now draw the dress on the cloth!")
 voice("sounds/cutstr.mp3", "Cut it out with the scissors!")
 voice("sounds/when-dress-appear.mp3", "Wow, what a pretty dress!")

@@ -21,6 +21,7 @@
 #include "engine/app/tick_hooks.h"
 #include "engine/render/gl/gl_surface.h"
 #include "engine/services/log.h"
+#include "framework/level_table.h"
 #include "framework/scene_registry.h"
 #include "platform/headless/headless_host.h"
 #include "tests/support/egl_context.h"
@@ -192,10 +193,8 @@ void story(benchmark::State& state, int w, int h) {
 }
 
 void registerAll() {
-    const std::vector<std::string> screens = {"Policy",  "Splash",  "MainMenu", "GamePlaySceneSelection",
-                                              "level1",  "level2",  "level3",   "level4",
-                                              "level5",  "level6",  "level7",   "level8",
-                                              "level9",  "level10"};
+    std::vector<std::string> screens = {"Policy", "Splash", "MainMenu", "GamePlaySceneSelection"};
+    for (const LevelRow& row : levelTable()) screens.push_back("level" + std::to_string(row.number));
     for (auto [w, h] : {std::pair{960, 640}, std::pair{1920, 1080}}) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         for (const std::string& s : screens)

@@ -11,12 +11,14 @@
 #include "engine/render/texture.h"
 #include "engine/render/texture_cache.h"
 #include "engine/services/log.h"
+#include "framework/level_table.h"
 #include "framework/scene_registry.h"
 #include "minigames/back_home.h"
 #include "minigames/breakfast.h"
 #include "minigames/dress_up.h"
 #include "platform/headless/headless_host.h"
 #include "tests/support/back_home_walk.h"
+#include "tests/support/level_plays.h"
 #include "tests/support/level_walks.h"
 
 namespace mg {
@@ -55,12 +57,11 @@ HeadlessHost& host(bool big = false) {
 
 // A level's build from a cold texture cache, its pictures' pixels included (decoded on the workers
 // and waited for, as the first frame that shows the level waits for them). Argument: 1920×1080.
-template <class Level>
-void buildCold(benchmark::State& state) {
+void buildCold(benchmark::State& state, unsigned level) {
     host(state.range(0) != 0);
     for (auto _ : state) {
         TextureCache::instance().removeAll();
-        auto scene = Level::createScene();
+        auto scene = SceneRegistry::instance().createLevel(level);
         Texture::finishDecoding();
         benchmark::DoNotOptimize(scene.get());
         state.PauseTiming();
@@ -69,8 +70,6 @@ void buildCold(benchmark::State& state) {
     }
 }
 
-void BM_DressUpBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneDressUp>(state); }
-void BM_BreakfastBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneBreakFast>(state); }
 
 // Ticks and composites one frame per iteration, tapping an empty spot every second to keep the
 // sparkle and the burst running.
@@ -93,13 +92,12 @@ void BM_DressUpHeaviestFrame(benchmark::State& state) {
     Director& d = Director::instance();
     const double since = d.time();
     d.replaceScene(SceneRegistry::instance().createLevel(2), 0);
-    waitForOpening(h, "GamePlaySceneDressUp", "sounds/DressUpstart.mp3", since);
+    waitForLevelOpening(h, 2, since);
     h.advance(kDressUpIntroduction);
     h.runScript("tap @btns5\n");  // the grid opens
     runFrames(state, h);
 }
 
-void BM_BackHomeBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneLast>(state); }
 
 // Back home's heaviest frame: the pyjama grid open while a picked gown flies with its trail and
 // lands in the burst, the sparkle following the finger.
@@ -108,7 +106,7 @@ void BM_BackHomeHeaviestFrame(benchmark::State& state) {
     Director& d = Director::instance();
     const double since = d.time();
     d.replaceScene(SceneRegistry::instance().createLevel(10), 0);
-    waitForOpening(h, "GamePlaySceneLast", "sounds/back-to-home/speaking/start.mp3", since);
+    waitForLevelOpening(h, 10, since);
     const auto& walk = backHomeWalk();
     for (int k = 0; k < kBackHomePyjamas; ++k) runStep(h, walk[static_cast<size_t>(k)]);
     h.runScript("tap @button0\n");
@@ -121,11 +119,20 @@ void BM_BackHomeHeaviestFrame(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_DressUpBuildColdCache)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BreakfastBuildColdCache)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DressUpHeaviestFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BackHomeBuildColdCache)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BackHomeHeaviestFrame)->Unit(benchmark::kMicrosecond);
+
+// Every level's cold build, from the level table.
+const bool registeredColdBuilds = [] {
+    for (const LevelRow& row : levelTable())
+        benchmark::RegisterBenchmark((std::string("BM_LevelBuildColdCache/") + row.name).c_str(),
+                                     [n = row.number](benchmark::State& st) { buildCold(st, n); })
+            ->ArgName("big")
+            ->Arg(0)
+            ->Arg(1)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace
 }  // namespace mg
@@ -138,14 +145,13 @@ BENCHMARK(BM_BackHomeHeaviestFrame)->Unit(benchmark::kMicrosecond);
 namespace mg {
 namespace {
 
-void BM_MakeUpBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneMakeUp>(state); }
 
 void BM_MakeUpHeaviestFrame(benchmark::State& state) {
     HeadlessHost& h = host();
     Director& d = Director::instance();
     const double since = d.time();
     d.replaceScene(SceneRegistry::instance().createLevel(3), 0);
-    waitForOpening(h, "GamePlaySceneMakeUp", "sounds/MakeUpstart.mp3", since);
+    waitForLevelOpening(h, 3, since);
     h.advance(3.1);
     const Vec2 shadow = h.nodeCentre(h.findNode("btn4")), item = h.nodeCentre(h.findNode("cell400")),
                lenses = h.nodeCentre(h.findNode("btn6"));
@@ -163,7 +169,6 @@ void BM_MakeUpHeaviestFrame(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_MakeUpBuildColdCache)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeUpHeaviestFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -178,7 +183,6 @@ BENCHMARK(BM_MakeUpHeaviestFrame)->Unit(benchmark::kMicrosecond);
 namespace mg {
 namespace {
 
-void BM_SpaBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneSpa>(state); }
 
 void BM_SpaHeaviestFrame(benchmark::State& state) {
     HeadlessHost& h = host();
@@ -202,7 +206,6 @@ void BM_SpaHeaviestFrame(benchmark::State& state) {
     h.touch(TouchPhase::Ended, {600, 520});
 }
 
-BENCHMARK(BM_SpaBuildColdCache)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpaHeaviestFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -218,14 +221,13 @@ BENCHMARK(BM_SpaHeaviestFrame)->Unit(benchmark::kMicrosecond);
 namespace mg {
 namespace {
 
-void BM_RestaurantBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneResturant>(state); }
 
 void BM_RestaurantHeaviestFrame(benchmark::State& state) {
     HeadlessHost& h = host();
     Director& d = Director::instance();
     const double since = d.time();
     d.replaceScene(SceneRegistry::instance().createLevel(9), 0);
-    waitForOpening(h, "GamePlaySceneResturant", "sounds/Resturantstart.mp3", since);
+    waitForLevelOpening(h, 9, since);
     const auto& walk = restaurantWalk();
     for (size_t s = 0; s < kRestaurantSponge; ++s) runStep(h, walk[s]);
     Node* dust = h.findNode("Dust");
@@ -253,7 +255,6 @@ void BM_RestaurantHeaviestFrame(benchmark::State& state) {
     h.touch(TouchPhase::Ended, at);
 }
 
-BENCHMARK(BM_RestaurantBuildColdCache)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestaurantHeaviestFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -269,7 +270,6 @@ BENCHMARK(BM_RestaurantHeaviestFrame)->Unit(benchmark::kMicrosecond);
 namespace mg {
 namespace {
 
-void BM_ShoesMakingBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneShoesMaking>(state); }
 
 void BM_ShoesMakingHeaviestFrame(benchmark::State& state) {
     const bool shop = state.range(0) == 1;
@@ -277,7 +277,7 @@ void BM_ShoesMakingHeaviestFrame(benchmark::State& state) {
     Director& d = Director::instance();
     const double since = d.time();
     d.replaceScene(SceneRegistry::instance().createLevel(6), 0);
-    waitForOpening(h, "GamePlaySceneShoesMaking", "sounds/ShoesMakingstart.mp3", since);
+    waitForLevelOpening(h, 6, since);
     for (int i = 0; i <= (shop ? kShoesRibbon : kShoesOpening); ++i) runStep(h, shoesMakingWalk()[i]);
     auto* level = dynamic_cast<GamePlaySceneShoesMaking*>(d.getRunningScene()->getChildren().front().get());
     const Vec2 empty{560, 560};
@@ -306,7 +306,6 @@ void BM_ShoesMakingHeaviestFrame(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ShoesMakingBuildColdCache)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShoesMakingHeaviestFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -320,14 +319,13 @@ BENCHMARK(BM_ShoesMakingHeaviestFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrose
 namespace mg {
 namespace {
 
-void BM_JewelleryBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneJewleryMaking>(state); }
 
 void BM_JewelleryHeaviestFrame(benchmark::State& state) {
     HeadlessHost& h = host();
     Director& d = Director::instance();
     const double since = d.time();
     d.replaceScene(SceneRegistry::instance().createLevel(5), 0);
-    waitForOpening(h, "GamePlaySceneJewleryMaking", "sounds/jewallryMakingstart.mp3", since);
+    waitForLevelOpening(h, 5, since);
     const auto& walk = jewelleryWalk();
     for (int i = kJewelleryOpening; i < kJewelleryColours; ++i)
         if (runStep(h, walk[static_cast<size_t>(i)]) != 0) {
@@ -353,7 +351,6 @@ void BM_JewelleryHeaviestFrame(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_JewelleryBuildColdCache)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JewelleryHeaviestFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -369,14 +366,13 @@ BENCHMARK(BM_JewelleryHeaviestFrame)->Unit(benchmark::kMicrosecond);
 namespace mg {
 namespace {
 
-void BM_TailorShopBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneTailorShop>(state); }
 
 void BM_TailorShopHeaviestFrame(benchmark::State& state) {
     HeadlessHost& h = host();
     Director& d = Director::instance();
     const double since = d.time();
     d.replaceScene(SceneRegistry::instance().createLevel(4), 0);
-    waitForOpening(h, "GamePlaySceneTailorShop", "sounds/tailorShopstart.mp3", since);
+    waitForLevelOpening(h, 4, since);
     const auto& walk = tailorShopWalk();
     const int step = static_cast<int>(state.range(0));
     for (int i = 0; i < step; ++i) runStep(h, walk[static_cast<size_t>(i)]);
@@ -384,7 +380,6 @@ void BM_TailorShopHeaviestFrame(benchmark::State& state) {
     runFrames(state, h);
 }
 
-BENCHMARK(BM_TailorShopBuildColdCache)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TailorShopHeaviestFrame)->Arg(kTailorChest)->Arg(kTailorDressUp)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -399,14 +394,13 @@ BENCHMARK(BM_TailorShopHeaviestFrame)->Arg(kTailorChest)->Arg(kTailorDressUp)->U
 namespace mg {
 namespace {
 
-void BM_NailPolishBuildColdCache(benchmark::State& state) { buildCold<GamePlaySceneNailPolish>(state); }
 
 void BM_NailPolishHeaviestFrame(benchmark::State& state) {
     HeadlessHost& h = host();
     Director& d = Director::instance();
     const double since = d.time();
     d.replaceScene(SceneRegistry::instance().createLevel(8), 0);
-    waitForOpening(h, "GamePlaySceneNailPolish", "sounds/nail-art/speaking/start.mp3", since);
+    waitForLevelOpening(h, 8, since);
     h.advance(kNailPolishOpening);
     h.runScript("tap @btn1\n");
     const Vec2 colour = h.nodeCentre(h.findNode("cell102"));
@@ -427,7 +421,6 @@ void BM_NailPolishHeaviestFrame(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_NailPolishBuildColdCache)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NailPolishHeaviestFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

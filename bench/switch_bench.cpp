@@ -17,9 +17,11 @@
 #include "engine/app/tick_hooks.h"
 #include "engine/render/picture_decoder.h"
 #include "engine/services/log.h"
+#include "framework/level_table.h"
 #include "framework/scene_registry.h"
 #include "platform/headless/headless_host.h"
 #include "tests/support/jewellery_walk.h"
+#include "tests/support/level_plays.h"
 #include "tests/support/level_walks.h"
 #include "tests/support/restaurant_walk.h"
 #include "tests/support/shoes_making_walk.h"
@@ -80,8 +82,8 @@ void playThrough(HeadlessHost& host) {
     tapOr(host, "@MainMenu/Play", "GamePlaySceneSelection");
     host.runScript("wait 4\n");
     // The hub to every level and home again.
-    for (int i = 0; i < 10; ++i) {
-        tapOr(host, "@SelectionScene/button" + std::to_string(i), SceneRegistry::levelClass(static_cast<unsigned>(i + 1)));
+    for (const LevelRow& row : levelTable()) {
+        tapOr(host, "@SelectionScene/button" + std::to_string(row.number - 1), row.className);
         host.runScript("wait 4\n");
         tapOr(host, "@home", "GamePlaySceneSelection");
         host.runScript("wait 4\n");
@@ -89,17 +91,14 @@ void playThrough(HeadlessHost& host) {
     // Levels played to their popup, then on to the next level and home.
     struct Played {
         unsigned level;
-        const char* opening;
         const std::vector<WalkStep>& (*walk)();
     };
-    const Played played[] = {{1, "sounds/BreakFaststart.mp3", breakfastWalk},
-                             {5, "sounds/jewallryMakingstart.mp3", jewelleryWalk},
-                             {6, "sounds/ShoesMakingstart.mp3", shoesMakingWalk},
-                             {9, "sounds/Resturantstart.mp3", restaurantWalk}};
+    const Played played[] = {{1, breakfastWalk}, {5, jewelleryWalk}, {6, shoesMakingWalk}, {9, restaurantWalk}};
     for (const Played& p : played) {
         const double since = Director::instance().time();
-        tapOr(host, "@SelectionScene/button" + std::to_string(p.level - 1), SceneRegistry::levelClass(p.level));
-        if (!waitForOpening(host, SceneRegistry::levelClass(p.level), p.opening, since) || runWalk(host, p.walk()) != 0)
+        const LevelRow& row = *levelRow(p.level);
+        tapOr(host, "@SelectionScene/button" + std::to_string(p.level - 1), row.className);
+        if (!waitForOpening(host, row.className, row.openingSound, since) || runWalk(host, p.walk()) != 0)
             std::fprintf(stderr, "switch bench: level %u stopped early on %s\n", p.level,
                          Director::instance().screenClass().c_str());
         host.runScript("wait 1.5\n");

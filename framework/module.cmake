@@ -1,9 +1,11 @@
 # The game's framework: base layers, message bridge, interstitial overlay, audio mix-in, pixel
-# collision and the scene registry.
+# collision, the scene registry and the level table.
 marigold_game_folder(marigold_framework framework NEEDS marigold_engine)
 target_sources(marigold_framework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/game_context.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_registry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/level_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/language.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_bridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/load_banner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/animations.cpp

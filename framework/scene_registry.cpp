@@ -1,4 +1,5 @@
-// Screen factories by name, the level order, and the placeholder for levels not built yet.
+// Screen factories by name, the levels by number (from the level table), and the placeholder for
+// levels not built yet.
 #include "framework/scene_registry.h"
 
 #include "engine/render/texture_cache.h"
@@ -8,14 +9,11 @@
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
 #include "framework/game_context.h"
+#include "framework/language.h"
+#include "framework/level_table.h"
 
 namespace mg {
 namespace {
-
-const char* const kLevelClasses[] = {
-    "GamePlaySceneBreakFast", "GamePlaySceneDressUp", "GamePlaySceneMakeUp",  "GamePlaySceneTailorShop",
-    "GamePlaySceneJewleryMaking", "GamePlaySceneShoesMaking", "GamePlaySceneSpa", "GamePlaySceneNailPolish",
-    "GamePlaySceneResturant", "GamePlaySceneLast"};
 
 // Stands in for a screen that is not built yet: a sign saying so and a home button to the hub.
 class PlaceholderScene : public Layer {
@@ -25,10 +23,8 @@ public:
         Layer::init();
         // The previous screen's pictures go, as on every other screen.
         TextureCache::instance().removeAll();
-        int level = 0;
-        for (int i = 0; i < 10; ++i)
-            if (className_ == kLevelClasses[i]) level = i + 1;
-        auto bg = Sprite::create(level ? "placeholder/level" + std::to_string(level) + ".png"
+        const LevelRow* level = levelRowOf(className_);
+        auto bg = Sprite::create(level ? "placeholder/level" + std::to_string(level->number) + ".png"
                                        : std::string("placeholder/screen.png"));
         bg->setName("placeholder");
         bg->setPosition(480, 320);
@@ -76,6 +72,8 @@ bool SceneRegistry::has(const std::string& className) const {
 }
 
 std::shared_ptr<Scene> SceneRegistry::create(const std::string& className) const {
+    // A language chosen while the last screen ran is the new screen's from its first picture on.
+    applyLanguage();
     for (auto& f : factories_)
         if (f.first == className && f.second) {
             if (auto scene = f.second()) return scene;
@@ -95,13 +93,13 @@ std::vector<std::string> SceneRegistry::names() const {
 }
 
 std::string SceneRegistry::levelClass(unsigned level) {
-    if (level < 1 || level > 10) return {};
-    return kLevelClasses[level - 1];
+    const LevelRow* row = levelRow(level);
+    return row ? row->className : std::string();
 }
 
 std::shared_ptr<Scene> SceneRegistry::createLevel(unsigned level) const {
-    if (level < 1 || level > 10) return nullptr;
-    return create(kLevelClasses[level - 1]);
+    const LevelRow* row = levelRow(level);
+    return row ? create(row->className) : nullptr;
 }
 
 }  // namespace mg

@@ -1,5 +1,6 @@
-// Scene registry: every screen's factory by class name, and the level order (1–10) over them, so
-// screens can switch to each other without including each other. Tools and tests walk it.
+// Scene registry: every screen's factory by class name, and the levels by number over them (the
+// level table names their classes), so screens can switch to each other without including each
+// other. Tools and tests walk it.
 #pragma once
 #include <functional>
 #include <memory>
@@ -18,13 +19,14 @@ public:
     static SceneRegistry& instance();
     void add(const std::string& className, SceneFactory factory);
     bool has(const std::string& className) const;
-    // A new scene of the class; a class not built yet gives a clearly marked placeholder scene.
+    // A new scene of the class, in the language asked for last (applyLanguage); a class not built
+    // yet gives a clearly marked placeholder scene.
     std::shared_ptr<Scene> create(const std::string& className) const;
     std::vector<std::string> names() const;
 
-    // Class names of the levels, 1 to 10 (empty outside).
+    // Class name of a level from the level table (empty outside 1 to levelCount()).
     static std::string levelClass(unsigned level);
-    // A new scene of the level (placeholder when not built yet); null outside 1 to 10.
+    // A new scene of the level (placeholder when not built yet); null outside the level table.
     std::shared_ptr<Scene> createLevel(unsigned level) const;
 
 private:

@@ -130,7 +130,7 @@ Node* LevelUp::returncapture() {
 }
 
 void LevelUp::runSceneNumber(unsigned level) {
-    if (level < 1 || level > 10) return;
+    // A number past the last level makes no scene.
     if (auto scene = SceneRegistry::instance().createLevel(level)) runScene(scene);
 }
 

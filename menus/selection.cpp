@@ -11,6 +11,7 @@
 #include "engine/scene/menu.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
+#include "framework/level_table.h"
 #include "framework/scene_registry.h"
 #include "framework/screen_parts.h"
 #include "engine/services/http/http_client.h"  // named by the promotion header below
@@ -22,20 +23,11 @@ namespace {
 SceneRegistrar reg("GamePlaySceneSelection", [] { return GamePlaySceneSelection::createScene(); });
 }  // namespace
 
-const std::array<Vec2, GamePlaySceneSelection::kLevels> GamePlaySceneSelection::kHandPoints = {{
-    {65.83f, 303.33f}, {128.75f, 465.97f}, {101.13f, 630.83f}, {416.47f, 614.19f}, {617.99f, 636.32f},
-    {758.66f, 552.22f}, {548.81f, 476.97f}, {779.57f, 408.35f}, {467.51f, 324.26f}, {812.81f, 246.8f},
-}};
-
-const std::array<Vec2, GamePlaySceneSelection::kLevels> GamePlaySceneSelection::kIndicatorPoints = {{
-    {103.78f, 137.73f}, {191.76f, 311.97f}, {148.63f, 491.37f}, {464.32f, 520.7f}, {679.21f, 543.12f},
-    {857.63f, 453.41f}, {569.53f, 318.84f}, {867.98f, 272.27f}, {483.26f, 175.65f}, {852.42f, 111.82f},
-}};
-
 int GamePlaySceneSelection::suggestedIndex(int stored) {
-    int value = std::clamp(stored, 0, kLevels);
+    const int levels = static_cast<int>(levelCount());
+    int value = std::clamp(stored, 0, levels);
     if (value != stored) logf("HandPointerPosition %d out of range, using %d", stored, value);
-    return value == kLevels ? 0 : value;
+    return value == levels ? 0 : value;
 }
 
 std::shared_ptr<Scene> GamePlaySceneSelection::createScene() { return sceneHolding(create()); }
@@ -87,12 +79,14 @@ void GamePlaySceneSelection::placeHint() {
     if (handPointer) handPointer->setVisible(false);
     playClip(handTimeline, "HandAni", true);
     const int index = suggestedIndex(KeyValueStore::instance().getInt("HandPointerPosition", 0));
+    const LevelRow* suggested = levelRow(static_cast<unsigned>(index + 1));
+    if (!suggested) return;
     if (handPointer) {
-        handPointer->setPosition(kHandPoints[index]);
+        handPointer->setPosition(suggested->hubHand);
         handPointer->setVisible(true);
     }
     indicator = sceneNode->getChildByName("IndiPart");
-    if (indicator) indicator->setPosition(kIndicatorPoints[index]);
+    if (indicator) indicator->setPosition(suggested->hubIndicator);
 }
 
 void GamePlaySceneSelection::loadDolphins() {
@@ -107,7 +101,7 @@ void GamePlaySceneSelection::loadDolphins() {
 
 void GamePlaySceneSelection::attachLevelButtons() {
     if (!sceneNode) return;
-    for (int i = 0; i < kLevels; ++i) {
+    for (int i = 0; i < static_cast<int>(levelCount()); ++i) {
         auto* button = dynamic_cast<Button*>(sceneNode->getChildByName("button" + std::to_string(i)));
         if (!button) continue;
         button->addTouchEventListener([this, i](Node*, TouchEventType) { onLevelButton(i); });

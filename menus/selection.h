@@ -1,5 +1,6 @@
-// GamePlaySceneSelection: the level hub — a town with ten level buttons (any level may be started at
-// any time), a hint hand and an indicator at the suggested level, birds, dolphins and a home button.
+// GamePlaySceneSelection: the level hub — a town with a button for every level of the level table (any
+// level may be started at any time), a hint hand and an indicator at the suggested level, birds,
+// dolphins and a home button.
 #pragma once
 #include <array>
 #include <memory>
@@ -20,19 +21,16 @@ public:
 
     // The home item's callback.
     void eventHandler(Node* sender);
-    // A level button reported a touch event (any kind); `index` is 0–9.
+    // A level button reported a touch event (any kind); `index` is the level number − 1.
     void onLevelButton(int index);
 
     // A touch (world point) is claimed while the gate is open, until a level button was pressed.
     bool onTouchBegan(Vec2 world);
 
-    static constexpr int kLevels = 10;
     // The suggested level index from a stored "HandPointerPosition": out-of-range values are
-    // clamped into 0–10 (logged), and 10 (after the last level) means the first level again.
+    // clamped into 0 to the number of levels (logged), and that number (after the last level) means
+    // the first level again. The hint hand and the indicator stand at that level's row's points.
     static int suggestedIndex(int stored);
-    // Where the hint hand and the indicator stand for each suggested index.
-    static const std::array<Vec2, kLevels> kHandPoints;
-    static const std::array<Vec2, kLevels> kIndicatorPoints;
 
 private:
     void loadScene();

@@ -95,6 +95,9 @@ public:
     void onEnterTransitionDidFinish() override;
 
     const MiniGameLayout& layout() const { return layout_; }
+    // The busy lock: while held, the frame takes no touch at all.
+    bool isBusy() const { return busy; }
+    void setBusy(bool on) { busy = on; }
     PhysicsWorld* getPhyWorld() const { return physicsWorld; }
 
     // Static-factory helpers: createScene/create of every level are one line each.

@@ -22,6 +22,7 @@ target_sources(marigold_minigames PRIVATE
 # Each level's play-through as script steps, shared by its test, the story test and the benchmarks.
 set(_marigold_walk_sources
   ${CMAKE_SOURCE_DIR}/tests/support/level_walks.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/level_plays.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/makeup_walk.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/jewellery_walk.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/shoes_making_walk.cpp
@@ -37,10 +38,18 @@ if(MARIGOLD_TESTS OR MARIGOLD_BENCH)
   target_include_directories(marigold_level_walks PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(marigold_level_walks PUBLIC marigold_host marigold_engine GTest::gtest)
   marigold_warnings(marigold_level_walks)
+  # Screenshots of every level step by step, and of the other screens (README "Looking at the levels").
+  add_executable(level-shots ${CMAKE_SOURCE_DIR}/tools/level-shots/main.cpp)
+  target_link_libraries(level-shots PRIVATE marigold_level_walks marigold_host marigold_engine)
+  target_include_directories(level-shots PRIVATE ${CMAKE_SOURCE_DIR})
+  marigold_warnings(level-shots)
+  if(TARGET marigold_data)
+    add_dependencies(level-shots marigold_data)
+  endif()
 endif()
 
 foreach(test breakfast dressup makeup tailor_shop jewellery shoes_making spa restaurant back_home nail_polish
-             scene_expectations minigames level_kit story popup_over_level loading_overlay)
+             scene_expectations minigames level_kit story popup_over_level loading_overlay level_table)
   marigold_test(${test}_test SOURCES ${CMAKE_SOURCE_DIR}/tests/${test}_test.cpp
     LIBS marigold_level_walks marigold_host)
 endforeach()

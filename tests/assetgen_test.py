@@ -178,5 +178,116 @@ class AssetGenTest(unittest.TestCase):
                 self.assertIn(message, r.stderr + r.stdout, label)
 
 
+LANGUAGE_SOURCE = """\
+from assetgen import *
+
+@picture("misc/t/sign.png", 120, 40, texts=["Hello"])
+def sign(c, w, h):
+    draw.text(c, "Hello", w / 2, h / 2, 24)
+
+voice("sounds/t/said.mp3", "Put the pieces on the dress.", slot=3.0)
+voice("sounds/t/name.mp3", "Marigold", translate=False)
+effect("sounds/t/bell.mp3", ["synth", "0.05", "sine", "880"])
+"""
+
+TABLE = "@voice = {voice}\n# a comment\n{lines}\n"
+
+
+class LanguageTest(unittest.TestCase):
+    """Each language's overlay beside the English data, from one table per language."""
+
+    setUp, tearDown, write_source = AssetGenTest.setUp, AssetGenTest.tearDown, AssetGenTest.write_source
+
+    def sources(self, tables):
+        src = self.write_source("t.py", LANGUAGE_SOURCE)
+        os.makedirs(os.path.join(src, "lang"), exist_ok=True)
+        for code, (voice, lines) in tables.items():
+            with open(os.path.join(src, "lang", code + ".txt"), "w", encoding="utf-8") as f:
+                f.write(TABLE.format(voice=voice, lines="\n".join(lines)))
+        return src
+
+    def languages(self, src, *extra):
+        return run(os.path.join(self.tmp, "data", "lang"), src, "--languages", "all",
+                   "--base", os.path.join(self.tmp, "data"), *extra)
+
+    def lengths(self):
+        with open(os.path.join(self.tmp, "data", "lang", "lengths.tsv"), encoding="utf-8") as f:
+            rows = [line.rstrip("\n").split("\t") for line in f if not line.startswith("#")]
+        return {row[0]: row for row in rows}
+
+    def test_each_language_gets_its_lines_and_pictures_and_english_stays_as_it_was(self):
+        src = self.sources({
+            "de": ("de", ["sounds/t/said.mp3 = Legt die Stücke aufs Kleid.", '"Hello" = Hallo']),
+            "fr": ("fr", ["sounds/t/said.mp3 = Mets les morceaux sur la robe."]),     # no words for the sign
+        })
+        data = os.path.join(self.tmp, "data")
+        self.assertEqual(run(data, src).returncode, 0)
+        english = tree(data)
+        r = self.languages(src)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(counts(r), (3, 0, 0, 0))
+        self.assertIn("lang/fr.txt does not translate misc/t/sign.png", r.stderr)
+        made = tree(data)
+        self.assertEqual({n: b for n, b in made.items() if not n.startswith(("lang/", "."))},
+                         {n: b for n, b in english.items() if not n.startswith(".")})
+        overlays = sorted(n for n in made if n.startswith("lang/") and "/." not in n)
+        self.assertEqual(overlays, ["lang/de/misc/t/sign.png", "lang/de/sounds/t/said.mp3", "lang/fr/sounds/t/said.mp3",
+                                    "lang/lengths.tsv", "lang/names.txt"])
+        self.assertNotEqual(made["lang/de/misc/t/sign.png"], made["misc/t/sign.png"])
+        # What the game looks for in every language: the lines spoken in words, and pictures with words.
+        self.assertEqual(made["lang/names.txt"].decode(), "misc/t/sign.png\nsounds/t/said.mp3\n")
+        self.assertEqual(counts(self.languages(src)), (0, 3, 0, 0))
+
+        two = os.path.join(self.tmp, "data-2x")
+        r = run(os.path.join(two, "lang"), src, "--languages", "all", "--density", "2")
+        self.assertEqual(counts(r), (1, 0, 0, 0))
+        self.assertEqual(sorted(n for n in tree(two) if "/." not in n), ["lang/de/misc/t/sign.png"])
+
+        # A translation taken out of its table: its file goes, and the game falls back to English.
+        src = self.sources({"de": ("de", ['"Hello" = Hallo']), "fr": ("fr", [])})
+        self.assertEqual(counts(self.languages(src)), (0, 1, 2, 0))
+        self.assertFalse(os.path.exists(os.path.join(data, "lang", "de", "sounds", "t", "said.mp3")))
+
+    def test_a_line_longer_than_its_english_twin_is_spoken_faster_or_refused(self):
+        src = self.sources({
+            "de": ("de", ["sounds/t/said.mp3 = Legt alle Stücke auf das Kleid."]),
+            "fr": ("fr", ["sounds/t/said.mp3 = Mettez tous les jolis morceaux sur la belle robe, mes chéries, "
+                          "s'il vous plaît."]),
+        })
+        self.assertEqual(run(os.path.join(self.tmp, "data"), src).returncode, 0)
+        r = self.languages(src)
+        self.assertNotEqual(r.returncode, 0)
+        self.assertIn("lang/fr/sounds/t/said.mp3", r.stderr)
+        self.assertIn("say it shorter", r.stderr)
+        row = self.lengths()["sounds/t/said.mp3"]          # line, slot, limit, en, de, fr, over
+        slot, limit, english, german, french = row[1], float(row[2]), float(row[3]), row[4], row[5]
+        self.assertEqual(slot, "3.000")
+        self.assertAlmostEqual(limit, round(english * 1.15, 3), places=3)
+        self.assertLessEqual(float(german), limit)         # spoken faster, it fits
+        self.assertEqual(french, "-")
+        self.assertEqual(row[6], "-")
+
+    def test_bad_tables_are_refused(self):
+        cases = [
+            ("a line no source has", "de", ["sounds/t/gone.mp3 = Weg"], "translates what no source has"),
+            ("words no picture draws", "de", ['"Bye" = Tschüss'], "translates what no source has"),
+            ("a line said the same everywhere", "de", ["sounds/t/name.mp3 = Ringelblume"], "no source has"),
+            ("a line twice", "de", ['"Hello" = Hallo', '"Hello" = Servus'], "translated twice"),
+            ("no key and text", "de", ["sounds/t/said.mp3"], "expected 'key = text'"),
+            ("no voice", None, ['"Hello" = Hallo'], "@voice"),
+            ("a file not named by a code", "Deutsch", ['"Hello" = Hallo'], "language code"),
+        ]
+        for label, code, lines, message in cases:
+            with self.subTest(label):
+                shutil.rmtree(os.path.join(self.tmp, "src", "lang"), ignore_errors=True)
+                src = self.sources({code or "de": (code or "", lines)})
+                if code is None:
+                    with open(os.path.join(src, "lang", "de.txt"), "w", encoding="utf-8") as f:
+                        f.write("\n".join(lines) + "\n")
+                r = run(os.path.join(self.tmp, "data", "lang"), src, "--languages", "all", "--density", "2")
+                self.assertNotEqual(r.returncode, 0, label)
+                self.assertIn(message, r.stderr + r.stdout, label)
+
+
 if __name__ == "__main__":
     unittest.main()

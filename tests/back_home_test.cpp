@@ -21,6 +21,7 @@
 #include "minigames/back_home.h"
 #include "platform/headless/headless_host.h"
 #include "tests/support/back_home_walk.h"
+#include "tests/support/level_fixture.h"
 #include "tests/support/level_walks.h"
 
 namespace mg {
@@ -40,17 +41,14 @@ std::vector<std::string> namesIn(const std::string& dir) {
 }
 
 // Runs the back-home level in a fresh game and walks it step by step.
-class BackHomeTest : public ::testing::Test {
+class BackHomeTest : public LevelTest<GamePlaySceneLast> {
 protected:
     void SetUp() override {
-        setLogToStderr(false);
-        scene = bootInto<GamePlaySceneLast>(host, [] { return SceneRegistry::instance().createLevel(10); }, 1);
-        ASSERT_NE(scene, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openLevel(10, 1));
         start = traceTime(host, "sound", "path", kVoice + "start.mp3");
         ASSERT_GE(start, 0);
     }
     void TearDown() override { host.advance(0.1); }
-    static double now() { return Director::instance().time(); }
     // Runs walk step `k`; returns the game time its act began.
     double step(int k) {
         const WalkStep& s = backHomeWalk()[static_cast<size_t>(k)];
@@ -61,19 +59,9 @@ protected:
     void walkTo(int end) {
         for (int k = 0; k < end; ++k) step(k);
     }
-    int run(const std::string& script) { return host.runScript(script); }
-    size_t sounds(const std::string& path) const { return host.trace().count("sound", "path", path); }
-    double soundAt(const std::string& path, double after = 0) const {
-        return traceTime(host, "sound", "path", path, after);
-    }
-    Node* node(const std::string& path) const { return host.findNode(path); }
     bool shown(const std::string& path) const {
         Node* n = node(path);
         return n && n->isVisibleInTree();
-    }
-    std::string picture(const std::string& path) const {
-        auto* s = dynamic_cast<Sprite*>(node(path));
-        return s ? s->getPictureName() : "(missing)";
     }
     // A press on `from`, `moves` moves to `to` (no release).
     void hold(const std::string& from, Vec2 to, int moves = 4) {
@@ -86,8 +74,6 @@ protected:
     }
     void release(Vec2 at) { host.touch(TouchPhase::Ended, at); }
 
-    HeadlessHost host;
-    GamePlaySceneLast* scene = nullptr;
     double start = 0;   // game time of the opening
 };
 
@@ -187,7 +173,7 @@ TEST_F(BackHomeTest, PlaysFromTheKeyToTheBedAndCapturesTheBedroomIntoThePhotoSce
     EXPECT_NEAR(photo->getBoundingBox().size.width, 960, 0.5);
     EXPECT_NEAR(photo->getBoundingBox().size.height, 640, 0.5);
     EXPECT_FALSE(TextureCache::instance().contains(FileUtils::instance().fullPathForFilename("backhome/room.png")));
-    EXPECT_EQ(dataProblems(host), std::vector<std::string>{});
+    EXPECT_EQ(dataProblems(), std::vector<std::string>{});
 }
 
 TEST_F(BackHomeTest, BagsDroppedBesideTheWardrobeGoBackAndTheWardrobeAsksAgain) {
@@ -346,26 +332,6 @@ TEST(BackHomeStory, FromTheBedroomToThePhotoTheAlbumAndTheMainMenu) {
     const double game = Director::instance().time();
     std::printf("[back home] %.1f s of game time in %.3f s of wall time: %.0fx real time\n", game, wall,
                 wall > 0 ? game / wall : 0.0);
-}
-
-// Screenshots of every step, for looking at by hand:
-//   MARIGOLD_SHOTS=1 build/back_home_test --gtest_also_run_disabled_tests --gtest_filter='*Shots*'
-TEST_F(BackHomeTest, DISABLED_Shots) {
-    if (!std::getenv("MARIGOLD_SHOTS")) GTEST_SKIP() << "MARIGOLD_SHOTS is not set";
-    auto shot = [&](const std::string& name) {
-        std::string e;
-        ASSERT_TRUE(host.writeShot("backhome_" + name, &e)) << e;
-    };
-    std::printf("shots in %s\n", ::testing::TempDir().c_str());
-    const auto& walk = backHomeWalk();
-    for (size_t k = 0; k < walk.size(); ++k) {
-        ASSERT_EQ(host.runScript(walk[k].act), 0) << walk[k].name;
-        shot(std::to_string(k) + "a");
-        ASSERT_EQ(host.runScript(walk[k].settle), 0) << walk[k].name;
-        shot(std::to_string(k) + "b");
-    }
-    ASSERT_EQ(captureBedroom(host), 0);
-    shot("photo");
 }
 
 }  // namespace

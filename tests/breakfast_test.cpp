@@ -10,17 +10,16 @@
 #include "framework/scene_registry.h"
 #include "minigames/breakfast.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/level_fixture.h"
 #include "tests/support/level_walks.h"
 
 namespace mg {
 namespace {
 
-class BreakfastTest : public ::testing::Test {
+class BreakfastTest : public LevelTest<GamePlaySceneBreakFast> {
 protected:
     void SetUp() override {
-        setLogToStderr(false);
-        scene = bootInto<GamePlaySceneBreakFast>(host, [] { return SceneRegistry::instance().createLevel(1); }, 1.0 / 30);
-        ASSERT_NE(scene, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openLevel(1, 1.0 / 30));
     }
     // Time of the last time the sound was played.
     double lastTimeOf(const std::string& path) const {
@@ -29,48 +28,37 @@ protected:
             if (e.name == "sound" && e.fieldText("path") == path) t = e.time;
         return t;
     }
-    double now() const { return Director::instance().time(); }
-    double timeOf(const std::string& path, double after = 0) const {
-        for (const TraceEvent& e : host.trace().events())
-            if (e.name == "sound" && e.fieldText("path") == path && e.time >= after) return e.time;
-        return -1;
-    }
-    size_t sounds(const std::string& path) const { return host.trace().count("sound", "path", path); }
-    int run(const std::string& script) { return host.runScript(script); }
-    std::vector<std::string> dataProblems() const { return mg::dataProblems(host); }
-    HeadlessHost host;
-    GamePlaySceneBreakFast* scene = nullptr;
 };
 
 constexpr double kTick = 1.0 / 30 + 1e-6;
 
 TEST_F(BreakfastTest, PlaysFromTheOpeningThroughAllTenStepsToTheLevelUpPopup) {
     const auto& walk = breakfastWalk();
-    const double t0 = timeOf("sounds/BreakFaststart.mp3");
+    const double t0 = soundAt("sounds/BreakFaststart.mp3");
     ASSERT_GE(t0, 0);
     ASSERT_EQ(runStep(host, walk[kBreakfastOpening]), 0);
     ASSERT_EQ(runStep(host, walk[kBreakfastBasket]), 0);  // 1: the panel comes
     EXPECT_FALSE(host.findNode("HandPointerForBurger")->isVisible());
     ASSERT_EQ(runStep(host, walk[kBreakfastIngredients]), 0);  // 2: cheese, tomato, lettuce
     const double last = lastTimeOf("sounds/MakeUpselection.mp3");
-    EXPECT_NEAR(timeOf("sounds/star-particles-3.mp3", last) - last, 2.0, kTick);
+    EXPECT_NEAR(soundAt("sounds/star-particles-3.mp3", last) - last, 2.0, kTick);
     EXPECT_TRUE(scene->buttonEnabled(1));
 
     ASSERT_EQ(run(walk[kBreakfastCake].act), 0);  // 3: the cake to sister 2
-    const double cake = timeOf("sounds/breakeat2.mp3");
+    const double cake = soundAt("sounds/breakeat2.mp3");
     EXPECT_FALSE(host.findNode("HandPointer")->isVisible());
     ASSERT_EQ(run(walk[kBreakfastCake].settle), 0);
-    EXPECT_NEAR(timeOf("sounds/fabulous.mp3") - cake, 2.833, kTick);
+    EXPECT_NEAR(soundAt("sounds/fabulous.mp3") - cake, 2.833, kTick);
     EXPECT_TRUE(host.findNode("HandPointer")->isVisible());
 
     ASSERT_EQ(runStep(host, walk[kBreakfastSandwich]), 0);  // 4: the sandwich to sister 1
-    ASSERT_GE(timeOf("sounds/cool.mp3"), 0);
+    ASSERT_GE(soundAt("sounds/cool.mp3"), 0);
     ASSERT_EQ(runStep(host, walk[kBreakfastEgg1]), 0);  // 5, 6: the eggs
     ASSERT_EQ(runStep(host, walk[kBreakfastEgg2]), 0);
     EXPECT_EQ(sounds("sounds/eggeat.mp3"), 2u);
     const double pour = now();
     ASSERT_EQ(runStep(host, walk[kBreakfastJuice]), 0);  // 7: the juice
-    EXPECT_NEAR(timeOf("sounds/Juicepouringliquid.mp3", pour) - pour, 0.5, kTick);
+    EXPECT_NEAR(soundAt("sounds/Juicepouringliquid.mp3", pour) - pour, 0.5, kTick);
     EXPECT_EQ(sounds("sounds/Juicepouringliquid.mp3"), 2u);
     EXPECT_TRUE(scene->buttonEnabled(3));
 
@@ -81,8 +69,8 @@ TEST_F(BreakfastTest, PlaysFromTheOpeningThroughAllTenStepsToTheLevelUpPopup) {
     ASSERT_EQ(run(walk[kBreakfastPhone].act), 0);  // 10: the phone call
     const double call = host.trace().events().back().time;
     ASSERT_EQ(run(walk[kBreakfastPhone].settle), 0);
-    EXPECT_NEAR(timeOf("sounds/scene1PopUps/1.mp3", call) - call, 1.8888, kTick);
-    EXPECT_NEAR(timeOf("sounds/scene1PopUps/4.mp3", call) - call, 18.8888, kTick);
+    EXPECT_NEAR(soundAt("sounds/scene1PopUps/1.mp3", call) - call, 1.8888, kTick);
+    EXPECT_NEAR(soundAt("sounds/scene1PopUps/4.mp3", call) - call, 18.8888, kTick);
     Node* popup = host.findNode("LevelUp");
     ASSERT_NE(popup, nullptr);
     // The popup has its own home and next; the scene's are hidden under it.
@@ -127,14 +115,6 @@ TEST_F(BreakfastTest, EarlyTapsDoNothingButTheSparkle) {
     EXPECT_EQ(sounds("sounds/MakeUpselection.mp3"), 0u);
     EXPECT_FALSE(scene->buttonEnabled(1));
     EXPECT_TRUE(scene->buttonEnabled(0));
-}
-
-TEST_F(BreakfastTest, HomeWritesTheLevelNumberAndNextSkipsToDressUp) {
-    // The exit dialog keeps the scene's touches closed for its first 3 s.
-    ASSERT_EQ(run("wait 3.1\ntap @home\nwait 1\nexpect store HandPointerPosition 1\nexpect scene GamePlaySceneSelection\n"),
-              0);
-    Director::instance().replaceScene(SceneRegistry::instance().createLevel(1), 0);
-    ASSERT_EQ(run("wait 3.1\ntap @next\nwait 1\nexpect scene GamePlaySceneDressUp\n"), 0);
 }
 
 }  // namespace

@@ -14,24 +14,22 @@
 #include "framework/scene_registry.h"
 #include "minigames/dress_up.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/level_fixture.h"
 #include "tests/support/level_walks.h"
 
 namespace mg {
 namespace {
 
-class DressUpTest : public ::testing::Test {
+class DressUpTest : public LevelTest<GamePlaySceneDressUp> {
 protected:
     void SetUp() override {
-        setLogToStderr(false);
-        scene = bootInto<GamePlaySceneDressUp>(host, [] { return SceneRegistry::instance().createLevel(2); }, 1);
-        ASSERT_NE(scene, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openLevel(2, 1));
         start = timeOf("sound", "path", "sounds/DressUpstart.mp3");
         ASSERT_GE(start, 0);
     }
     void TearDown() override { host.advance(0.1); }
     // Advances to `seconds` after the opening began.
     void advanceTo(double seconds) { host.advance(start + seconds - Director::instance().time()); }
-    std::vector<std::string> dataProblems() const { return mg::dataProblems(host); }
     // Taps the camera and lets the photo be written (the encoder works on its own thread).
     void takePhoto() {
         ASSERT_EQ(mg::takePhoto(host, [this] {
@@ -46,19 +44,11 @@ protected:
             if (e.name == event && e.fieldText(key) == value) return e.time;
         return -1;
     }
-    size_t sounds(const std::string& path) const { return host.trace().count("sound", "path", path); }
-    int run(const std::string& script) { return host.runScript(script); }
-    std::string skin(const std::string& path) const {
-        auto* s = dynamic_cast<Sprite*>(host.findNode(path));
-        return s ? s->getPictureName() : "(missing)";
-    }
     // Introduction over: categories 5–8 (the younger sister) open.
     void skipIntroduction() { advanceTo(kDressUpIntroduction); }
     // Opens category button n, pages to `page` and picks slot k, then lets the reaction finish.
     void pick(int n, int page, int k) { ASSERT_EQ(pickDressUpItem(host, {n, page, k, "", ""}), 0); }
 
-    HeadlessHost host;
-    GamePlaySceneDressUp* scene = nullptr;
     double start = 0;  // game time of the opening
 };
 
@@ -90,12 +80,12 @@ TEST_F(DressUpTest, DressesBothSistersSwitchesAndTakesAPhoto) {
     // The younger sister first (categories 5–8), then the older one after the switch.
     for (const DressUpPick& p : dressUpPicks(2)) {
         ASSERT_EQ(pickDressUpItem(host, p), 0);
-        EXPECT_EQ(skin(p.skin), p.picture) << "button " << p.button;
+        EXPECT_EQ(picture(p.skin), p.picture) << "button " << p.button;
     }
     // Item number 4 of the outfit also dresses both sleeves.
-    EXPECT_EQ(skin("Girl2/MainBone/BodyBone/LeftArmBone1/leftHandDress"), "DressUp/Appleditem5/leftArmClothUpper/5.png");
-    EXPECT_EQ(skin("Girl2/MainBone/BodyBone/RightArmBone1/HandDress"), "DressUp/Appleditem5/leftArmClothUpper/5.png");
-    EXPECT_EQ(skin("Girl2/MainBone/LeftLegBone1/LeftLegBone2/leftlegShoes"), "DressUp/Appleditem8/leftShoes/6.png");
+    EXPECT_EQ(picture("Girl2/MainBone/BodyBone/LeftArmBone1/leftHandDress"), "DressUp/Appleditem5/leftArmClothUpper/5.png");
+    EXPECT_EQ(picture("Girl2/MainBone/BodyBone/RightArmBone1/HandDress"), "DressUp/Appleditem5/leftArmClothUpper/5.png");
+    EXPECT_EQ(picture("Girl2/MainBone/LeftLegBone1/LeftLegBone2/leftlegShoes"), "DressUp/Appleditem8/leftShoes/6.png");
 
     ASSERT_EQ(run("tap @girlSelectiobtn2\n"), 0);
     EXPECT_TRUE(host.findNode("btns1")->isVisible());
@@ -107,10 +97,10 @@ TEST_F(DressUpTest, DressesBothSistersSwitchesAndTakesAPhoto) {
 
     for (const DressUpPick& p : dressUpPicks(1)) {
         ASSERT_EQ(pickDressUpItem(host, p), 0);
-        EXPECT_EQ(skin(p.skin), p.picture) << "button " << p.button;
+        EXPECT_EQ(picture(p.skin), p.picture) << "button " << p.button;
     }
-    EXPECT_EQ(skin("Girl1/MainBone/BodyBone/DressBoneDown/Dress2"), "DressUp/Appleditem1/Girl1DressDown/2.png");
-    EXPECT_EQ(skin("Girl1/MainBone/LeftLegBone1/LeftLegBone2/leftlegShoes"), "DressUp/Appleditem4/leftShoes/3.png");
+    EXPECT_EQ(picture("Girl1/MainBone/BodyBone/DressBoneDown/Dress2"), "DressUp/Appleditem1/Girl1DressDown/2.png");
+    EXPECT_EQ(picture("Girl1/MainBone/LeftLegBone1/LeftLegBone2/leftlegShoes"), "DressUp/Appleditem4/leftShoes/3.png");
     EXPECT_EQ(host.trace().count("sound", "path", "sounds/DressUp/0.mp3") +
                   host.trace().count("sound", "path", "sounds/DressUp/1.mp3") +
                   host.trace().count("sound", "path", "sounds/DressUp/2.mp3") +

@@ -181,9 +181,11 @@ TEST_F(FrameworkTest, LaunchMakesAViewOnlyWhenThereIsNone) {
     EXPECT_EQ(Director::instance().getView(), before);
 }
 
+// The first scene of a game without the policy screen (launch falls back to it).
 TEST_F(FrameworkTest, PlaceholderFirstSceneIsOnTheBaseChain) {
-    if (SceneRegistry::instance().has("Policy")) GTEST_SKIP() << "the policy scene is the first scene now";
-    EXPECT_EQ(Director::instance().screenClass(), "StartupPlaceholder");
+    Director::instance().replaceScene(StartupPlaceholder::createScene(), 0);
+    host->advance(0.1);
+    ASSERT_EQ(Director::instance().screenClass(), "StartupPlaceholder");
     auto* layer = Director::instance().getRunningScene()->getChildren().front().get();
     EXPECT_NE(dynamic_cast<loadAd*>(layer), nullptr);
     EXPECT_NE(host->findNode("title"), nullptr);

@@ -18,6 +18,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
+#include "framework/level_table.h"
 #include "framework/scene_registry.h"
 #include "platform/headless/headless_host.h"
 #include "tests/support/egl_context.h"
@@ -81,7 +82,7 @@ TEST_P(GlRendererTest, DrawsTheSamePixelsAsTheCanvas) {
 
 std::vector<std::string> screens() {
     std::vector<std::string> out = {"Policy", "Splash", "MainMenu", "GamePlaySceneSelection"};
-    for (int level = 1; level <= 10; ++level) out.push_back("level" + std::to_string(level));
+    for (const LevelRow& row : levelTable()) out.push_back("level" + std::to_string(row.number));
     return out;
 }
 

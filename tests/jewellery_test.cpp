@@ -16,6 +16,7 @@
 #include "framework/scene_registry.h"
 #include "minigames/jewellery_making/jewellery_making.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/level_fixture.h"
 #include "tests/support/level_walks.h"
 #include "tests/support/jewellery_walk.h"
 
@@ -25,12 +26,10 @@ namespace {
 using J = GamePlaySceneJewleryMaking;
 constexpr double kTick = 1.0 / 30 + 1e-6;
 
-class JewelleryTest : public ::testing::Test {
+class JewelleryTest : public LevelTest<J> {
 protected:
     void SetUp() override {
-        setLogToStderr(false);
-        scene = bootInto<J>(host, [] { return SceneRegistry::instance().createLevel(5); }, 0.05);
-        ASSERT_NE(scene, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openLevel(5, 0.05));
         ASSERT_TRUE(waitForOpening(host, "GamePlaySceneJewleryMaking", "sounds/jewallryMakingstart.mp3", 0));
         start = timeOf("sound", "path", "sounds/jewallryMakingstart.mp3");
     }
@@ -61,30 +60,12 @@ protected:
     double timeOf(const std::string& event, const std::string& key, const std::string& value, double after = 0) const {
         return traceTime(host, event, key, value, after);
     }
-    size_t sounds(const std::string& path) const { return host.trace().count("sound", "path", path); }
     size_t cheers() const {
         size_t n = 0;
         for (int r = 0; r < 4; ++r) n += sounds("sounds/NeckleStoneApply/" + std::to_string(r) + ".mp3");
         return n;
     }
-    int run(const std::string& script) { return host.runScript(script); }
-    double now() const { return Director::instance().time(); }
-    std::string picture(const std::string& path) const {
-        auto* s = dynamic_cast<Sprite*>(host.findNode(path));
-        return s ? s->getPictureName() : "(missing)";
-    }
-    bool visible(const std::string& path) const {
-        Node* n = host.findNode(path);
-        return n && n->isVisible();
-    }
-    int opacity(const std::string& path) const {
-        Node* n = host.findNode(path);
-        return n ? n->getOpacity() : -1;
-    }
-    std::vector<std::string> dataProblems() const { return mg::dataProblems(host); }
 
-    HeadlessHost host;
-    J* scene = nullptr;
     double start = 0;
     int shots = 0;
 };
@@ -236,16 +217,6 @@ TEST_F(JewelleryTest, AFifthStoneRightAfterTheFourthKeepsTheStonesOff) {
     for (const auto& n : scene->getChildren()) popups += n->getName() == "LevelUp";
     EXPECT_EQ(popups, 1);
     EXPECT_EQ(sounds("sounds/braslet-stone-dragged.mp3"), 5u);
-}
-
-TEST_F(JewelleryTest, HomeWritesTheLevelNumber) {
-    ASSERT_EQ(run("wait 3.1\ntap @home\nwait 1\nexpect scene GamePlaySceneSelection\nexpect store HandPointerPosition 5\n"), 0);
-}
-
-TEST_F(JewelleryTest, NextLeadsToShoeMaking) {
-    ASSERT_EQ(run("wait 3.1\ntap @next\nwait 1\n"), 0);
-    EXPECT_TRUE(timeOf("log", "text", "placeholder for GamePlaySceneShoesMaking") >= 0 ||
-                Director::instance().screenClass() == "GamePlaySceneShoesMaking");
 }
 
 // While a colour or a design is applied every touch is refused, home included.

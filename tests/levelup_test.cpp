@@ -15,6 +15,7 @@
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
 #include "framework/load_ad.h"
+#include "framework/level_table.h"
 #include "framework/scene_registry.h"
 #include "menus/level_up.h"
 #include "platform/headless/headless_host.h"
@@ -254,7 +255,7 @@ TEST_F(LevelUpGame, RunSceneNumberFollowsTheLevelOrderAndIgnoresOtherNumbers) {
     auto popup = LevelUp::create(nullptr, testApp->screen, 1);
     ASSERT_TRUE(popup);
     testApp->screen->addChild(popup, 20);
-    for (unsigned bad : {0u, 11u, 4000000000u}) {
+    for (unsigned bad : {0u, levelCount() + 1, 4000000000u}) {
         popup->runSceneNumber(bad);
         EXPECT_FALSE(Director::instance().isInTransition()) << bad;
     }
@@ -269,7 +270,7 @@ TEST_F(LevelUpGame, RunSceneNumberFollowsTheLevelOrderAndIgnoresOtherNumbers) {
 }
 
 TEST_F(LevelUpGame, LevelsNotBuiltYetGetTheirOwnPlaceholderPicture) {
-    for (unsigned level = 1; level <= 10; ++level) {
+    for (unsigned level = 1; level <= levelCount(); ++level) {
         EXPECT_TRUE(FileUtils::instance().isFileExist("placeholder/level" + std::to_string(level) + ".png")) << level;
         if (SceneRegistry::instance().has(SceneRegistry::levelClass(level))) continue;
         auto scene = SceneRegistry::instance().createLevel(level);
@@ -283,32 +284,6 @@ TEST_F(LevelUpGame, LevelsNotBuiltYetGetTheirOwnPlaceholderPicture) {
         EXPECT_EQ(sprite->getContentSize(), Size(960, 640));
     }
     EXPECT_TRUE(FileUtils::instance().isFileExist("placeholder/screen.png"));
-}
-
-// Screenshots of the popup's states for looking at by hand:
-//   MARIGOLD_SHOTS=/tmp/shots build/levelup_test --gtest_also_run_disabled_tests --gtest_filter='*Shots*'
-TEST_F(LevelUpGame, DISABLED_Shots) {
-    if (!std::getenv("MARIGOLD_SHOTS")) GTEST_SKIP() << "MARIGOLD_SHOTS is not set";
-    open(4);
-    host->advance(0.2);
-    auto shot = [&](const char* name) {
-        std::string e;
-        ASSERT_TRUE(host->writeShot(name, &e)) << e;
-    };
-    shot("levelup_0_built");
-    host->advance(0.3);
-    shot("levelup_1_toy_zooming");
-    host->advance(0.5);
-    shot("levelup_2_toy");
-    host->advance(1.7);
-    shot("levelup_3_ready");
-    auto popup10 = LevelUp::create(nullptr, testApp->screen, 10);
-    testApp->screen->removeAllChildren();
-    testApp->screen->addChild(popup10, 20);
-    popup10->returncapture();
-    popup10->showLevel();
-    host->advance(3);
-    shot("levelup_4_level10");
 }
 
 }  // namespace

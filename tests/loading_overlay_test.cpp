@@ -7,6 +7,7 @@
 #include "engine/app/director.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
+#include "framework/level_table.h"
 #include "framework/scene_registry.h"
 #include "platform/headless/headless_host.h"
 #include "tests/support/level_walks.h"
@@ -35,7 +36,7 @@ TEST_P(LoadingOverlayWithoutAds, ClosesAtOnce) {
     setLogToStderr(true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LoadingOverlayWithoutAds, ::testing::Range(1u, 11u),
+INSTANTIATE_TEST_SUITE_P(Levels, LoadingOverlayWithoutAds, ::testing::Range(1u, levelCount() + 1),
                          [](const auto& info) { return "level" + std::to_string(info.param); });
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "framework/scene_registry.h"
 #include "minigames/make_up.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/level_fixture.h"
 #include "tests/support/level_walks.h"
 #include "tests/support/makeup_walk.h"
 
@@ -26,21 +27,16 @@ namespace {
 const std::string kFace = "MainBone/BodyBone/FaceBone/";
 constexpr double kTick = 1.0 / 30 + 1e-6;
 
-class MakeUpTest : public ::testing::Test {
+class MakeUpTest : public LevelTest<GamePlaySceneMakeUp> {
 protected:
     void SetUp() override {
-        setLogToStderr(false);
-        scene = bootInto<GamePlaySceneMakeUp>(host, [] { return SceneRegistry::instance().createLevel(3); }, 1);
-        ASSERT_NE(scene, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openLevel(3, 1));
         start = traceTime(host, "sound", "path", "sounds/MakeUpstart.mp3");
         ASSERT_GE(start, 0);
     }
     void TearDown() override { host.advance(0.1); }
     // Advances to `seconds` after the opening began.
     void advanceTo(double seconds) { host.advance(start + seconds - Director::instance().time()); }
-    double now() const { return Director::instance().time(); }
-    int run(const std::string& script) { return host.runScript(script); }
-    size_t sounds(const std::string& path) const { return host.trace().count("sound", "path", path); }
     // Voice lines played so far, and the time of the first one at or after `after`.
     size_t voices() const {
         size_t n = 0;
@@ -57,10 +53,6 @@ protected:
         Sprite* s = sprite(path);
         return s ? s->getPictureName() : "(missing)";
     }
-    bool visible(const std::string& path) const {
-        Node* n = host.findNode(path);
-        return n && n->isVisible();
-    }
     // Level 4 is running (or its placeholder, until that level is built).
     bool onLevelFour() const {
         return Director::instance().screenClass() == "GamePlaySceneTailorShop" ||
@@ -70,10 +62,7 @@ protected:
         const Timeline* t = scene->reactionOf(girl);
         return t && t->isPlaying() ? t->currentClip() : "";
     }
-    std::vector<std::string> dataProblems() const { return mg::dataProblems(host); }
 
-    HeadlessHost host;
-    GamePlaySceneMakeUp* scene = nullptr;
     double start = 0;  // game time of the opening
 };
 

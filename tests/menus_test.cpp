@@ -13,6 +13,7 @@
 #include "engine/render/image.h"
 #include "engine/scene/menu.h"
 #include "engine/services/store/store.h"
+#include "framework/level_table.h"
 #include "framework/scene_registry.h"
 #include "menus/selection.h"
 #include "platform/headless/headless_host.h"
@@ -156,9 +157,15 @@ TEST_F(Game, HintHandStandsAtTheSuggestedLevel) {
     struct Case {
         bool stored;
         int value;
-        int index;
+        Vec2 hand, indicator;   // where the hub's town picture has the suggested level
     };
-    const Case cases[] = {{false, 0, 0}, {true, 10, 0}, {true, 4, 4}, {true, 9, 9}, {true, -3, 0}, {true, 42, 0}};
+    const Vec2 first(65.83f, 303.33f), firstMark(103.78f, 137.73f);
+    const Case cases[] = {{false, 0, first, firstMark},
+                          {true, 10, first, firstMark},
+                          {true, 4, {617.99f, 636.32f}, {679.21f, 543.12f}},
+                          {true, 9, {812.81f, 246.8f}, {852.42f, 111.82f}},
+                          {true, -3, first, firstMark},
+                          {true, 42, first, firstMark}};
     for (const Case& c : cases) {
         if (c.stored)
             KeyValueStore::instance().setInt("HandPointerPosition", c.value);
@@ -170,10 +177,10 @@ TEST_F(Game, HintHandStandsAtTheSuggestedLevel) {
         ASSERT_NE(hand, nullptr);
         ASSERT_NE(indicator, nullptr);
         EXPECT_TRUE(hand->isVisible());
-        const Vec2 want = GamePlaySceneSelection::kHandPoints[c.index];
-        EXPECT_NEAR(hand->getPositionX(), want.x, 0.01) << "stored " << c.value;
-        EXPECT_NEAR(hand->getPositionY(), want.y, 0.01) << "stored " << c.value;
-        EXPECT_NEAR(indicator->getPositionX(), GamePlaySceneSelection::kIndicatorPoints[c.index].x, 0.01);
+        EXPECT_NEAR(hand->getPositionX(), c.hand.x, 0.01) << "stored " << c.value;
+        EXPECT_NEAR(hand->getPositionY(), c.hand.y, 0.01) << "stored " << c.value;
+        EXPECT_NEAR(indicator->getPositionX(), c.indicator.x, 0.01) << "stored " << c.value;
+        EXPECT_NEAR(indicator->getPositionY(), c.indicator.y, 0.01) << "stored " << c.value;
         KeyValueStore::instance().setBool("touchState", true);
     }
 }
@@ -197,7 +204,7 @@ TEST_F(Game, TwoQuickLevelPressesStartOnlyTheFirst) {
 
 TEST_F(Game, EveryLevelButtonStartsItsLevel) {
     bootToMenu();
-    for (unsigned level = 1; level <= 10; ++level) {
+    for (unsigned level = 1; level <= levelCount(); ++level) {
         open("GamePlaySceneSelection", kTouchable);
         const size_t scenes = host.trace().count("scene");
         tapNode(host.findNode("SelectionScene/button" + std::to_string(level - 1)));
@@ -287,6 +294,10 @@ class Photo : public Game {
 protected:
     void SetUp() override {
         bootToMenu();
+        openPhoto();
+    }
+    // A photo to show, and the photo screen opened on it with its three buttons found.
+    void openPhoto() {
         writePhoto(960, 640);
         open("GamePlaySceneSnapShot");
         save = photoItem(layer(), "save");
@@ -346,12 +357,8 @@ TEST_F(Photo, FailedCaptureBringsHomeAndReplayBackAndKeepsSaveSpent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        writePhoto(960, 640);
-        open("GamePlaySceneSnapShot");
-        save = photoItem(layer(), "save");
-        home = photoItem(layer(), "home");
-        replay = photoItem(layer(), "replay");
-        ASSERT_TRUE(save && home && replay);
+        openPhoto();
+        if (HasFatalFailure()) return;
         const size_t failed = host.trace().count("capture", "ok", "false");
         c.breakIt();
         tapNode(save);

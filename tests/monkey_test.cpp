@@ -1,18 +1,26 @@
 // The monkey: a clean run leaves no script; a screen with a fault (a node added on every touch and
 // never removed, a scene kept alive after it left) fails its check, and the script it leaves replays
-// the failure at the same event.
+// the failure at the same event. Faults planted in the real game (a gate closed for good, a busy lock
+// that stays, a fade that never ends, an action left by every touch, home hidden again) fail theirs
+// in an ordinary run, and the screens' own dialogs raise no alarm.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/game_entry.h"
+#include "engine/action/action.h"
 #include "engine/app/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/scene.h"
+#include "engine/services/store/store.h"
+#include "minigames/mini_game_scene.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/monkey.h"
 
@@ -82,13 +90,19 @@ std::string slurp(const std::string& path) {
     return ss.str();
 }
 
-class MonkeyTest : public ::testing::TestWithParam<Fault> {
+// A run's script file, removed after the test.
+class MonkeyRun : public ::testing::Test {
 protected:
     void SetUp() override { script_ = fs::temp_directory_path() / ("monkey_test_" + std::to_string(::getpid()) + ".script"); }
     void TearDown() override {
         keptScene.reset();
         fs::remove(script_);
     }
+    fs::path script_;
+};
+
+class MonkeyTest : public MonkeyRun, public ::testing::WithParamInterface<Fault> {
+protected:
     // Runs the monkey (or replays `replay`) on a freshly booted faulty game; returns its exit code.
     int play(Fault fault, const std::string& replay, std::string* failureLine) {
         HeadlessHost host;
@@ -109,7 +123,6 @@ protected:
         keptScene.reset();
         return code;
     }
-    fs::path script_;
 };
 
 TEST_P(MonkeyTest, AFaultFailsItsCheckAndTheScriptReplaysIt) {
@@ -138,6 +151,134 @@ TEST_F(MonkeyTest, ACleanRunLeavesNoScript) {
     EXPECT_EQ(play(Fault::None, "", &line), 0) << line;
     EXPECT_FALSE(fs::exists(script_));
     EXPECT_NE(line.find("3000 events"), std::string::npos) << line;
+}
+
+// --- faults planted in the real game ----------------------------------------------------------------
+
+// A plant runs after every event of an ordinary run and breaks one thing on the screen played.
+using Plant = std::function<void(HeadlessHost&)>;
+
+struct PlantedFault {
+    const char* name;
+    const char* screen;                // where the run starts
+    std::function<Plant()> makePlant;  // a fresh plant for each run
+    const char* failure;               // what the failed check says
+};
+
+void PrintTo(const PlantedFault& fault, std::ostream* out) { *out << fault.name; }
+
+bool onLevel() { return isLevelScreen(Director::instance().screenClass()) && !Director::instance().getNextScene(); }
+
+MiniGameScene* runningLevel() {
+    Scene* s = Director::instance().getRunningScene();
+    return s && !s->getChildren().empty() ? dynamic_cast<MiniGameScene*>(s->getChildren().front().get()) : nullptr;
+}
+
+// A node in front of the screen that leaves an endless action behind at every touch it sees, and lets
+// the touch go on to the screen.
+void leakOnEveryTouch(std::weak_ptr<Node>& planted) {
+    Scene* s = Director::instance().getRunningScene();
+    if (Director::instance().getNextScene() || !s || s->getChildren().empty()) return;
+    Node* layer = s->getChildren().front().get();
+    if (planted.lock().get() == layer) return;
+    planted = layer->shared_from_this();
+    auto leak = Node::create();
+    Node* raw = leak.get();
+    layer->addChild(leak, 1000);
+    auto listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [raw](Touch*, Event*) {
+        raw->runAction(repeatForever(delay(1)));
+        return false;
+    };
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, raw);
+}
+
+std::vector<PlantedFault> plantedFaults() {
+    return {
+        {"GateClosedForGood", "2",
+         [] {
+             return [](HeadlessHost&) {
+                 if (onLevel()) KeyValueStore::instance().setBool("touchState", false);
+             };
+         },
+         "the touch gate has been closed"},
+        {"BusyLockStuck", "5",
+         [] {
+             return [](HeadlessHost&) {
+                 if (MiniGameScene* level = runningLevel()) level->setBusy(true);
+             };
+         },
+         "busy lock of GamePlaySceneJewleryMaking has been held"},
+        {"FadeNeverEnds", "7",
+         [] {
+             return [started = false](HeadlessHost&) mutable {
+                 if (started || !onLevel() || Director::instance().time() < 8) return;
+                 started = true;
+                 Director::instance().replaceScene(makeGameScene("GamePlaySceneSelection"), 1e6);
+             };
+         },
+         "has been fading for"},
+        {"ActionLeftByEveryTouch", "9",
+         [] { return [planted = std::weak_ptr<Node>()](HeadlessHost&) mutable { leakOnEveryTouch(planted); }; },
+         "actions pile up on"},
+        {"HomeHiddenAfterItWasSeen", "3",
+         [] {
+             return [level = std::weak_ptr<Node>(), seenAt = -1.0](HeadlessHost& host) mutable {
+                 Node* home = host.findNode("home");
+                 if (!onLevel() || !home || !runningLevel()) return;
+                 if (level.lock().get() != runningLevel()) {
+                     level = runningLevel()->shared_from_this();
+                     seenAt = -1;
+                 }
+                 // Hidden for good a few seconds after it was first seen on this level.
+                 if (seenAt < 0 && home->isVisibleInTree()) seenAt = Director::instance().time();
+                 if (seenAt >= 0 && Director::instance().time() > seenAt + 5) home->setVisible(false);
+             };
+         },
+         "home button of GamePlaySceneMakeUp has been hidden"},
+    };
+}
+
+// The real game on `screen`, with the monkey's ordinary run (or `replay`) and `plant` after each event.
+int playGame(const std::string& screen, const std::string& replay, Plant plant,
+             const fs::path& script, std::string* failureLine) {
+    HeadlessHost host;
+    HeadlessOptions o;
+    std::string error;
+    EXPECT_TRUE(host.boot(o, &error)) << error;
+    EXPECT_TRUE(startOnScreen(host, screen, &error)) << error;
+    MonkeyOptions m;
+    m.events = 1000;
+    m.start = screen;
+    m.scriptPath = script.string();
+    m.replay = replay;
+    if (plant) m.afterEvent = [&host, plant](const std::string&) { plant(host); };
+    ::testing::internal::CaptureStderr();
+    int code = runMonkey(host, m);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    size_t at = err.find("monkey: seed");
+    *failureLine = at == std::string::npos ? "" : err.substr(at, err.find('\n', at) - at);
+    return code;
+}
+
+class PlantedFaultTest : public MonkeyRun, public ::testing::WithParamInterface<PlantedFault> {};
+
+TEST_P(PlantedFaultTest, FailsItsCheckInAnOrdinaryRun) {
+    std::string line;
+    EXPECT_EQ(playGame(GetParam().screen, "", GetParam().makePlant(), script_, &line), 1) << line;
+    EXPECT_NE(line.find(GetParam().failure), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, PlantedFaultTest, ::testing::ValuesIn(plantedFaults()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An open exit dialog closes the gate for as long as it is up: no alarm, on the main menu (its own
+// dialog) as on a level.
+TEST_F(MonkeyRun, AnOpenExitDialogExplainsAClosedGate) {
+    for (const char* screen : {"MainMenu", "2"}) {
+        std::string line;
+        EXPECT_EQ(playGame(screen, "wait 8\nkey back\nwait 14\n", {}, script_, &line), 0) << screen << ": " << line;
+    }
 }
 
 }  // namespace

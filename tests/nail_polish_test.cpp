@@ -19,6 +19,7 @@
 #include "framework/scene_registry.h"
 #include "minigames/nail_polish/nail_polish.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/level_fixture.h"
 #include "tests/support/level_walks.h"
 #include "tests/support/nail_polish_walk.h"
 
@@ -29,13 +30,11 @@ using N = GamePlaySceneNailPolish;
 constexpr double kTick = 1.0 / 30 + 1e-6;
 const char* const kBrushSound = "sounds/nailpolishbrush.mp3";
 
-class NailPolishTest : public ::testing::Test {
+class NailPolishTest : public LevelTest<N> {
 protected:
     void SetUp() override {
-        setLogToStderr(false);
         KeyValueStore::instance().setInt("handOnScene", 0);
-        scene = bootInto<N>(host, [] { return SceneRegistry::instance().createLevel(8); }, 1.1);
-        ASSERT_NE(scene, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openLevel(8, 1.1));
         // The voice line comes 1 s into the opening.
         start = traceTime(host, "sound", "path", "sounds/nail-art/speaking/start.mp3") - 1.0;
         ASSERT_GE(start, 0);
@@ -43,9 +42,6 @@ protected:
     void TearDown() override { captureEncoder().waitIdle(); host.advance(0.1); }
     void advanceTo(double seconds) { host.advance(start + seconds - Director::instance().time()); }
     void opened() { advanceTo(kNailPolishOpening); }
-    double now() const { return Director::instance().time(); }
-    int run(const std::string& script) { return host.runScript(script); }
-    size_t sounds(const std::string& path) const { return host.trace().count("sound", "path", path); }
     // The girl's voice lines, and the chimes of a finished nail or a placed decoration.
     size_t voiceLines() const { return numbered("sounds/nail-art/speaking/"); }
     size_t chimes() const { return numbered("sounds/nail-art/"); }
@@ -62,10 +58,6 @@ protected:
     bool visible(const std::string& path) const {
         Node* n = host.findNode(path);
         return n && n->isVisibleInTree();
-    }
-    int opacity(const std::string& path) const {
-        Node* n = host.findNode(path);
-        return n ? n->getOpacity() : -1;
     }
     // Presses a grid cell (picking its tool), moves onto `target` and makes `moves` more moves over it,
     // holding the finger down; release() lifts it.
@@ -90,8 +82,6 @@ protected:
                traceTime(host, "log", "text", "placeholder for GamePlaySceneResturant") >= 0;
     }
 
-    HeadlessHost host;
-    N* scene = nullptr;
     double start = 0;
 };
 
@@ -150,7 +140,7 @@ TEST_F(NailPolishTest, TheWholeLevelShapeColourStickerRingBraceletPhotoAndNext) 
     EXPECT_EQ(picture("hand/bracelate"), "NailPolish/item4/0.png");
     EXPECT_FALSE(scene->hintPending());
     EXPECT_EQ(host.findNode("next")->getNumberOfRunningActions(), 1u);   // the wobble
-    EXPECT_EQ(dataProblems(host), std::vector<std::string>{});
+    EXPECT_EQ(dataProblems(), std::vector<std::string>{});
 
     // The photo: the shutter and the fanfare, the buttons back, the thumbnail drops after 1 s.
     const size_t fanfares = sounds("sounds/completion.mp3");
@@ -400,46 +390,6 @@ TEST_F(NailPolishTest, EveryPictureTheCodeNamesIsInTheData) {
     const SceneManifest m = SceneManifest::load("levels/NailPolish.json");
     EXPECT_EQ(m.pictures().size(), 877u);
     for (const std::string& p : m.pictures()) EXPECT_TRUE(FileUtils::instance().isFileExist(p)) << p;
-}
-
-// Screenshots for looking at by hand, written as nails_*.png into the test's temporary folder:
-//   MARIGOLD_SHOTS=1 build/nail_polish_test --gtest_also_run_disabled_tests --gtest_filter='*Shots*'
-TEST_F(NailPolishTest, DISABLED_Shots) {
-    if (!std::getenv("MARIGOLD_SHOTS")) GTEST_SKIP() << "MARIGOLD_SHOTS is not set";
-    auto shot = [&](const std::string& name) {
-        std::string err;
-        EXPECT_TRUE(host.writeShot("nails_" + name, &err)) << err;
-    };
-    // The interstitial overlay covers the opening for its first 6 s, as on every level.
-    advanceTo(4.3);
-    shot("0_opening");
-    advanceTo(6.5);
-    shot("1_buttons");
-    ASSERT_EQ(run("tap @btn0\n"), 0);
-    ASSERT_EQ(run("press @cell1\nmove 300 580\n"), 0);
-    shot("2_shape_card");
-    release();
-    carry("cell1", "rect", 0);
-    shot("3_shape_dropped");
-    release();
-    ASSERT_EQ(run("tap @btn1\n"), 0);
-    carry("cell102", "left1", 120);
-    host.advance(0.5);   // the finger rests, the trail fades
-    shot("4_brushing");
-    release();
-    for (int i = 0; i < N::kNails; ++i) brush(i, kNailStrokes);
-    host.advance(1.1);
-    shot("5_painted");
-    ASSERT_EQ(run("tap @btn2\n"), 0);
-    ASSERT_EQ(run("press @cell203\nmove 300 560\n"), 0);
-    shot("6_sticker");
-    release();
-    ASSERT_EQ(run("tap @btn2\ndrag @cell203 @rect\ntap @btn3\n"), 0);
-    ASSERT_EQ(run("press @cell301\nmove 420 200\n"), 0);
-    shot("7_ring");
-    release();
-    ASSERT_EQ(run("press @cell301\nmove @dummy1\nrelease @dummy1\ntap @btn4\ndrag @cell400 @rect\nwait 1.2\n"), 0);
-    shot("8_done");
 }
 
 }  // namespace

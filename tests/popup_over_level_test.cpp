@@ -12,26 +12,24 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/hit_test.h"
 #include "engine/services/log.h"
+#include "framework/level_table.h"
 #include "framework/scene_registry.h"
 #include "minigames/mini_game_scene.h"
 #include "platform/headless/headless_host.h"
 #include "tests/support/back_home_walk.h"
-#include "tests/support/jewellery_walk.h"
+#include "tests/support/level_plays.h"
 #include "tests/support/level_walks.h"
-#include "tests/support/restaurant_walk.h"
-#include "tests/support/shoes_making_walk.h"
-#include "tests/support/spa_walk.h"
-#include "tests/support/tailor_shop_walk.h"
 
 namespace mg {
 namespace {
 
-struct PopupLevel {
-    unsigned level;
-    const std::vector<WalkStep>& (*walk)();
-};
-
-void PrintTo(const PopupLevel& l, std::ostream* os) { *os << "level " << l.level; }
+// The rows of the level table that end in `end`.
+std::vector<LevelRow> levelsEndingWith(LevelEnd end) {
+    std::vector<LevelRow> out;
+    for (const LevelRow& row : levelTable())
+        if (row.end == end) out.push_back(row);
+    return out;
+}
 
 Node* descendantNamed(Node* from, const std::string& name) {
     if (!from) return nullptr;
@@ -42,11 +40,11 @@ Node* descendantNamed(Node* from, const std::string& name) {
     return nullptr;
 }
 
-class PopupOverLevel : public ::testing::TestWithParam<PopupLevel> {
+class PopupOverLevel : public ::testing::TestWithParam<LevelRow> {
 protected:
     void SetUp() override {
         setLogToStderr(false);
-        const unsigned level = GetParam().level;
+        const unsigned level = GetParam().number;
         layer = bootInto<MiniGameScene>(host, [level] { return SceneRegistry::instance().createLevel(level); },
                                         1.0 / 30);
         ASSERT_NE(layer, nullptr);
@@ -54,7 +52,7 @@ protected:
         fallThrough = EventListenerTouchOneByOne::create();
         fallThrough->onTouchBegan = [this](Touch*, Event*) { return ++unclaimed, false; };
         EventDispatcher::instance().addEventListenerWithFixedPriority(fallThrough, 1000);
-        ASSERT_EQ(runWalk(host, GetParam().walk()), 0);
+        ASSERT_EQ(playLevel(host, level), 0);
         ASSERT_EQ(host.runScript("wait 3\n"), 0);  // the popup's buttons work from about 2.5 s on
         popup = host.findNode("LevelUp");
         ASSERT_NE(popup, nullptr);
@@ -126,10 +124,8 @@ TEST_P(PopupOverLevel, TheLevelBeneathTakesNoTouch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PopupOverLevel,
-                         ::testing::Values(PopupLevel{1, breakfastWalk}, PopupLevel{4, tailorShopWalk},
-                                           PopupLevel{5, jewelleryWalk}, PopupLevel{6, shoesMakingWalk},
-                                           PopupLevel{7, spaWalk}, PopupLevel{9, restaurantWalk}),
-                         [](const auto& info) { return "level" + std::to_string(info.param.level); });
+                         ::testing::ValuesIn(levelsEndingWith(LevelEnd::Popup)),
+                         [](const auto& info) { return "level" + std::to_string(info.param.number); });
 
 // The last level's popup hands its capture to the level: taps elsewhere fall through, and the capture
 // still photographs the bedroom and leads on to the photo scene.
@@ -143,8 +139,8 @@ TEST_P(CaptureOverLastLevel, StillPhotographsTheBedroom) {
     EXPECT_EQ(captureBedroom(host), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Level10, CaptureOverLastLevel, ::testing::Values(PopupLevel{10, backHomeWalk}),
-                         [](const auto&) { return std::string("level10"); });
+INSTANTIATE_TEST_SUITE_P(LastLevel, CaptureOverLastLevel, ::testing::ValuesIn(levelsEndingWith(LevelEnd::Photo)),
+                         [](const auto& info) { return "level" + std::to_string(info.param.number); });
 
 }  // namespace
 }  // namespace mg

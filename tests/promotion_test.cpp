@@ -26,6 +26,7 @@
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
 #include "framework/load_ad.h"
+#include "framework/level_table.h"
 #include "framework/scene_registry.h"
 #include "platform/headless/headless_host.h"
 #include "promotion/exit_menu.h"
@@ -1030,7 +1031,7 @@ TEST_P(ExitDialogOnScreen, IsDrawnWhenTheBackKeyShowsIt) {
 
 std::vector<std::string> screensWithAnExitDialog() {
     std::vector<std::string> out = {"MainMenu", "GamePlaySceneSelection", "GamePlaySceneSnapShot"};
-    for (int level = 1; level <= 10; ++level) out.push_back("level" + std::to_string(level));
+    for (const LevelRow& row : levelTable()) out.push_back("level" + std::to_string(row.number));
     return out;
 }
 

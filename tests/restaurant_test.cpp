@@ -16,6 +16,7 @@
 #include "minigames/level_kit.h"
 #include "minigames/restaurant.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/level_fixture.h"
 #include "tests/support/level_walks.h"
 #include "tests/support/restaurant_walk.h"
 
@@ -24,22 +25,14 @@ namespace {
 
 constexpr double kTick = 1.0 / 30 + 1e-6;
 
-class RestaurantTest : public ::testing::Test {
+class RestaurantTest : public LevelTest<GamePlaySceneResturant> {
 protected:
     void SetUp() override {
-        setLogToStderr(false);
-        scene = bootInto<GamePlaySceneResturant>(host, [] { return SceneRegistry::instance().createLevel(9); },
-                                                 1.0 / 30);
-        ASSERT_NE(scene, nullptr);
-        start = timeOf("sounds/Resturantstart.mp3");
+        ASSERT_NO_FATAL_FAILURE(openLevel(9, 1.0 / 30));
+        start = soundAt("sounds/Resturantstart.mp3");
         ASSERT_GE(start, 0);
         scenesAtStart = host.trace().count("scene");
     }
-    double now() const { return Director::instance().time(); }
-    double timeOf(const std::string& path, double after = 0) const {
-        return traceTime(host, "sound", "path", path, after);
-    }
-    size_t sounds(const std::string& path) const { return host.trace().count("sound", "path", path); }
     // Plays of any of `stem` + 0 … count − 1 + ".mp3" since `after`.
     size_t soundsOf(const std::string& stem, int count, double after = 0) const {
         size_t n = 0;
@@ -55,7 +48,6 @@ protected:
                 if (e.time >= after && e.fieldText("path") == stem + std::to_string(r) + ".mp3") return e.time;
         return -1;
     }
-    int run(const std::string& script) { return host.runScript(script); }
     // The level again from its opening, in the same game.
     void reenter() {
         const double since = now();
@@ -63,7 +55,7 @@ protected:
         host.advanceTicks(1);
         scene = dynamic_cast<GamePlaySceneResturant*>(Director::instance().getRunningScene()->getChildren().front().get());
         ASSERT_NE(scene, nullptr);
-        start = timeOf("sounds/Resturantstart.mp3", since);
+        start = soundAt("sounds/Resturantstart.mp3", since);
         ASSERT_GE(start, 0);
     }
     // Which targets are enabled, as a string of flags.
@@ -80,19 +72,11 @@ protected:
     void walkTo(RestaurantStep last) {
         for (int s = kRestaurantOpening; s < last; ++s) ASSERT_EQ(step(static_cast<RestaurantStep>(s)), 0) << s;
     }
-    Node* node(const std::string& path) const { return host.findNode(path); }
-    bool visible(const std::string& path) const {
-        Node* n = node(path);
-        return n && n->isVisible();
-    }
-    std::vector<std::string> dataProblems() const { return mg::dataProblems(host); }
     void shot(const std::string& name) {
         std::string err;
         EXPECT_TRUE(host.writeShot("restaurant_" + name, &err)) << err;
     }
 
-    HeadlessHost host;
-    GamePlaySceneResturant* scene = nullptr;
     double start = 0;  // game time of the opening
     size_t scenesAtStart = 0;
 };
@@ -102,7 +86,7 @@ TEST_F(RestaurantTest, PlaysFromTheMenuCardToTheLevelUpPopup) {
     ASSERT_EQ(run("wait 3.9\n"), 0);
     EXPECT_FALSE(scene->cardEnabled());
     ASSERT_EQ(step(kRestaurantOpening), 0);
-    EXPECT_NEAR(timeOf("sounds/Waiter.mp3") - start, 4.0, kTick);
+    EXPECT_NEAR(soundAt("sounds/Waiter.mp3") - start, 4.0, kTick);
     EXPECT_TRUE(scene->cardEnabled());
     shot("card");
 
@@ -116,8 +100,8 @@ TEST_F(RestaurantTest, PlaysFromTheMenuCardToTheLevelUpPopup) {
     EXPECT_FALSE(scene->dishEnabled(0));
     ASSERT_EQ(run("wait 0.2\nexpect visible @HandPointerBg\n"), 0);
     EXPECT_TRUE(scene->dishEnabled(0));
-    EXPECT_NEAR(timeOf("sounds/tick-sound.mp3", card) - card, 1.0, kTick);
-    EXPECT_NEAR(timeOf("sounds/star-particles-2.mp3", card) - card, 2.0, kTick);
+    EXPECT_NEAR(soundAt("sounds/tick-sound.mp3", card) - card, 1.0, kTick);
+    EXPECT_NEAR(soundAt("sounds/star-particles-2.mp3", card) - card, 2.0, kTick);
     shot("dishes");
 
     // Four dishes, each dropped on its sister's chin: munching 0.5 s later, a voice 2 s after that.
@@ -127,7 +111,7 @@ TEST_F(RestaurantTest, PlaysFromTheMenuCardToTheLevelUpPopup) {
         EXPECT_FALSE(scene->dishEnabled(i));
         ASSERT_EQ(run(restaurantWalk()[static_cast<size_t>(kRestaurantDish0 + i)].settle), 0);
         // The drop comes within the drag's 12 moves; the munch half a second after it.
-        const double munch = timeOf("sounds/girleatingsound.mp3", before);
+        const double munch = soundAt("sounds/girleatingsound.mp3", before);
         EXPECT_GT(munch - before, 0.5) << i;
         EXPECT_LT(munch - before, 0.5 + 13.0 / 30) << i;
         EXPECT_NEAR(firstOf("sounds/ResturantEating/", 5, munch) - munch, 2.0, kTick) << i;
@@ -145,7 +129,7 @@ TEST_F(RestaurantTest, PlaysFromTheMenuCardToTheLevelUpPopup) {
     ASSERT_EQ(step(kRestaurantSoup), 0);
     EXPECT_EQ(scene->soupCounter(), 3);
     EXPECT_EQ(host.trace().count("sound", "path", "sounds/girleatingsound.mp3"), 8u);
-    EXPECT_NEAR(timeOf("sounds/girleatingsound.mp3", soup) - soup, 1.0, kTick);
+    EXPECT_NEAR(soundAt("sounds/girleatingsound.mp3", soup) - soup, 1.0, kTick);
     EXPECT_TRUE(visible("Dust"));
     EXPECT_TRUE(visible("BasketPlate1"));
     EXPECT_EQ(node("Dust")->getOpacity(), 255);
@@ -155,8 +139,8 @@ TEST_F(RestaurantTest, PlaysFromTheMenuCardToTheLevelUpPopup) {
     // Tea: two pours of water and two of milk, the sugar, then a cup for each sister.
     const double tea = now();
     ASSERT_EQ(run("tap @TeaBg/item0\nwait 2.6\n"), 0);
-    EXPECT_NEAR(timeOf("sounds/pouringliquid.mp3", tea) - tea, 0.5, kTick);
-    EXPECT_NEAR(timeOf("sounds/pouringliquid.mp3", tea + 1) - tea, 2.5, kTick);
+    EXPECT_NEAR(soundAt("sounds/pouringliquid.mp3", tea) - tea, 0.5, kTick);
+    EXPECT_NEAR(soundAt("sounds/pouringliquid.mp3", tea + 1) - tea, 2.5, kTick);
     shot("pour");
     ASSERT_EQ(run("wait 2.5\ntap @TeaBg/item1\nwait 5.1\ntap @TeaBg/item2\nwait 8.1\ntap @TeaBg/item3\nwait 2.6\n"),
               0);
@@ -173,11 +157,11 @@ TEST_F(RestaurantTest, PlaysFromTheMenuCardToTheLevelUpPopup) {
     // Two messages, 5 s apart; after the second the phone goes and the first plate is offered.
     const double phone = now();
     ASSERT_EQ(run("tap @Mobile\nwait 2\n"), 0);
-    EXPECT_NEAR(timeOf("sounds/mobilePopUp/1.mp3", phone) - phone, 1.0, kTick);
+    EXPECT_NEAR(soundAt("sounds/mobilePopUp/1.mp3", phone) - phone, 1.0, kTick);
     shot("message");
     ASSERT_EQ(run("wait 3.1\ntap @Mobile\nwait 8.6\n"), 0);
     EXPECT_EQ(scene->messageCounter(), 1);
-    EXPECT_GE(timeOf("sounds/mobilePopUp/2.mp3", phone), 0);
+    EXPECT_GE(soundAt("sounds/mobilePopUp/2.mp3", phone), 0);
     EXPECT_TRUE(scene->plateEnabled(0));
     EXPECT_FLOAT_EQ(node("HandPointer")->getRotation(), 0.f);
     shot("plates");
@@ -186,7 +170,7 @@ TEST_F(RestaurantTest, PlaysFromTheMenuCardToTheLevelUpPopup) {
     const double plates = now();
     ASSERT_EQ(step(kRestaurantPlates), 0);
     EXPECT_EQ(sounds("sounds/item-dragged.mp3"), 3u);
-    const double clink = timeOf("sounds/item-dragged.mp3", plates);
+    const double clink = soundAt("sounds/item-dragged.mp3", plates);
     EXPECT_NEAR(firstOf("sounds/ResturantPlate/", 3, clink) - clink, 1.0, kTick);
     EXPECT_EQ(soundsOf("sounds/ResturantPlate/", 3, plates), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(visible("BasketPlate" + std::to_string(i))) << i;
@@ -388,35 +372,6 @@ TEST_F(RestaurantTest, HomeWritesNineAndNextGoesToLevelTenWithoutThePopup) {
     for (const char* picture : {"restaurant/room.png", "restaurant/waiter.png", "restaurant/tray.png"})
         EXPECT_FALSE(TextureCache::instance().contains(FileUtils::instance().fullPathForFilename(picture)))
             << picture;
-}
-
-// Screenshots of the moments between the steps, for looking at by hand:
-//   TEST_TMPDIR=/tmp/shots build/restaurant_test --gtest_also_run_disabled_tests --gtest_filter='*Shots*'
-TEST_F(RestaurantTest, DISABLED_Shots) {
-    walkTo(kRestaurantDish0);
-    ASSERT_EQ(run("wait 1.0\n"), 0);
-    shot("hint_dish");
-    ASSERT_EQ(run("press @EatingBg/eatingitem0\nmove 600 250\n"), 0);
-    shot("carrying");
-    ASSERT_EQ(run("move 640 340\nwait 0.2\n"), 0);
-    shot("eating");
-    ASSERT_EQ(run("release 640 340\n"), 0);
-    reenter();
-    walkTo(kRestaurantSoup);
-    ASSERT_EQ(run("tap @EatingBg/eatingitem4\nwait 1.2\n"), 0);
-    shot("spoonful");
-    reenter();
-    walkTo(kRestaurantPlates);
-    ASSERT_EQ(run("press @BasketPlate0\nmove 300 160\n"), 0);
-    shot("carrying_plate");
-    ASSERT_EQ(run("release 300 160\n"), 0);
-    reenter();
-    walkTo(kRestaurantSponge);
-    ASSERT_EQ(run("press @BasketPlate3\nmove 700 120\n"), 0);
-    shot("carrying_sponge");
-    ASSERT_EQ(run("release 700 120\nwait 1\n"), 0);
-    ASSERT_EQ(run("rub @BasketPlate3 @Dust 120\npress @BasketPlate3\nmove 300 110\n"), 0);
-    shot("rubbing");
 }
 
 }  // namespace

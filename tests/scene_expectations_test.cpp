@@ -1,6 +1,7 @@
 // What each level's code binds to, walked against the data the build produced: every child, clip and
 // rest frame its manifest lists is in its scene files, and building the level and playing its
-// opening logs no name missing from the manifest or from the files. One row per level.
+// opening logs no name missing from the manifest or from the files. One case per row of the level
+// table.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,34 +13,17 @@
 #include "engine/scene/node.h"
 #include "engine/services/log.h"
 #include "engine/timeline/timeline.h"
+#include "framework/level_table.h"
 #include "framework/scene_registry.h"
+#include "minigames/mini_game_scene.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/level_plays.h"
+#include "tests/support/level_walks.h"
 
 namespace mg {
 namespace {
 
-struct LevelNames {
-    const char* name;       // test name
-    unsigned level;         // 1–10
-    const char* manifest;   // data name of its manifest
-};
-
-void PrintTo(const LevelNames& l, std::ostream* os) { *os << l.name; }
-
-const LevelNames kLevels[] = {
-    {"breakfast", 1, "levels/Breakfast.json"},
-    {"dressUp", 2, "levels/DressUp.json"},
-    {"makeUp", 3, "levels/MakeUp.json"},
-    {"tailorShop", 4, "levels/TailorShop.json"},
-    {"jewelleryMaking", 5, "levels/JewleryMaking.json"},
-    {"spa", 7, "levels/Spa.json"},
-    {"restaurant", 9, "levels/Resturant.json"},
-    {"shoesMaking", 6, "levels/ShoesMaking.json"},
-    {"backHome", 10, "levels/BackHome.json"},
-    {"nailPolish", 8, "levels/NailPolish.json"},
-};
-
-class SceneExpectations : public ::testing::TestWithParam<LevelNames> {
+class SceneExpectations : public ::testing::TestWithParam<LevelRow> {
 protected:
     static void SetUpTestSuite() { setLogToStderr(false); }
     void SetUp() override {
@@ -65,9 +49,19 @@ protected:
     HeadlessHost host;
 };
 
+// The manifest the level binds against, as its layout names it.
+std::string manifestOf(unsigned level) {
+    auto scene = SceneRegistry::instance().createLevel(level);
+    auto* layer = scene && !scene->getChildren().empty() ? dynamic_cast<MiniGameScene*>(scene->getChildren().front().get())
+                                                         : nullptr;
+    return layer ? layer->layout().manifest : std::string();
+}
+
 TEST_P(SceneExpectations, EveryNameOfTheManifestIsInTheScenesFiles) {
-    const SceneManifest manifest = SceneManifest::load(GetParam().manifest);
-    ASSERT_FALSE(manifest.empty()) << GetParam().manifest;
+    const std::string name = manifestOf(GetParam().number);
+    ASSERT_FALSE(name.empty()) << GetParam().className << " is no level of the frame, or names no manifest";
+    const SceneManifest manifest = SceneManifest::load(name);
+    ASSERT_FALSE(manifest.empty()) << name;
     for (const auto& [file, names] : manifest.files()) {
         SCOPED_TRACE(file);
         auto root = SceneReader::createNode(file);
@@ -91,13 +85,16 @@ TEST_P(SceneExpectations, EveryNameOfTheManifestIsInTheScenesFiles) {
 
 TEST_P(SceneExpectations, TheLevelBindsEveryNameItAsksFor) {
     const size_t before = host.trace().find("log").size();
-    Director::instance().replaceScene(SceneRegistry::instance().createLevel(GetParam().level), 0);
+    Director::instance().replaceScene(SceneRegistry::instance().createLevel(GetParam().number), 0);
     // Long enough for the opening chains to look up what they play.
     host.advance(20);
+    EXPECT_EQ(Director::instance().screenClass(), GetParam().className) << "the row's class is not registered";
     EXPECT_EQ(dataProblems(before), std::vector<std::string>{});
+    // The row's opening sound is what the level's opening plays.
+    EXPECT_GE(traceTime(host, "sound", "path", GetParam().openingSound, 0), 0) << GetParam().openingSound;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SceneExpectations, ::testing::ValuesIn(kLevels),
+INSTANTIATE_TEST_SUITE_P(Levels, SceneExpectations, ::testing::ValuesIn(levelTable()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "framework/scene_registry.h"
 #include "minigames/shoes_making.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/level_fixture.h"
 #include "tests/support/level_walks.h"
 #include "tests/support/shoes_making_walk.h"
 
@@ -25,12 +26,10 @@ namespace {
 
 constexpr double kTick = 1.0 / 30 + 1e-6;
 
-class ShoesMakingTest : public ::testing::Test {
+class ShoesMakingTest : public LevelTest<GamePlaySceneShoesMaking> {
 protected:
     void SetUp() override {
-        setLogToStderr(false);
-        scene = bootInto<GamePlaySceneShoesMaking>(host, [] { return SceneRegistry::instance().createLevel(6); }, 1);
-        ASSERT_NE(scene, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openLevel(6, 1));
         start = soundAt("sounds/ShoesMakingstart.mp3");
         ASSERT_GE(start, 0);
     }
@@ -38,18 +37,12 @@ protected:
         host.advance(0.1);
         setLogToStderr(true);
     }
-    double now() const { return Director::instance().time(); }
     // Advances to `seconds` after the opening began.
     void advanceTo(double seconds) { host.advance(start + seconds - now()); }
-    int run(const std::string& script) { return host.runScript(script); }
     // Plays the walk's steps up to (not including) `step`, from the start of the opening.
     void walkTo(int step) {
         for (int i = 0; i < step; ++i) ASSERT_EQ(runStep(host, shoesMakingWalk()[i]), 0) << i;
     }
-    double soundAt(const std::string& path, double after = 0) const {
-        return traceTime(host, "sound", "path", path, after);
-    }
-    size_t sounds(const std::string& path) const { return host.trace().count("sound", "path", path); }
     // Sounds of one numbered family ("sounds/DressUp/" 0..n-1) played since `after`.
     size_t family(const std::string& stem, int n, double after = 0) const {
         size_t count = 0;
@@ -66,16 +59,6 @@ protected:
                 if (e.name == "sound" && e.fieldText("path") == stem + std::to_string(r) + ".mp3") t = e.time;
         return t;
     }
-    Node* node(const std::string& path) const { return host.findNode(path); }
-    bool visible(const std::string& path) const {
-        Node* n = node(path);
-        return n && n->isVisible();
-    }
-    std::string picture(const std::string& path) const {
-        auto* s = dynamic_cast<Sprite*>(node(path));
-        return s ? s->getPictureName() : "(missing)";
-    }
-    std::vector<std::string> dataProblems() const { return mg::dataProblems(host); }
     // Pictures of this level's folder held by the texture cache.
     static std::vector<std::string> cachedLevelPictures() {
         std::vector<std::string> held;
@@ -90,8 +73,6 @@ protected:
     // sparkle is not stopped on release.
     bool sparkleRunning() const { return scene->emitter(1) && scene->emitter(1)->isActive(); }
 
-    HeadlessHost host;
-    GamePlaySceneShoesMaking* scene = nullptr;
     double start = 0;  // game time of the opening
 };
 

@@ -14,6 +14,7 @@
 #include "framework/scene_registry.h"
 #include "minigames/spa.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/level_fixture.h"
 #include "tests/support/level_walks.h"
 #include "tests/support/spa_walk.h"
 
@@ -23,45 +24,28 @@ namespace {
 using S = GamePlaySceneSpa;
 constexpr double kTick = 1.0 / 30 + 1e-6;
 
-class SpaTest : public ::testing::Test {
+class SpaTest : public LevelTest<S> {
 protected:
     void SetUp() override {
-        setLogToStderr(false);
-        scene = bootInto<S>(host, [] { return SceneRegistry::instance().createLevel(7); }, 1.0 / 30);
-        ASSERT_NE(scene, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openLevel(7, 1.0 / 30));
         opened = traceTime(host, "scene", "class", "GamePlaySceneSpa");
         ASSERT_GE(opened, 0);
     }
-    double now() const { return Director::instance().time(); }
-    double timeOf(const std::string& path, double after = 0) const { return traceTime(host, "sound", "path", path, after); }
-    size_t sounds(const std::string& path) const { return host.trace().count("sound", "path", path); }
     size_t soundsSince(const std::string& path, double since) const {
         size_t n = 0;
         for (const TraceEvent& e : host.trace().find("sound"))
             if (e.time >= since && e.fieldText("path") == path) ++n;
         return n;
     }
-    int run(const std::string& script) { return host.runScript(script); }
     int walkTo(SpaStep step) {
         for (int s = 0; s < step; ++s)
             if (int rc = runStep(host, spaWalk()[static_cast<size_t>(s)])) return rc;
         return 0;
     }
-    int opacity(const std::string& path) const {
-        Node* n = host.findNode(path);
-        return n ? n->getOpacity() : -1;
-    }
-    bool visible(const std::string& path) const {
-        Node* n = host.findNode(path);
-        return n && n->isVisible();
-    }
     void shot(const std::string& name) {
         std::string err;
         EXPECT_TRUE(host.writeShot("spa_" + name, &err)) << err;
     }
-    std::vector<std::string> dataProblems() const { return mg::dataProblems(host); }
-    HeadlessHost host;
-    S* scene = nullptr;
     double opened = 0;
 };
 
@@ -72,7 +56,7 @@ TEST_F(SpaTest, PlaysFromTheFirstToolThroughAllTenToTheLevelUpPopup) {
     const auto& walk = spaWalk();
     shot("0_opening");
     ASSERT_EQ(runStep(host, walk[kSpaOpening]), 0);
-    EXPECT_NEAR(timeOf("sounds/maskrubbingstr.mp3") - opened, 3.0, kTick);
+    EXPECT_NEAR(soundAt("sounds/maskrubbingstr.mp3") - opened, 3.0, kTick);
     EXPECT_TRUE(scene->toolEnabled(S::Mask));
     EXPECT_EQ(scene->toolClip(S::Mask), "btnAni0");
     ASSERT_EQ(run("press @btn0\n"), 0);
@@ -86,7 +70,7 @@ TEST_F(SpaTest, PlaysFromTheFirstToolThroughAllTenToTheLevelUpPopup) {
     EXPECT_EQ(sounds("sounds/rubbingsound.mp3"), 6u);
     EXPECT_FALSE(scene->toolEnabled(S::Mask));
     ASSERT_EQ(run(walk[kSpaMask].settle), 0);
-    EXPECT_NEAR(timeOf("sounds/star-particles-3.mp3", masked - kTick) - masked, 0.5, 2 * kTick);
+    EXPECT_NEAR(soundAt("sounds/star-particles-3.mp3", masked - kTick) - masked, 0.5, 2 * kTick);
     EXPECT_TRUE(scene->toolEnabled(S::Shower));
     EXPECT_EQ(scene->toolClip(S::Shower), "btnAni1");
     shot("2_masked");
@@ -98,8 +82,8 @@ TEST_F(SpaTest, PlaysFromTheFirstToolThroughAllTenToTheLevelUpPopup) {
     ASSERT_EQ(run("wait 2\n"), 0);
     shot("3_shower");
     ASSERT_EQ(run("wait 2.9\n"), 0);
-    EXPECT_NEAR(timeOf("sounds/showerrun.mp3", shower) - shower, 0.3333, kTick);
-    EXPECT_NEAR(timeOf("sounds/showerEnd.mp3", shower) - shower, 3.3333, kTick);
+    EXPECT_NEAR(soundAt("sounds/showerrun.mp3", shower) - shower, 0.3333, kTick);
+    EXPECT_NEAR(soundAt("sounds/showerEnd.mp3", shower) - shower, 3.3333, kTick);
     EXPECT_EQ(opacity(kFace1 + "mask0"), 0);
     EXPECT_EQ(opacity(kFace1 + "mask1"), 255);
     EXPECT_TRUE(scene->toolEnabled(S::Towel));
@@ -135,11 +119,11 @@ TEST_F(SpaTest, PlaysFromTheFirstToolThroughAllTenToTheLevelUpPopup) {
     ASSERT_EQ(run("wait 0.55\n"), 0);
     shot("6_pluck");
     ASSERT_EQ(run("wait 6.55\n"), 0);
-    EXPECT_NEAR(timeOf("sounds/Nailscutter.mp3", pluck) - pluck, 0.5, kTick);
-    EXPECT_NEAR(timeOf("sounds/Nailscutter.mp3", pluck + 0.6) - pluck, 1.5, kTick);
+    EXPECT_NEAR(soundAt("sounds/Nailscutter.mp3", pluck) - pluck, 0.5, kTick);
+    EXPECT_NEAR(soundAt("sounds/Nailscutter.mp3", pluck + 0.6) - pluck, 1.5, kTick);
     EXPECT_FALSE(visible(kFace1 + "EyeBrowBone/extrahairs1"));
     EXPECT_FALSE(visible(kFace1 + "EyeBrowBone/extrahairs2"));
-    EXPECT_NEAR(timeOf("sounds/pimpleremovestr.mp3") - pluck, 7.0, kTick);
+    EXPECT_NEAR(soundAt("sounds/pimpleremovestr.mp3") - pluck, 7.0, kTick);
     EXPECT_TRUE(scene->toolEnabled(S::Pimple));
     shot("7_stage_two");
 
@@ -148,8 +132,8 @@ TEST_F(SpaTest, PlaysFromTheFirstToolThroughAllTenToTheLevelUpPopup) {
     const double pimples = now();
     ASSERT_EQ(run(walk[kSpaPimple].settle), 0);
     EXPECT_EQ(soundsSince("sounds/Nailscutter.mp3", pimples), 3u);
-    EXPECT_NEAR(timeOf("sounds/Nailscutter.mp3", pimples) - pimples, 0.6666, kTick);
-    EXPECT_NEAR(timeOf("sounds/girlearsstr.mp3") - pimples, 5.1666, kTick);
+    EXPECT_NEAR(soundAt("sounds/Nailscutter.mp3", pimples) - pimples, 0.6666, kTick);
+    EXPECT_NEAR(soundAt("sounds/girlearsstr.mp3") - pimples, 5.1666, kTick);
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(opacity(kFace2 + "pimple" + std::to_string(k)), 0) << k;
     EXPECT_TRUE(scene->toolEnabled(S::EarCleaner));
     EXPECT_TRUE(visible("blackBg"));
@@ -162,7 +146,7 @@ TEST_F(SpaTest, PlaysFromTheFirstToolThroughAllTenToTheLevelUpPopup) {
     const double ear = now();
     EXPECT_EQ(opacity("blackBg/dust1"), 0);
     ASSERT_EQ(run(walk[kSpaEar].settle), 0);
-    EXPECT_NEAR(timeOf("sounds/maskrubbingstr.mp3", ear) - ear, 2.5, 2 * kTick);
+    EXPECT_NEAR(soundAt("sounds/maskrubbingstr.mp3", ear) - ear, 2.5, 2 * kTick);
     EXPECT_FALSE(visible("blackBg"));
     EXPECT_TRUE(scene->toolEnabled(S::HairGel));
 
@@ -179,7 +163,7 @@ TEST_F(SpaTest, PlaysFromTheFirstToolThroughAllTenToTheLevelUpPopup) {
     ASSERT_EQ(run("wait 2\n"), 0);
     shot("10_dryer");
     ASSERT_EQ(run("wait 3.1\n"), 0);
-    EXPECT_NEAR(timeOf("sounds/dryer.mp3", dryer) - dryer, 0.5, kTick);
+    EXPECT_NEAR(soundAt("sounds/dryer.mp3", dryer) - dryer, 0.5, kTick);
     EXPECT_EQ(opacity(kFace2 + "hairBone/hairjel"), 0);
     ASSERT_TRUE(visible("LevelUp"));
     EXPECT_FALSE(scene->getChildByName("home")->isVisible());

@@ -638,6 +638,13 @@ int killRuns() {
     return n > 0 ? n : 30;
 }
 
+// The seed of the kill moments: MARIGOLD_STORE_SEED (scripts/check passes STORE_SEED), else a fresh one.
+unsigned killSeed() {
+    const char* env = std::getenv("MARIGOLD_STORE_SEED");
+    if (env && *env) return static_cast<unsigned>(std::strtoul(env, nullptr, 10));
+    return std::random_device{}();
+}
+
 class StoreKillTest : public StoreTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(StoreKillTest, KillNineDuringWritesLeavesTheOldOrTheNewStore) {
@@ -648,7 +655,13 @@ TEST_P(StoreKillTest, KillNineDuringWritesLeavesTheOldOrTheNewStore) {
     store().close();  // nothing open or recorded in this process while children fork
 
     const int runs = killRuns();
-    std::mt19937 random(std::random_device{}());
+    // The kill moments replay from the seed (the child's own pace still varies from run to run).
+    const unsigned seed = killSeed();
+    std::printf("[ store ] %s store: seed %u (MARIGOLD_STORE_SEED=%u replays these kill moments)\n",
+                large ? "large" : "small", seed, seed);
+    SCOPED_TRACE("MARIGOLD_STORE_SEED=" + std::to_string(seed));
+    RecordProperty("seed", std::to_string(seed));
+    std::mt19937 random(seed);
     int previous = 0, killedMidWrite = 0, maxGen = 0, corrupt = 0, lost = 0;
     for (int run = 0; run < runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));

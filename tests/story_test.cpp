@@ -1,7 +1,7 @@
-// The whole story in one headless run of the real game: launch, policy, splash, menu, hub, the ten
-// levels played to their ends in order (each leading on through its popup or its next button), the
-// photo of the bedroom, saving it to the album, home and the main menu. Prints speed and peak
-// memory; checks after every switch that the cache holds only the running screen's pictures.
+// The whole story in one headless run of the real game: launch, policy, splash, menu, hub, every
+// level of the level table played to its end in order (each leading on through its popup or its
+// next button), the photo of the bedroom, saving it to the album, home and the main menu. Prints
+// speed and peak memory; checks after every switch that the cache holds only the running screen's pictures.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -22,16 +22,10 @@
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
 #include "platform/headless/headless_host.h"
-#include "framework/scene_registry.h"
+#include "framework/level_table.h"
 #include "tests/support/back_home_walk.h"
-#include "tests/support/jewellery_walk.h"
+#include "tests/support/level_plays.h"
 #include "tests/support/level_walks.h"
-#include "tests/support/makeup_walk.h"
-#include "tests/support/nail_polish_walk.h"
-#include "tests/support/restaurant_walk.h"
-#include "tests/support/shoes_making_walk.h"
-#include "tests/support/spa_walk.h"
-#include "tests/support/tailor_shop_walk.h"
 
 namespace mg {
 namespace {
@@ -116,37 +110,6 @@ constexpr const char* kDemoHeader =
     "# with a screenshot of each screen and of each level's end. Watch it headless:\n"
     "#   build/marigold-headless --java simulated --script scripts/demo.script --out shots\n";
 
-// One level of the story: how it is played from its opening, and how it leads on to the next.
-struct StoryLevel {
-    unsigned level;
-    std::function<int(HeadlessHost&)> play;
-    std::string leadOn;   // script that leaves for the next screen
-};
-
-int walk(HeadlessHost& host, const std::vector<WalkStep>& steps) { return runWalk(host, steps); }
-
-std::vector<StoryLevel> storyLevels() {
-    // The level-up popup takes touches once its stars and hearts are out.
-    const std::string popupNext = "wait 3\ntap @next_btn\n";
-    return {
-        {1, [](HeadlessHost& h) { return walk(h, breakfastWalk()); }, "wait 1.5\ntap @next_btn\n"},
-        {2,
-         [](HeadlessHost& h) {
-             h.advance(kDressUpIntroduction);
-             return dressAndPhotograph(h);
-         },
-         "wait 3\ntap @next\n"},
-        {3, [](HeadlessHost& h) { return walk(h, makeUpWalk()); }, "wait 3\ntap @next\n"},
-        {4, [](HeadlessHost& h) { return walk(h, tailorShopWalk()); }, popupNext},
-        {5, [](HeadlessHost& h) { return walk(h, jewelleryWalk()); }, popupNext},
-        {6, [](HeadlessHost& h) { return walk(h, shoesMakingWalk()); }, popupNext},
-        {7, [](HeadlessHost& h) { return walk(h, spaWalk()); }, popupNext},
-        {8, [](HeadlessHost& h) { return walk(h, nailPolishWalk()); }, "tap @next\n"},
-        {9, [](HeadlessHost& h) { return walk(h, restaurantWalk()); }, popupNext},
-        {10, [](HeadlessHost& h) { return walk(h, backHomeWalk()); }, ""},
-    };
-}
-
 TEST_F(Story, FromLaunchThroughAllTenLevelsToThePhotoTheAlbumAndBackToTheMenu) {
     const auto wall0 = std::chrono::steady_clock::now();
     const double game0 = now();
@@ -165,20 +128,21 @@ TEST_F(Story, FromLaunchThroughAllTenLevelsToThePhotoTheAlbumAndBackToTheMenu) {
     before = cachedPictures();
     ASSERT_EQ(run("tap @SelectionScene/button0\n"), 0);
 
-    for (const StoryLevel& l : storyLevels()) {
-        const std::string screen = SceneRegistry::levelClass(l.level);
-        SCOPED_TRACE("level " + std::to_string(l.level) + " " + screen);
-        ASSERT_TRUE(waitForScreen(host, screen)) << Director::instance().screenClass();
+    // Every level of the level table in order, each leading on to the next.
+    for (const LevelRow& l : levelTable()) {
+        SCOPED_TRACE("level " + std::to_string(l.number) + " " + l.className);
+        ASSERT_TRUE(waitForScreen(host, l.className)) << Director::instance().screenClass();
         expectCacheOfRunningScreenOnly(before);
         // The level takes touches once its loading overlay has gone.
         ASSERT_TRUE(waitForOverlay(host));
-        ASSERT_EQ(l.play(host), 0);
+        ASSERT_FALSE(levelPlay(l.number).empty()) << "no play-through for the level in tests/support/level_plays.cpp";
+        ASSERT_EQ(playLevel(host, l.number), 0);
         char shot[64];
-        std::snprintf(shot, sizeof shot, "shot %02u-level%u-end\n", l.level + 4, l.level);
+        std::snprintf(shot, sizeof shot, "shot %02u-level%u-end\n", l.number + 4, l.number);
         ASSERT_EQ(run(shot), 0);
         before = cachedPictures();
-        if (!l.leadOn.empty()) {
-            ASSERT_EQ(run(l.leadOn), 0);
+        if (const std::string next = leadOn(l.number); !next.empty()) {
+            ASSERT_EQ(run(next), 0);
         }
     }
 

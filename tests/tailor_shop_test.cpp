@@ -22,6 +22,7 @@
 #include "framework/scene_registry.h"
 #include "minigames/tailor_shop/tailor_shop.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/level_fixture.h"
 #include "tests/support/tailor_shop_walk.h"
 
 namespace mg {
@@ -32,12 +33,10 @@ constexpr double kTick = 1.0 / 30 + 1e-6;
 bool near(Vec2 a, Vec2 b) { return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f; }
 
 // The helpers are public: the table of cases below drives the level through them.
-class TailorShopTest : public ::testing::Test {
+class TailorShopTest : public LevelTest<GamePlaySceneTailorShop> {
 public:
     void SetUp() override {
-        setLogToStderr(false);
-        scene = bootInto<GamePlaySceneTailorShop>(host, [] { return SceneRegistry::instance().createLevel(4); }, 1);
-        ASSERT_NE(scene, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openLevel(4, 1));
         start = traceTime(host, "sound", "path", "sounds/tailorShopstart.mp3");
         ASSERT_GE(start, 0);
     }
@@ -48,22 +47,11 @@ public:
         const auto& walk = tailorShopWalk();
         for (int i = 0; i < step; ++i) ASSERT_EQ(runStep(host, walk[static_cast<size_t>(i)]), 0) << walk[i].name;
     }
-    int run(const std::string& script) { return host.runScript(script); }
-    Node* node(const std::string& path) const { return host.findNode(path); }
-    int opacity(const std::string& path) const { return node(path) ? node(path)->getOpacity() : -1; }
-    std::string picture(const std::string& path) const {
-        auto* s = dynamic_cast<Sprite*>(node(path));
-        return s ? s->getPictureName() : "(missing)";
-    }
-    size_t sounds(const std::string& path) const { return host.trace().count("sound", "path", path); }
     std::vector<double> times(const std::string& path) const {
         std::vector<double> out;
         for (const TraceEvent& e : host.trace().find("sound"))
             if (e.fieldText("path") == path) out.push_back(e.time);
         return out;
-    }
-    double soundAfter(const std::string& path, double after) const {
-        return traceTime(host, "sound", "path", path, after);
     }
     // The touch sparkle: the frame's second emitter on the layer; it follows the moves of claimed touches.
     Vec2 sparkle() const {
@@ -73,8 +61,6 @@ public:
         return {-1, -1};
     }
 
-    HeadlessHost host;
-    GamePlaySceneTailorShop* scene = nullptr;
     double start = 0;  // game time of the opening sound
 };
 
@@ -88,14 +74,14 @@ TEST_F(TailorShopTest, PlaysFromMeasuringToThePopupWithItsTimings) {
     const std::vector<double> measured = times("sounds/while-measurement.mp3");
     ASSERT_EQ(measured.size(), 3u);
     const double lastDrop = measured[2] - 0.6666;
-    EXPECT_NEAR(soundAfter("sounds/star-particles-3.mp3", lastDrop) - lastDrop, 3.6666, kTick);
-    EXPECT_NEAR(soundAfter("sounds/pencildrawstr.mp3", lastDrop) - lastDrop, 6.1666, kTick);
+    EXPECT_NEAR(soundAt("sounds/star-particles-3.mp3", lastDrop) - lastDrop, 3.6666, kTick);
+    EXPECT_NEAR(soundAt("sounds/pencildrawstr.mp3", lastDrop) - lastDrop, 6.1666, kTick);
 
     // Drawing: a pencil sound every 40 counted moves, for the pattern and for the dress.
     const std::vector<double> pencil = times("sounds/PencilSounds.mp3");
     ASSERT_EQ(pencil.size(), 12u);
-    EXPECT_NEAR(soundAfter("sounds/cutstr.mp3", pencil[5]) - pencil[5], 2.0 + 1.0 / 30, kTick);
-    EXPECT_NEAR(soundAfter("sounds/when-dress-appear.mp3", pencil[11]) - pencil[11], 1.0 / 30, kTick);
+    EXPECT_NEAR(soundAt("sounds/cutstr.mp3", pencil[5]) - pencil[5], 2.0 + 1.0 / 30, kTick);
+    EXPECT_NEAR(soundAt("sounds/when-dress-appear.mp3", pencil[11]) - pencil[11], 1.0 / 30, kTick);
     EXPECT_EQ(opacity("dressitem0"), 0);
     EXPECT_EQ(opacity("dressitem2"), 255);
 
@@ -107,9 +93,9 @@ TEST_F(TailorShopTest, PlaysFromMeasuringToThePopupWithItsTimings) {
 
     // The frill, then the parts.
     const double dressed = times("sounds/when-dress-appear.mp3").at(0);
-    const double frillTap = soundAfter("sounds/selection.mp3", dressed);
-    EXPECT_NEAR(soundAfter("sounds/dragitemtobasket.mp3", frillTap) - frillTap, 0.5, kTick);
-    EXPECT_NEAR(soundAfter("sounds/whenpiecesjoinedstr.mp3", frillTap) - frillTap, 3.0, kTick);
+    const double frillTap = soundAt("sounds/selection.mp3", dressed);
+    EXPECT_NEAR(soundAt("sounds/dragitemtobasket.mp3", frillTap) - frillTap, 0.5, kTick);
+    EXPECT_NEAR(soundAt("sounds/whenpiecesjoinedstr.mp3", frillTap) - frillTap, 3.0, kTick);
     EXPECT_EQ(sounds("sounds/buttonapply.mp3"), 3u);
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(opacity("dressshadowpart" + std::to_string(k)), 255) << k;
@@ -117,11 +103,11 @@ TEST_F(TailorShopTest, PlaysFromMeasuringToThePopupWithItsTimings) {
     }
 
     // Sewing: two runs of 5.3333 s; then the category buttons and the camera.
-    const double machineTap = soundAfter("sounds/selection.mp3", times("sounds/buttonapply.mp3").at(2));
-    EXPECT_NEAR(soundAfter("sounds/whilestitchingdowith-machinestr.mp3", machineTap) - machineTap, 2.5, kTick);
+    const double machineTap = soundAt("sounds/selection.mp3", times("sounds/buttonapply.mp3").at(2));
+    EXPECT_NEAR(soundAt("sounds/whilestitchingdowith-machinestr.mp3", machineTap) - machineTap, 2.5, kTick);
     const std::vector<double> runs = times("sounds/sewingmachinerun.mp3");
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_NEAR(soundAfter("sounds/when-done-stitching.mp3", runs[1]) - runs[1], 5.3333, kTick);
+    EXPECT_NEAR(soundAt("sounds/when-done-stitching.mp3", runs[1]) - runs[1], 5.3333, kTick);
     EXPECT_TRUE(scene->cameraEnabled());
     EXPECT_TRUE(node("camera")->isVisible());
 
@@ -141,7 +127,7 @@ TEST_F(TailorShopTest, PlaysFromMeasuringToThePopupWithItsTimings) {
     EXPECT_FALSE(scene->getChildByName("home")->isVisible());
     EXPECT_FALSE(scene->getChildByName("next")->isVisible());
     EXPECT_EQ(host.trace().count("scene"), switches);
-    EXPECT_EQ(dataProblems(host), std::vector<std::string>{});
+    EXPECT_EQ(dataProblems(), std::vector<std::string>{});
     std::string err;
     host.writeShot("tailor_popup", &err);
 

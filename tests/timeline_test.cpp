@@ -254,14 +254,30 @@ TEST_F(TimelineTest, OutlivesItsNodeSafely) {
     ASSERT_TRUE(root && tl);
     root->runAction(tl);
     tl->play("Slide", false);
-    Node* head = root->getChildByName("Head");
-    head->removeFromParent();  // the tracked child is gone while the clip plays
-    ticks(3);
+    ticks(2);
+    // The tracked child goes while the clip plays: the timeline does not keep it alive ...
+    std::weak_ptr<Node> oldHead = root->getChildByName("Head")->weak_from_this();
+    root->getChildByName("Head")->removeFromParent();
+    EXPECT_TRUE(oldHead.expired()) << "the timeline keeps a removed child alive";
+    ticks(2);
+    // ... and a node put at the same path takes its place.
+    NodePtr head = std::make_shared<Node>();
+    head->setName("Head");
+    root->addChild(head);
+    ticks(2);
+    EXPECT_NE(head->getPosition(), Vec2(0, 0)) << "the new child at the track's path is not driven";
+    // The node goes while the timeline is still held: the timeline neither keeps it alive nor
+    // touches what was under it afterwards.
+    std::weak_ptr<Node> gone = root;
     root->removeFromParent();
     root.reset();
+    EXPECT_TRUE(gone.expired()) << "the timeline keeps its node alive";
+    const Vec2 left = head->getPosition();
     ticks(3);
     tl->gotoFrameAndPause(4);
-    SUCCEED();
+    tl->play("Slide", false);
+    ticks(3);
+    EXPECT_EQ(head->getPosition(), left);
 }
 
 TEST_F(TimelineTest, PathsReachIntoInstancedChildren) {

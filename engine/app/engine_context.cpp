@@ -98,6 +98,7 @@ void EngineContext::resetForBoot() {
     FileUtils& lookup = files();
     lookup.clearSearchPaths();
     lookup.setDensePictures("", 1);
+    lookup.setLanguage({});  // the game chooses its language when it launches
     store().close();
     audio().reset();
     bridge().dropQueued();

@@ -54,8 +54,9 @@ public:
     void start(const EngineStart& start);
     // Drops everything a previous game left: scenes, scheduled updates and frame requests, actions,
     // listeners, textures, scene files read, the view, queued bridge messages, HTTP requests, sounds,
-    // stored values and the search paths; then each part's state. Trace observers and the bridge's transport stay: each belongs to
-    // whoever installed it (the host, a test), which takes it away when it goes.
+    // stored values, the search paths and the language; then each part's state. Trace observers and
+    // the bridge's transport stay: each belongs to whoever installed it (the host, a test), which
+    // takes it away when it goes.
     void resetForBoot();
     // Takes the game down in a safe order: scenes first (their nodes still reach the services while
     // they go), then listeners and the parts, then the store is closed.

@@ -6,17 +6,37 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <sstream>
+
+#include "engine/services/log.h"
 
 namespace mg {
 namespace {
 bool isRegularFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// "pt_BR.UTF-8@euro" -> "pt-br"; letters, digits and '-' only, so a code never leaves "lang/".
+std::string normalisedLanguage(const std::string& codeOrLocale) {
+    const size_t end = codeOrLocale.find_first_of(".@");
+    if (end == 0) return "?";
+    std::string code = codeOrLocale.substr(0, end);
+    for (char& c : code) c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : code)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return "?";
+    return code;
 }
 }  // namespace
 
@@ -73,7 +93,49 @@ std::string lookUp(const std::string& root, const std::vector<std::string>& sear
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
     if (name.front() == '/') return isRegularFile(name) ? name : std::string{};
-    return lookUp(root_, searchPaths_, name, false);
+    if (language_.empty()) return lookUp(root_, searchPaths_, name, false);
+    std::string found = lookUp(joinPath(root_, "lang/" + language_), searchPaths_, name, true);
+    if (!found.empty()) return found;
+    found = lookUp(root_, searchPaths_, name, false);
+    noteUntranslated(root_, found);
+    return found;
+}
+
+void FileUtils::noteUntranslated(const std::string& root, const std::string& found) const {
+    // A line or picture every language translates, missing from this one's overlay: said once.
+    const std::string prefix = root.empty() || root.back() == '/' ? root : root + "/";
+    if (found.empty() || found.compare(0, prefix.size(), prefix) != 0) return;
+    const std::string data = found.substr(prefix.size());
+    if (translated_.count(data) && reportedMissing_.insert(data).second)
+        log("language " + language_ + " has no " + data + "; using the English one");
+}
+
+std::string FileUtils::setLanguage(const std::string& codeOrLocale) {
+    const std::string code = normalisedLanguage(codeOrLocale);
+    std::string chosen;
+    const bool english = code.empty() || code == "c" || code == "posix" || code == "en" || code.rfind("en-", 0) == 0;
+    if (!english) {
+        const std::string primary = code.substr(0, code.find('-'));
+        for (const std::string& candidate : {code, primary})
+            if (!candidate.empty() && candidate != "?" && isFolder(joinPath(root_, "lang/" + candidate))) {
+                chosen = candidate;
+                break;
+            }
+        // The code as normalised: what came from outside is never logged raw.
+        if (chosen.empty()) log("no language \"" + code + "\" in the data; using English");
+    }
+    if (chosen == language_) return language_;
+    language_ = chosen;
+    translated_.clear();
+    reportedMissing_.clear();
+    if (!language_.empty()) {
+        if (auto names = readFile(joinPath(root_, "lang/names.txt"), 1u << 20)) {
+            std::istringstream lines(*names);
+            for (std::string line; std::getline(lines, line);)
+                if (!line.empty()) translated_.insert(line);
+        }
+    }
+    return language_;
 }
 
 void FileUtils::setDensePictures(const std::string& root, float density) {
@@ -83,6 +145,15 @@ void FileUtils::setDensePictures(const std::string& root, float density) {
 
 std::string FileUtils::fullPathForDensePicture(const std::string& name) const {
     if (denseRoot_.empty() || name.empty() || name.front() == '/') return {};
+    if (!language_.empty()) {
+        std::string found = lookUp(joinPath(denseRoot_, "lang/" + language_), searchPaths_, name, true);
+        if (!found.empty()) return found;
+        // The language's words at 1x rather than English ones at 2x.
+        if (!lookUp(joinPath(root_, "lang/" + language_), searchPaths_, name, true).empty()) return {};
+        found = lookUp(denseRoot_, searchPaths_, name, true);
+        noteUntranslated(denseRoot_, found);
+        return found;
+    }
     return lookUp(denseRoot_, searchPaths_, name, true);
 }
 

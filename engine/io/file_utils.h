@@ -1,8 +1,9 @@
-// File lookup: resource search paths (appended in order, then the resource root) and the writable
-// folder.
+// File lookup: resource search paths (appended in order, then the resource root), the language
+// overlay tried before them, and the writable folder.
 #pragma once
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,19 @@ public:
     void setWritablePath(const std::string& path);
     const std::string& writablePath() const { return writable_; }
 
-    // Full path of an existing file: an absolute path as is; otherwise each search path + name in
-    // order, then root + name. Empty when nothing exists.
+    // Full path of an existing file: an absolute path as is; otherwise, with a language set, the
+    // same lookup in its overlay folder first; then each search path + name in order, then root +
+    // name. Empty when nothing exists.
     std::string fullPathForFilename(const std::string& name) const;
+
+    // The language whose overlay "lang/<code>/" (under the resource root, and under the dense root
+    // for pictures) is looked in first. Takes a code or a locale ("de", "pt-BR", "fr_FR.UTF-8"):
+    // the region's folder if there is one, else the language's. English, "C", "POSIX" and empty mean
+    // the base data; an unknown language falls back to it with one log line. Returns the code in use
+    // ("" for the base data). Names every language translates ("lang/names.txt") that the overlay
+    // lacks are logged once each, and the base file is used.
+    std::string setLanguage(const std::string& codeOrLocale);
+    const std::string& language() const { return language_; }
 
     // A denser picture set: the same names under another root (same search paths), `density`
     // texels per design point. Empty root (the default) = none.
@@ -50,11 +61,16 @@ public:
     size_t removeStaleTemporaries(const std::string& fullPath, double minAgeSeconds) const;
 
 private:
+    void noteUntranslated(const std::string& root, const std::string& found) const;
+
     std::string root_ = ".";
     std::string writable_ = "./";
     std::string denseRoot_;
     float denseDensity_ = 1;
     std::vector<std::string> searchPaths_;
+    std::string language_;                       // "" = the base data only
+    std::set<std::string> translated_;           // data paths every language has in its overlay
+    mutable std::set<std::string> reportedMissing_;
 };
 
 // Removes the temporary file a killed write left at `path` (or an empty folder of that name); true

@@ -95,7 +95,7 @@ AndroidHost::~AndroidHost() {
 }
 
 bool AndroidHost::start(const std::string& resourceDir, const std::string& writableDir, int widthPx, int heightPx,
-                        uint64_t seed) {
+                        const std::string& language, uint64_t seed) {
     if (started_) {
         log("android host: already started");
         return true;
@@ -137,11 +137,15 @@ bool AndroidHost::start(const std::string& resourceDir, const std::string& writa
     ended_ = false;
     paused_ = false;
     pending_ = 0;
-    app_ = makeGameApplication();
+    GameOptions options;
+    options.language = language;
+    app_ = makeGameApplication(options);
     app_->initSurfaceAttributes();
     app_->applicationDidFinishLaunching();
     return true;
 }
+
+void AndroidHost::setLanguage(const std::string& language) { setGameLanguage(language); }
 
 void AndroidHost::resize(int widthPx, int heightPx) {
     if (!usableSize(widthPx, heightPx)) {

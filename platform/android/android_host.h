@@ -37,7 +37,9 @@ public:
     // a log line when a folder is missing or the size is unusable. `seed` starts the game's random
     // numbers (a fixed 1 unless the app passes its own, so a run repeats).
     bool start(const std::string& resourceDir, const std::string& writableDir, int widthPx, int heightPx,
-               uint64_t seed = 1);
+               const std::string& language = {}, uint64_t seed = 1);
+    // The child's language (a tag such as "de-DE"); the next screen speaks it.
+    void setLanguage(const std::string& language);
     // The surface changed size (device pixels); bad sizes are logged and ignored.
     void resize(int widthPx, int heightPx);
     // Real seconds since the last call: runs the whole 1/30 s ticks they cover (at most kMaxTicksPerCall).

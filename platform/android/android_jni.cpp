@@ -28,6 +28,9 @@ jclass gNativeClass = nullptr;  // global ref to MarigoldNative, for openUrl
 jmethodID gOpenUrl = nullptr;
 std::vector<uint32_t> gFrame;   // pixels on their way into the app's array
 
+std::mutex gLanguageMutex;
+std::string gLanguage;          // asked for before start (perhaps on another thread); start boots in it
+
 std::mutex gToldMutex;
 std::set<std::string> gToldNotRunning;  // calls already reported as coming without a game
 
@@ -132,13 +135,28 @@ JNIEXPORT jboolean JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_sta
         std::lock_guard lock(gToldMutex);
         gToldNotRunning.clear();
     }
-    if (!gHost->start(resources, writable, w, h)) {
+    std::string language;
+    {
+        std::lock_guard lock(gLanguageMutex);
+        language = gLanguage;
+    }
+    if (!gHost->start(resources, writable, w, h, language)) {
         delete gHost;
         gHost = nullptr;
         forgetJavaClass(env);
         return JNI_FALSE;
     }
     return JNI_TRUE;
+}
+
+JNIEXPORT void JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_setLanguage(JNIEnv* env, jclass,
+                                                                                     jstring tag) {
+    std::string language = tag ? mg::jstringToUtf8(env, tag) : std::string{};
+    {
+        std::lock_guard lock(gLanguageMutex);
+        gLanguage = language;
+    }
+    if (gHost && mayRun("setLanguage")) gHost->setLanguage(language);
 }
 
 JNIEXPORT void JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_resize(JNIEnv*, jclass, jint w, jint h) {

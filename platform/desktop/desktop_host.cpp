@@ -124,6 +124,14 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
     // so one press is never seen twice.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Where nothing names a display, SDL's probe for a Wayland one has libwayland print an error about
+    // XDG_RUNTIME_DIR; X11 and the console are the places left to look, and they fail quietly.
+    const auto unset = [](const char* name) {
+        const char* value = std::getenv(name);
+        return !value || !*value;
+    };
+    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("XDG_RUNTIME_DIR") && unset("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("no display: ") + SDL_GetError());
     sdlUp_ = true;
     // SDL falls back to drivers that draw nowhere; unless asked for by name, that is no display.

@@ -65,6 +65,7 @@ int runHeadlessDemo(const char* why, const char* program) {
 int main(int argc, char** argv) {
     mg::DesktopOptions options;
     mg::GameOptions game;
+    game.language = mg::languageFromEnvironment();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string* out) {

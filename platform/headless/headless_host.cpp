@@ -97,7 +97,7 @@ HeadlessHost::~HeadlessHost() {
 void HeadlessHost::setTraceOutput(FILE* out) { printer_->out = out; }
 
 bool HeadlessHost::boot(const HeadlessOptions& options, std::string* error) {
-    return boot(options, makeGameApplication({options.promotionServer, options.art, {}}), error);
+    return boot(options, makeGameApplication({options.promotionServer, options.art, {}, options.language}), error);
 }
 
 bool HeadlessHost::boot(const HeadlessOptions& options, std::unique_ptr<Application> app, std::string* error) {

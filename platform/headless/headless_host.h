@@ -27,6 +27,7 @@ struct HeadlessOptions {
     bool noAds = false;              // simulated Java side without ads
     std::string promotionServer;     // the maker's promotion server; empty = offline unless set
     std::string art = "auto";        // picture set: "1x", "2x" or "auto" (by window size)
+    std::string language;            // the child's language ("de", "pt-BR"); empty = English
     int decodeThreads = -1;          // picture decoding threads; 0 = on the main thread, -1 = as suits the machine
     bool verbose = false;            // the game's debug lines on standard error too, not only its warnings
 };

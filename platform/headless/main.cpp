@@ -17,8 +17,8 @@ int usage() {
                  "usage: marigold-headless [--script FILE] [--trace FILE] [--out DIR] [--size WxH]\n"
                  "                         [--resources DIR] [--writable DIR] [--seed N]\n"
                  "                         [--java silent|simulated] [--no-ads] [--promo-server URL] [--art 1x|2x|auto]\n"
-                 "                         [--decode-threads N] [--start SCREEN] [--verbose]\n"
-                 "                         [--monkey N | --monkey-replay FILE] [--version]\n");
+                 "                         [--lang CODE] [--decode-threads N] [--start SCREEN] [--verbose]\n"
+                 "                         [--monkey N | --monkey-replay FILE] [--list-screens] [--version]\n");
     return 2;
 }
 
@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
         if (a == "--start" && value(&start)) continue;
         if (a == "--promo-server" && value(&options.promotionServer)) continue;
         if (a == "--art" && value(&options.art)) continue;
+        if (a == "--lang" && value(&options.language)) continue;
         if (a == "--decode-threads" && value(&v)) {
             options.decodeThreads = static_cast<int>(std::strtol(v.c_str(), nullptr, 10));
             continue;
@@ -83,6 +84,11 @@ int main(int argc, char** argv) {
         }
         if (a == "--help" || a == "-h") {
             usage();
+            return 0;
+        }
+        if (a == "--list-screens") {
+            // What --start takes, one a line: the monkey's runs and the reliability check walk it.
+            for (const std::string& screen : mg::monkeyScreens()) std::printf("%s\n", screen.c_str());
             return 0;
         }
         if (a == "--version") {

@@ -40,17 +40,29 @@ if(MARIGOLD_TESTS)
   set_tests_properties(headless_start_script PROPERTIES TIMEOUT 60 FAIL_REGULAR_EXPRESSION ".")
 endif()
 
-# A short monkey on every screen (the popup, the photo and the ten levels by number, built or not);
-# a failing one leaves its replayable script in build/monkey/SCREEN/. scripts/check runs long ones.
+# A short monkey on every screen (the popup, the photo and every level of the level table by number,
+# built or not); a failing one leaves its replayable script in build/monkey/SCREEN/. scripts/check runs
+# long ones. The screens come from the program itself (--list-screens) when ctest starts, so a new
+# level's row brings its monkey.
 if(MARIGOLD_TESTS)
-  set(MARIGOLD_MONKEY_SCREENS Policy Splash MainMenu GamePlaySceneSelection LevelUp GamePlaySceneSnapShot
-      1 2 3 4 5 6 7 8 9 10 CACHE INTERNAL "screens the monkey plays")
-  foreach(screen ${MARIGOLD_MONKEY_SCREENS})
-    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/monkey/${screen})
-    add_test(NAME monkey_${screen} COMMAND marigold-headless --monkey 1000 --seed 11 --start ${screen}
-             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/monkey/${screen})
-    set_tests_properties(monkey_${screen} PROPERTIES LABELS monkey TIMEOUT 300)
-  endforeach()
+  set(_monkey_tests ${CMAKE_CURRENT_BINARY_DIR}/monkey_tests.cmake)
+  file(GENERATE OUTPUT ${_monkey_tests} CONTENT
+"set(host \"$<TARGET_FILE:marigold-headless>\")
+if(NOT EXISTS \"\${host}\")
+  add_test(monkey_screens \"\${CMAKE_COMMAND}\" -E echo \"marigold-headless is not built\")
+  set_tests_properties(monkey_screens PROPERTIES LABELS monkey WILL_FAIL TRUE)
+  return()
+endif()
+execute_process(COMMAND \"\${host}\" --list-screens OUTPUT_VARIABLE screens RESULT_VARIABLE rc)
+string(REGEX MATCHALL \"[^\\n]+\" screens \"\${screens}\")
+foreach(screen IN LISTS screens)
+  file(MAKE_DIRECTORY \"${CMAKE_BINARY_DIR}/monkey/\${screen}\")
+  add_test(monkey_\${screen} \"\${host}\" --monkey 1000 --seed 11 --start \${screen})
+  set_tests_properties(monkey_\${screen} PROPERTIES LABELS monkey TIMEOUT 300
+                       WORKING_DIRECTORY \"${CMAKE_BINARY_DIR}/monkey/\${screen}\")
+endforeach()
+")
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${_monkey_tests})
 endif()
 marigold_test(monkey_test SOURCES ${CMAKE_SOURCE_DIR}/tests/monkey_test.cpp LIBS marigold_host)
 marigold_test(engine_context_test SOURCES ${CMAKE_SOURCE_DIR}/tests/engine_context_test.cpp LIBS marigold_host)

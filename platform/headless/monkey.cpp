@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -108,6 +109,9 @@ private:
     static constexpr double kGateLimit = 12;     // the touch gate closed this long without a reason fails
     static constexpr double kHomeLimit = 15;     // a level shows its home button within this
     static constexpr double kSettle = 5;         // growth is measured against the screen this long in
+    static constexpr double kFadeLimit = 3;      // a switch still fading this long fails
+    static constexpr double kBusyLimit = 10;     // a level's busy lock held this long fails
+    static constexpr size_t kActionLeak = 24;    // actions more than after the first event of a kind
 
     std::string nextEvent();
     std::vector<Target> targets() const;
@@ -121,7 +125,7 @@ private:
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
     // Empty when the invariants hold, else what failed.
-    std::string check();
+    std::string check(const std::string& event);
 
     HeadlessHost& host_;
     MonkeyOptions options_;
@@ -137,7 +141,11 @@ private:
     bool switchChecked_ = true;
     double enteredAt_ = 0;
     bool homeSeen_ = false;
+    double homeMissingSince_ = -1;
     double gateClosedSince_ = -1;
+    double switchingSince_ = -1;
+    double busySince_ = -1;
+    std::map<std::string, size_t> afterKind_;  // actions after the first event of each kind
     bool haveBaseline_ = false;
     ScreenCounts baseline_;
 };
@@ -238,7 +246,7 @@ std::string Monkey::nextEvent() {
     return "release " + point(randomPoint());
 }
 
-std::string Monkey::check() {
+std::string Monkey::check(const std::string& event) {
     Director& d = Director::instance();
     double now = d.time();
     Scene* running = d.getRunningScene();
@@ -267,8 +275,11 @@ std::string Monkey::check() {
         switchChecked_ = false;
         enteredAt_ = now;
         homeSeen_ = false;
+        homeMissingSince_ = now;
         haveBaseline_ = false;
+        afterKind_.clear();
         gateClosedSince_ = -1;
+        busySince_ = -1;
     } else if (!switchChecked_ && !next) {
         switchChecked_ = true;
         // The director keeps only what the running scene holds once the switch ends; a picture can
@@ -276,9 +287,23 @@ std::string Monkey::check() {
         if (!leftScene_.expired()) return "the scene before " + d.screenClass() + " is still alive after the switch";
     }
 
-    // The touch gate: closed only briefly, unless a dialog, the popup or a capture says why.
+    // A fade lasts its half second (a switch asked for during one waits for it); one that goes on
+    // leaves the player on a dark, dead screen.
+    if (!next) {
+        switchingSince_ = -1;
+    } else if (switchingSince_ < 0) {
+        switchingSince_ = now;
+    } else if (now - switchingSince_ > kFadeLimit) {
+        const std::string to = next->getChildren().empty() ? "a scene" : next->getChildren().front()->className();
+        return "the switch to " + to + " has been fading for " + fmt(now - switchingSince_) + " s";
+    }
+    // The rest is about the screen being played.
+    if (next) return {};
+    const ScreenState state = screenState();
+
+    // The touch gate: closed only briefly, unless an open exit dialog or the reward popup says why.
     bool gateOpen = KeyValueStore::instance().getBool("touchState", true);
-    if (gateOpen || next || touchGateExplained(host_)) {
+    if (gateOpen || touchGateExplained(host_)) {
         gateClosedSince_ = -1;
     } else if (gateClosedSince_ < 0) {
         gateClosedSince_ = now;
@@ -286,24 +311,49 @@ std::string Monkey::check() {
         return "the touch gate has been closed for " + fmt(now - gateClosedSince_) + " s on " + d.screenClass();
     }
 
-    // Every level shows its home button soon after it starts.
-    if (!next && isLevelScreen(d.screenClass())) {
-        if (!homeSeen_) {
-            Node* home = host_.findNode("home");
-            homeSeen_ = home && home->isVisibleInTree();
-            if (!homeSeen_ && now - enteredAt_ > kHomeLimit)
-                return "no home button on " + d.screenClass() + " " + fmt(now - enteredAt_) + " s after it started";
+    // A level's busy lock lasts while an item flies and the scene reacts, then the scene lets go.
+    if (!state.frameBusy) {
+        busySince_ = -1;
+    } else if (busySince_ < 0) {
+        busySince_ = now;
+    } else if (now - busySince_ > kBusyLimit) {
+        return "the busy lock of " + d.screenClass() + " has been held for " + fmt(now - busySince_) + " s";
+    }
+
+    // Every level shows its home button soon after it starts, and keeps it, but under the reward
+    // popup (which has its own).
+    if (isLevelScreen(d.screenClass())) {
+        Node* home = host_.findNode("home");
+        if ((home && home->isVisibleInTree()) || rewardPopupUp(host_)) {
+            homeSeen_ = homeSeen_ || (home && home->isVisibleInTree());
+            homeMissingSince_ = -1;
+        } else if (homeMissingSince_ < 0) {
+            homeMissingSince_ = now;
+        } else if (now - homeMissingSince_ > kHomeLimit) {
+            return homeSeen_ ? "the home button of " + d.screenClass() + " has been hidden for " +
+                                   fmt(now - homeMissingSince_) + " s"
+                             : "no home button on " + d.screenClass() + " " + fmt(now - enteredAt_) +
+                                   " s after it started";
         }
     }
 
     // No unbounded growth once the screen has settled.
-    if (!next && now - enteredAt_ >= kSettle) {
+    if (now - enteredAt_ >= kSettle) {
         ScreenCounts c = countScreen();
         if (!haveBaseline_) {
             baseline_ = c;
             haveBaseline_ = true;
         } else if (std::string grown = screenGrowth(baseline_, c); !grown.empty()) {
             return grown;
+        }
+        // Actions end: after an event of one kind the screen runs about as many as after the first
+        // event of that kind, so an action left behind by every touch shows within a few dozen.
+        const std::string kind = event.substr(0, event.find(' '));
+        if (!kind.empty()) {
+            auto [first, added] = afterKind_.try_emplace(kind, c.actions);
+            if (!added && c.actions > first->second + kActionLeak)
+                return "actions pile up on " + d.screenClass() + ": " + std::to_string(c.actions) + " after a " +
+                       kind + ", " + std::to_string(first->second) + " after the first " + kind;
         }
     }
     return {};
@@ -334,7 +384,7 @@ int Monkey::run() {
               (options_.start.empty() ? "" : " --start " + options_.start) + " --monkey-replay " + path);
     catchFatalSignals();
 
-    std::string failure = check();
+    std::string failure = check("");
     long done = 0;
     const long events = replaying ? static_cast<long>(replayed.size()) : std::max(0L, options_.events);
     for (; done < events && failure.empty() && !host_.ended(); ++done) {
@@ -348,7 +398,8 @@ int Monkey::run() {
             gScriptFd = -1;
             return 2;
         }
-        failure = check();
+        if (options_.afterEvent) options_.afterEvent(line);
+        failure = check(line);
     }
     releaseFatalSignals();
 
@@ -426,12 +477,14 @@ std::string screenGrowth(const ScreenCounts& baseline, const ScreenCounts& now) 
            std::to_string(now.listeners);
 }
 
-bool touchGateExplained(const HeadlessHost& host) {
-    for (const char* name : {"exitOverlay", "levelUpMenu"})
-        if (Node* n = host.findNode(name); n && n->isVisibleInTree()) return true;
-    // The photo screen closes touch while it captures and saves.
-    return Director::instance().screenClass() == "GamePlaySceneSnapShot";
+bool rewardPopupUp(const HeadlessHost& host) {
+    Node* popup = host.findNode("levelUpMenu");
+    return popup && popup->isVisibleInTree();
 }
+
+bool touchGateExplained(const HeadlessHost& host) { return screenState().exitDialogShown || rewardPopupUp(host); }
+
+std::vector<std::string> monkeyScreens() { return gameScreens(); }
 
 bool startOnScreen(HeadlessHost& host, const std::string& screen, std::string* error) {
     return host.startOn(screen, error);

@@ -5,7 +5,9 @@
 // failed check leaves a script that replays it.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace mg {
 
@@ -20,12 +22,18 @@ struct MonkeyOptions {
     // A monkey script to replay instead of random events: its lines run with the same checks after
     // each, so a failed invariant shows again at the same event.
     std::string replay;
+    // Runs after each event (given its script line), before the checks: a test plants a fault with it.
+    std::function<void(const std::string& event)> afterEvent;
     bool wanted() const { return events >= 0 || !replay.empty(); }
 };
 
 // Reads the monkey's option at argv[i] (--monkey N, --monkey-replay FILE), moving i
 // past its value; false when argv[i] is none of them. `error` is set when the option is incomplete.
 bool readMonkeyOption(int argc, char** argv, int& i, MonkeyOptions& options, std::string* error);
+
+// The screens the monkey plays, one run each: every screen --start takes (the levels from the level
+// table, by number).
+std::vector<std::string> monkeyScreens();
 
 // HeadlessHost::startOn, for the monkey's other drivers.
 bool startOnScreen(HeadlessHost& host, const std::string& screen, std::string* error);
@@ -45,8 +53,10 @@ struct ScreenCounts {
 ScreenCounts countScreen();
 // Empty while `now` stays within the limit of growth over `baseline` (the screen settled), else what grew.
 std::string screenGrowth(const ScreenCounts& baseline, const ScreenCounts& now);
-// Whether something on screen explains a closed touch gate: the exit dialog, the reward popup, or
-// the photo screen capturing.
+// Whether the reward popup is up over a level.
+bool rewardPopupUp(const HeadlessHost& host);
+// Whether something on screen explains a closed touch gate: an exit dialog that is open, or the
+// reward popup.
 bool touchGateExplained(const HeadlessHost& host);
 
 }  // namespace mg

@@ -68,6 +68,12 @@ std::string installedGameFile(const std::string& name) {
     return ::stat((folder + name).c_str(), &st) == 0 ? folder + name : std::string();
 }
 
+std::string languageFromEnvironment(const std::function<const char*(const char*)>& get) {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = get(name); value && *value) return value;
+    return {};
+}
+
 void shutDownGame(std::unique_ptr<Application>& app) {
     // Scenes first: their nodes still reach the services while they go.
     engine().shutDown();

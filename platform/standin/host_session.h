@@ -1,6 +1,8 @@
 // What every host does around the game: find the game's folders before launch, and take the game
 // down in a safe order afterwards.
 #pragma once
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +24,10 @@ std::string defaultResourceFolder(std::string* looked = nullptr);
 // NAME in the installed game's folder ("../share/marigold-parade/NAME" from the program's folder);
 // empty when it is not there.
 std::string installedGameFile(const std::string& name);
+
+// The user's language as the environment gives it: LC_ALL, else LC_MESSAGES, else LANG (the first
+// that is set and not empty), such as "de_DE.UTF-8"; empty when none is.
+std::string languageFromEnvironment(const std::function<const char*(const char*)>& get = std::getenv);
 
 // Shuts the engine down (scenes and listeners first, the store closed), then drops the application,
 // the host's platform services and the Java side.

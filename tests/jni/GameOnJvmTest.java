@@ -80,6 +80,7 @@ public final class GameOnJvmTest {
             messageThreads.add(Thread.currentThread().getName());
             messages.add(json);
         });
+        MarigoldNative.setLanguage("de-DE");  // the phone's language, given before start as the renderer does
         check(MarigoldNative.start(data, writable, W, H), "start");
         check(MarigoldNative.start(data, writable, W, H), "a second start keeps the running game");
         check(MarigoldNative.frameWidth() == W && MarigoldNative.frameHeight() == H, "frame size");

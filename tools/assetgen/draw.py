@@ -544,11 +544,33 @@ def check_font():
         raise RuntimeError(f"the font {FONT} is not installed (Debian package fonts-comfortaa)")
 
 
-def text(c, s, cx, cy, size, fill=WHITE, outline=INK, lw=None, bold=True):
-    """Draws s centred on (cx, cy) in the rounded font with a thick outline behind it."""
+# The words of the language a picture is being drawn in: English text -> its translation. Empty for
+# the base (English) set; set by the generator in the worker that draws a language's pictures.
+TRANSLATION = {}
+
+
+def _room(c, cx, max_w):
+    """Width a translated text may take: max_w, and never past the picture's edges."""
+    x0, _, x1, _ = c.clip_extents()
+    edge = 2 * min(cx - x0, x1 - cx) - 8
+    return min(edge, max_w) if max_w else edge
+
+
+def text(c, s, cx, cy, size, fill=WHITE, outline=INK, lw=None, bold=True, max_w=None):
+    """Draws s centred on (cx, cy) in the rounded font with a thick outline behind it. A translated
+    text that would be wider than max_w points (or than the picture) is drawn smaller to fit."""
     check_font()
     c.save()
     c.select_font_face(FONT, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD if bold else cairo.FONT_WEIGHT_NORMAL)
+    if s in TRANSLATION:
+        s = TRANSLATION[s]
+        c.set_font_size(size)
+        room = _room(c, cx, max_w)
+        width = c.text_extents(s).width + (lw if lw is not None else max(2.0, size / 7))
+        if width > room > 0:
+            scale = room / width
+            size *= scale
+            lw = (lw if lw is not None else max(2.0, size / scale / 7)) * scale
     c.set_font_size(size)
     e = c.text_extents(s)
     c.move_to(cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing)

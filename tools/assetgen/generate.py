@@ -3,10 +3,17 @@
 
     /usr/bin/python3 tools/assetgen/generate.py --out build/data [--only 'sounds/*'] [--force]
     /usr/bin/python3 tools/assetgen/generate.py --out build/data-2x --density 2
+    /usr/bin/python3 tools/assetgen/generate.py --out build/data/lang --languages all --base build/data
+    /usr/bin/python3 tools/assetgen/generate.py --out build/data-2x/lang --languages all --density 2
 
 With --density N only the pictures are made, each at N times its pixels from the same drawing (the
 drawing sees the same size in points), for screens that draw the design space N times as large; the
 game takes them from that folder under the same names, and everything else from the 1x folder.
+
+With --languages each language's table (assets/lang/<code>.txt) makes an overlay folder <out>/<code>
+holding that language's voice lines and the pictures with words, under their base names; at density
+1 also <out>/names.txt (what every language translates) and <out>/lengths.tsv (every line's length
+against its limit). English stays the base data.
 
 Each source module registers its outputs through the assetgen API when imported. Outputs whose
 key (a hash of what decides their bytes) matches the manifest in the data folder are skipped.
@@ -34,7 +41,7 @@ sys.path.insert(0, os.path.dirname(HERE))
 import cairo  # noqa: E402  (Debian's python3-cairo)
 
 import assetgen  # noqa: E402
-from assetgen import registry, sound  # noqa: E402
+from assetgen import draw, languages, registry, sound  # noqa: E402
 
 MANIFEST = ".assetgen-manifest.json"
 
@@ -103,20 +110,173 @@ def build_picture(out, dest, density=1):
     os.replace(dest + ".tmp", dest)
 
 
+# What the forked picture workers draw: (set, path) -> (output, the words of its language).
+_PICTURES = {}
+
+
 def _draw_job(job):
     """Draws one picture in a worker process (forked with the loaded sources); returns an error or None."""
-    path, dest, density = job
+    set_index, path, dest, density = job
+    out, words = _PICTURES[(set_index, path)]
     try:
-        build_picture(registry.REGISTRY.outputs[path], dest, density)
-        return path, None
+        draw.TRANSLATION = words
+        build_picture(out, dest, density)
+        return set_index, path, None
     except Exception:
-        return path, traceback.format_exc()
+        return set_index, path, traceback.format_exc()
+    finally:
+        draw.TRANSLATION = {}
 
 
 def build_bytes(out, dest):
     with open(dest + ".tmp", "wb") as f:
         f.write(out.content)
     os.replace(dest + ".tmp", dest)
+
+
+class OutputSet:
+    """The outputs of one data folder (the base data, or one language's overlay) and its manifest."""
+
+    def __init__(self, out_dir, outputs, tool, words=None, force=False, only=()):
+        self.out_dir, self.outputs, self.words = out_dir, outputs, words or {}
+        self.man_path = os.path.join(out_dir, MANIFEST)
+        os.makedirs(out_dir, exist_ok=True)
+        self.tool = tool
+        try:
+            with open(self.man_path, encoding="utf-8") as f:
+                self.old = json.load(f)
+            self.old_files = self.old["files"] if self.old.get("tool") == tool else {}
+            self.seconds = self.old.get("seconds", {}) if self.old.get("tool") == tool else {}
+            if not isinstance(self.old_files, dict) or not isinstance(self.seconds, dict):
+                self.old_files, self.seconds = {}, {}
+        except (OSError, ValueError, KeyError, TypeError, AttributeError):
+            self.old, self.old_files, self.seconds = {}, {}, {}
+        if not isinstance(self.old, dict):
+            self.old = {}
+        trusted = {} if force else self.old_files
+        self.only = list(only)
+        self.selected = [p for p in sorted(outputs) if not only or any(fnmatch.fnmatch(p, pat) for pat in only)]
+        self.todo = [p for p in self.selected
+                     if trusted.get(p) != outputs[p].key or not os.path.isfile(os.path.join(out_dir, p))]
+        self.failed = []
+        for p in self.todo:
+            os.makedirs(os.path.dirname(os.path.join(out_dir, p)), exist_ok=True)
+
+    def finish(self):
+        """Keeps in the manifest what is known good: old entries of unselected outputs, new ones of the
+        rest; removes files of outputs no source makes any more. Returns how many were removed."""
+        files = {p: k for p, k in self.old_files.items() if p in self.outputs and p not in self.selected}
+        files.update({p: self.outputs[p].key for p in self.selected if p not in self.failed})
+        seconds = {p: s for p, s in self.seconds.items() if p in files and self.outputs[p].kind == "sound"}
+        removed = 0
+        old_files = self.old.get("files", {})
+        if not self.only and isinstance(old_files, dict):
+            for p in sorted(set(old_files) - set(self.outputs)):
+                try:
+                    path = registry.check_path(p, ("",))
+                except registry.AssetError:
+                    continue
+                full = os.path.join(self.out_dir, path)
+                if os.path.isfile(full):
+                    os.remove(full)
+                    removed += 1
+        doc = {"tool": self.tool, "files": dict(sorted(files.items()))}
+        if seconds:
+            doc["seconds"] = dict(sorted(seconds.items()))
+        with open(self.man_path + ".tmp", "w", encoding="utf-8") as f:
+            json.dump(doc, f, indent=0)
+        os.replace(self.man_path + ".tmp", self.man_path)
+        return removed
+
+
+def build_sets(sets, jobs, density):
+    """Builds what changed in every set at once: sounds in a pool of processes, pictures in forked
+    workers meanwhile, so all languages share the machine's cores."""
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
+        # Sounds are separate processes: start them first, draw pictures meanwhile.
+        futures = {}
+        for i, st in enumerate(sets):
+            for p in st.todo:
+                if st.outputs[p].kind == "sound":
+                    futures[pool.submit(sound.build, st.outputs[p].sound, os.path.join(st.out_dir, p))] = (i, p)
+        for st in sets:
+            for p in st.todo:
+                out = st.outputs[p]
+                try:
+                    if out.kind in ("json", "text"):
+                        build_bytes(out, os.path.join(st.out_dir, p))
+                except Exception:
+                    traceback.print_exc()
+                    st.failed.append(p)
+        # Pictures are drawn in forked workers: cairo holds the interpreter while it draws.
+        _PICTURES.clear()
+        todo = []
+        for i, st in enumerate(sets):
+            for p in st.todo:
+                if st.outputs[p].kind in ("picture", "icon"):
+                    _PICTURES[(i, p)] = (st.outputs[p], st.words)
+                    todo.append((i, p, os.path.join(st.out_dir, p), density))
+        if len(todo) > 1 and jobs > 1 and "fork" in multiprocessing.get_all_start_methods():
+            with multiprocessing.get_context("fork").Pool(min(jobs, len(todo))) as workers:
+                results = list(workers.imap_unordered(_draw_job, todo, chunksize=4))
+        else:
+            results = [_draw_job(j) for j in todo]
+        for i, p, error in results:
+            if error:
+                print(error, file=sys.stderr)
+                sets[i].failed.append(p)
+        for fut in concurrent.futures.as_completed(futures):
+            i, p = futures[fut]
+            try:
+                sets[i].seconds[p] = round(fut.result(), 3)
+            except Exception as e:
+                print(f"assetgen: {os.path.relpath(os.path.join(sets[i].out_dir, p))}: {e}", file=sys.stderr)
+                sets[i].failed.append(p)
+
+
+def write_if_changed(path, text):
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except OSError:
+        pass
+    with open(path + ".tmp", "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(path + ".tmp", path)
+
+
+def language_sets(args, reg, outputs, tool):
+    """One set per language, its overlay folder under --out; checks every table against the sources."""
+    src = os.path.abspath(args.sources)
+    try:
+        tables = languages.read_tables(src)
+        wanted = sorted(tables) if args.languages == "all" else args.languages.split(",")
+        for code in wanted:
+            if code not in tables:
+                raise languages.TableError(f"no table lang/{code}.txt beside the sources")
+            for p in languages.check_table(tables[code], reg.outputs):
+                print(f"assetgen: warning: lang/{code}.txt does not translate {p}; the game uses the English one",
+                      file=sys.stderr)
+    except languages.TableError as e:
+        raise SystemExit(f"assetgen: {e}")
+    english = {}
+    if args.density == 1:
+        if not args.base:
+            raise SystemExit("assetgen: --languages needs --base, the English data folder, to time the lines")
+        for p in languages.spoken_lines(reg.outputs):
+            english[p] = sound.duration(os.path.join(args.base, p))
+            if english[p] != english[p]:    # NaN: the English line is not there
+                raise SystemExit(f"assetgen: {p} is not in {args.base}; make the English data first")
+    sets = []
+    for code in wanted:
+        table = tables[code]
+        over = languages.overlay(table, reg.outputs, english) if args.density == 1 else \
+            languages.overlay(table, languages.text_pictures(reg.outputs), english)
+        over = {p: o for p, o in over.items() if p in outputs}
+        sets.append(OutputSet(os.path.join(os.path.abspath(args.out), code), over, tool, table.texts,
+                              args.force, args.only))
+    return wanted, english, sets
 
 
 def main(argv=None):
@@ -130,6 +290,9 @@ def main(argv=None):
     ap.add_argument("--list", action="store_true", help="list the outputs and stop")
     ap.add_argument("--density", type=int, default=1, choices=(1, 2, 3),
                     help="pixels per design point; above 1 only pictures are made")
+    ap.add_argument("--languages", metavar="CODES",
+                    help="make the overlays of these languages ('all', or codes such as 'de,fr') under --out")
+    ap.add_argument("--base", metavar="DIR", help="the English data folder, whose lines the overlays are timed against")
     ap.add_argument("--quiet", action="store_true")
     args = ap.parse_args(argv)
     t0 = time.monotonic()
@@ -150,80 +313,28 @@ def main(argv=None):
 
     out_dir = os.path.abspath(args.out)
     os.makedirs(out_dir, exist_ok=True)
-    if args.density == 1:
-        for folder in registry.SEARCH_FOLDERS:
-            os.makedirs(os.path.join(out_dir, folder), exist_ok=True)
-
     tool = _hash_files(glob.glob(os.path.join(HERE, "*.py")))
-    man_path = os.path.join(out_dir, MANIFEST)
-    try:
-        with open(man_path, encoding="utf-8") as f:
-            old = json.load(f)
-        old_files = old["files"] if old.get("tool") == tool else {}
-        if not isinstance(old_files, dict):
-            old_files = {}
-    except (OSError, ValueError, KeyError, TypeError):
-        old, old_files = {}, {}
-    trusted = {} if args.force else old_files
+    if args.languages:
+        codes, english, sets = language_sets(args, reg, outputs, tool)
+    else:
+        if args.density == 1:
+            for folder in registry.SEARCH_FOLDERS:
+                os.makedirs(os.path.join(out_dir, folder), exist_ok=True)
+        sets = [OutputSet(out_dir, outputs, tool, None, args.force, args.only)]
 
-    selected = [p for p in sorted(outputs) if not args.only or any(fnmatch.fnmatch(p, pat) for pat in args.only)]
-    todo = [p for p in selected
-            if trusted.get(p) != outputs[p].key or not os.path.isfile(os.path.join(out_dir, p))]
-    for p in todo:
-        os.makedirs(os.path.dirname(os.path.join(out_dir, p)), exist_ok=True)
+    build_sets(sets, args.jobs, args.density)
+    removed = sum(st.finish() for st in sets)
+    if args.languages and args.density == 1:
+        write_if_changed(os.path.join(out_dir, "names.txt"), languages.names_text(reg.outputs))
+        write_if_changed(os.path.join(out_dir, "lengths.tsv"), languages.lengths_text(
+            reg.outputs, english, codes, {c: st.seconds for c, st in zip(codes, sets)}))
 
-    failed = []
-    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        # Sounds are separate processes: start them first, draw pictures meanwhile.
-        futures = {pool.submit(sound.build, outputs[p].sound, os.path.join(out_dir, p)): p
-                   for p in todo if outputs[p].kind == "sound"}
-        for p in todo:
-            out = outputs[p]
-            try:
-                if out.kind in ("json", "text"):
-                    build_bytes(out, os.path.join(out_dir, p))
-            except Exception:
-                traceback.print_exc()
-                failed.append(p)
-        # Pictures are drawn in forked workers: cairo holds the interpreter while it draws.
-        jobs = [(p, os.path.join(out_dir, p), args.density) for p in todo if outputs[p].kind in ("picture", "icon")]
-        if len(jobs) > 1 and args.jobs > 1 and "fork" in multiprocessing.get_all_start_methods():
-            with multiprocessing.get_context("fork").Pool(min(args.jobs, len(jobs))) as workers:
-                results = list(workers.imap_unordered(_draw_job, jobs, chunksize=4))
-        else:
-            results = [_draw_job(j) for j in jobs]
-        for p, error in results:
-            if error:
-                print(error, file=sys.stderr)
-                failed.append(p)
-        for fut in concurrent.futures.as_completed(futures):
-            try:
-                fut.result()
-            except Exception as e:
-                print(f"assetgen: {futures[fut]}: {e}", file=sys.stderr)
-                failed.append(futures[fut])
-
-    # The manifest keeps what is known good: old entries of unselected outputs, new ones of the rest.
-    files = {p: k for p, k in old_files.items() if p in outputs and p not in selected}
-    files.update({p: outputs[p].key for p in selected if p not in failed})
-    removed = 0
-    if not args.only:
-        for p in sorted(set(old.get("files", {}) if isinstance(old.get("files"), dict) else {}) - set(outputs)):
-            try:
-                path = registry.check_path(p, ("",))
-            except registry.AssetError:
-                continue
-            full = os.path.join(out_dir, path)
-            if os.path.isfile(full):
-                os.remove(full)
-                removed += 1
-    with open(man_path + ".tmp", "w", encoding="utf-8") as f:
-        json.dump({"tool": tool, "files": dict(sorted(files.items()))}, f, indent=0)
-    os.replace(man_path + ".tmp", man_path)
-
+    todo = sum(len(st.todo) for st in sets)
+    failed = sum(len(st.failed) for st in sets)
+    selected = sum(len(st.selected) for st in sets)
     if not args.quiet:
-        print(f"assetgen: {len(todo) - len(failed)} made, {len(selected) - len(todo)} unchanged, "
-              f"{removed} removed, {len(failed)} failed, {time.monotonic() - t0:.1f} s")
+        print(f"assetgen: {todo - failed} made, {selected - todo} unchanged, "
+              f"{removed} removed, {failed} failed, {time.monotonic() - t0:.1f} s")
     return 1 if failed else 0
 
 

@@ -33,6 +33,9 @@ class Output:
         self.draw = None            # (w, h, fn, opaque) for pictures
         self.sound = None           # sound job description (see sound.py)
         self.refs = []              # data names this output refers to: (member, name)
+        self.texts = ()             # words a picture draws that each language translates
+        self.spoken = False         # a voice line each language speaks in its own words
+        self.slot = None            # seconds the game leaves a voice line before the next sound
 
 
 class Registry:
@@ -117,7 +120,7 @@ def _json_bytes(obj):
     return text.encode()
 
 
-def picture(path, w, h, draw_fn=None, opaque=False, key=None):
+def picture(path, w, h, draw_fn=None, opaque=False, key=None, texts=()):
     """Registers a PNG of w x h pixels drawn by draw_fn(ctx, w, h) with cairo (y down, origin
     top-left). Without draw_fn, returns a decorator:
 
@@ -127,9 +130,12 @@ def picture(path, w, h, draw_fn=None, opaque=False, key=None):
     A picture is redrawn when its source file changes. Pictures made in bulk from a template give
     `key`, everything their drawing depends on (the template's code and numbers, the colour); they
     are then redrawn only when that changes, not on every edit of their source.
+
+    `texts` lists the words the picture draws with draw.text that a child reads: each language's
+    table translates them and the picture is drawn again in every language.
     """
     if draw_fn is None:
-        return lambda fn: (picture(path, w, h, fn, opaque, key), fn)[1]
+        return lambda fn: (picture(path, w, h, fn, opaque, key, texts), fn)[1]
     check_path(path, (".png",))
     if not (isinstance(w, int) and isinstance(h, int) and 0 < w <= 4096 and 0 < h <= 4096):
         raise AssetError(f"{path}: size must be whole pixels in 1..4096, got {w}x{h}")
@@ -137,6 +143,9 @@ def picture(path, w, h, draw_fn=None, opaque=False, key=None):
     decides = reg.source_hash if key is None else _key("own key", key)
     out = Output(path, "picture", _key("picture", decides, path, w, h, opaque, draw_fn.__qualname__), reg.source)
     out.draw = (w, h, draw_fn, bool(opaque))
+    if isinstance(texts, str) or not all(isinstance(t, str) and t.strip() for t in texts):
+        raise AssetError(f"{path}: texts must be a list of non-empty strings")
+    out.texts = tuple(texts)
     return reg.add(out)
 
 
@@ -319,8 +328,17 @@ def tune(path, bpm, tracks, post=(), gain=-2.0):
     return _sound(path, job)
 
 
-def voice(path, text, voice_name="en-us+f3", speed=150, pitch=None, post=(), gain=-1.0):
-    """Registers a spoken line made with espeak-ng."""
+def voice(path, text, voice_name="en-us+f3", speed=150, pitch=None, post=(), gain=-1.0, slot=None,
+          translate=True):
+    """Registers a spoken line made with espeak-ng. Every language speaks it in its own words
+    (assets/lang/<code>.txt) unless translate is False (a name said the same everywhere). `slot` is
+    the time in seconds the game gives the line before its next sound, where the game has one; a
+    translation must end within it."""
     job = {"type": "voice", "text": str(text), "voice": str(voice_name), "speed": int(speed),
            "pitch": None if pitch is None else int(pitch), "post": [str(a) for a in post], "gain": float(gain)}
-    return _sound(path, job)
+    if slot is not None and not (isinstance(slot, (int, float)) and slot > 0):
+        raise AssetError(f"{path}: slot must be a positive number of seconds")
+    out = _sound(path, job)
+    out.spoken = bool(translate)
+    out.slot = None if slot is None else float(slot)
+    return out

@@ -11,7 +11,8 @@ import tempfile
 VERSION = 1           # bump when the pipeline below changes what it makes
 RATE = 44100
 SOX = ["sox", "-D", "-R"]               # no dither, repeatable random numbers
-LAME = ["lame", "--silent", "--noreplaygain", "-m", "m", "-b", "96", "--cbr", "-q", "2"]
+LAME = ["lame", "--silent", "--noreplaygain", "-m", "m", "--cbr", "-q", "2"]
+KBPS = 96             # the MP3s' bit rate unless a job gives its own "kbps"
 
 _NOTE = re.compile(r"^([A-G])([#b]?)(-?\d)$")
 _SEMITONE = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
@@ -143,17 +144,36 @@ def _voice(job, tmp):
     return trimmed
 
 
+def _encode(job, tmp):
+    src = {"effect": _effect, "tune": _tune, "voice": _voice}[job["type"]](job, tmp)
+    final = os.path.join(tmp, "final.wav")
+    _run(SOX + [src, "-r", str(RATE), "-c", "1", "-b", "16", final] + job["post"] +
+         ["gain", "-n", f"{job['gain']:.2f}"])
+    mp3 = os.path.join(tmp, "out.mp3")
+    _run(LAME + ["-b", str(job.get("kbps", KBPS)), final, mp3])
+    return mp3
+
+
 def build(job, out_path):
-    """Makes the MP3 for one job at out_path (written whole or not at all)."""
+    """Makes the MP3 for one job at out_path (written whole or not at all); returns its seconds.
+
+    A voice job with a "fit" ({"limit": seconds, "fastest": words a minute}) that comes out longer
+    than its limit is spoken again faster, up to "fastest"; a line still too long is refused."""
     with tempfile.TemporaryDirectory(prefix="assetgen-") as tmp:
-        src = {"effect": _effect, "tune": _tune, "voice": _voice}[job["type"]](job, tmp)
-        final = os.path.join(tmp, "final.wav")
-        _run(SOX + [src, "-r", str(RATE), "-c", "1", "-b", "16", final] + job["post"] +
-             ["gain", "-n", f"{job['gain']:.2f}"])
-        mp3 = os.path.join(tmp, "out.mp3")
-        _run(LAME + [final, mp3])
+        mp3 = _encode(job, tmp)
+        seconds = duration(mp3)
+        fit = job.get("fit")
+        while fit and seconds > fit["limit"]:
+            if job["speed"] >= fit["fastest"]:
+                raise SoundError(f"{seconds:.2f} s even at {job['speed']} words a minute, over its "
+                                 f"{fit['limit']:.2f} s: say it shorter")
+            # A little faster than the length asks, so one more try usually suffices.
+            job = dict(job, speed=min(fit["fastest"], math.ceil(job["speed"] * seconds / fit["limit"] * 1.03)))
+            mp3 = _encode(job, tmp)
+            seconds = duration(mp3)
         shutil.move(mp3, out_path + ".tmp")
         os.replace(out_path + ".tmp", out_path)
+        return seconds
 
 
 def duration(path):

@@ -8,6 +8,7 @@ import android.app.Activity;
 import android.opengl.GLES20;
 import android.opengl.GLSurfaceView;
 import android.view.MotionEvent;
+import java.util.Locale;
 import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.TimeUnit;
 import javax.microedition.khronos.egl.EGL10;
@@ -61,7 +62,9 @@ public final class MarigoldRenderer implements GLSurfaceView.Renderer {
     @Override
     public void onSurfaceChanged(GL10 unused, int width, int height) {
         if (!started) {
-            // The first size known: boot (a game still running in this process only takes the size).
+            // The first size known: boot (a game still running in this process only takes the size),
+            // in the phone's language.
+            MarigoldNative.setLanguage(Locale.getDefault().toLanguageTag());
             started = MarigoldNative.start(resourceDir, writableDir, width, height);
             if (!started) {
                 finishActivity();

@@ -26,6 +26,13 @@ public final class MarigoldNative {
      */
     public static native boolean start(String resourceDir, String writableDir, int widthPx, int heightPx);
 
+    /**
+     * The child's language as a language tag (Locale.getDefault().toLanguageTag(), such as "de-DE"
+     * or "pt-BR"). Called before start, the game starts in it; while the game runs (on its thread),
+     * the next screen speaks it. null, empty or a language the game lacks: English.
+     */
+    public static native void setLanguage(String languageTag);
+
     /** The surface changed size, in device pixels. */
     public static native void resize(int widthPx, int heightPx);
 
