@@ -1,4 +1,5 @@
 // loadAd: the interstitial-ad loading overlay and its timing.
+#include "framework/game_context.h"
 #include "framework/load_ad.h"
 
 #include <mutex>
@@ -50,8 +51,8 @@ void loadAd::showImage() {
     strip = nullptr;
     progressBar = nullptr;
 
-    KeyValueStore& store = KeyValueStore::instance();
-    ReplyRegistry& registry = ReplyRegistry::instance();
+    KeyValueStore& store = engine().store();
+    ReplyRegistry& registry = game().replies();
 
     // The overlay's background over the host screen.
     auto bg = Sprite::create("Adloading/bg.png");
@@ -65,11 +66,11 @@ void loadAd::showImage() {
     auto blockTouches = EventListenerTouchOneByOne::create();
     blockTouches->setSwallowTouches(true);
     blockTouches->onTouchBegan = [](Touch*, Event*) { return true; };
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(blockTouches, overlay);
+    engine().events().addEventListenerWithSceneGraphPriority(blockTouches, overlay);
     // The screen's menu waits until the overlay closes.
     if (adMenu) adMenu->setEnabled(false);
     // The bar's place: centred, 34 % of the screen's height below the middle.
-    Size visible = Director::instance().getVisibleSize();
+    Size visible = engine().director().getVisibleSize();
     barPosition = {visible.width * 0.5f, visible.height * 0.5f - visible.height * 34 / 100};
     // Loading: the banner hides and the screen stands at full height meanwhile.
     store.setBool("isOnLoading", true);
@@ -113,7 +114,7 @@ void loadAd::showImage() {
     interstitialAsked = false;
     auto requestInterstitial = [this, host, loadADMob, onClose = onThis(&loadAd::onCloseReturn)] {
         interstitialAsked = true;
-        ReplyRegistry& r = ReplyRegistry::instance();
+        ReplyRegistry& r = game().replies();
         r.removeSelectorsInGroup("AdSelectors");
         r.addSelector("AdSelectors", "onCloseReturn", onClose, host);
         SendMessageWithParams("loadAdMobInterstitial", &loadADMob);
@@ -128,7 +129,7 @@ void loadAd::showImage() {
     // The calls; each overlay's own pointers are captured, so nothing of another overlay is touched.
     Menu* menu = adMenu;
     auto loadingDone = [] {
-        KeyValueStore::instance().setBool("isOnLoading", false);
+        engine().store().setBool("isOnLoading", false);
         SendMessageWithParams("showAd");
     };
     auto backAfterTheBar = [this, host] {
@@ -190,7 +191,7 @@ void loadAd::onCloseReturn(Node*, const ValueMap&) {
     // A close before the interstitial was asked for says there is none: it is never asked for.
     if (overlay && !interstitialAsked) stopActionByTag(kAdChainTag);
     setSceneScale(host);
-    KeyValueStore::instance().setBool("isOnLoading", false);
+    engine().store().setBool("isOnLoading", false);
     // After the overlay closed by itself, the removed overlay and bar are not touched again.
     if (overlay) {
         overlay->removeFromParent(true);

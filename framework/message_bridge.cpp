@@ -35,9 +35,7 @@ int leadingInteger(const std::string& text) {
 
 }  // namespace
 
-void SendMessageWithParams(const std::string& name, const ValueMap* params) { Bridge::instance().send(name, params); }
-
-ReplyRegistry& ReplyRegistry::instance() { return game().replies(); }
+void SendMessageWithParams(const std::string& name, const ValueMap* params) { engine().bridge().send(name, params); }
 
 void ReplyRegistry::addSelector(const std::string& group, const std::string& name, ReplyHandler handler,
                                 Node* target) {
@@ -74,7 +72,7 @@ void ReplyRegistry::dispatch(const BridgeMessage& message) {
     if (message.hasParams) {
         auto it = message.params.find("bundleid");
         if (it != message.params.end()) {
-            KeyValueStore& store = KeyValueStore::instance();
+            KeyValueStore& store = engine().store();
             store.setInt("adData", leadingInteger(it->second));
             store.setBool("scaleY", true);
             computeBannerFit();  // the three log lines; the scale is applied by the next setSceneScale
@@ -98,7 +96,7 @@ void ReplyRegistry::dispatch(const BridgeMessage& message) {
 }
 
 void ReplyRegistry::attachToBridge() {
-    Bridge::instance().setDispatcher([](const BridgeMessage& m) { ReplyRegistry::instance().dispatch(m); });
+    engine().bridge().setDispatcher([](const BridgeMessage& m) { game().replies().dispatch(m); });
 }
 
 }  // namespace mg

@@ -22,7 +22,7 @@ public:
     bool init() override {
         Layer::init();
         // The previous screen's pictures go, as on every other screen.
-        TextureCache::instance().removeAll();
+        engine().textures().removeAll();
         const LevelRow* level = levelRowOf(className_);
         auto bg = Sprite::create(level ? "placeholder/level" + std::to_string(level->number) + ".png"
                                        : std::string("placeholder/screen.png"));
@@ -38,11 +38,11 @@ public:
         listener->onTouchBegan = [this, h = home.get()](Touch* t, Event*) {
             if (leaving_ || !h->getBoundingBox().containsPoint(convertToNodeSpace(t->getLocation()))) return true;
             leaving_ = true;
-            EventDispatcher::instance().removeAllEventListeners();
-            Director::instance().replaceScene(SceneRegistry::instance().create("GamePlaySceneSelection"));
+            engine().events().removeAllEventListeners();
+            engine().director().replaceScene(game().scenes().create("GamePlaySceneSelection"));
             return true;
         };
-        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, this);
+        engine().events().addEventListenerWithSceneGraphPriority(listener, this);
         log("placeholder for " + className_);
         return true;
     }
@@ -53,8 +53,6 @@ private:
 };
 
 }  // namespace
-
-SceneRegistry& SceneRegistry::instance() { return game().scenes(); }
 
 void SceneRegistry::add(const std::string& className, SceneFactory factory) {
     for (auto& f : factories_)

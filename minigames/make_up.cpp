@@ -148,7 +148,7 @@ void GamePlaySceneMakeUp::makePicker() {
     p.onDone = [this](int, int) {
         playEffect(kSelectionSound);
         runSteps(this, {
-            {2.0, [this] { playEffect("sounds/MakeUp/" + std::to_string(Director::instance().random().uniformInt(0, kVoices - 1)) + ".mp3"); }},
+            {2.0, [this] { playEffect("sounds/MakeUp/" + std::to_string(engine().director().random().uniformInt(0, kVoices - 1)) + ".mp3"); }},
         });
     };
     addPiece(p);

@@ -216,7 +216,7 @@ void GamePlaySceneResturant::openMouth(int sister) {
 void GamePlaySceneResturant::burst() { restartEmitter(kStarBurst); }
 
 void GamePlaySceneResturant::eatingVoice() {
-    playEffect("sounds/ResturantEating/" + std::to_string(Director::instance().random().uniformInt(0, 4)) + ".mp3");
+    playEffect("sounds/ResturantEating/" + std::to_string(engine().director().random().uniformInt(0, 4)) + ".mp3");
 }
 
 void GamePlaySceneResturant::showHand(bool on) {
@@ -427,7 +427,7 @@ void GamePlaySceneResturant::packPlate(int i) {
 }
 
 void GamePlaySceneResturant::plateStep(int i) {
-    playEffect("sounds/ResturantPlate/" + std::to_string(Director::instance().random().uniformInt(0, 2)) + ".mp3");
+    playEffect("sounds/ResturantPlate/" + std::to_string(engine().director().random().uniformInt(0, 2)) + ".mp3");
     if (i < kPlates - 1) {
         playClip(scene_, numbered("BasketItemAni", i + 1), true);
         plates_[static_cast<size_t>(i + 1)].enabled = true;
@@ -449,7 +449,7 @@ void GamePlaySceneResturant::tableClean() {
     showHand(false);
     stopEmitter(kTrail);
     stopAllEffect();
-    playEffect("sounds/ResturantPlate/" + std::to_string(Director::instance().random().uniformInt(0, 2)) + ".mp3");
+    playEffect("sounds/ResturantPlate/" + std::to_string(engine().director().random().uniformInt(0, 2)) + ".mp3");
     runSteps(this, {
         {1.5, [this] { playClip(scene_, "RemoveSponage"); }},
         {1.0, [this] { burst(); }},

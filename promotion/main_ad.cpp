@@ -21,7 +21,7 @@ constexpr int kStripActionTag = 0x5171;
 
 // The download flag alone is not enough: the picture it names must still be there.
 bool pictureOnDisk(const char* flagKey, const char* pathKey) {
-    KeyValueStore& kv = KeyValueStore::instance();
+    KeyValueStore& kv = engine().store();
     if (!kv.getBool(flagKey, false)) return false;
     std::string path = kv.getString(pathKey, "NULL");
     struct stat st;
@@ -44,7 +44,7 @@ bool mainAd::build(Menu* menu, Layer* layer) {
     // The owner and what the service has on disk now.
     menu_ = menu;
     owner_ = layer;
-    KeyValueStore& kv = KeyValueStore::instance();
+    KeyValueStore& kv = engine().store();
     isOnMain_ = kv.getBool("isOnMain", false);
     exitImageOnDisk_ = pictureOnDisk("downloadExitImageComplete", "exitImagePath");
     adImageOnDisk_ = pictureOnDisk("downloadAdImageComplete", "adImagePath");
@@ -54,7 +54,7 @@ bool mainAd::build(Menu* menu, Layer* layer) {
     touchListener_ = EventListenerTouchOneByOne::create();
     touchListener_->setSwallowTouches(true);
     touchListener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener_, this);
+    engine().events().addEventListenerWithSceneGraphPriority(touchListener_, this);
     kv.setBool("isAdShowing", false);
     exitShown_ = false;
     firstBack_ = true;
@@ -150,13 +150,13 @@ void mainAd::loadDefault2() {
     dialog_.buildPlain(this);
     if (privacyBtn_) privacyBtn_->setVisible(true);
     setScaleY(1.0f);
-    KeyValueStore::instance().setBool("isAdShowing", false);
+    engine().store().setBool("isAdShowing", false);
     policyShown_ = false;
 }
 
 void mainAd::onExitRulesAnswer(const HttpResponse*) {
     if (dialog_.root) return;  // the plain dialog was built while waiting
-    KeyValueStore& kv = KeyValueStore::instance();
+    KeyValueStore& kv = engine().store();
     std::string rules = kv.getString("rulesExitMetaResponce", "NULL");
     std::string path = kv.getString("exitImagePath", "NULL");
     if (rules == "NULL" || rules.empty() || path == "NULL" || path.empty() ||
@@ -169,7 +169,7 @@ void mainAd::onExitRulesAnswer(const HttpResponse*) {
 }
 
 void mainAd::onPopupAnswer(const HttpResponse* response) {
-    KeyValueStore& kv = KeyValueStore::instance();
+    KeyValueStore& kv = engine().store();
     std::string stored = kv.getString("rulesMetaResponce", "NULL");
     // Nothing to show.
     if (!response || response->status != 200 || stored.empty() || stored == "NULL") {
@@ -265,7 +265,7 @@ bool mainAd::onTouchBegan(Touch* touch, Event*) {
     if (touchBlocked_) return false;
     log("inside promotion classs touch");
     Vec2 world = touch->getLocation();
-    KeyValueStore& kv = KeyValueStore::instance();
+    KeyValueStore& kv = engine().store();
     // While the gate is closed only the exit dialog answers.
     if (!isSceneTouchEnable()) {
         exitDialogTouch(world);
@@ -321,7 +321,7 @@ bool mainAd::onTouchBegan(Touch* touch, Event*) {
         play("policyOutGoing");
         after(this, 0.5, [this] {
             enableSceneTouch();
-            KeyValueStore::instance().setBool("isAdShowing", false);
+            engine().store().setBool("isAdShowing", false);
             enableMenu();
         });
         return false;
@@ -338,7 +338,7 @@ bool mainAd::onTouchBegan(Touch* touch, Event*) {
         after(this, 0.2, [this] {
             enableSceneTouch();
             enableMenu();
-            KeyValueStore::instance().setBool("isAdShowing", false);
+            engine().store().setBool("isAdShowing", false);
         });
         return false;
     }
@@ -349,14 +349,14 @@ bool mainAd::onTouchBegan(Touch* touch, Event*) {
 
 void mainAd::closeExitDialog() {
     exitShown_ = false;
-    KeyValueStore::instance().getBool("isOnLoading", false);
+    engine().store().getBool("isOnLoading", false);
     SendMessageWithParams("hideAd");
     if (owner_) owner_->setScaleY(1.0f);
     dialog_.play("exitOut");
     after(this, 0.5, [this] {
         enableSceneTouch();
         enableMenu();
-        KeyValueStore::instance().setBool("isAdShowing", false);
+        engine().store().setBool("isAdShowing", false);
     });
 }
 
@@ -377,7 +377,7 @@ void mainAd::exitDialogTouch(Vec2 world) {
         closeExitDialog();
         openStore(dialog_.idFor(1));
     } else if (ExitDialog::hits(dialog_.yes, p)) {
-        Director::instance().end();
+        engine().director().end();
     }
 }
 
@@ -388,13 +388,13 @@ void mainAd::closeAdPanel(std::function<void()> whenGone) {
         enableSceneTouch();
         exitShown_ = false;
         if (whenGone) whenGone();
-        KeyValueStore::instance().setBool("isAdShowing", false);
+        engine().store().setBool("isAdShowing", false);
         enableMenu();
     });
 }
 
 void mainAd::onBackKey() {
-    KeyValueStore& kv = KeyValueStore::instance();
+    KeyValueStore& kv = engine().store();
     bool anyPicture = adImageOnDisk_ || stripOnDisk_;
     bool privacyVisible = privacyBtn_ && privacyBtn_->isVisible();
     // The ad panel goes first.
@@ -412,7 +412,7 @@ void mainAd::onBackKey() {
         play("policyOutGoing");
         after(this, 0.5, [this] {
             enableSceneTouch();
-            KeyValueStore::instance().setBool("isAdShowing", false);
+            engine().store().setBool("isAdShowing", false);
             enableMenu();
         });
         return;
@@ -446,7 +446,7 @@ void mainAd::onBackKey() {
             after(this, 0.5, [this] {
                 enableSceneTouch();
                 enableMenu();
-                KeyValueStore::instance().setBool("isAdShowing", false);
+                engine().store().setBool("isAdShowing", false);
             });
         }
         return;
@@ -460,7 +460,7 @@ void mainAd::onBackKey() {
     play("policyOutGoing");
     after(this, 0.5, [this] {
         enableSceneTouch();
-        KeyValueStore::instance().setBool("isAdShowing", false);
+        engine().store().setBool("isAdShowing", false);
         enableMenu();
     });
 }

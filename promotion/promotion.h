@@ -1,4 +1,4 @@
-// Promotion: the process-wide cross-promotion service — fetches the exit and main-popup rule files
+// Promotion: the game's cross-promotion service — fetches the exit and main-popup rule files
 // from the maker's server (a setting; none = offline), parses them (rule_files.h), downloads the
 // promotional pictures into the writable folder and keeps the promotion keys of the store.
 #pragma once
@@ -15,8 +15,6 @@ class Downloader;
 
 class Promotion {
 public:
-    // The single service, created on first use.
-    static Promotion* instance();
     // Destroys the service (tests; pending downloads are dropped without callbacks).
     static void destroyInstance();
 

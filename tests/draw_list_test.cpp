@@ -28,7 +28,7 @@ public:
     double frame() {
         std::swap(previous_, now_);
         now_.begin(kW, kH);
-        Director::instance().renderer().renderScreenOn(now_);
+        engine().director().renderer().renderScreenOn(now_);
         std::vector<PixelRect> rects;
         if (first_) {
             kept_.resize(kW, kH);
@@ -73,7 +73,7 @@ TEST(DrawList, TheStoryDrawnOnlyWhereItChangedIsTheStoryDrawnWhole) {
     ASSERT_TRUE(script) << "no demo script";
 
     ChangedOnly changed;
-    Director& d = Director::instance();
+    Director& d = engine().director();
     const double interval = d.getAnimationInterval();
     long ticks = 0, compared = 0;
     double drawn = 0;

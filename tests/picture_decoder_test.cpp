@@ -43,14 +43,14 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        TextureCache::instance().removeAll();
-        PictureDecoder::instance().setThreads(3);
+        engine().textures().removeAll();
+        engine().decoder().setThreads(3);
     }
     void TearDown() override {
-        Director::instance().reset();
-        TextureCache::instance().removeAll();
-        PictureDecoder::instance().setThreads(0);
-        PictureDecoder::instance().setMemoryBound(256u << 20);
+        engine().director().reset();
+        engine().textures().removeAll();
+        engine().decoder().setThreads(0);
+        engine().decoder().setMemoryBound(256u << 20);
         fs::remove_all(dir_);
         setLogToStderr(true);
     }
@@ -66,7 +66,7 @@ protected:
     }
     // The same file loaded with the decoder off.
     static std::shared_ptr<Texture> onTheSpot(const std::string& path) {
-        PictureDecoder& d = PictureDecoder::instance();
+        PictureDecoder& d = engine().decoder();
         const int threads = d.threads();
         d.setThreads(0);
         auto t = Texture::loadFile(path);
@@ -109,14 +109,14 @@ TEST_F(PictureDecoderTest, GivesTheSizeAtOnceAndTheSameTexelsAsADecodeOnTheSpot)
         expectSameTexture(*t, *onTheSpot(path));
         EXPECT_FALSE(t->decoding());
     }
-    EXPECT_EQ(PictureDecoder::instance().pendingBytes(), 0u);
+    EXPECT_EQ(engine().decoder().pendingBytes(), 0u);
     EXPECT_EQ(trace.count("log"), 0u);
 }
 
 TEST_F(PictureDecoderTest, APictureAskedForAgainWhileDecodingIsDecodedOnce) {
     const std::string path = png("once.png", picture(300, 200, 3));
-    TextureCache& cache = TextureCache::instance();
-    const long long before = PictureDecoder::instance().decodesRun();
+    TextureCache& cache = engine().textures();
+    const long long before = engine().decoder().decodesRun();
     auto first = cache.get(path);
     auto second = cache.get(path);
     ASSERT_TRUE(first);
@@ -124,7 +124,7 @@ TEST_F(PictureDecoderTest, APictureAskedForAgainWhileDecodingIsDecodedOnce) {
     Texture::finishDecoding();
     EXPECT_EQ(cache.get(path), first);
     (void)first->texels();
-    EXPECT_EQ(PictureDecoder::instance().decodesRun() - before, 1);
+    EXPECT_EQ(engine().decoder().decodesRun() - before, 1);
 }
 
 // What decoding refuses before the pixels is refused at once, as with the decoder off: null and one
@@ -155,7 +155,7 @@ TEST_F(PictureDecoderTest, BrokenPicturesAreLoggedOnceWithTheLineOfADecodeOnTheS
         const std::string expected = trace.find("log")[0].fieldText("text");
         trace.clear();
 
-        auto t = TextureCache::instance().get(path);
+        auto t = engine().textures().get(path);
         EXPECT_EQ(t != nullptr, c.sizeKnown);
         Texture::finishDecoding();
         auto logs = trace.find("log");
@@ -165,7 +165,7 @@ TEST_F(PictureDecoderTest, BrokenPicturesAreLoggedOnceWithTheLineOfADecodeOnTheS
         EXPECT_EQ(t->width(), 64);
         EXPECT_FALSE(t->opaque());
         for (int y = 0; y < 64; ++y) EXPECT_TRUE(t->runs(y).empty());
-        EXPECT_EQ(TextureCache::instance().get(path), t);  // not retried, not logged again
+        EXPECT_EQ(engine().textures().get(path), t);  // not retried, not logged again
         EXPECT_EQ(trace.count("log"), 1u);
     }
 }
@@ -176,18 +176,18 @@ TEST_F(PictureDecoderTest, TexturesDroppedBeforeTheirPixelsCameLeaveNothingBehin
     for (int round = 0; round < 3; ++round) {
         std::vector<std::shared_ptr<Texture>> textures;
         for (const auto& p : paths) textures.push_back(Texture::loadFile(p));
-        if (round == 1) PictureDecoder::instance().setThreads(0);  // the pool stops with jobs queued
+        if (round == 1) engine().decoder().setThreads(0);  // the pool stops with jobs queued
         if (round == 2) textures[5]->texels();
         textures.clear();
-        PictureDecoder::instance().setThreads(3);
+        engine().decoder().setThreads(3);
     }
     // Jobs that were running when their texture went are released by their worker.
-    PictureDecoder::instance().setThreads(0);
-    EXPECT_EQ(PictureDecoder::instance().pendingBytes(), 0u);
+    engine().decoder().setThreads(0);
+    EXPECT_EQ(engine().decoder().pendingBytes(), 0u);
     // With the pool stopped, a texture still decoding is decoded by whoever reads it.
-    PictureDecoder::instance().setThreads(2);
+    engine().decoder().setThreads(2);
     auto t = Texture::loadFile(paths[0]);
-    PictureDecoder::instance().setThreads(0);
+    engine().decoder().setThreads(0);
     expectSameTexture(*t, *onTheSpot(paths[0]));
 }
 
@@ -195,7 +195,7 @@ TEST_F(PictureDecoderTest, PixelsInFlightStayWithinTheBound) {
     const Image image = picture(128, 128, 5);  // 64 KiB of texels
     std::vector<std::string> paths;
     for (int i = 0; i < 10; ++i) paths.push_back(png("b" + std::to_string(i) + ".png", image));
-    PictureDecoder& d = PictureDecoder::instance();
+    PictureDecoder& d = engine().decoder();
     d.setMemoryBound(3 * 128 * 128 * 4);
     std::vector<std::shared_ptr<Texture>> textures;
     int deferred = 0;
@@ -212,8 +212,8 @@ TEST_F(PictureDecoderTest, PixelsInFlightStayWithinTheBound) {
 // A scene switch: the next scene's pictures may still be decoding while the old one fades out; from
 // the tick the new one may be on screen, none is. A switch asked for in between, or a reset, is safe.
 TEST_F(PictureDecoderTest, TheDirectorWaitsForPixelsOnlyOnceTheNextSceneMayShow) {
-    FileUtils::instance().clearSearchPaths();
-    FileUtils::instance().setResourceRoot(dir_.string());
+    engine().files().clearSearchPaths();
+    engine().files().setResourceRoot(dir_.string());
     std::vector<std::string> names;
     for (int i = 0; i < 12; ++i) {
         names.push_back("s" + std::to_string(i) + ".png");
@@ -226,7 +226,7 @@ TEST_F(PictureDecoderTest, TheDirectorWaitsForPixelsOnlyOnceTheNextSceneMayShow)
         for (size_t i = from; i < to; ++i) layer->addChild(Sprite::create(names[i]));
         return scene;
     };
-    Director& d = Director::instance();
+    Director& d = engine().director();
     d.reset();
     d.runWithScene(Scene::create());
     auto next = sceneOf(0, 6);
@@ -237,7 +237,7 @@ TEST_F(PictureDecoderTest, TheDirectorWaitsForPixelsOnlyOnceTheNextSceneMayShow)
     while (d.sceneOnScreen() != next.get()) {
         d.tick();
         if (d.sceneOnScreen() == next.get()) {
-            EXPECT_EQ(PictureDecoder::instance().pendingBytes(), 0u);
+            EXPECT_EQ(engine().decoder().pendingBytes(), 0u);
         }
     }
     // A switch asked for while the next scene's pictures decode, then one more, then everything dropped.
@@ -245,9 +245,9 @@ TEST_F(PictureDecoderTest, TheDirectorWaitsForPixelsOnlyOnceTheNextSceneMayShow)
     d.replaceScene(sceneOf(9, 12), 0.5);
     for (int i = 0; i < 3; ++i) d.tick();
     d.reset();
-    TextureCache::instance().removeAll();
-    PictureDecoder::instance().setThreads(0);
-    EXPECT_EQ(PictureDecoder::instance().pendingBytes(), 0u);
+    engine().textures().removeAll();
+    engine().decoder().setThreads(0);
+    EXPECT_EQ(engine().decoder().pendingBytes(), 0u);
     EXPECT_EQ(trace.count("log"), 0u);
 }
 

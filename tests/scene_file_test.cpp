@@ -244,8 +244,8 @@ protected:
         holder->addChild(button);
     }
     void tap(Vec2 at) {
-        EventDispatcher::instance().dispatchTouch(TouchPhase::Began, 1, at);
-        EventDispatcher::instance().dispatchTouch(TouchPhase::Ended, 1, at);
+        engine().events().dispatchTouch(TouchPhase::Began, 1, at);
+        engine().events().dispatchTouch(TouchPhase::Ended, 1, at);
     }
 
 public:
@@ -255,7 +255,7 @@ public:
 };
 
 TEST_F(ButtonTest, TouchesOnItReachTheListenerWithThePressedPictureWhileHeld) {
-    auto& d = EventDispatcher::instance();
+    auto& d = engine().events();
     d.dispatchTouch(TouchPhase::Began, 1, {110, 111});
     EXPECT_TRUE(button->isHighlighted());
     EXPECT_EQ(button->getPictureName(), "scenes/pics/blue.png");
@@ -275,7 +275,7 @@ TEST_F(ButtonTest, SwallowsTheTouchItClaims) {
     auto under = EventListenerTouchOneByOne::create();
     int reached = 0;
     under->onTouchBegan = [&](Touch*, Event*) { return ++reached, true; };
-    EventDispatcher::instance().addEventListenerWithFixedPriority(under, 1);
+    engine().events().addEventListenerWithFixedPriority(under, 1);
     tap({110, 110});
     EXPECT_EQ(reached, 0);
     tap({200, 200});

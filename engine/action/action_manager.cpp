@@ -7,8 +7,6 @@
 
 namespace mg {
 
-ActionManager& ActionManager::instance() { return engine().actions(); }
-
 ActionManager::Entry* ActionManager::find(const Node* target) {
     auto it = index_.find(target);
     return it == index_.end() ? nullptr : &entries_[it->second];

@@ -12,7 +12,6 @@ namespace mg {
 
 class ActionManager {
 public:
-    static ActionManager& instance();
 
     void addAction(ActionPtr action, Node* target);
     void removeAllActionsFromTarget(Node* target);

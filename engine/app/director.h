@@ -18,7 +18,6 @@ class Renderer;
 
 class Director {
 public:
-    static Director& instance();
     // The engine context makes the one director.
     Director();
     ~Director();

@@ -99,7 +99,6 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 class EventDispatcher {
 public:
-    static EventDispatcher& instance();
 
     // The listener lives while `node` does and works while the node is running and not paused.
     void addEventListenerWithSceneGraphPriority(std::shared_ptr<EventListener> listener, Node* node);

@@ -10,8 +10,6 @@
 
 namespace mg {
 
-PictureDecoder& PictureDecoder::instance() { return engine().decoder(); }
-
 int PictureDecoder::suggestedThreads() {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(cores - 1, 1, 4);

@@ -32,7 +32,7 @@ void Texture::takeDecoded() const {
     std::shared_ptr<DecodeJob> job = std::move(pending_);
     pending_ = nullptr;
     std::erase(decodingTextures(), this);
-    PictureDecoder::instance().finish(*job);
+    engine().decoder().finish(*job);
     if (job->ok) {
         texels_ = std::move(job->texels);
         runs_ = std::move(job->runs);
@@ -80,7 +80,7 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& path, const PngLim
     auto bytes = detail::readPngFile(path, limits);
     if (!bytes) return nullptr;
     std::shared_ptr<Texture> t(new Texture());
-    PictureDecoder& decoder = PictureDecoder::instance();
+    PictureDecoder& decoder = engine().decoder();
     if (decoder.threads() > 0) {
         // What decoding would refuse before the pixels is refused here, with the same line.
         int w = 0, h = 0;
@@ -173,7 +173,7 @@ std::vector<std::pair<int, std::function<void(const Texture*)>>>& releaseHooks()
 
 Texture::~Texture() {
     if (pending_) {
-        PictureDecoder::instance().cancel(*pending_);
+        engine().decoder().cancel(*pending_);
         std::erase(decodingTextures(), this);
     }
     for (const auto& [id, hook] : releaseHooks()) hook(this);

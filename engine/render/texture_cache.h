@@ -14,7 +14,6 @@ namespace mg {
 
 class TextureCache {
 public:
-    static TextureCache& instance();
 
     // The texture of a resolved file path, loading it on first use. Null when the file is missing or
     // not a readable PNG (logged once; asked again, it is retried only after the file changed).

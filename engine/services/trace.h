@@ -37,7 +37,6 @@ public:
 
 class Trace {
 public:
-    static Trace& instance();
 
     // Observers are not owned; remove before destroying.
     void addObserver(TraceObserver* observer);

@@ -106,7 +106,7 @@ void GamePlaySceneJewleryMaking::pickEarring(int index, Vec2 point) {
                       target->setVisible(true);
                       playEffect("sounds/DressUpselection.mp3");
                       if (flying) flying->removeFromParent();
-                      playEffect("sounds/EarRingSound/" + std::to_string(Director::instance().random().uniformInt(0, 6)) + ".mp3");
+                      playEffect("sounds/EarRingSound/" + std::to_string(engine().director().random().uniformInt(0, 6)) + ".mp3");
                       if (Sprite* second = secondEarrings_[static_cast<size_t>(category)])
                           second->setTexture(folder(category) + std::to_string(n + 1) + ".png");
                   });

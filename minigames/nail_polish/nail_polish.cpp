@@ -65,7 +65,7 @@ MiniGameLayout nailPolishLayout() {
 GamePlaySceneNailPolish::GamePlaySceneNailPolish() : MiniGameScene(nailPolishLayout()) {}
 
 bool GamePlaySceneNailPolish::build() {
-    KeyValueStore::instance().setInt("handOnScene", kLevel);
+    engine().store().setInt("handOnScene", kLevel);
     addBlackBand(this, "black");
     categoryCount = kCategories;
     pageCount = kPages;
@@ -137,13 +137,13 @@ void GamePlaySceneNailPolish::makeHeadUp() {
 }
 
 void GamePlaySceneNailPolish::leave(const std::string& sceneClass, bool home) {
-    EventDispatcher::instance().removeAllEventListeners();
+    engine().events().removeAllEventListeners();
     stopAllActions();
     stopAllEffect();
     playEffect(kSelection);
     // The hub's hand then points at the level after this one.
-    if (home) KeyValueStore::instance().setInt("HandPointerPosition", kLevel);
-    runScene(SceneRegistry::instance().create(sceneClass));
+    if (home) engine().store().setInt("HandPointerPosition", kLevel);
+    runScene(game().scenes().create(sceneClass));
 }
 
 void GamePlaySceneNailPolish::makeCategoryButtons() {
@@ -160,7 +160,7 @@ void GamePlaySceneNailPolish::makeCategoryButtons() {
                 gridPanel->stopAllActions();
             }
             gridFun();
-            playEffect("sounds/selection" + std::to_string(Director::instance().random().uniformInt(0, 2)) + ".mp3");
+            playEffect("sounds/selection" + std::to_string(engine().director().random().uniformInt(0, 2)) + ".mp3");
         };
         addPiece(t);
     }
@@ -268,7 +268,7 @@ void GamePlaySceneNailPolish::takePhoto() {
         if (n) n->setVisible(false);
     // The photo is taken unsqueezed; the completion fits the scene beside the banner again.
     setScale(1.0f);
-    TextureCache::instance().removeUnused();
+    engine().textures().removeUnused();
     captureScreen([this](bool ok, const std::string& path) { onScreenShot2(ok, path); }, kPhotoName, this);
 }
 

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kBrushSound = "sounds/nailpolishbrush.mp3";
 const Vec2 kBrushRest{-196.37f, 333.87f};     // off the left edge, where the brush goes after the last nail
 
-int randomOfFive() { return Director::instance().random().uniformInt(0, 4); }
+int randomOfFive() { return engine().director().random().uniformInt(0, 4); }
 
 }  // namespace
 

@@ -183,7 +183,7 @@ void GamePlaySceneTailorShop::sew() {
 // --- dress-up and done ---------------------------------------------------------------------------
 
 void GamePlaySceneTailorShop::decorated(int category) {
-    playEffect("sounds/TailorDressUp/" + std::to_string(Director::instance().random().uniformInt(0, 1)) + ".mp3");
+    playEffect("sounds/TailorDressUp/" + std::to_string(engine().director().random().uniformInt(0, 1)) + ".mp3");
     if (category == 2) {
         show(tools_[3], false);  // the new frill takes the first one's place on the hem
         return;

@@ -125,7 +125,7 @@ bool installJniTransport(JavaVM* vm) {
     bool found = false;
     void* env = nullptr;
     if (vm && vm->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK) found = resolveHelper(static_cast<JNIEnv*>(env));
-    Bridge::instance().setTransport(&jniTransport());
+    engine().bridge().setTransport(&jniTransport());
     return found;
 }
 
@@ -155,7 +155,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*) {
-    mg::Bridge::instance().setTransport(nullptr);
+    mg::engine().bridge().setTransport(nullptr);
     void* env = nullptr;
     std::lock_guard lock(mg::gClassMutex);
     if (mg::gHelperClass && vm->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK)
@@ -168,10 +168,10 @@ JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*) {
 JNIEXPORT void JNICALL Java_com_Brindlewox_MarigoldParade_AndroidNDKHelper_CPPNativeCallHandler(JNIEnv* env, jclass,
                                                                                                 jstring json) {
     if (!json) {
-        mg::Bridge::instance().rejectFromJava("CPPNativeCallHandler was given null");
+        mg::engine().bridge().rejectFromJava("CPPNativeCallHandler was given null");
         return;
     }
-    mg::Bridge::instance().receiveFromJava(mg::jstringToUtf8(env, json));
+    mg::engine().bridge().receiveFromJava(mg::jstringToUtf8(env, json));
 }
 
 }  // extern "C"

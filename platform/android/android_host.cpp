@@ -88,9 +88,9 @@ AndroidHost::~AndroidHost() {
     app_.reset();
     if (Application::platform() == this) Application::setPlatform(nullptr);
     // Back to the recording backend: closes the mixer.
-    AudioEngine::instance().setBackend(nullptr);
+    engine().audio().setBackend(nullptr);
 #ifdef __ANDROID__
-    Trace::instance().removeObserver(&gLogcat);
+    engine().trace().removeObserver(&gLogcat);
 #endif
 }
 
@@ -113,7 +113,7 @@ bool AndroidHost::start(const std::string& resourceDir, const std::string& writa
         return false;
     }
 #ifdef __ANDROID__
-    Trace::instance().addObserver(&gLogcat);
+    engine().trace().addObserver(&gLogcat);
 #endif
     width_ = widthPx;
     height_ = heightPx;
@@ -124,14 +124,14 @@ bool AndroidHost::start(const std::string& resourceDir, const std::string& writa
     boot.seed = seed;
     engine().start(boot);
     if (auto device = SdlMixerBackend::create()) {
-        AudioEngine::instance().setBackend(std::move(device));
+        engine().audio().setBackend(std::move(device));
         mixer_ = true;
     } else {
         warn("android host: no sound device; the game runs silent");
     }
     Application::setPlatform(this);
 
-    Director& director = Director::instance();
+    Director& director = engine().director();
     director.setView(View::create("android", {static_cast<float>(widthPx), static_cast<float>(heightPx)}));
     started_ = true;
     ended_ = false;
@@ -154,7 +154,7 @@ void AndroidHost::resize(int widthPx, int heightPx) {
     }
     width_ = widthPx;
     height_ = heightPx;
-    if (View* view = Director::instance().getView())
+    if (View* view = engine().director().getView())
         view->setFrameSize({static_cast<float>(widthPx), static_cast<float>(heightPx)});
 }
 
@@ -168,7 +168,7 @@ void AndroidHost::tick(double elapsedSeconds) {
         pending_ = 0;
         return;
     }
-    Director& director = Director::instance();
+    Director& director = engine().director();
     const double interval = director.getAnimationInterval();
     pending_ = std::min(pending_ + elapsedSeconds, interval * kMaxTicksPerCall);
     // The tolerance absorbs the single-precision interval (1/30 s as a float), so 0.1 s is 3 ticks.
@@ -183,9 +183,9 @@ void AndroidHost::touch(TouchPhase phase, int id, float xPx, float yPx) {
         return;
     }
     if (paused_ || hasEnded()) return;
-    View* view = Director::instance().getView();
+    View* view = engine().director().getView();
     Vec2 point = view ? view->deviceToDesign({xPx, yPx}) : Vec2{xPx, yPx};
-    EventDispatcher& events = EventDispatcher::instance();
+    EventDispatcher& events = engine().events();
     if (phase == TouchPhase::Began) {
         // A pointer id pressed again without its release: the old press is over.
         if (auto old = touches_.find(id); old != touches_.end()) {
@@ -210,13 +210,13 @@ void AndroidHost::cancelTouches() {
     auto fingers = std::move(touches_);
     touches_.clear();
     for (auto& [id, finger] : fingers)
-        EventDispatcher::instance().dispatchTouch(TouchPhase::Cancelled, finger.gameId, finger.last);
+        engine().events().dispatchTouch(TouchPhase::Cancelled, finger.gameId, finger.last);
 }
 
 void AndroidHost::back() {
     if (paused_ || hasEnded()) return;
-    EventDispatcher::instance().dispatchKey(KeyCode::Back, true);
-    EventDispatcher::instance().dispatchKey(KeyCode::Back, false);
+    engine().events().dispatchKey(KeyCode::Back, true);
+    engine().events().dispatchKey(KeyCode::Back, false);
 }
 
 void AndroidHost::pause() {
@@ -230,7 +230,7 @@ void AndroidHost::pause() {
         Mix_Pause(-1);
         Mix_PauseMusic();
     }
-    KeyValueStore::instance().flush();
+    engine().store().flush();
 }
 
 void AndroidHost::resume() {
@@ -285,7 +285,7 @@ bool AndroidHost::makeGpuSurface() {
 bool AndroidHost::drawFrame(double elapsedSeconds) {
     tick(elapsedSeconds);
     if (!started_ || !makeGpuSurface()) return false;
-    Director& director = Director::instance();
+    Director& director = engine().director();
     // Nothing moved and nothing was touched: the last frame stays up.
     if (!redraw_ && keepsPixels_ && !director.frameNeeded(gl_.get())) {
         director.countSkippedFrame();
@@ -304,7 +304,7 @@ bool AndroidHost::frame(uint32_t* argb, size_t count) {
         logf("android host: frame needs %zu pixels, was given room for %zu", need, count);
         return false;
     }
-    Director& director = Director::instance();
+    Director& director = engine().director();
     director.renderFrame();
     const Canvas& screen = director.renderer().screen();
     if (screen.width() != width_ || screen.height() != height_) {
@@ -318,7 +318,7 @@ bool AndroidHost::frame(uint32_t* argb, size_t count) {
     return true;
 }
 
-bool AndroidHost::hasEnded() const { return ended_ || Director::instance().hasEnded(); }
+bool AndroidHost::hasEnded() const { return ended_ || engine().director().hasEnded(); }
 
 bool AndroidHost::isOutsideLink(const std::string& url) {
     size_t colon = url.find(':');

@@ -79,7 +79,7 @@ void shutDownGame(std::unique_ptr<Application>& app) {
     engine().shutDown();
     app.reset();
     Application::setPlatform(nullptr);
-    Bridge::instance().setTransport(nullptr);
+    engine().bridge().setTransport(nullptr);
     JavaStandIn::uninstall();
 }
 

@@ -25,8 +25,6 @@ std::string withoutNewline(std::string line) {
 
 }  // namespace
 
-Bridge& Bridge::instance() { return engine().bridge(); }
-
 void Bridge::setTransport(BridgeTransport* transport) {
     transport_.store(transport);
     if (transport) warnedNoTransport_.store(false);
@@ -47,7 +45,7 @@ void Bridge::setDispatcher(std::function<void(const BridgeMessage&)> dispatch) {
 
 void Bridge::send(const std::string& name, const std::map<std::string, std::string>* params) {
     attachToFrameLoop();
-    Trace::instance().emit("send", messageFields(name, params));
+    engine().trace().emit("send", messageFields(name, params));
     BridgeMessage message{name, params != nullptr, params ? *params : std::map<std::string, std::string>{}};
     std::string json = encodeBridgeMessage(message);
     BridgeTransport* transport = transport_.load();
@@ -99,11 +97,11 @@ void Bridge::poll() {
     // Handlers may send or receive again; they work on the shared queue, not on this batch.
     for (Incoming& in : batch) {
         if (!in.errorLine.empty()) {
-            Trace::instance().emit("log", {{"text", withoutNewline(std::move(in.errorLine))}});
+            engine().trace().emit("log", {{"text", withoutNewline(std::move(in.errorLine))}});
             continue;
         }
         const BridgeMessage& m = in.message;
-        Trace::instance().emit("recv", messageFields(m.name, m.hasParams ? &m.params : nullptr));
+        engine().trace().emit("recv", messageFields(m.name, m.hasParams ? &m.params : nullptr));
         if (dispatch_) {
             dispatch_(m);
         } else if (!warnedNoDispatcher_) {

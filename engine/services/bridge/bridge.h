@@ -21,11 +21,10 @@ public:
     virtual void deliverToJava(const std::string& json) = 0;
 };
 
-// Process-wide bridge. receiveFromJava, rejectFromJava and setTransport may be called on any thread;
-// everything else belongs to the main thread.
+// The game's bridge (engine().bridge()). receiveFromJava, rejectFromJava and setTransport may be
+// called on any thread; everything else belongs to the main thread.
 class Bridge {
 public:
-    static Bridge& instance();
 
     // Not owned; null means nothing leaves (logged once per stretch without a transport).
     void setTransport(BridgeTransport* transport);

@@ -25,12 +25,6 @@ struct HttpClient::Transfer {
     }
 };
 
-HttpClient& HttpClient::shared() { return engine().http(); }
-
-void HttpClient::destroyShared() { engine().dropHttp(); }
-
-bool HttpClient::hasShared() { return engine().hasHttp(); }
-
 HttpClient::HttpClient() : alive_(std::make_shared<bool>(true)) {
     if (http_detail::ensureCurlGlobal()) multi_ = curl_multi_init();
     if (!multi_) log("http: could not create the transfer pool");
@@ -125,7 +119,7 @@ void HttpClient::poll() {
     for (auto& t : batch) {
         --delivering_;
         const HttpResponse& r = t->response;
-        Trace::instance().emit("http", {{"url", r.url},
+        engine().trace().emit("http", {{"url", r.url},
                                         {"status", static_cast<long long>(r.status)},
                                         {"bytes", static_cast<long long>(r.body.size())}});
         if (!r.succeeded) logf("http: GET %s failed: %s", r.url.c_str(), r.error.c_str());
