@@ -20,6 +20,9 @@ namespace {
 // without touching the scene's own actions.
 constexpr int kAdChainTag = 0x10AD;
 
+// What the interstitial messages carry.
+const ValueMap kLoadAdMob{{"bundleid", "loadADMob"}};
+
 // Logs an unknown "useCase" value once per run, not once per scene.
 void logUnknownUseCase(int useCase) {
     static std::set<int> logged;
@@ -43,6 +46,24 @@ void loadAd::loadInterAd(Layer* host, Menu* menu) {
 
 void loadAd::showImage() {
     if (!hostLayer) hostLayer = this;
+    dropOverlay();
+    buildOverlay();
+    // Loading: the banner hides and the screen stands at full height meanwhile.
+    engine().store().setBool("isOnLoading", true);
+    SendMessageWithParams("hideAd");
+    hostLayer->setScaleY(1);
+    buildBar();
+    ReplyRegistry& registry = game().replies();
+    registry.removeSelectorsInGroup("AdSelectors");
+    registry.addSelector("AdSelectors", "returnFromAD", replyTo(&loadAd::returnFromAD), hostLayer);
+    // A Java side without ads answers the fetch with a close: there is nothing to wait for.
+    registry.addSelector("AdSelectors", "onCloseReturn", replyTo(&loadAd::onCloseReturn), hostLayer);
+    // The Java side fetches an interstitial meanwhile.
+    SendMessageWithParams("requestAdMobInterstitial", &kLoadAdMob);
+    runOverlayChain();
+}
+
+void loadAd::dropOverlay() {
     // A second overlay on the same scene replaces the first: its bar chain goes with it (cleanup) and
     // its chain on this object is stopped, so the old calls can never close the new overlay.
     stopActionByTag(kAdChainTag);
@@ -50,10 +71,9 @@ void loadAd::showImage() {
     overlay = nullptr;
     strip = nullptr;
     progressBar = nullptr;
+}
 
-    KeyValueStore& store = engine().store();
-    ReplyRegistry& registry = game().replies();
-
+void loadAd::buildOverlay() {
     // The overlay's background over the host screen.
     auto bg = Sprite::create("Adloading/bg.png");
     bg->setName("Adloading");
@@ -72,10 +92,9 @@ void loadAd::showImage() {
     // The bar's place: centred, 34 % of the screen's height below the middle.
     Size visible = engine().director().getVisibleSize();
     barPosition = {visible.width * 0.5f, visible.height * 0.5f - visible.height * 34 / 100};
-    // Loading: the banner hides and the screen stands at full height meanwhile.
-    store.setBool("isOnLoading", true);
-    SendMessageWithParams("hideAd");
-    hostLayer->setScaleY(1);
+}
+
+void loadAd::buildBar() {
     // The strip that frames the bar, drawn over it.
     auto stripSprite = Sprite::create("Adloading/strip.png");
     stripSprite->setName("AdloadingStrip");
@@ -91,33 +110,30 @@ void loadAd::showImage() {
     bar->setPosition(barPosition);
     progressBar = bar.get();
     overlay->addChild(bar, 2);
+}
+
+ReplyHandler loadAd::replyTo(void (loadAd::*method)(Node*, const ValueMap&)) {
     // The handlers run on the host; they reach this object through a weak reference, so a host
     // that is some other layer still reaches it, and a destroyed one is never touched.
     std::weak_ptr<Node> self = weak_from_this();
-    auto onThis = [self](void (loadAd::*method)(Node*, const ValueMap&)) {
-        return [self, method](Node* target, const ValueMap& p) {
-            std::shared_ptr<Node> keep = self.lock();
-            loadAd* ad = keep ? static_cast<loadAd*>(keep.get()) : dynamic_cast<loadAd*>(target);
-            if (ad) (ad->*method)(target, p);
-        };
+    return [self, method](Node* target, const ValueMap& p) {
+        std::shared_ptr<Node> keep = self.lock();
+        loadAd* ad = keep ? static_cast<loadAd*>(keep.get()) : dynamic_cast<loadAd*>(target);
+        if (ad) (ad->*method)(target, p);
     };
-    registry.removeSelectorsInGroup("AdSelectors");
-    registry.addSelector("AdSelectors", "returnFromAD", onThis(&loadAd::returnFromAD), hostLayer);
-    // A Java side without ads answers the fetch with a close: there is nothing to wait for.
-    registry.addSelector("AdSelectors", "onCloseReturn", onThis(&loadAd::onCloseReturn), hostLayer);
-    // The Java side fetches an interstitial meanwhile.
-    const ValueMap loadADMob{{"bundleid", "loadADMob"}};
-    SendMessageWithParams("requestAdMobInterstitial", &loadADMob);
+}
 
+void loadAd::runOverlayChain() {
+    KeyValueStore& store = engine().store();
     // Showing the fetched interstitial; onCloseReturn answers when the player closes it.
     Layer* host = hostLayer;
     interstitialAsked = false;
-    auto requestInterstitial = [this, host, loadADMob, onClose = onThis(&loadAd::onCloseReturn)] {
+    auto requestInterstitial = [this, host, onClose = replyTo(&loadAd::onCloseReturn)] {
         interstitialAsked = true;
         ReplyRegistry& r = game().replies();
         r.removeSelectorsInGroup("AdSelectors");
         r.addSelector("AdSelectors", "onCloseReturn", onClose, host);
-        SendMessageWithParams("loadAdMobInterstitial", &loadADMob);
+        SendMessageWithParams("loadAdMobInterstitial", &kLoadAdMob);
     };
 
     // The use case and its timings (seconds to fill the bar, seconds before the interstitial); a
@@ -140,7 +156,7 @@ void loadAd::showImage() {
         setSceneScale(host);
         log("i am back form another hell");
     };
-    std::weak_ptr<Node> closingRef = bg;
+    std::weak_ptr<Node> closingRef = overlay->weak_from_this();
     auto closeOverlay = [this, closing = overlay, closingRef, menu] {
         if (overlay == closing) {
             overlay = nullptr;

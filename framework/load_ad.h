@@ -4,6 +4,7 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/progress_bar.h"
 #include "framework/animations.h"
+#include "framework/message_bridge.h"
 #include "framework/music.h"
 
 namespace mg {
@@ -26,6 +27,16 @@ protected:
     Vec2 barPosition;
     ProgressBar* progressBar = nullptr;  // "Adloading/bar.png", named "AdloadingBar"
     bool interstitialAsked = false;      // the overlay's interstitial has been asked to show
+
+private:
+    // The parts of showImage: the old overlay goes, the new one and its bar are built, and the
+    // chain that fills the bar, asks for the interstitial and closes the overlay starts.
+    void dropOverlay();
+    void buildOverlay();
+    void buildBar();
+    void runOverlayChain();
+    // A reply handler that reaches this object (or the target, once this one is gone).
+    ReplyHandler replyTo(void (loadAd::*method)(Node*, const ValueMap&));
 };
 
 }  // namespace mg

@@ -1,5 +1,6 @@
 // Back home: the evening chain from the key to the bed, each target enabled by the end of the step
 // before it, then the popup's capture and the photo scene.
+#include "framework/game_context.h"
 #include "minigames/back_home.h"
 
 #include <cstdlib>
@@ -9,12 +10,11 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
-#include "framework/scene_registry.h"
 #include "menus/level_up.h"
 
 namespace mg {
 
-static SceneRegistrar reg("GamePlaySceneLast", [] { return GamePlaySceneLast::createScene(); });
+static LevelRegistrar<GamePlaySceneLast> reg("GamePlaySceneLast");
 
 namespace {
 
@@ -245,9 +245,7 @@ void GamePlaySceneLast::bindBathroom() {
 // --- pyjamas and caps ----------------------------------------------------------------------------
 
 void GamePlaySceneLast::fillGrid() {
-    gridPanel = bindChild(root, kScene, "grid");
-    nextPageArrow = bindChild(root, kScene, "grid/up");
-    previousPageArrow = bindChild(root, kScene, "grid/down");
+    bindGrid(root, kScene, "grid", "up", "down");
     done_ = bindChild(root, kScene, "grid/done");
     for (int c = 0; c < 2; ++c) {
         categoryButtons_[static_cast<size_t>(c)] = bindChild(root, kScene, "button" + std::to_string(c));

@@ -2,11 +2,10 @@
 #include "minigames/breakfast.h"
 
 #include "engine/action/steps.h"
-#include "framework/scene_registry.h"
 
 namespace mg {
 
-static SceneRegistrar reg("GamePlaySceneBreakFast", [] { return GamePlaySceneBreakFast::createScene(); });
+static LevelRegistrar<GamePlaySceneBreakFast> reg("GamePlaySceneBreakFast");
 
 namespace {
 
@@ -29,16 +28,52 @@ MiniGameLayout breakfastLayout() {
 }
 
 constexpr int kStarBurst = 0;  // emitter "particles/endScene.plist"
-constexpr int kSister1 = 0, kSister2 = 1;
+constexpr int kSister1 = Sisters::kFirst, kSister2 = Sisters::kSecond;
 
-// The dragged foods, buttons 1–4: where the scene rests while one is carried, and which sister's
-// chin ("dummyitem" + n) it goes to.
-struct Food {
+}  // namespace
+
+// The dragged foods, buttons 1–4: how each is carried, how a sister eats or drinks it, and what
+// the table offers next.
+struct GamePlaySceneBreakFast::Food {
     int button;
-    const char* rest;
-    int dummy;
+    const char* rest;       // where the scene rests while it is carried
+    int dummy;              // the chin ("dummyitem" + n) it goes to
+    bool restOnDrop;        // the scene stops on that rest frame again at the drop
+    int eater;              // Sisters::kFirst or kSecond
+    const char* eatClip;    // scene clip of the eating
+    const char* eatSound;
+    bool drink;             // the sound loops until she swallows
+    const char* nextHand;   // the hint hand's clip for the next step ("" = unchanged)
+    double chew;            // seconds with the lips open before she eats
+    const char* praise;
+    bool stars;             // the star burst with the praise
+    const char* starSound;  // "" = none
+    double pause;           // seconds before the next step is offered
+    const char* nextSound;  // "" = none
+    const char* nextClip;   // the scene's hint clip for the next step, looped
+    int next;               // the step button (1–5) offered next, or kFork
 };
-constexpr Food kFoods[4] = {{1, "cake", 0}, {2, "sandwichDrag", 1}, {3, "glass1", 0}, {4, "glass2", 1}};
+
+namespace {
+
+constexpr int kFork = 6;    // the fork's first egg
+const char* const kEat = "sounds/breakeat2.mp3";
+const char* const kDrink = "sounds/juicedrink.mp3";
+const char* const kFabulous = "sounds/fabulous.mp3";
+const char* const kCool = "sounds/cool.mp3";
+const char* const kStars = "sounds/star-particles-3.mp3";
+
+using Food = GamePlaySceneBreakFast::Food;
+constexpr Food kFoods[4] = {
+    {1, "cake", 0, true, Sisters::kSecond, "EatCake", kEat, false, "HandPointer2", 0.833, kFabulous, false, "", 0,
+     "", "btnAni2", 2},
+    {2, "sandwichDrag", 1, false, Sisters::kFirst, "EatSandWich", kEat, false, "HandPointer3", 0.833, kCool, true,
+     "", 0, "", "FrokAni0", kFork},
+    {3, "glass1", 0, false, Sisters::kSecond, "DrinkJuice1", kDrink, true, "HandPointer4", 1.5, kFabulous, false,
+     "", 0, "", "btnAni4", 4},
+    {4, "glass2", 1, false, Sisters::kFirst, "DrinkJuic2", kDrink, true, "", 1.5, kCool, true, kStars, 1.0,
+     "sounds/pick-up-phone.mp3", "btnAni5", 5},
+};
 
 }  // namespace
 
@@ -64,14 +99,7 @@ bool GamePlaySceneBreakFast::build() {
     burgerHand_ = bindChild(root, kScene, "HandPointerForBurger");
     shakeNodeEase(burgerHand_, 20, 0, 0.2f);
 
-    for (int s = 0; s < 2; ++s) {
-        Node* girl = bindChild(root, kScene, "Girl" + std::to_string(s + 1));
-        const std::string file = "BreakFastGirl" + std::to_string(s + 1) + ".csb";
-        breath_[s] = runTimeline(girl, file);
-        playClip(breath_[s], "Breath", true);
-        face_[s] = runTimeline(girl, file);
-        playClip(face_[s], "MainAni", true);
-    }
+    sisters_.bind({bindChild(root, kScene, "Girl1"), bindChild(root, kScene, "Girl2")}, "BreakFastGirl", "MainAni");
     sandwich_ = runTimeline(bindChild(root, kScene, "SandWichMakingBg"), "BreakFastSandwichMaking.csb");
     phone_ = runTimeline(bindChild(root, kScene, "CallingBg"), "BreakFastCalling.csb");
     bindPieces();
@@ -94,14 +122,14 @@ void GamePlaySceneBreakFast::bindPieces() {
         food.bindHome();
         food.targets = {bindChild(root, kScene, "dummyitem" + std::to_string(f.dummy))};
         food.pickUpSound = "sounds/selection.mp3";
-        food.onPickUp = [this, f] {
+        food.onPickUp = [this, &f] {
             if (scene_) scene_->stopClip();
             rest(f.rest);
-            hideHand();
+            showHint(false);
         };
-        food.onDone = [this, f](int) { drop(f.button); };
-        food.onHint = [this, f] {
-            showHand();
+        food.onDone = [this, &f](int) { drop(f); };
+        food.onHint = [this, &f] {
+            showHint(true);
             playClip(scene_, "btnAni" + std::to_string(f.button), true);
         };
         addPiece(food);
@@ -151,22 +179,7 @@ void GamePlaySceneBreakFast::opening() {
     });
 }
 
-void GamePlaySceneBreakFast::showHand() {
-    if (handPointer) handPointer->setVisible(true);
-}
-
-void GamePlaySceneBreakFast::hideHand() {
-    if (handPointer) handPointer->setVisible(false);
-}
-
-void GamePlaySceneBreakFast::handClip(const char* clip) { playClip(handTimeline, clip, true); }
-
 void GamePlaySceneBreakFast::rest(const char* name) { pauseAt(scene_, restFrame(name)); }
-
-void GamePlaySceneBreakFast::face(int sister, const char* clip, bool loop) {
-    if (face_[sister]) face_[sister]->stopClip();
-    playClip(face_[sister], clip, loop);
-}
 
 // --- the chain -------------------------------------------------------------------------------
 
@@ -195,7 +208,7 @@ void GamePlaySceneBreakFast::nextIngredient(int k) {
         runSteps(this, {
             {1.0, [this] { restartEmitter(kStarBurst); playEffect("sounds/star-particles-3.mp3"); }},
             {1.0, [this] { playClip(scene_, "RemoveSandWichBg"); }},
-            {1.5, [this] { showHand(); playClip(scene_, "btnAni1", true); foods_[0].enabled = true; }},
+            {1.5, [this] { showHint(true); playClip(scene_, "btnAni1", true); foods_[0].enabled = true; }},
         });
         return;
     }
@@ -203,86 +216,64 @@ void GamePlaySceneBreakFast::nextIngredient(int k) {
     ingredients_[static_cast<size_t>(k + 1)].enabled = true;
 }
 
-void GamePlaySceneBreakFast::drop(int button) {
-    switch (button) {
-        case 1:  // cake → sister 2
-            if (scene_) scene_->stopClip();
-            rest("cake");
-            playClip(scene_, "EatCake");
-            hideHand(); handClip("HandPointer2");
-            face(kSister2, "lipOpen");
-            playEffect("sounds/breakeat2.mp3");
-            runSteps(this, {
-                {0.833, [this] { face(kSister2, "EatingAni"); }},
-                {2.0, [this] { playEffect("sounds/fabulous.mp3"); face(kSister2, "MainAni", true); showHand();
-                               playClip(scene_, "btnAni2", true); foods_[1].enabled = true; }},
-            });
-            break;
-        case 2:  // sandwich → sister 1
-            playClip(scene_, "EatSandWich");
-            hideHand(); handClip("HandPointer3");
-            face(kSister1, "lipOpen");
-            playEffect("sounds/breakeat2.mp3");
-            runSteps(this, {
-                {0.833, [this] { face(kSister1, "EatingAni"); }},
-                {2.0, [this] { playEffect("sounds/cool.mp3"); face(kSister1, "MainAni", true);
-                               restartEmitter(kStarBurst); playClip(scene_, "FrokAni0", true);
-                               eggs_[0].enabled = true; }},
-            });
-            break;
-        case 3:  // first glass → sister 2
-            playClip(scene_, "DrinkJuice1");
-            playEffect("sounds/juicedrink.mp3", true);
-            hideHand(); handClip("HandPointer4");
-            face(kSister2, "lipOpen");
-            runSteps(this, {
-                {1.5, [this] { stopAllEffect(); face(kSister2, "EatingAni"); }},
-                {2.0, [this] { playEffect("sounds/fabulous.mp3"); face(kSister2, "MainAni", true); showHand();
-                               playClip(scene_, "btnAni4", true); foods_[3].enabled = true; }},
-            });
-            break;
-        case 4:  // second glass → sister 1
-            playClip(scene_, "DrinkJuic2");
-            playEffect("sounds/juicedrink.mp3", true);
-            hideHand();
-            face(kSister1, "lipOpen");
-            runSteps(this, {
-                {1.5, [this] { stopAllEffect(); face(kSister1, "EatingAni"); }},
-                {2.0, [this] { playEffect("sounds/cool.mp3"); restartEmitter(kStarBurst); face(kSister1, "MainAni", true);
-                               playEffect("sounds/star-particles-3.mp3"); }},
-                {1.0, [this] { playEffect("sounds/pick-up-phone.mp3"); playClip(scene_, "btnAni5", true);
-                               phoneButton_.enabled = true; }},
-            });
-            break;
-        default:
-            break;
+void GamePlaySceneBreakFast::drop(const Food& f) {
+    if (f.restOnDrop) {
+        if (scene_) scene_->stopClip();
+        rest(f.rest);
     }
+    playClip(scene_, f.eatClip);
+    showHint(false);
+    if (*f.nextHand) playClip(handTimeline, f.nextHand, true);
+    sisters_.face(f.eater, "lipOpen");
+    playEffect(f.eatSound, f.drink);
+    runSteps(this, {
+        {f.chew, [this, &f] { if (f.drink) stopAllEffect(); sisters_.face(f.eater, "EatingAni"); }},
+        {2.0, [this, &f] { playEffect(f.praise); sisters_.face(f.eater, "MainAni", true);
+                           if (f.stars) restartEmitter(kStarBurst);
+                           if (*f.starSound) playEffect(f.starSound); }},
+        {f.pause, [this, &f] { offer(f); }},
+    });
 }
 
+// The step after a food: the next food (with the hint hand), the fork or the phone.
+void GamePlaySceneBreakFast::offer(const Food& f) {
+    if (*f.nextSound) playEffect(f.nextSound);
+    const bool food = f.next >= 1 && f.next <= 4;
+    if (food) showHint(true);
+    playClip(scene_, f.nextClip, true);
+    if (food)
+        foods_[static_cast<size_t>(f.next - 1)].enabled = true;
+    else if (f.next == kFork)
+        eggs_[0].enabled = true;
+    else
+        phoneButton_.enabled = true;
+}
+
+// The two eggs on the fork: the second sister eats the first, the first the second; then the jug.
 void GamePlaySceneBreakFast::eatEgg(int egg) {
+    struct Egg {
+        const char* rest;
+        const char* clip;
+        int eater;
+        bool stars;         // the star burst as she finishes
+        double pause;       // seconds before the next step is offered
+        const char* nextClip;
+    };
+    static constexpr Egg kEggs[2] = {{"egg0", "EatingEgg0", kSister2, false, 0, "FrokAni1"},
+                                     {"egg1", "EatingEgg1", kSister1, true, 1.0, "JugAni"}};
+    const Egg& e = kEggs[egg];
     if (scene_) scene_->stopClip();
-    if (egg == 0) {
-        rest("egg0");
-        playClip(scene_, "EatingEgg0");
-        face(kSister2, "Empty");
-        playClip(face_[kSister2], "lipOpen");
-        runSteps(this, {
-            {1.5, [this] { playEffect("sounds/eggeat.mp3"); }},
-            {1.0, [this] { face(kSister2, "EatingAni"); }},
-            {2.0, [this] { face(kSister2, "MainAni", true); playClip(scene_, "FrokAni1", true); eggs_[1].enabled = true; }},
-        });
-    } else {
-        rest("egg1");
-        playClip(scene_, "EatingEgg1");
-        face(kSister1, "Empty");
-        playClip(face_[kSister1], "lipOpen");
-        runSteps(this, {
-            {1.5, [this] { playEffect("sounds/eggeat.mp3"); }},
-            {1.0, [this] { face(kSister1, "EatingAni"); }},
-            {2.0, [this] { restartEmitter(kStarBurst); face(kSister1, "MainAni", true); }},
-            {1.0, [this] { playClip(scene_, "JugAni", true); jug_.enabled = true; }},
-        });
-    }
+    rest(e.rest);
+    playClip(scene_, e.clip);
+    sisters_.face(e.eater, "Empty");
+    playClip(sisters_.faces[static_cast<size_t>(e.eater)], "lipOpen");
+    TapTarget& next = egg == 0 ? eggs_[1] : jug_;
+    runSteps(this, {
+        {1.5, [this] { playEffect("sounds/eggeat.mp3"); }},
+        {1.0, [this, &e] { sisters_.face(e.eater, "EatingAni"); }},
+        {2.0, [this, &e] { if (e.stars) restartEmitter(kStarBurst); sisters_.face(e.eater, "MainAni", true); }},
+        {e.pause, [this, &e, &next] { playClip(scene_, e.nextClip, true); next.enabled = true; }},
+    });
 }
 
 void GamePlaySceneBreakFast::pourJuice() {
@@ -294,7 +285,7 @@ void GamePlaySceneBreakFast::pourJuice() {
         {1.5, [this] { stopAllEffect(); }},
         {0.6666, [this] { playEffect("sounds/Juicepouringliquid.mp3", true); }},
         {1.5, [this] { stopAllEffect(); restartEmitter(kStarBurst); playEffect("sounds/star-particles-3.mp3"); }},
-        {1.0, [this] { showHand(); playClip(scene_, "btnAni3", true); foods_[2].enabled = true; }},
+        {1.0, [this] { showHint(true); playClip(scene_, "btnAni3", true); foods_[2].enabled = true; }},
     });
 }
 

@@ -20,6 +20,8 @@ public:
     bool buttonEnabled(int i) const;
     bool buttonDragging(int i) const;
 
+    struct Food;                    // a row of the food table: carried, eaten, what follows
+
 protected:
     bool build() override;
     void opening() override;
@@ -29,20 +31,16 @@ private:
     void startSandwich();
     void pickIngredient(int k);
     void nextIngredient(int k);
-    void drop(int button);
+    void drop(const Food& food);
+    void offer(const Food& food);
     void eatEgg(int egg);
     void pourJuice();
     void phoneCall();
-    void showHand();
-    void hideHand();
-    void handClip(const char* clip);
     // Leaves the scene timeline resting on a named frame while a step waits.
     void rest(const char* name);
-    // Stops a sister's face timeline (0 = "Girl1", 1 = "Girl2") and plays `clip` once or looped.
-    void face(int sister, const char* clip, bool loop = false);
 
     std::shared_ptr<Timeline> scene_, back_, sandwich_, phone_;
-    std::array<std::shared_ptr<Timeline>, 2> breath_, face_;
+    Sisters sisters_;
     Node* burgerHand_ = nullptr;
     TapTarget sandwichButton_, phoneButton_;
     std::array<DragTarget, 4> foods_{};        // buttons 1–4: cake, sandwich, two glasses

@@ -5,11 +5,10 @@
 
 #include "engine/action/steps.h"
 #include "engine/app/director.h"
-#include "framework/scene_registry.h"
 
 namespace mg {
 
-static SceneRegistrar reg("GamePlaySceneDressUp", [] { return GamePlaySceneDressUp::createScene(); });
+static LevelRegistrar<GamePlaySceneDressUp> reg("GamePlaySceneDressUp");
 
 namespace {
 
@@ -65,10 +64,8 @@ bool GamePlaySceneDressUp::build() {
     root = loadSceneRoot(kScene, 0, &rootTimeline_);
     if (!root) return true;  // a missing scene file leaves an empty, still playable frame
 
-    gridPanel = bindChild(root, kScene, "grid");
     // The arrows belong to the panel, so they hide with it and page only while it shows.
-    nextPageArrow = bindChild(root, kScene, "grid/girdbtn1");
-    previousPageArrow = bindChild(root, kScene, "grid/girdbtn2");
+    bindGrid(root, kScene, "grid");
 
     for (int n = 1; n <= 2; ++n) {
         TapTarget& button = selection_[static_cast<size_t>(n - 1)];
@@ -87,14 +84,9 @@ bool GamePlaySceneDressUp::build() {
     girlsTimeline_ = runTimeline(bindChild(root, kScene, "GirlBg"), "DressUpGirl.csb");
 
     picker_.table = dressUpTable();
-    for (int n = 1; n <= 2; ++n) {
-        Node* girl = bindChild(root, kScene, "GirlBg/Girl" + std::to_string(n));
-        const std::string file = "DressUpGirl" + std::to_string(n) + ".csb";
-        picker_.characters.push_back(girl);
-        breath_[static_cast<size_t>(n - 1)] = runTimeline(girl, file);
-        picker_.reactions.push_back(runTimeline(girl, file));
-    }
-    for (auto& t : breath_) playClip(t, "Breath", true);
+    girls_.bind({bindChild(root, kScene, "GirlBg/Girl1"), bindChild(root, kScene, "GirlBg/Girl2")}, "DressUpGirl");
+    picker_.characters.assign(girls_.girls.begin(), girls_.girls.end());
+    picker_.reactions.assign(girls_.faces.begin(), girls_.faces.end());
     for (int n = 1; n <= 3; ++n) {
         auto* star = bindChild<ParticleEmitter>(root, kScene, "Star" + std::to_string(n));
         if (star) star->stopSystem();

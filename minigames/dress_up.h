@@ -31,7 +31,7 @@ private:
     void reacted(int category);
 
     std::shared_ptr<Timeline> rootTimeline_, backTimeline_, motherBreath_, motherPopUp_, girlsTimeline_;
-    std::array<std::shared_ptr<Timeline>, 2> breath_;
+    Sisters girls_;                     // their faces are the picker's reactions
     std::array<TapTarget, 2> selection_{};
     SkinPicker picker_;
 };

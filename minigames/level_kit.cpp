@@ -6,18 +6,18 @@
 #include "engine/action/steps.h"
 #include "engine/scene/particle_emitter.h"
 #include "engine/services/log.h"
-#include "minigames/mini_game_scene.h"
+#include "framework/screen_parts.h"
 
 namespace mg {
 
 // --- Piece ------------------------------------------------------------------------------------
 
 void Piece::sound(const std::string& path) const {
-    if (scene && !path.empty()) scene->playEffect(path);
+    if (host && !path.empty()) host->kitSound(path);
 }
 
 void Piece::later(double seconds, std::function<void()> fn) const {
-    if (scene) after(scene, seconds, std::move(fn));
+    if (host) after(host->kitLayer(), seconds, std::move(fn));
 }
 
 // --- TapTarget --------------------------------------------------------------------------------
@@ -36,20 +36,54 @@ void TapTarget::began(Vec2) {
     if (onDone) onDone();
 }
 
-// --- DragTarget -------------------------------------------------------------------------------
+// --- Carried ----------------------------------------------------------------------------------
 
-bool DragTarget::hit(Vec2 world) const { return nodeHit(node, world); }
+void restartAt(ParticleEmitter* emitter, const Node* at) {
+    if (!emitter || !at) return;
+    const Node* parent = at->getParent();
+    placeAtWorld(emitter, parent ? parent->convertToWorldSpace(at->getPosition()) : at->getPosition());
+    emitter->resetSystem();
+}
 
-void DragTarget::began(Vec2) {
+bool Carried::hit(Vec2 world) const { return nodeHit(carried(), world); }
+
+void Carried::began(Vec2) {
     sound(pickUpSound);
     dragging_ = true;
     if (onPickUp) onPickUp();
+    if (trail && host) restartAt(host->kitTrail(), carried());
 }
 
-void DragTarget::moved(Vec2 world) {
-    if (!dragging_ || !node) return;
-    placeAtWorld(node, world);
+bool Carried::carry(Vec2 world) {
+    Node* n = carried();
+    if (!dragging_ || !n) return false;
+    placeAtWorld(n, world);
     for (Node* f : followers) placeAtWorld(f, world);
+    if (ParticleEmitter* t = trail && host ? host->kitTrail() : nullptr) placeAtWorld(t, world);
+    return true;
+}
+
+void Carried::ended(Vec2) {
+    if (!dragging_) return;
+    dragging_ = false;
+    if (Node* n = carried()) n->setPosition(home);
+    if (onRelease) onRelease();
+    if (!onHint) return;
+    later(hintDelay, [this] {
+        // Picked up again (or finished) within the delay: the hint stays away.
+        if (dragging_ || !enabled) return;
+        onHint();
+    });
+}
+
+void Carried::touchOver() {
+    if (ParticleEmitter* t = trail && host ? host->kitTrail() : nullptr) t->stopSystem();
+}
+
+// --- DragTarget -------------------------------------------------------------------------------
+
+void DragTarget::moved(Vec2 world) {
+    if (!carry(world)) return;
     if (onMove) onMove();
     // Boxes are all tested where the finger put the piece, before any drop moves it home.
     std::vector<int> hits;
@@ -67,22 +101,7 @@ void DragTarget::moved(Vec2 world) {
         for (int t : hits) onDone(t);
 }
 
-void DragTarget::ended(Vec2) {
-    if (!dragging_) return;
-    dragging_ = false;
-    if (node) node->setPosition(home);
-    if (onRelease) onRelease();
-    if (!onHint) return;
-    later(hintDelay, [this] {
-        // Picked up again (or finished) within the delay: the hint stays away.
-        if (dragging_ || !enabled) return;
-        onHint();
-    });
-}
-
 // --- RubTarget --------------------------------------------------------------------------------
-
-bool RubTarget::hit(Vec2 world) const { return nodeHit(tool, world); }
 
 bool RubTarget::complete() const {
     if (layers.empty() || !layers.front()) return false;
@@ -90,17 +109,8 @@ bool RubTarget::complete() const {
     return step >= 0 ? o >= doneAt : o <= doneAt;
 }
 
-void RubTarget::began(Vec2) {
-    sound(pickUpSound);
-    dragging_ = true;
-    if (onPickUp) onPickUp();
-}
-
 void RubTarget::moved(Vec2 world) {
-    if (!dragging_ || !tool) return;
-    placeAtWorld(tool, world);
-    for (Node* f : followers) placeAtWorld(f, world);
-    if (!nodesOverlap(tool, target)) return;
+    if (!carry(world) || !nodesOverlap(tool, target)) return;
     if (!complete()) {
         ++count;
         if (soundEvery > 0 && count % soundEvery == 0) sound(rubSound);
@@ -118,18 +128,6 @@ void RubTarget::moved(Vec2 world) {
     if (onDone) onDone();
 }
 
-void RubTarget::ended(Vec2) {
-    if (!dragging_) return;
-    dragging_ = false;
-    if (tool) tool->setPosition(home);
-    if (onRelease) onRelease();
-    if (!onHint) return;
-    later(hintDelay, [this] {
-        if (dragging_ || !enabled) return;
-        onHint();
-    });
-}
-
 // --- SkinPicker -------------------------------------------------------------------------------
 
 std::string SkinPicker::pictureOf(const std::string& pattern, int item) {
@@ -141,19 +139,18 @@ std::string SkinPicker::pictureOf(const std::string& pattern, int item) {
 }
 
 void SkinPicker::build() {
-    if (!scene) return;
-    MiniGameScene& s = *scene;
-    s.categoryCount = static_cast<int>(table.size());
-    s.pageCount = pages;
-    s.itemCount = static_cast<int>(slots.size());
+    if (!host) return;
+    const int categories = static_cast<int>(table.size());
+    const int perPage = static_cast<int>(slots.size());
+    host->gridShape(categories, pages, perPage);
     categoryEnabled.resize(table.size(), false);
     categoryButtons.resize(table.size(), nullptr);
-    for (int c = 0; c < s.categoryCount; ++c)
+    for (int c = 0; c < categories; ++c)
         for (int p = 0; p < pages; ++p)
-            for (int k = 0; k < s.itemCount; ++k) {
-                const int number = p * s.itemCount + k;
-                s.addGridItem(c, p, k, pictureOf(table[static_cast<size_t>(c)].icon, number),
-                              slots[static_cast<size_t>(k)], cellZ, number);
+            for (int k = 0; k < perPage; ++k) {
+                const int number = p * perPage + k;
+                host->gridCell(c, p, k, pictureOf(table[static_cast<size_t>(c)].icon, number),
+                               slots[static_cast<size_t>(k)], cellZ, number);
             }
 }
 
@@ -181,7 +178,7 @@ int SkinPicker::buttonAt(Vec2 world) const {
 
 bool SkinPicker::hit(Vec2 world) const {
     if (buttonAt(world) >= 0) return true;
-    return gridOpen_ && scene && scene->gridItemAt(scene->convertToNodeSpace(world)) >= 0;
+    return gridOpen_ && host && host->gridCellAt(world) >= 0;
 }
 
 void SkinPicker::began(Vec2 world) {
@@ -192,17 +189,13 @@ void SkinPicker::began(Vec2 world) {
         return;
     }
     claims = true;
-    if (!gridOpen_ || !scene) return;
-    const int index = scene->gridItemAt(scene->convertToNodeSpace(world));
+    if (!gridOpen_ || !host) return;
+    const int index = host->gridCellAt(world);
     if (index >= 0) pick(index, world);
 }
 
 void SkinPicker::open(int category) {
-    MiniGameScene& s = *scene;
-    s.currentCategory = category;
-    if (!keepPage) s.currentPage = 0;
-    if (s.gridPanel) s.gridPanel->setVisible(true);
-    s.gridFun();
+    host->gridOpen(category, keepPage);
     sound(openSound);
     gridOpen_ = true;
     if (hideOpenedButton && categoryButtons[static_cast<size_t>(category)])
@@ -211,10 +204,9 @@ void SkinPicker::open(int category) {
 }
 
 void SkinPicker::pick(int index, Vec2 world) {
-    MiniGameScene& s = *scene;
-    const int category = s.currentCategory;
+    const int category = host->gridCategory();
     const int page = (index / 10) % 10;
-    const int item = page * s.itemCount + index % 10;
+    const int item = page * host->gridSlots() + index % 10;
     Sprite* target = skin(category);
     if (!target) {
         log("skin picker: no skin for category " + std::to_string(category + 1));
@@ -223,11 +215,10 @@ void SkinPicker::pick(int index, Vec2 world) {
     gridOpen_ = false;
     lastItem_ = item;
     // No touches while the item flies and the character reacts; the level clears it.
-    if (busyWhileFlying) s.busy = true;
+    if (busyWhileFlying) host->setBusy(true);
     const std::string picture = pictureOf(table[static_cast<size_t>(category)].picture, item);
-    s.updateTexture(category, picture, s.grid[static_cast<size_t>(index)], target, s.convertToNodeSpace(world),
-                    [this, category, item](Sprite* flying, Sprite*) { apply(category, item, flying); },
-                    table[static_cast<size_t>(category)].flightScale);
+    host->gridFlight(index, picture, target, world, [this, category, item](Sprite* flying) { apply(category, item, flying); },
+                     table[static_cast<size_t>(category)].flightScale);
 }
 
 void SkinPicker::apply(int category, int item, Sprite* flying) {
@@ -250,6 +241,34 @@ void SkinPicker::apply(int category, int item, Sprite* flying) {
     if (c.character >= 0 && c.character < static_cast<int>(reactions.size()) && !c.reaction.empty())
         if (const auto& t = reactions[static_cast<size_t>(c.character)]) t->play(c.reaction, false);
     if (onDone) onDone(category, item);
+}
+
+// --- Sisters ----------------------------------------------------------------------------------
+
+void Sisters::bind(std::array<Node*, 2> nodes, const std::string& fileStem, const std::string& faceClip) {
+    girls = nodes;
+    for (size_t s = 0; s < girls.size(); ++s) {
+        const std::string file = fileStem + std::to_string(s + 1) + ".csb";
+        breath[s] = runTimeline(girls[s], file);
+        playClip(breath[s], "Breath", true);
+        faces[s] = runTimeline(girls[s], file);
+        if (!faceClip.empty()) playClip(faces[s], faceClip, true);
+    }
+}
+
+void Sisters::face(int sister, const std::string& clip, bool loop) const {
+    if (sister < 0 || sister > 1) return;
+    const auto& f = faces[static_cast<size_t>(sister)];
+    if (f) f->stopClip();
+    playClip(f, clip, loop);
+}
+
+void Sisters::openMouth(int sister, int frame) const {
+    if (sister < 0 || sister > 1) return;
+    const auto& f = faces[static_cast<size_t>(sister)];
+    if (f) f->stopClip();
+    pauseAt(f, frame);
+    playClip(f, "lipOpen");
 }
 
 }  // namespace mg

@@ -1,7 +1,9 @@
 // The level kit: the interaction pieces every mini-game is made of — tap targets, drag targets,
-// rub targets and the skin picker on the frame's paged grid. A level fills their fields, registers
-// them with addPiece in the order its touches are checked, and chains its steps from their onDone.
+// rub targets, the skin picker on a paged grid and the two sisters. A level fills their fields,
+// registers them with addPiece in the order its touches are checked, and chains its steps from their
+// onDone. The kit asks its scene only for what KitHost offers; the mini-game frame is one such host.
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,7 +19,34 @@
 
 namespace mg {
 
-class MiniGameScene;
+// What the pieces ask of the scene they play in.
+class KitHost {
+public:
+    // The layer the pieces belong to; their delays run on it.
+    virtual Node* kitLayer() = 0;
+    virtual void kitSound(const std::string& path) = 0;
+    // The emitter a piece with `trail` set carries (null when the scene has none).
+    virtual ParticleEmitter* kitTrail() = 0;
+
+    // The paged item grid: cells per category, page and slot, one category shown at a time.
+    virtual void gridShape(int categories, int pages, int slots) = 0;
+    virtual void gridCell(int category, int page, int slot, const std::string& picture, Vec2 position, int z,
+                          int tag) = 0;
+    // Shows the grid panel on `category` (on page 0 unless `keepPage`).
+    virtual void gridOpen(int category, bool keepPage) = 0;
+    virtual int gridCategory() const = 0;
+    virtual int gridSlots() const = 0;
+    // The grid cell under the point (world), as category × 100 + page × 10 + slot, or -1.
+    virtual int gridCellAt(Vec2 world) const = 0;
+    // Flies cell `index`'s copy of `picture` from `world` onto `target`; `arrived` gets the flying sprite.
+    virtual void gridFlight(int index, const std::string& picture, Sprite* target, Vec2 world,
+                            std::function<void(Sprite* flying)> arrived, float keepScale) = 0;
+    // While set, the scene takes no touches.
+    virtual void setBusy(bool on) = 0;
+
+protected:
+    ~KitHost() = default;
+};
 
 // One thing the player can touch. The frame offers a touch to the enabled pieces in the order they
 // were added; a piece the touch hits answers it.
@@ -37,12 +66,18 @@ public:
     // True while a finger carries the piece: moves and the end reach it.
     virtual bool held() const { return false; }
 
+    // Called by the scene for every piece when a touch is over, held or not.
+    virtual void touchOver() {}
+
+    KitHost* host = nullptr;          // set when the scene adds the piece
+
 protected:
-    friend class MiniGameScene;
-    MiniGameScene* scene = nullptr;   // set by addPiece
     void sound(const std::string& path) const;
     void later(double seconds, std::function<void()> fn) const;
 };
+
+// Restarts `emitter` where `at` stands (either may be null).
+void restartAt(ParticleEmitter* emitter, const Node* at);
 
 // A node (or a rectangle) that answers a tap while enabled.
 class TapTarget : public Piece {
@@ -58,50 +93,65 @@ public:
     void began(Vec2 world) override;
 };
 
-// A piece the finger drags onto one of its drop targets. The drop succeeds on the first move in
-// which the boxes overlap; a release short of every target puts the piece back at once and brings
-// its hint back `hintDelay` seconds later.
-class DragTarget : public Piece {
+// A piece the finger carries (a drag or a rub). It follows the finger with its followers; a release
+// before its work is done puts it back home at once and brings its hint back `hintDelay` seconds
+// later. With `trail` set it carries the scene's trail: placed where the piece is at the pick-up
+// (after onPickUp), following the finger, stopped at the end of every touch.
+class Carried : public Piece {
 public:
-    Node* node = nullptr;               // what the finger carries
-    std::vector<Node*> followers;       // nodes that follow the finger too (a trail, a shadow)
-    std::vector<Node*> targets;         // drop targets, tried in order
+    std::vector<Node*> followers;       // nodes that follow the finger too (a shadow)
     Vec2 home;                          // rest position (parent space); bindHome() reads it
     double hintDelay = 0.5;             // seconds
-    bool keepEnabled = false;           // still enabled after a drop (a piece used again)
-    bool returnsOnDrop = false;         // jumps home after a drop as well
-    bool everyTarget = false;           // a move that overlaps several targets drops on each (onDone per target)
+    bool trail = false;                 // carries the scene's trail (KitHost::kitTrail)
     std::string pickUpSound;            // played at the press ("" = none)
     std::function<void()> onPickUp;     // at the press
-    std::function<void()> onMove;       // every carried move, after the piece moved, before the drop test
-    std::function<bool(int target)> accepts;   // may refuse a target (empty: all accepted)
-    std::function<void(int target)> onDone;    // dropped on targets[target]
-    std::function<void()> onRelease;    // a short release, right after the jump back
-    std::function<void()> onHint;       // hintDelay after a short release, unless carried again or disabled
+    std::function<void()> onRelease;    // an early release, right after the jump back
+    std::function<void()> onHint;       // hintDelay after an early release, unless carried again or disabled
 
-    void bindHome() { if (node) home = node->getPosition(); }
+    void bindHome() { if (Node* n = carried()) home = n->getPosition(); }
     bool dragging() const { return dragging_; }
-    // Drops the piece where it is (the scene took it away from the finger).
-    void letGo() { dragging_ = false; }
 
     bool hit(Vec2 world) const override;
     void began(Vec2 world) override;
-    void moved(Vec2 world) override;
     void ended(Vec2 world) override;
     bool held() const override { return dragging_; }
+    void touchOver() override;
 
-private:
+protected:
+    virtual Node* carried() const = 0;
+    // Puts the piece, its followers and the trail under the finger; false when nothing is carried.
+    bool carry(Vec2 world);
     bool dragging_ = false;
+};
+
+// A piece the finger drags onto one of its drop targets. The drop succeeds on the first move in
+// which the boxes overlap.
+class DragTarget : public Carried {
+public:
+    Node* node = nullptr;               // what the finger carries
+    std::vector<Node*> targets;         // drop targets, tried in order
+    bool keepEnabled = false;           // still enabled after a drop (a piece used again)
+    bool returnsOnDrop = false;         // jumps home after a drop as well
+    bool everyTarget = false;           // a move that overlaps several targets drops on each (onDone per target)
+    std::function<void()> onMove;       // every carried move, after the piece moved, before the drop test
+    std::function<bool(int target)> accepts;   // may refuse a target (empty: all accepted)
+    std::function<void(int target)> onDone;    // dropped on targets[target]
+
+    // Drops the piece where it is (the scene took it away from the finger).
+    void letGo() { dragging_ = false; }
+    void moved(Vec2 world) override;
+
+protected:
+    Node* carried() const override { return node; }
 };
 
 // A tool rubbed over a target: each move in which the tool overlaps the target counts once and
 // steps the opacity of the target's layers, with a sound every `soundEvery` counted moves; when the
 // opacity read has reached `doneAt` the next overlapping move completes the rub. The count and the
 // opacity survive releases.
-class RubTarget : public Piece {
+class RubTarget : public Carried {
 public:
     Node* tool = nullptr;               // what the finger carries
-    std::vector<Node*> followers;       // nodes that follow the finger too
     Node* target = nullptr;             // the box the tool must overlap
     std::vector<Node*> layers;          // opacity stepped together; the first is read
     int step = 1;                       // opacity change per counted move (negative rubs off)
@@ -109,30 +159,17 @@ public:
     int endValue = 255;                 // opacity the layers are set to at completion
     std::string rubSound;               // played on every soundEvery-th counted move ("" = none)
     int soundEvery = 40;
-    Vec2 home;                          // rest position; bindHome() reads it
-    double hintDelay = 0.5;             // seconds
     bool returnsOnDone = true;          // the tool jumps home at completion
-    std::string pickUpSound;            // played at the press ("" = none)
-    std::function<void()> onPickUp;     // at the press
     std::function<void()> onRub;        // every counted move, after the opacity step
-    std::function<void()> onRelease;    // an early release, right after the jump back
-    std::function<void()> onHint;       // hintDelay after an early release, unless carried again or done
     std::function<void()> onDone;
 
     int count = 0;                      // counted moves since the last completion
 
-    void bindHome() { if (tool) home = tool->getPosition(); }
-    bool dragging() const { return dragging_; }
     bool complete() const;
-
-    bool hit(Vec2 world) const override;
-    void began(Vec2 world) override;
     void moved(Vec2 world) override;
-    void ended(Vec2 world) override;
-    bool held() const override { return dragging_; }
 
-private:
-    bool dragging_ = false;
+protected:
+    Node* carried() const override { return tool; }
 };
 
 // Puts item n's picture on its character's skins. "{n}" in a picture pattern stands for the item
@@ -196,6 +233,24 @@ private:
 
     bool gridOpen_ = false;
     int lastItem_ = 0;
+};
+
+// The two sisters of a level. Each girl's node runs her scene file twice: a breath timeline looping
+// "Breath" and a face timeline for her expressions, so a face plays while she keeps breathing.
+class Sisters {
+public:
+    static constexpr int kFirst = 0, kSecond = 1;
+
+    std::array<Node*, 2> girls{};
+    std::array<std::shared_ptr<Timeline>, 2> breath, faces;
+
+    // Runs "<fileStem>1.csb" and "<fileStem>2.csb" on the girls, loops "Breath" and, when given, the
+    // face clip.
+    void bind(std::array<Node*, 2> nodes, const std::string& fileStem, const std::string& faceClip = "");
+    // Stops the sister's face and plays `clip` on it.
+    void face(int sister, const std::string& clip, bool loop = false) const;
+    // The face from rest frame `frame`, opening the lips ("lipOpen").
+    void openMouth(int sister, int frame) const;
 };
 
 }  // namespace mg

@@ -5,11 +5,10 @@
 
 #include "engine/action/steps.h"
 #include "engine/app/director.h"
-#include "framework/scene_registry.h"
 
 namespace mg {
 
-static SceneRegistrar reg("GamePlaySceneMakeUp", [] { return GamePlaySceneMakeUp::createScene(); });
+static LevelRegistrar<GamePlaySceneMakeUp> reg("GamePlaySceneMakeUp");
 
 const char* const GamePlaySceneMakeUp::kSkinPaths[6] = {
     "MainBone/BodyBone/FaceBone/item0",
@@ -88,9 +87,7 @@ bool GamePlaySceneMakeUp::build() {
     if (!root) return true;  // a missing scene file leaves an empty, still playable frame
 
     // The arrows belong to the panel, so they hide with it and page only while it shows.
-    gridPanel = bindChild(root, kFile, "grid");
-    nextPageArrow = bindChild(root, kFile, "grid/girdbtn1");
-    previousPageArrow = bindChild(root, kFile, "grid/girdbtn2");
+    bindGrid(root, kFile, "grid");
 
     for (int n = 1; n <= 2; ++n) {
         const std::string name = "girlSelectiobtn" + std::to_string(n);
@@ -120,23 +117,19 @@ bool GamePlaySceneMakeUp::build() {
 }
 
 void GamePlaySceneMakeUp::bindGirls() {
-    for (int n = 1; n <= 2; ++n) {
-        Node* girl = bindChild(root, kFile, "GirlBg/MakeUpGirl" + std::to_string(n));
-        const std::string file = "MakeUpGirl" + std::to_string(n) + ".csb";
-        girls_[n - 1] = girl;
-        breath_[n - 1] = runTimeline(girl, file);
-        reaction_[n - 1] = runTimeline(girl, file);
-        // The picker finds the skins itself; binding them here names a missing one at once.
-        for (const char* path : kSkinPaths) bindChild(girl, file, path);
-    }
-    for (auto& t : breath_) playClip(t, "Breath", true);
+    girls_.bind({bindChild(root, kFile, "GirlBg/MakeUpGirl1"), bindChild(root, kFile, "GirlBg/MakeUpGirl2")},
+                "MakeUpGirl");
+    // The picker finds the skins itself; binding them here names a missing one at once.
+    for (int n = 1; n <= 2; ++n)
+        for (const char* path : kSkinPaths)
+            bindChild(girls_.girls[static_cast<size_t>(n - 1)], "MakeUpGirl" + std::to_string(n) + ".csb", path);
 }
 
 void GamePlaySceneMakeUp::makePicker() {
     SkinPicker& p = picker_;
     p.table = pickerTable();
-    p.characters = {girls_[0], girls_[1]};
-    p.reactions = {reaction_[0], reaction_[1]};
+    p.characters = {girls_.girls[0], girls_.girls[1]};
+    p.reactions = {girls_.faces[0], girls_.faces[1]};
     p.categoryButtons.assign(categoryButtons_.begin(), categoryButtons_.end());
     p.slots.assign(std::begin(kSlotPositions), std::end(kSlotPositions));
     p.pages = kPages;

@@ -30,7 +30,7 @@ public:
     // The selection button whose girl is shown (1: the second girl, 2: the first).
     int shownButton() const { return shown_; }
     // The reaction timeline of girl 1 or 2, and the finger trail (for checks from outside).
-    const Timeline* reactionOf(int girl) const { return reaction_[girl - 1].get(); }
+    const Timeline* reactionOf(int girl) const { return girls_.faces[static_cast<size_t>(girl - 1)].get(); }
     const ParticleEmitter* fingerTrail() const { return emitter(1); }
 
 protected:
@@ -46,8 +46,7 @@ private:
     void showSelection();
 
     std::shared_ptr<Timeline> sceneTimeline_, backTimeline_, girlsTimeline_;
-    std::array<Node*, 2> girls_{};
-    std::array<std::shared_ptr<Timeline>, 2> breath_, reaction_;
+    Sisters girls_;                     // their faces are the picker's reactions
     std::array<Node*, kCategories> categoryButtons_{};
     std::array<TapTarget, 2> selection_;
     std::array<Node*, 2> rings_{};

@@ -204,6 +204,7 @@ void MiniGameScene::frameTouchEnded(Vec2 world) {
     stopEmitter(1);
     for (Piece* piece : pieces_)
         if (piece->held()) piece->ended(world);
+    for (Piece* piece : pieces_) piece->touchOver();
     touchEnded(convertToNodeSpace(world));
 }
 
@@ -218,7 +219,7 @@ bool MiniGameScene::piecesTouchBegan(Vec2 world) {
 }
 
 void MiniGameScene::addPiece(Piece& piece) {
-    piece.scene = this;
+    piece.host = this;
     pieces_.push_back(&piece);
 }
 
@@ -234,6 +235,13 @@ Node* MiniGameScene::bindChild(Node* from, const std::string& file, const std::s
     Node* n = from ? from->getChildByPath(path) : nullptr;
     if (!n) logOnce(file + ": child not found: " + path);
     return n;
+}
+
+void MiniGameScene::bindGrid(Node* from, const std::string& file, const std::string& panel, const std::string& next,
+                             const std::string& previous) {
+    gridPanel = bindChild(from, file, panel);
+    nextPageArrow = bindChild(from, file, panel + "/" + next);
+    previousPageArrow = bindChild(from, file, panel + "/" + previous);
 }
 
 int MiniGameScene::restFrame(const std::string& name) {
@@ -265,6 +273,31 @@ Sprite* MiniGameScene::addGridItem(int category, int page, int item, const std::
     grid[static_cast<size_t>(index)] = cell.get();
     gridPanel->addChild(cell, z);
     return grid[static_cast<size_t>(index)];
+}
+
+void MiniGameScene::gridShape(int categories, int pages, int slots) {
+    categoryCount = categories;
+    pageCount = pages;
+    itemCount = slots;
+}
+
+void MiniGameScene::gridCell(int category, int page, int slot, const std::string& picture, Vec2 position, int z,
+                             int tag) {
+    addGridItem(category, page, slot, picture, position, z, tag);
+}
+
+void MiniGameScene::gridOpen(int category, bool keepPage) {
+    currentCategory = category;
+    if (!keepPage) currentPage = 0;
+    if (gridPanel) gridPanel->setVisible(true);
+    gridFun();
+}
+
+void MiniGameScene::gridFlight(int index, const std::string& picture, Sprite* target, Vec2 world,
+                               std::function<void(Sprite* flying)> arrived, float keepScale) {
+    Sprite* cell = index >= 0 && index < kGridSlots ? grid[static_cast<size_t>(index)] : nullptr;
+    updateTexture(index / 100, picture, cell, target, convertToNodeSpace(world),
+                  [arrived = std::move(arrived)](Sprite* flying, Sprite*) { arrived(flying); }, keepScale);
 }
 
 void MiniGameScene::gridFun() {
@@ -447,6 +480,10 @@ Node* MiniGameScene::loadSceneRoot(const std::string& file, int z, std::shared_p
     addChild(node, z);
     if (timeline) *timeline = runTimeline(raw, file);
     return raw;
+}
+
+void MiniGameScene::showHint(bool on) {
+    if (handPointer) handPointer->setVisible(on);
 }
 
 void MiniGameScene::restartEmitter(int i) {

@@ -1,6 +1,6 @@
 // MiniGameScene: the frame every mini-game is built on — physics edge box, listeners, head-up buttons,
-// the paged item grid, item flights, the camera, home/next, the level-up hand-over and the level kit's
-// touch routing.
+// the paged item grid, item flights, the camera, home/next, the level-up hand-over, the hint hand and
+// the host of the level kit's pieces (their touches, sounds, trail and grid).
 #pragma once
 #include <array>
 #include <functional>
@@ -17,6 +17,7 @@
 #include "engine/timeline/timeline.h"
 #include "engine/io/scene_manifest.h"
 #include "framework/load_ad.h"
+#include "framework/scene_registry.h"
 #include "framework/screen_factory.h"
 #include "framework/screen_parts.h"
 #include "minigames/level_kit.h"
@@ -62,7 +63,7 @@ struct MiniGameLayout {
 // "HandAni2.csb" with "HandAni" looped; the "CompletionEffect.csb" node. Head-up places are the level's.
 MiniGameLayout workshopLayout(int level);
 
-class MiniGameScene : public loadAd {
+class MiniGameScene : public loadAd, private KitHost {
 public:
     static constexpr int kGridSlots = 2000;     // category × 100 + page × 10 + item
     static constexpr const char* kPhotoName = "GalleryImageName.png";
@@ -97,7 +98,7 @@ public:
     const MiniGameLayout& layout() const { return layout_; }
     // The busy lock: while held, the frame takes no touch at all.
     bool isBusy() const { return busy; }
-    void setBusy(bool on) { busy = on; }
+    void setBusy(bool on) override { busy = on; }
     PhysicsWorld* getPhyWorld() const { return physicsWorld; }
 
     // Static-factory helpers: createScene/create of every level are one line each.
@@ -139,6 +140,10 @@ protected:
     T* bindChild(Node* from, const std::string& file, const std::string& path) {
         return dynamic_cast<T*>(bindChild(from, file, path));
     }
+    // Binds the paged grid: the panel at `panel` under `from` and its page arrows, the panel's children
+    // `next` and `previous`. The arrows belong to the panel, so they hide with it.
+    void bindGrid(Node* from, const std::string& file, const std::string& panel,
+                  const std::string& next = "girdbtn1", const std::string& previous = "girdbtn2");
     // A named rest frame of the level's timelines, from the manifest (0 and one log line if absent).
     int restFrame(const std::string& name);
     // Logs `text` once per scene.
@@ -158,6 +163,8 @@ protected:
     int gridItemAt(Vec2 point) const;
     // Hides home, next and the sound button and lays the level-up popup over the scene.
     void showLevelUp();
+    // Shows or hides the hint hand (the layout's hand pointer).
+    void showHint(bool on);
     void restartEmitter(int i);
     void stopEmitter(int i);
     // A head-up sprite "name.png", named `name`, added to the layer.
@@ -197,7 +204,20 @@ protected:
     bool busy = false;
 
 private:
-    friend class SkinPicker;
+    // KitHost: what the level kit's pieces ask of the frame.
+    Node* kitLayer() override { return this; }
+    void kitSound(const std::string& path) override { playEffect(path); }
+    ParticleEmitter* kitTrail() override { return emitters_[2]; }
+    void gridShape(int categories, int pages, int slots) override;
+    void gridCell(int category, int page, int slot, const std::string& picture, Vec2 position, int z,
+                  int tag) override;
+    void gridOpen(int category, bool keepPage) override;
+    int gridCategory() const override { return currentCategory; }
+    int gridSlots() const override { return itemCount; }
+    int gridCellAt(Vec2 world) const override { return gridItemAt(convertToNodeSpace(world)); }
+    void gridFlight(int index, const std::string& picture, Sprite* target, Vec2 world,
+                    std::function<void(Sprite* flying)> arrived, float keepScale) override;
+
     bool frameTouchBegan(Vec2 world);
     void frameTouchMoved(Vec2 world);
     void frameTouchEnded(Vec2 world);
@@ -213,6 +233,14 @@ private:
     std::set<std::string> logged_;
     std::array<ParticleEmitter*, 3> emitters_{};
     bool leaving_ = false;
+};
+
+// Registers a level's scene class at start-up, one line a level:
+// `static LevelRegistrar<GamePlaySceneSpa> reg("GamePlaySceneSpa");`
+template <class Level>
+struct LevelRegistrar : SceneRegistrar {
+    explicit LevelRegistrar(const std::string& className)
+        : SceneRegistrar(className, [] { return Level::createScene(); }) {}
 };
 
 }  // namespace mg

@@ -8,11 +8,10 @@
 
 #include "engine/action/steps.h"
 #include "engine/app/director.h"
-#include "framework/scene_registry.h"
 
 namespace mg {
 
-static SceneRegistrar reg("GamePlaySceneResturant", [] { return GamePlaySceneResturant::createScene(); });
+static LevelRegistrar<GamePlaySceneResturant> reg("GamePlaySceneResturant");
 
 namespace {
 
@@ -57,14 +56,7 @@ bool GamePlaySceneResturant::build() {
 
     back_ = runTimeline(bindChild(root, kScene, "BackBg"), "ResturantBack.csb");
     playClip(back_, "BirdAni", true);
-    for (int s = 0; s < 2; ++s) {
-        girls_[s] = bindChild(root, kScene, numbered("Girl", s + 1));
-        const std::string file = "ResturantGirl" + std::to_string(s + 1) + ".csb";
-        breath_[s] = runTimeline(girls_[s], file);
-        playClip(breath_[s], "Breath", true);
-        face_[s] = runTimeline(girls_[s], file);
-        playClip(face_[s], "MainAni", true);
-    }
+    sisters_.bind({bindChild(root, kScene, "Girl1"), bindChild(root, kScene, "Girl2")}, "ResturantGirl", "MainAni");
     faceFrame_ = restFrame("face");
 
     // The dish hint; the tap hint ("HandPointer") is the frame's.
@@ -82,7 +74,7 @@ void GamePlaySceneResturant::bindPieces() {
     card_.tapSound = "sounds/selection.mp3";
     card_.stops = false;
     card_.onDone = [this] {
-        showHand(false);
+        showHint(false);
         playClip(scene_, "MenuComing");
         order();
     };
@@ -152,9 +144,10 @@ void GamePlaySceneResturant::bindCleaning() {
         p.node = basketPlates_[i];
         p.bindHome();
         p.targets = {basketBg_};
+        p.trail = true;
         p.onPickUp = [this, i] { pickPlate(i); };
         p.onDone = [this, i](int) { packPlate(i); };
-        p.onRelease = [this] { showHand(false); };
+        p.onRelease = [this] { showHint(false); };
         p.onHint = [this, i] { playClip(scene_, numbered("BasketItemAni", i), true); };
         addPiece(p);
     }
@@ -164,6 +157,7 @@ void GamePlaySceneResturant::bindCleaning() {
     sponge_.tool = basketPlates_[kPlates];
     sponge_.home = kSpongeHome;
     sponge_.target = dust_;
+    sponge_.trail = true;
     sponge_.layers = {dust_};
     sponge_.step = -1;
     sponge_.doneAt = kCleanAt;
@@ -171,20 +165,15 @@ void GamePlaySceneResturant::bindCleaning() {
     sponge_.rubSound = "sounds/rubbingsound.mp3";
     sponge_.soundEvery = kRubSoundEvery;
     sponge_.onPickUp = [this] { pickPlate(kPlates); };
-    sponge_.onRub = [this] { showHand(false); };
+    sponge_.onRub = [this] { showHint(false); };
     sponge_.onDone = [this] { tableClean(); };
-    sponge_.onRelease = [this] { showHand(false); };
+    sponge_.onRelease = [this] { showHint(false); };
     sponge_.onHint = [this] { playClip(scene_, numbered("BasketItemAni", kPlates), true); };
     sponge_.count = 0;
     addPiece(sponge_);
 }
 
 void GamePlaySceneResturant::opening() {
-    // The trail follows the dragged plates and the sponge.
-    if (ParticleEmitter* trail = emitter(kTrail)) {
-        for (DragTarget& p : plates_) p.followers = {trail};
-        sponge_.followers = {trail};
-    }
     // The completion stars are not used here.
     if (completionNode)
         for (int n = 1; n <= 5; ++n)
@@ -194,24 +183,13 @@ void GamePlaySceneResturant::opening() {
     playEffect("sounds/Resturantstart.mp3");
     runSteps(this, {
         {3.0, [this] { playClip(scene_, "WaiterCome"); }},
-        {1.0, [this] { playEffect("sounds/Waiter.mp3"); showHand(true); card_.enabled = true; }},
+        {1.0, [this] { playEffect("sounds/Waiter.mp3"); showHint(true); card_.enabled = true; }},
     });
 }
 
-void GamePlaySceneResturant::touchEnded(Vec2) { stopEmitter(kTrail); }
-
 // --- helpers ---------------------------------------------------------------------------------
 
-void GamePlaySceneResturant::face(int sister, const char* clip, bool loop) {
-    if (face_[sister]) face_[sister]->stopClip();
-    playClip(face_[sister], clip, loop);
-}
-
-void GamePlaySceneResturant::openMouth(int sister) {
-    if (face_[sister]) face_[sister]->stopClip();
-    pauseAt(face_[sister], faceFrame_);
-    playClip(face_[sister], "lipOpen");
-}
+void GamePlaySceneResturant::openMouth(int sister) { sisters_.openMouth(sister, faceFrame_); }
 
 void GamePlaySceneResturant::burst() { restartEmitter(kStarBurst); }
 
@@ -219,21 +197,11 @@ void GamePlaySceneResturant::eatingVoice() {
     playEffect("sounds/ResturantEating/" + std::to_string(engine().director().random().uniformInt(0, 4)) + ".mp3");
 }
 
-void GamePlaySceneResturant::showHand(bool on) {
-    if (handPointer) handPointer->setVisible(on);
-}
-
 void GamePlaySceneResturant::showDishHand(bool on) {
     if (dishHand_) dishHand_->setVisible(on);
 }
 
-void GamePlaySceneResturant::trailAt(const Node* node) {
-    ParticleEmitter* trail = emitter(kTrail);
-    if (!trail || !node) return;
-    const Node* parent = node->getParent();
-    placeAtWorld(trail, parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition());
-    trail->resetSystem();
-}
+void GamePlaySceneResturant::trailAt(const Node* node) { restartAt(emitter(kTrail), node); }
 
 // --- the order -------------------------------------------------------------------------------
 
@@ -264,10 +232,10 @@ void GamePlaySceneResturant::eatDish(int i) {
     openMouth(eater);
     playClip(eating_, numbered("Eat", i));
     std::vector<Step> steps = {
-        {0.5, [this, eater] { playEffect("sounds/girleatingsound.mp3"); face(eater, "EatingAni"); }},
+        {0.5, [this, eater] { playEffect("sounds/girleatingsound.mp3"); sisters_.face(eater, "EatingAni"); }},
         {2.0, [this, i, eater] {
              eatingVoice();
-             face(eater, "MainAni", true);
+             sisters_.face(eater, "MainAni", true);
              if (i == kDishes - 1) {
                  burst();
                  return;
@@ -293,10 +261,10 @@ void GamePlaySceneResturant::spoonSoup() {
     openMouth(eater);
     runSteps(this, {
         {1.0, [this] { playEffect("sounds/girleatingsound.mp3"); }},
-        {0.5, [this, eater] { face(eater, "EatingAni"); }},
+        {0.5, [this, eater] { sisters_.face(eater, "EatingAni"); }},
         {2.0, [this, k, eater] {
              eatingVoice();
-             face(eater, "MainAni", true);
+             sisters_.face(eater, "MainAni", true);
              if (k == 3) {
                  afterSoup();
                  return;
@@ -348,8 +316,8 @@ void GamePlaySceneResturant::makeTea(int step) {
             openMouth(kSister2);
             runSteps(this, {
                 {0.5, [this] { playEffect("sounds/Teadrink.mp3"); }},
-                {2.0, [this] { stopAllEffect(); face(kSister2, "EatingAni"); }},
-                {2.0, [this] { face(kSister2, "MainAni", true); burst(); playEffect("sounds/star-particles-2.mp3"); }},
+                {2.0, [this] { stopAllEffect(); sisters_.face(kSister2, "EatingAni"); }},
+                {2.0, [this] { sisters_.face(kSister2, "MainAni", true); burst(); playEffect("sounds/star-particles-2.mp3"); }},
                 {1.0, [=] { next(4); }},
             });
             break;
@@ -357,8 +325,8 @@ void GamePlaySceneResturant::makeTea(int step) {
             openMouth(kSister1);
             runSteps(this, {
                 {0.5, [this] { playEffect("sounds/Teadrink.mp3"); }},
-                {2.0, [this] { stopAllEffect(); face(kSister1, "EatingAni"); }},
-                {2.0, [this] { face(kSister1, "MainAni", true); burst(); }},
+                {2.0, [this] { stopAllEffect(); sisters_.face(kSister1, "EatingAni"); }},
+                {2.0, [this] { sisters_.face(kSister1, "MainAni", true); burst(); }},
                 {1.0, [this] { playClip(teaTimeline_, "Removeitem"); }},
                 {0.5, [this] {
                      for (int i : {0, 2})
@@ -369,7 +337,7 @@ void GamePlaySceneResturant::makeTea(int step) {
                      }
                  }},
                 {1.0, [this] { playClip(scene_, "MobileCome"); }},
-                {1.0, [this] { showHand(true); phone_.enabled = true; }},
+                {1.0, [this] { showHint(true); phone_.enabled = true; }},
             });
             break;
     }
@@ -379,14 +347,14 @@ void GamePlaySceneResturant::makeTea(int step) {
 
 void GamePlaySceneResturant::answerPhone() {
     const int m = messageCounter_;
-    showHand(false);
+    showHint(false);
     playClip(scene_, numbered("ShowText", m));
     runSteps(this, {
         {1.0, [this, m] { playEffect("sounds/mobilePopUp/" + std::to_string(m + 1) + ".mp3"); }},
         {4.0, [this, m] {
              if (m < 1) {
                  messageCounter_ = m + 1;
-                 showHand(true);
+                 showHint(true);
                  phone_.enabled = true;
                  return;
              }
@@ -412,13 +380,12 @@ void GamePlaySceneResturant::answerPhone() {
 void GamePlaySceneResturant::pickPlate(int i) {
     if (scene_) scene_->stopClip();
     pauseAt(scene_, plateFrames_[i]);
-    showHand(true);
-    trailAt(basketPlates_[i]);
+    showHint(true);
     currentPlate_ = i;
 }
 
 void GamePlaySceneResturant::packPlate(int i) {
-    showHand(false);
+    showHint(false);
     stopEmitter(kTrail);
     if (basketPlates_[i]) basketPlates_[i]->setVisible(false);
     playClip(basket_, numbered("Drop", i));
@@ -446,7 +413,7 @@ void GamePlaySceneResturant::plateStep(int i) {
 
 void GamePlaySceneResturant::tableClean() {
     // The rub set "Dust" to 0 and put the sponge home; the rest of the clean-up is the level's.
-    showHand(false);
+    showHint(false);
     stopEmitter(kTrail);
     stopAllEffect();
     playEffect("sounds/ResturantPlate/" + std::to_string(engine().director().random().uniformInt(0, 2)) + ".mp3");

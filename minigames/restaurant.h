@@ -39,7 +39,6 @@ public:
 protected:
     bool build() override;
     void opening() override;
-    void touchEnded(Vec2 point) override;
 
 private:
     void bindPieces();
@@ -60,20 +59,16 @@ private:
     void plateStep(int i);
     void tableClean();
 
-    // A sister's face (0 = "Girl1", 1 = "Girl2"): stop it and play `clip`.
-    void face(int sister, const char* clip, bool loop = false);
     // The face stops on its rest frame and the lips open, as a bite comes.
     void openMouth(int sister);
     void burst();
     void eatingVoice();
-    void showHand(bool on);
     void showDishHand(bool on);
     // Moves the tool trail to `node`'s place and restarts it.
     void trailAt(const Node* node);
 
     std::shared_ptr<Timeline> scene_, back_, eating_, teaTimeline_, basket_, dishHandTimeline_;
-    std::array<std::shared_ptr<Timeline>, 2> breath_, face_;
-    std::array<Node*, 2> girls_{};
+    Sisters sisters_;
     Node* eatingBg_ = nullptr;
     Node* teaBg_ = nullptr;
     Node* basketBg_ = nullptr;

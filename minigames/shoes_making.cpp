@@ -6,11 +6,10 @@
 
 #include "engine/action/steps.h"
 #include "engine/app/director.h"
-#include "framework/scene_registry.h"
 
 namespace mg {
 
-static SceneRegistrar reg("GamePlaySceneShoesMaking", [] { return GamePlaySceneShoesMaking::createScene(); });
+static LevelRegistrar<GamePlaySceneShoesMaking> reg("GamePlaySceneShoesMaking");
 
 namespace {
 
@@ -78,9 +77,7 @@ bool GamePlaySceneShoesMaking::build() {
 void GamePlaySceneShoesMaking::buildDecoration() {
     dressUpBg_ = bindChild(root, kScene, "DressUpBg");
     decoration_ = runTimeline(dressUpBg_, kDecoration);
-    gridPanel = bindChild(dressUpBg_, kDecoration, "grid");
-    nextPageArrow = bindChild(dressUpBg_, kDecoration, "grid/girdbtn1");
-    previousPageArrow = bindChild(dressUpBg_, kDecoration, "grid/girdbtn2");
+    bindGrid(dressUpBg_, kDecoration, "grid");
     currentCategory = 0;
     currentPage = 0;
     cameraAllowed = false;
@@ -169,16 +166,16 @@ void GamePlaySceneShoesMaking::shine() {
 void GamePlaySceneShoesMaking::startRibbon() {
     playFromRest(decoration_, restFrame("ribbon"), "RibbonApply");
     playEffect("sounds/ribbonApply.mp3");
-    after(this, 1.0, [this] { showHand(true); ribbon_.enabled = true; });
+    after(this, 1.0, [this] { showHint(true); ribbon_.enabled = true; });
 }
 
 void GamePlaySceneShoesMaking::tieRibbon() {
-    showHand(false);
+    showHint(false);
     ++ribbonCounter_;
     playClip(decoration_, n("RibbonApply", ribbonCounter_));
     playEffect("sounds/strips-ok.mp3");
     if (ribbonCounter_ < 1) {
-        after(this, 0.5, [this] { showHand(true); ribbon_.enabled = true; });
+        after(this, 0.5, [this] { showHint(true); ribbon_.enabled = true; });
         return;
     }
     // Tied: the workbench goes and the shop shows, with the first thing to take.
@@ -204,7 +201,7 @@ void GamePlaySceneShoesMaking::buildShopping(Node* girl) {
         d.pickUpSound = "sounds/selection.mp3";
         d.onPickUp = [this, i] { pickUp(i); };
         d.onDone = [this, i](int) { dropInTrolley(i); };
-        d.onRelease = [this] { showHand(false); };
+        d.onRelease = [this] { showHint(false); };
         d.onHint = [this, i] { backOnShelf(i); };
     }
     currentItem_ = 0;
@@ -214,13 +211,13 @@ void GamePlaySceneShoesMaking::buildShopping(Node* girl) {
 void GamePlaySceneShoesMaking::pickUp(int item) {
     if (scene_) scene_->stopClip();
     pauseAt(scene_, restFrame(n("shopItem", item)));
-    showHand(true);
+    showHint(true);
     if (indicatStar_) indicatStar_->setVisible(false);
     currentItem_ = item;
 }
 
 void GamePlaySceneShoesMaking::dropInTrolley(int item) {
-    showHand(false);
+    showHint(false);
     if (items_[item]) items_[item]->setVisible(false);
     if (Node* copy = drops_[item]) {
         copy->setVisible(true);
@@ -281,12 +278,12 @@ void GamePlaySceneShoesMaking::insertCard() {
     playFromRest(payment_, restFrame("card"), "CardMoveToMachine");
     runSteps(this, {
         {0.5, [this] { playEffect("sounds/heel-apply.mp3"); }},
-        {1.0, [this] { handAt(kKeypadHand); showHand(true); keypad_.enabled = true; }},
+        {1.0, [this] { handAt(kKeypadHand); showHint(true); keypad_.enabled = true; }},
     });
 }
 
 void GamePlaySceneShoesMaking::typeDigit() {
-    showHand(false);
+    showHint(false);
     ++keypadCounter_;
     playClip(payment_, n("NoShow", keypadCounter_));
     runSteps(this, {
@@ -298,7 +295,7 @@ void GamePlaySceneShoesMaking::typeDigit() {
              }
              handAt(kKeypadHand);
              keypad_.enabled = true;
-             showHand(true);
+             showHint(true);
          }},
     });
 }
@@ -313,10 +310,6 @@ void GamePlaySceneShoesMaking::paid() {
 }
 
 // --- helpers -----------------------------------------------------------------------------------
-
-void GamePlaySceneShoesMaking::showHand(bool on) {
-    if (hand_) hand_->setVisible(on);
-}
 
 void GamePlaySceneShoesMaking::handAt(Vec2 scenePoint) {
     if (hand_) hand_->setPosition(scenePoint);

@@ -54,7 +54,6 @@ private:
     void typeDigit();
     void paid();
 
-    void showHand(bool on);
     void handAt(Vec2 scenePoint);
     // Stops the timeline, shows the rest frame and plays the clip from it.
     static void playFromRest(const std::shared_ptr<Timeline>& t, int frame, const std::string& clip);

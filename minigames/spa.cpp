@@ -4,11 +4,10 @@
 #include <map>
 
 #include "engine/action/steps.h"
-#include "framework/scene_registry.h"
 
 namespace mg {
 
-static SceneRegistrar reg("GamePlaySceneSpa", [] { return GamePlaySceneSpa::createScene(); });
+static LevelRegistrar<GamePlaySceneSpa> reg("GamePlaySceneSpa");
 
 namespace {
 
@@ -93,24 +92,19 @@ bool GamePlaySceneSpa::build() {
     back_ = runTimeline(bindChild(root, "Spa.csb", "BackBg"), "SpaBackBg.csb");
     playClip(back_, "CurtinAni", true);
 
-    for (int n = 0; n < 2; ++n) {
-        const std::string name = "Girl" + std::to_string(n + 1);
-        girls_[n] = bindChild(root, "Spa.csb", name);
-        breath_[n] = runTimeline(girls_[n], "Spa" + name + ".csb");
-        face_[n] = runTimeline(girls_[n], "Spa" + name + ".csb");
-    }
-    for (auto& b : breath_) playClip(b, "Breath", true);
+    sisters_.bind({bindChild(root, "Spa.csb", "Girl1"), bindChild(root, "Spa.csb", "Girl2")}, "SpaGirl");
+    const auto& girls = sisters_.girls;
 
     const std::string face = kFace;
-    mask0_ = bindChild(girls_[0], "SpaGirl1.csb", face + "mask0");
-    mask1_ = bindChild(girls_[0], "SpaGirl1.csb", face + "mask1");
+    mask0_ = bindChild(girls[0], "SpaGirl1.csb", face + "mask0");
+    mask1_ = bindChild(girls[0], "SpaGirl1.csb", face + "mask1");
     for (int k = 0; k < 2; ++k) {
-        extraHairs_[k] = bindChild(girls_[0], "SpaGirl1.csb", face + "EyeBrowBone/extrahairs" + std::to_string(k + 1));
-        stars_[k] = bindChild(girls_[0], "SpaGirl1.csb", face + "star" + std::to_string(k + 1));
+        extraHairs_[k] = bindChild(girls[0], "SpaGirl1.csb", face + "EyeBrowBone/extrahairs" + std::to_string(k + 1));
+        stars_[k] = bindChild(girls[0], "SpaGirl1.csb", face + "star" + std::to_string(k + 1));
     }
     for (int k = 0; k < 3; ++k)
-        pimples_[k] = bindChild(girls_[1], "SpaGirl2.csb", face + "pimple" + std::to_string(k + 1));
-    hairGel_ = bindChild(girls_[1], "SpaGirl2.csb", face + "hairBone/hairjel");
+        pimples_[k] = bindChild(girls[1], "SpaGirl2.csb", face + "pimple" + std::to_string(k + 1));
+    hairGel_ = bindChild(girls[1], "SpaGirl2.csb", face + "hairBone/hairjel");
 
     Node* dummy = bindChild(root, "Spa.csb", "dummy");
     Node* dummy1 = bindChild(root, "Spa.csb", "dummy1");
@@ -151,17 +145,13 @@ bool GamePlaySceneSpa::build() {
         p.endValue = r.endValue;
         p.rubSound = r.sound;
         p.pickUpSound = kTools[t].stageTwo ? "" : kSelection;  // stage two picks up silently
+        p.trail = true;
         p.onPickUp = [this, t] {
             rest(t);
-            showHand(true);
-            if (ParticleEmitter* trail = emitter(kTrail)) {
-                if (Node* n = tools_[t]; n && n->getParent())
-                    placeAtWorld(trail, n->getParent()->convertToWorldSpace(n->getPosition()));
-                trail->resetSystem();
-            }
+            showHint(true);
         };
-        p.onRub = [this] { showHand(false); };
-        p.onRelease = [this] { showHand(false); };
+        p.onRub = [this] { showHint(false); };
+        p.onRelease = [this] { showHint(false); };
         p.onHint = [this, t] { hintClip(t); };
         p.onDone = [this, t] { rubbed(t); };
     }
@@ -184,9 +174,6 @@ bool GamePlaySceneSpa::build() {
 }
 
 void GamePlaySceneSpa::opening() {
-    // The trail is made by LoadButton, after build().
-    if (ParticleEmitter* trail = emitter(kTrail))
-        for (const RubRow& r : kRubs) rubs_[r.tool].followers = {trail};
     after(this, 3.0, [this] {
         playEffect("sounds/maskrubbingstr.mp3");
         ready(Mask);
@@ -197,7 +184,7 @@ void GamePlaySceneSpa::opening() {
 void GamePlaySceneSpa::idleCycle() {
     const auto both = [this](const char* clip) {
         return [this, clip] {
-            for (const auto& f : face_) playClip(f, clip);
+            for (const auto& f : sisters_.faces) playClip(f, clip);
         };
     };
     runAction(repeatForever(stepsAction({
@@ -208,8 +195,6 @@ void GamePlaySceneSpa::idleCycle() {
         {4.0, {}},
     })));
 }
-
-void GamePlaySceneSpa::touchEnded(Vec2) { stopEmitter(kTrail); }
 
 // --- tools -----------------------------------------------------------------------------------
 
@@ -247,10 +232,6 @@ void GamePlaySceneSpa::ready(Tool t) {
 }
 
 void GamePlaySceneSpa::burst() { restartEmitter(kStarBurst); }
-
-void GamePlaySceneSpa::showHand(bool on) {
-    if (handPointer) handPointer->setVisible(on);
-}
 
 void GamePlaySceneSpa::fadeNode(Node* n, double seconds, bool in) {
     if (n) n->runAction(in ? fadeIn(seconds) : fadeOut(seconds));
@@ -308,7 +289,7 @@ void GamePlaySceneSpa::tapped(Tool t) {
 }
 
 void GamePlaySceneSpa::rubbed(Tool t) {
-    showHand(false);
+    showHint(false);
     stopEmitter(kTrail);
     stopAllEffect();
     switch (t) {

@@ -29,14 +29,16 @@ public:
     // The tool's node, or null.
     Node* tool(Tool t) const { return tools_[t]; }
     // The idle expression a sister (0 or 1) shows, "" before the first.
-    std::string expression(int sister) const { return face_[sister] ? face_[sister]->currentClip() : ""; }
+    std::string expression(int sister) const {
+        const auto& face = sisters_.faces[static_cast<size_t>(sister)];
+        return face ? face->currentClip() : "";
+    }
     // The clip the tool's timeline is playing, "" when it rests.
     std::string toolClip(Tool t) const;
 
 protected:
     bool build() override;
     void opening() override;
-    void touchEnded(Vec2 point) override;
 
 private:
     // Stage one's timeline is the scene's, stage two's the panel's.
@@ -47,7 +49,6 @@ private:
     // The tool's hint clip, looped, and the tool enabled: the last step of every sequence.
     void ready(Tool t);
     void burst();
-    void showHand(bool on);
     // Plays the tool's clip once and starts its sequence.
     void tapped(Tool t);
     // The sequence after a rub tool's completion.
@@ -56,8 +57,7 @@ private:
     void fadeNode(Node* n, double seconds, bool in);
 
     std::shared_ptr<Timeline> scene_, back_, panel_;
-    std::array<std::shared_ptr<Timeline>, 2> breath_, face_;
-    std::array<Node*, 2> girls_{};
+    Sisters sisters_;
     std::array<Node*, kToolCount> tools_{};
     std::array<int, kToolCount> restFrames_{};
     Node* panelNode_ = nullptr;

@@ -260,91 +260,108 @@ void mainAd::openStore(const std::string& id) {
     if (Application* app = Application::getInstance()) app->openURL(link);
 }
 
+// The overlay's controls in the order a touch tries them: the first whose test passes answers.
+const mainAd::Control mainAd::kControls[] = {
+    {&mainAd::onAdCross, [](mainAd& m, Vec2) { m.closeAdPanel(); }},
+    {&mainAd::onAd, [](mainAd& m, Vec2) { m.closeAdPanel([&m] { m.openStore(m.rules_.adId); }); }},
+    // An open exit dialog takes the touch.
+    {[](const mainAd& m, Vec2) { return m.exitShown_; }, [](mainAd& m, Vec2 world) { m.exitDialogTouch(world); }},
+    {&mainAd::onStrip, [](mainAd& m, Vec2) { m.openStripApp(); }},
+    {&mainAd::onPrivacyButton, [](mainAd& m, Vec2) { m.openPolicy(); }},
+    {&mainAd::onPolicyClose, [](mainAd& m, Vec2) { m.closePolicy(); }},
+    {&mainAd::onPolicyLink, [](mainAd& m, Vec2) { m.openPolicyLink(); }},
+};
+
 bool mainAd::onTouchBegan(Touch* touch, Event*) {
     // Nothing until the popup has come in.
     if (touchBlocked_) return false;
     log("inside promotion classs touch");
-    Vec2 world = touch->getLocation();
-    KeyValueStore& kv = engine().store();
+    const Vec2 world = touch->getLocation();
     // While the gate is closed only the exit dialog answers.
     if (!isSceneTouchEnable()) {
         exitDialogTouch(world);
         return false;
     }
-    bool adUp = ad_ && ad_->getOpacity() >= 251;
-    // The ad's cross.
-    if (adUp && adCross_ && boxContains(adCross_, ad_->convertToNodeSpace(world))) {
-        closeAdPanel();
-        return false;
-    }
-    // The ad itself.
-    if (adUp && nodeHit(ad_, world)) {
-        closeAdPanel([this] { openStore(rules_.adId); });
-        return false;
-    }
-    // An open exit dialog takes the touch.
-    if (exitShown_) {
-        exitDialogTouch(world);
-        return false;
-    }
-    // The new-apps strip.
-    if (newImg_ && newImg_->isVisible() && !policyShown_ && nodeHit(newImg_, world)) {
-        disableSceneTouch();
-        openStore(rules_.newAppIds[static_cast<size_t>(cellIndex_ & 3)]);
-        after(this, 0.5, [this] {
-            enableSceneTouch();
-            enableMenu();
-        });
-        return false;
-    }
-    // The privacy button and its modal.
-    bool privacyHidden = !privacyBtn_ || !privacyBtn_->isVisible();
-    if (privacyBtn_ && privacyBtn_->isVisible() && nodeHit(privacyBtn_, world)) {
-        disableSceneTouch();
-        privacyBtn_->setVisible(false);
-        if (link_) link_->setVisible(true);
-        play("policyInComing");
-        kv.setBool("isAdShowing", true);
-        policyShown_ = true;
-        after(this, 0.5, [this] {
-            enableSceneTouch();
-            enableMenu();
-        });
-        return false;
-    }
-    if (privacyHidden && privacyBtn_ &&
-        (nodeHit(modalCross_, world) || nodeHit(btnOk_, world))) {
-        disableSceneTouch();
-        privacyBtn_->setVisible(true);
-        if (link_) link_->setVisible(false);
-        policyShown_ = false;
-        play("policyOutGoing");
-        after(this, 0.5, [this] {
-            enableSceneTouch();
-            engine().store().setBool("isAdShowing", false);
-            enableMenu();
-        });
-        return false;
-    }
-    if (privacyHidden && privacyBtn_ && link_ && link_->isVisible() && nodeHit(link_, world)) {
-        link_->setVisible(false);
-        logf("current opacity = %d", static_cast<int>(link_->getOpacity()));
-        disableSceneTouch();
-        log("me clicked");
-        if (Application* app = Application::getInstance()) app->openURL(Promotion::privacyUrl());
-        policyShown_ = false;
-        play("policyOutGoing");
-        privacyBtn_->setVisible(true);
-        after(this, 0.2, [this] {
-            enableSceneTouch();
-            enableMenu();
-            engine().store().setBool("isAdShowing", false);
-        });
-        return false;
-    }
+    for (const Control& c : kControls)
+        if (c.hit(*this, world)) {
+            c.press(*this, world);
+            return false;
+        }
     // Anything else goes to the exit dialog.
     exitDialogTouch(world);
     return false;
+}
+
+bool mainAd::adUp() const { return ad_ && ad_->getOpacity() >= 251; }
+
+bool mainAd::onAdCross(Vec2 world) const {
+    return adUp() && adCross_ && boxContains(adCross_, ad_->convertToNodeSpace(world));
+}
+
+bool mainAd::onAd(Vec2 world) const { return adUp() && nodeHit(ad_, world); }
+
+bool mainAd::onStrip(Vec2 world) const {
+    return newImg_ && newImg_->isVisible() && !policyShown_ && nodeHit(newImg_, world);
+}
+
+bool mainAd::onPrivacyButton(Vec2 world) const {
+    return privacyBtn_ && privacyBtn_->isVisible() && nodeHit(privacyBtn_, world);
+}
+
+// The modal's controls answer only while it is open (its button hidden).
+bool mainAd::policyOpen() const { return privacyBtn_ && !privacyBtn_->isVisible(); }
+
+bool mainAd::onPolicyClose(Vec2 world) const {
+    return policyOpen() && (nodeHit(modalCross_, world) || nodeHit(btnOk_, world));
+}
+
+bool mainAd::onPolicyLink(Vec2 world) const {
+    return policyOpen() && link_ && link_->isVisible() && nodeHit(link_, world);
+}
+
+void mainAd::reopenAfter(double seconds, bool adGone) {
+    after(this, seconds, [this, adGone] {
+        enableSceneTouch();
+        enableMenu();
+        if (adGone) engine().store().setBool("isAdShowing", false);
+    });
+}
+
+void mainAd::openStripApp() {
+    disableSceneTouch();
+    openStore(rules_.newAppIds[static_cast<size_t>(cellIndex_ & 3)]);
+    reopenAfter(0.5, false);
+}
+
+void mainAd::openPolicy() {
+    disableSceneTouch();
+    privacyBtn_->setVisible(false);
+    if (link_) link_->setVisible(true);
+    play("policyInComing");
+    engine().store().setBool("isAdShowing", true);
+    policyShown_ = true;
+    reopenAfter(0.5, false);
+}
+
+void mainAd::closePolicy() {
+    disableSceneTouch();
+    if (privacyBtn_) privacyBtn_->setVisible(true);
+    if (link_) link_->setVisible(false);
+    policyShown_ = false;
+    play("policyOutGoing");
+    reopenAfter(0.5, true);
+}
+
+void mainAd::openPolicyLink() {
+    link_->setVisible(false);
+    logf("current opacity = %d", static_cast<int>(link_->getOpacity()));
+    disableSceneTouch();
+    log("me clicked");
+    if (Application* app = Application::getInstance()) app->openURL(Promotion::privacyUrl());
+    policyShown_ = false;
+    play("policyOutGoing");
+    privacyBtn_->setVisible(true);
+    reopenAfter(0.2, true);
 }
 
 void mainAd::closeExitDialog() {
@@ -353,11 +370,7 @@ void mainAd::closeExitDialog() {
     SendMessageWithParams("hideAd");
     if (owner_) owner_->setScaleY(1.0f);
     dialog_.play("exitOut");
-    after(this, 0.5, [this] {
-        enableSceneTouch();
-        enableMenu();
-        engine().store().setBool("isAdShowing", false);
-    });
+    reopenAfter(0.5, true);
 }
 
 void mainAd::exitDialogTouch(Vec2 world) {
@@ -405,16 +418,7 @@ void mainAd::onBackKey() {
     // Then the policy modal, once.
     if (!privacyVisible && !anyPicture && !policyClosedByBack_) {
         policyClosedByBack_ = true;
-        if (privacyBtn_) privacyBtn_->setVisible(true);
-        disableSceneTouch();
-        policyShown_ = false;
-        if (link_) link_->setVisible(false);
-        play("policyOutGoing");
-        after(this, 0.5, [this] {
-            enableSceneTouch();
-            engine().store().setBool("isAdShowing", false);
-            enableMenu();
-        });
+        closePolicy();
         return;
     }
     // Then the exit dialog opens or closes.
@@ -443,26 +447,13 @@ void mainAd::onBackKey() {
                 if (owner_) owner_->setScaleY(1.0f);
             }
             dialog_.play("exitOut");
-            after(this, 0.5, [this] {
-                enableSceneTouch();
-                enableMenu();
-                engine().store().setBool("isAdShowing", false);
-            });
+            reopenAfter(0.5, true);
         }
         return;
     }
     // The first back press with only the policy up closes the policy instead.
     firstBack_ = false;
-    disableSceneTouch();
-    if (privacyBtn_) privacyBtn_->setVisible(true);
-    policyShown_ = false;
-    if (link_) link_->setVisible(false);
-    play("policyOutGoing");
-    after(this, 0.5, [this] {
-        enableSceneTouch();
-        engine().store().setBool("isAdShowing", false);
-        enableMenu();
-    });
+    closePolicy();
 }
 
 }  // namespace mg

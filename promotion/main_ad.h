@@ -41,6 +41,26 @@ private:
     void onPopupAnswer(const HttpResponse* response);
     void onExitRulesAnswer(const HttpResponse* response);
     bool onTouchBegan(Touch* touch, Event* event);
+    // A control of the overlay: whether a touch (world point) is its, and what it does then.
+    struct Control {
+        std::function<bool(const mainAd&, Vec2)> hit;
+        void (*press)(mainAd&, Vec2);
+    };
+    static const Control kControls[];
+    bool adUp() const;              // the ad panel is in (fully opaque)
+    bool policyOpen() const;
+    bool onAdCross(Vec2 world) const;
+    bool onAd(Vec2 world) const;
+    bool onStrip(Vec2 world) const;
+    bool onPrivacyButton(Vec2 world) const;
+    bool onPolicyClose(Vec2 world) const;
+    bool onPolicyLink(Vec2 world) const;
+    void openStripApp();
+    void openPolicy();
+    void closePolicy();
+    void openPolicyLink();
+    // Touches and the menu come back after `seconds`; `adGone` also clears "isAdShowing".
+    void reopenAfter(double seconds, bool adGone);
     void exitDialogTouch(Vec2 world);
     void closeExitDialog();
     void registerKeyboard();

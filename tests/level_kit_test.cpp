@@ -1,6 +1,7 @@
 // The level kit's pieces on a small test level: which touches are claimed, a drag that drops on its
 // first overlapping move and jumps back on a short release with its hint half a second later, and a
-// rub that counts only overlapping moves, sounds every n-th, survives releases and completes once.
+// rub that counts only overlapping moves, sounds every n-th, survives releases and completes once;
+// the trail a carried piece shows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +40,7 @@ public:
     int taps = 0, drops = 0, hints = 0, rubsDone = 0, ends = 0;
     int droppedOn = -1;
     int carriedMoves = 0, movesAtDrop = -1;
+    ParticleEmitter* trail() const { return emitter(2); }
 
 protected:
     Node* box(const std::string& name, Vec2 at) {
@@ -60,6 +62,7 @@ protected:
         drag.bindHome();
         drag.targets = {box("dropTarget", {600, 100})};
         drag.enabled = true;
+        drag.trail = true;
         drag.onMove = [this] { ++carriedMoves; };
         drag.onDone = [this](int target) { ++drops; droppedOn = target; movesAtDrop = carriedMoves; };
         drag.onHint = [this] { ++hints; };
@@ -162,6 +165,26 @@ TEST_F(LevelKitTest, ARubCountsOverlappingMovesSoundsEveryNthAndCompletesOnTheMo
     EXPECT_FALSE(level->rub.enabled);
     rubMoves(3);
     EXPECT_EQ(level->rubsDone, 1);
+}
+
+TEST_F(LevelKitTest, ATrailStartsWhereThePieceIsFollowsTheFingerAndStopsWhenTheTouchIsOver) {
+    ParticleEmitter* trail = level->trail();
+    ASSERT_NE(trail, nullptr);
+    EXPECT_FALSE(trail->isActive());
+    run("press 310 110\n");
+    EXPECT_TRUE(trail->isActive());
+    EXPECT_EQ(trail->getPosition(), (Vec2{300, 100}));   // the piece's place, not the finger's
+    run("move 420 100\n");
+    EXPECT_EQ(trail->getPosition(), (Vec2{420, 100}));
+    run("move 540 100\nmove 900 300\n");                // dropped: the trail stays with the piece
+    EXPECT_EQ(trail->getPosition(), (Vec2{540, 100}));
+    EXPECT_TRUE(trail->isActive());
+    run("release 900 300\n");                           // the end of the touch stops it, dropped or not
+    EXPECT_FALSE(trail->isActive());
+    // A piece without the trail leaves it alone.
+    run("press 300 400\nmove 350 400\n");
+    EXPECT_FALSE(trail->isActive());
+    run("release 350 400\n");
 }
 
 }  // namespace

@@ -6,11 +6,10 @@
 
 #include "engine/action/steps.h"
 #include "engine/app/director.h"
-#include "framework/scene_registry.h"
 
 namespace mg {
 
-static SceneRegistrar reg("GamePlaySceneJewleryMaking", [] { return GamePlaySceneJewleryMaking::createScene(); });
+static LevelRegistrar<GamePlaySceneJewleryMaking> reg("GamePlaySceneJewleryMaking");
 
 namespace {
 
@@ -24,18 +23,12 @@ constexpr const char* kSelection = "sounds/selection.mp3";
 constexpr const char* kToolRest[J::kTools] = {"outline", "drill", "spray", "chain", "styleTool", "glue"};
 
 MiniGameLayout jewelleryLayout() {
-    MiniGameLayout l;
-    l.level = 5;
+    MiniGameLayout l = workshopLayout(5);
     l.camera = false;
     l.nextPosition = {210, 560};
     l.homePosition = {40, 560};
     l.soundPosition = {110, 560};
-    l.emitters = {"particles/endScene.plist", "particles/tinyExp.plist", "particles/dressExp.plist"};
-    l.emitterPositions = {Vec2{480, 320}, Vec2{480, 320}, Vec2{510, 50}};
-    l.handPointerChild = "HandPointer";
-    l.handPointerFile = "HandAni2.csb";
-    l.handPointerClip = "HandAni";
-    l.completionEffect = "CompletionEffect.csb";
+    l.emitters[2] = "particles/dressExp.plist";   // the choices' burst
     // The earring picks fly without closing the grid and without a trail (the third emitter is a burst).
     l.flightClosesGrid = false;
     l.flightTrail = false;
@@ -49,22 +42,14 @@ std::string number(int n) { return std::to_string(n); }
 
 GamePlaySceneJewleryMaking::GamePlaySceneJewleryMaking() : MiniGameScene(jewelleryLayout()) {}
 
-bool GamePlaySceneJewleryMaking::toolEnabled(int i) const {
-    return i >= 0 && i < kTools && tools_[static_cast<size_t>(i)]->enabled;
-}
-
 Node* GamePlaySceneJewleryMaking::child(const std::string& path) { return bindChild(root, kSceneFile, path); }
-
-void GamePlaySceneJewleryMaking::showHand(bool on) {
-    if (handPointer) handPointer->setVisible(on);
-}
 
 bool GamePlaySceneJewleryMaking::build() {
     root = loadSceneRoot(kSceneFile, 0, &sceneTimeline_);
     if (!root) return true;  // a missing scene file leaves an empty, still playable frame
-    buildNecklace();
-    buildEarrings();
-    buildBracelet();
+    necklace_.build();
+    earrings_.build();
+    bracelet_.build();
     return true;
 }
 
@@ -75,21 +60,29 @@ void GamePlaySceneJewleryMaking::opening() {
             if (auto* star = dynamic_cast<ParticleEmitter*>(completionNode->getChildByName("Star" + number(s))))
                 star->stopSystem();
     playEffect("sounds/jewallryMakingstart.mp3");
-    after(this, 3.0, [this] { nextTool(0, nullptr); });
+    after(this, 3.0, [this] { necklace_.start(); });
 }
 
-void GamePlaySceneJewleryMaking::touchBegan(Vec2 point) {
-    // Earring items: the grid stays open, so a pick can be tried again until done.
-    if (doneCount_ >= 3) return;
-    const int index = gridItemAt(point);
-    if (index >= 0) pickEarring(index, point);
+void GamePlaySceneJewleryMaking::touchBegan(Vec2 point) { earrings_.touch(point); }
+
+void GamePlaySceneJewleryMaking::applyChoice(const std::shared_ptr<Timeline>& timeline, const char* clip,
+                                             std::function<void()> land) {
+    playEffect(kSelection);
+    // No touches while the choice flies into place.
+    busy = true;
+    playClip(timeline, clip);
+    after(this, 0.6666, [this, land = std::move(land)] {
+        restartEmitter(kApplyBurst);
+        playEffect("sounds/NeckleStoneApply/" + number(engine().director().random().uniformInt(0, 3)) + ".mp3");
+        land();
+        busy = false;
+    });
 }
 
 // --- paged choices ------------------------------------------------------------------------------
 
-void GamePlaySceneJewleryMaking::PagedChoice::bind(GamePlaySceneJewleryMaking& scene, const std::string& grid,
-                                                   const std::string& button, Node* doneNode,
-                                                   std::function<void(int)> choose, std::function<void()> finished) {
+void J::PagedChoice::bind(J& scene, const std::string& grid, const std::string& button, Node* doneNode,
+                          std::function<void(int)> choose, std::function<void()> finished) {
     if (doneNode) {
         done.node = doneNode;
         done.stops = false;
@@ -117,7 +110,7 @@ void GamePlaySceneJewleryMaking::PagedChoice::bind(GamePlaySceneJewleryMaking& s
     }
 }
 
-void GamePlaySceneJewleryMaking::PagedChoice::showPage(int page) {
+void J::PagedChoice::showPage(int page) {
     for (int j = 0; j < kChoices; ++j) {
         TapTarget& b = buttons[static_cast<size_t>(j)];
         const bool on = j / 3 == page;
@@ -126,7 +119,7 @@ void GamePlaySceneJewleryMaking::PagedChoice::showPage(int page) {
     }
 }
 
-void GamePlaySceneJewleryMaking::PagedChoice::enable(bool on) {
+void J::PagedChoice::enable(bool on) {
     for (int j = 0; j < kChoices; ++j) buttons[static_cast<size_t>(j)].enabled = on && j < 3;
     for (TapTarget& a : arrows) a.enabled = on;
     done.enabled = on && done.node;
@@ -134,13 +127,13 @@ void GamePlaySceneJewleryMaking::PagedChoice::enable(bool on) {
 
 // --- necklace --------------------------------------------------------------------------------------
 
-void GamePlaySceneJewleryMaking::buildNecklace() {
-    necklace_ = runTimeline(child("NeckleBg"), "jewlaryNeckleMaking.csb");
+void J::Necklace::build() {
+    timeline_ = runTimeline(scene.child("NeckleBg"), "jewlaryNeckleMaking.csb");
     for (int i = 0; i < kTools; ++i) {
-        toolNodes_[i] = child("NeckleBg/btn" + number(i + 1));
-        toolFrames_[i] = restFrame(kToolRest[i]);
+        toolNodes_[i] = scene.child("NeckleBg/btn" + number(i + 1));
+        toolFrames_[i] = scene.restFrame(kToolRest[i]);
     }
-    for (int i = 0; i < 4; ++i) items_[i] = child("NeckleBg/item" + number(i));
+    for (int i = 0; i < 4; ++i) items_[i] = scene.child("NeckleBg/item" + number(i));
 
     // Tool 0 draws the outline; tool 2 sprays the pendant gold while the plate and outline fade.
     outline_.tool = toolNodes_[0];
@@ -161,8 +154,10 @@ void GamePlaySceneJewleryMaking::buildNecklace() {
     setUpRub(polish_, 2);
 
     // Tools 1, 3, 4 and 5 are taps; the touch goes on to the later checks.
-    const std::pair<TapTarget*, void (J::*)()> taps[] = {
-        {&drill_, &J::drill}, {&chain_, &J::showChain}, {&styleTool_, &J::openStyles}, {&glueTool_, &J::glue}};
+    const std::pair<TapTarget*, void (Necklace::*)()> taps[] = {{&drill_, &Necklace::drill},
+                                                             {&chain_, &Necklace::showChain},
+                                                             {&styleTool_, &Necklace::openStyles},
+                                                             {&glueTool_, &Necklace::glue}};
     const int tapTool[] = {1, 3, 4, 5};
     for (int k = 0; k < 4; ++k) {
         TapTarget& t = *taps[k].first;
@@ -175,106 +170,110 @@ void GamePlaySceneJewleryMaking::buildNecklace() {
             (this->*step)();
         };
     }
-    for (Piece* p : tools_) addPiece(*p);
+    for (Piece* p : tools_) scene.addPiece(*p);
 
     // The style grid, then the colour grid with its done button.
-    styles_.bind(*this, "NeckleBg/gridstyle", "stylebtn", nullptr, [this](int j) { chooseStyle(j); });
-    colours_.bind(*this, "NeckleBg/gridstyleColour", "stylebtn", child("NeckleBg/gridstyleColour/done"),
+    styles_.bind(scene, "NeckleBg/gridstyle", "stylebtn", nullptr, [this](int j) { chooseStyle(j); });
+    colours_.bind(scene, "NeckleBg/gridstyleColour", "stylebtn", scene.child("NeckleBg/gridstyleColour/done"),
                   [this](int k) { chooseColour(k); }, [this] { coloursDone(); });
     for (int m = 0; m < 2; ++m) {
-        movingStones_[m] = dynamic_cast<Sprite*>(child("NeckleBg/Moveston" + number(m)));
-        setStones_[m] = dynamic_cast<Sprite*>(child("NeckleBg/dummy/stone" + number(m + 1)));
+        movingStones_[m] = dynamic_cast<Sprite*>(scene.child("NeckleBg/Moveston" + number(m)));
+        setStones_[m] = dynamic_cast<Sprite*>(scene.child("NeckleBg/dummy/stone" + number(m + 1)));
     }
     bigStone_.node = items_[3];
     bigStone_.stops = false;
     bigStone_.onDone = [this] { setBigStone(); };
-    addPiece(bigStone_);
-    style_ = colour_ = 0;
+    scene.addPiece(bigStone_);
+    style = colour = 0;
 }
 
-void GamePlaySceneJewleryMaking::setUpRub(RubTarget& rub, int i) {
+bool J::Necklace::toolEnabled(int i) const {
+    return i >= 0 && i < kTools && tools_[static_cast<size_t>(i)]->enabled;
+}
+
+void J::Necklace::setUpRub(RubTarget& rub, int i) {
     rub.bindHome();
     rub.pickUpSound = kSelection;
     rub.onPickUp = [this, &rub, i] {
         startTool(i);
         if (rub.tool) rub.tool->setScale(1.0f);
-        showHand(true);
+        scene.showHint(true);
     };
     rub.onRub = [this, fade = rub.onRub] {
-        showHand(false);
+        scene.showHint(false);
         if (fade) fade();
     };
 }
 
-void GamePlaySceneJewleryMaking::startTool(int i) {
-    if (necklace_) necklace_->stopClip();
-    pauseAt(necklace_, toolFrames_[i]);
+void J::Necklace::startTool(int i) {
+    if (timeline_) timeline_->stopClip();
+    pauseAt(timeline_, toolFrames_[i]);
 }
 
-void GamePlaySceneJewleryMaking::nextTool(int i, const char* voice) {
-    if (voice) playEffect(voice);
-    playClip(necklace_, "btnAni" + number(i), true);
+void J::Necklace::nextTool(int i, const char* voice) {
+    if (voice) scene.playEffect(voice);
+    playClip(timeline_, "btnAni" + number(i), true);
     tools_[static_cast<size_t>(i)]->enabled = true;
 }
 
-void GamePlaySceneJewleryMaking::toolReleased(RubTarget& tool, int i, float restScale) {
+void J::Necklace::toolReleased(RubTarget& tool, int i, float restScale) {
     // Off until its attention clip comes back; the opacity drawn so far stays.
     tool.enabled = false;
-    showHand(false);
+    scene.showHint(false);
     if (tool.tool) tool.tool->setScale(restScale);
-    after(this, 0.5, [this, i] { nextTool(i, nullptr); });
+    after(&scene, 0.5, [this, i] { nextTool(i, nullptr); });
 }
 
-void GamePlaySceneJewleryMaking::outlineDrawn() {
-    stopAllEffect();
-    showHand(false);
+void J::Necklace::outlineDrawn() {
+    scene.stopAllEffect();
+    scene.showHint(false);
     if (outline_.tool) outline_.tool->setScale(0.7f);
-    runSteps(this, {
-        {0.5, [this] { restartEmitter(kBurst); playEffect("sounds/star-particles-3.mp3"); }},
+    runSteps(&scene, {
+        {0.5, [this] { scene.restartEmitter(kBurst); scene.playEffect("sounds/star-particles-3.mp3"); }},
         {1.0, [this] { nextTool(1, "sounds/cuttingcrownstr.mp3"); }},
     });
 }
 
-void GamePlaySceneJewleryMaking::drill() {
-    playClip(necklace_, "DrillWorking");
-    runSteps(this, {
-        {0.5, [this] { playEffect("sounds/drillcutter.mp3", true); }},
-        {5.1666, [this] { stopAllEffect(); restartEmitter(kBurst); playEffect("sounds/star-particles-3.mp3"); }},
+void J::Necklace::drill() {
+    playClip(timeline_, "DrillWorking");
+    runSteps(&scene, {
+        {0.5, [this] { scene.playEffect("sounds/drillcutter.mp3", true); }},
+        {5.1666, [this] { scene.stopAllEffect(); scene.restartEmitter(kBurst); scene.playEffect("sounds/star-particles-3.mp3"); }},
         {1.0, [this] { nextTool(2, "sounds/goldenspraystr.mp3"); }},
     });
 }
 
-void GamePlaySceneJewleryMaking::pendantPolished() {
-    stopAllEffect();
-    showHand(false);
+void J::Necklace::pendantPolished() {
+    scene.stopAllEffect();
+    scene.showHint(false);
     for (Node* n : {items_[1], items_[0]})
         if (n) n->setOpacity(0);
     if (polish_.tool) polish_.tool->setScale(0.43f);
-    runSteps(this, {
-        {0.5, [this] { restartEmitter(kBurst); }},
-        {1.0, [this] { playClip(necklace_, "DummyBackCome"); playEffect("sounds/PopUpComeSound.mp3"); }},
+    runSteps(&scene, {
+        {0.5, [this] { scene.restartEmitter(kBurst); }},
+        {1.0, [this] { playClip(timeline_, "DummyBackCome"); scene.playEffect("sounds/PopUpComeSound.mp3"); }},
         {1.5, [this] { nextTool(3, nullptr); }},
     });
 }
 
-void GamePlaySceneJewleryMaking::showChain() {
-    playClip(necklace_, "ChainShow");
-    runSteps(this, {
-        {0.6666, [this] { playEffect("sounds/chainselect.mp3"); }},
-        {1.0, [this] { restartEmitter(kBurst); }},
-        {1.0, [this] { playClip(necklace_, "RemoveButton"); }},
+void J::Necklace::showChain() {
+    playClip(timeline_, "ChainShow");
+    runSteps(&scene, {
+        {0.6666, [this] { scene.playEffect("sounds/chainselect.mp3"); }},
+        {1.0, [this] { scene.restartEmitter(kBurst); }},
+        {1.0, [this] { playClip(timeline_, "RemoveButton"); }},
         {1.5, [this] { nextTool(4, nullptr); }},
     });
 }
 
-void GamePlaySceneJewleryMaking::openStyles() {
-    playClip(necklace_, "styleSelectionGridCome");
-    after(this, 1.0, [this] { styles_.enable(true); });
+void J::Necklace::openStyles() {
+    playClip(timeline_, "styleSelectionGridCome");
+    after(&scene, 1.0, [this] { styles_.enable(true); });
 }
 
-void GamePlaySceneJewleryMaking::chooseStyle(int j) {
+void J::Necklace::chooseStyle(int j) {
     // The style is final: every style button and both arrows go off for good.
-    style_ = j;
+    style = j;
     styles_.enable(false);
     for (int k = 0; k < kChoices; ++k)
         if (auto* b = dynamic_cast<Sprite*>(colours_.buttons[k].node))
@@ -287,71 +286,57 @@ void GamePlaySceneJewleryMaking::chooseStyle(int j) {
             s->setTexture(first);
             s->setVisible(true);
         }
-    playEffect("sounds/coloursleect.mp3");
-    runSteps(this, {
-        {1.0, [this] { playClip(necklace_, "StyleColourGridCome"); }},
+    scene.playEffect("sounds/coloursleect.mp3");
+    runSteps(&scene, {
+        {1.0, [this] { playClip(timeline_, "StyleColourGridCome"); }},
         {1.0, [this] { colours_.enable(true); }},
     });
 }
 
-void GamePlaySceneJewleryMaking::chooseColour(int k) {
-    const std::string stone = "NeckleStoneApply/" + number(style_ + 1) + "/" + number(k + 1) + ".png";
+void J::Necklace::chooseColour(int k) {
+    const std::string stone = "NeckleStoneApply/" + number(style + 1) + "/" + number(k + 1) + ".png";
     for (Sprite* s : movingStones_)
         if (s) s->setTexture(stone);
-    colour_ = k + 1;
-    if (ParticleEmitter* burst = emitter(kApplyBurst); burst && items_[3] && items_[3]->getParent())
+    colour = k + 1;
+    if (ParticleEmitter* burst = scene.emitter(kApplyBurst); burst && items_[3] && items_[3]->getParent())
         placeAtWorld(burst, items_[3]->getParent()->convertToWorldSpace(items_[3]->getPosition()));
-    applyChoice(necklace_, "StoneMove", [this, stone] {
+    scene.applyChoice(timeline_, "StoneMove", [this, stone] {
         for (Sprite* s : setStones_)
             if (s) s->setTexture(stone);
     });
 }
 
-void GamePlaySceneJewleryMaking::applyChoice(const std::shared_ptr<Timeline>& timeline, const char* clip,
-                                             std::function<void()> land) {
-    playEffect(kSelection);
-    // No touches while the choice flies into place.
-    busy = true;
-    playClip(timeline, clip);
-    after(this, 0.6666, [this, land = std::move(land)] {
-        restartEmitter(kApplyBurst);
-        playEffect("sounds/NeckleStoneApply/" + number(engine().director().random().uniformInt(0, 3)) + ".mp3");
-        land();
-        busy = false;
-    });
-}
-
-void GamePlaySceneJewleryMaking::coloursDone() {
+void J::Necklace::coloursDone() {
     colours_.enable(false);
-    playClip(necklace_, "RemoveColourGrid");
-    runSteps(this, {
-        {1.0, [this] { restartEmitter(kBurst); }},
+    playClip(timeline_, "RemoveColourGrid");
+    runSteps(&scene, {
+        {1.0, [this] { scene.restartEmitter(kBurst); }},
         {1.0, [this] { nextTool(5, "sounds/glueaddstr.mp3"); }},
     });
 }
 
-void GamePlaySceneJewleryMaking::glue() {
-    playClip(necklace_, "GlueDown");
-    runSteps(this, {
-        {0.5, [this] { playEffect("sounds/gluedropsound.mp3"); }},
-        {0.8888, [this] { playEffect("sounds/gluedropsound.mp3"); }},
-        {1.0, [this] { restartEmitter(kBurst); playEffect("sounds/star-particles-3.mp3"); }},
+void J::Necklace::glue() {
+    playClip(timeline_, "GlueDown");
+    runSteps(&scene, {
+        {0.5, [this] { scene.playEffect("sounds/gluedropsound.mp3"); }},
+        {0.8888, [this] { scene.playEffect("sounds/gluedropsound.mp3"); }},
+        {1.0, [this] { scene.restartEmitter(kBurst); scene.playEffect("sounds/star-particles-3.mp3"); }},
         {1.0, [this] {
-             if (handPointer) handPointer->setPosition(743.39f, 359.38f);
-             showHand(true);
+             if (scene.handPointer) scene.handPointer->setPosition(743.39f, 359.38f);
+             scene.showHint(true);
              bigStone_.enabled = true;
          }},
     });
 }
 
-void GamePlaySceneJewleryMaking::setBigStone() {
-    showHand(false);
-    playClip(necklace_, "StoneMoveonPlace");
-    playEffect("sounds/big-stone-apply.mp3");
-    runSteps(this, {
-        {1.0, [this] { restartEmitter(kBurst); }},
-        {1.0, [this] { playClip(sceneTimeline_, "RemoveNeckleBg"); }},
-        {1.5, [this] { openEarrings(); }},
+void J::Necklace::setBigStone() {
+    scene.showHint(false);
+    playClip(timeline_, "StoneMoveonPlace");
+    scene.playEffect("sounds/big-stone-apply.mp3");
+    runSteps(&scene, {
+        {1.0, [this] { scene.restartEmitter(kBurst); }},
+        {1.0, [this] { playClip(scene.sceneTimeline_, "RemoveNeckleBg"); }},
+        {1.5, [this] { scene.earrings_.open(); }},
     });
 }
 

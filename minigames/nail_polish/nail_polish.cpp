@@ -1,5 +1,6 @@
 // Nail polish: the scene, its own head-up, the category buttons and grid, picking a tool and the
 // camera with its own completion. What the tools do on the hand is in nail_tools.cpp.
+#include "framework/game_context.h"
 #include "minigames/nail_polish/nail_polish.h"
 
 #include <algorithm>
@@ -12,12 +13,11 @@
 #include "engine/render/texture_cache.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
-#include "framework/scene_registry.h"
 #include "promotion/exit_menu.h"
 
 namespace mg {
 
-static SceneRegistrar reg("GamePlaySceneNailPolish", [] { return GamePlaySceneNailPolish::createScene(); });
+static LevelRegistrar<GamePlaySceneNailPolish> reg("GamePlaySceneNailPolish");
 
 namespace {
 
@@ -84,9 +84,7 @@ bool GamePlaySceneNailPolish::build() {
     makeHeadUp();
     if (root) {
         gridButtons_ = bindChild(root, kFile, "gridButton");
-        gridPanel = bindChild(root, kFile, "grid");
-        nextPageArrow = bindChild(root, kFile, "grid/up");
-        previousPageArrow = bindChild(root, kFile, "grid/down");
+        bindGrid(root, kFile, "grid", "up", "down");
         makeCategoryButtons();
         fillGrid();
         bindHand();

@@ -3,11 +3,10 @@
 #include "minigames/tailor_shop/tailor_shop.h"
 
 #include "engine/action/steps.h"
-#include "framework/scene_registry.h"
 
 namespace mg {
 
-static SceneRegistrar reg("GamePlaySceneTailorShop", [] { return GamePlaySceneTailorShop::createScene(); });
+static LevelRegistrar<GamePlaySceneTailorShop> reg("GamePlaySceneTailorShop");
 
 namespace {
 
@@ -52,15 +51,8 @@ void GamePlaySceneTailorShop::buildShop() {
     playClip(back_, "BackAni", true);
     board_ = runTimeline(bindChild(root, kScene, "BoardPopUp"), "TailorBoardPopUp.csb");
 
-    // Each sister runs two timelines of her file: the breath loops while the other plays her clips.
-    for (int g = 0; g < 2; ++g) {
-        Node* girl = bindChild(root, kScene, numbered("Girl", g + 1));
-        const std::string file = "TailorGirl" + std::to_string(g + 1) + ".csb";
-        breath_[g] = runTimeline(girl, file);
-        girlClips_[g] = runTimeline(girl, file);
-        playClip(breath_[g], "Breath", true);
-    }
-    playClip(girlClips_[1], "TailorGirlAni", true);
+    sisters_.bind({bindChild(root, kScene, "Girl1"), bindChild(root, kScene, "Girl2")}, "TailorGirl");
+    playClip(sisters_.faces[1], "TailorGirlAni", true);
 
     tapeHand_ = bindChild(root, kScene, "incheTapHandPointer");
     tapeHint_ = runTimeline(tapeHand_, "TailorinCheTapeHandPointer.csb");
@@ -70,7 +62,7 @@ void GamePlaySceneTailorShop::buildShop() {
     for (int i = 0; i < 3; ++i) spots_[i] = bindChild(root, kScene, numbered("Dummy", i));
 
     tapeDrag_.node = tape_;
-    tapeDrag_.followers = {emitter(kTrail)};
+    tapeDrag_.trail = true;
     tapeDrag_.targets = {spots_.begin(), spots_.end()};
     tapeDrag_.home = kTapeRest;
     tapeDrag_.returnsOnDrop = true;
@@ -81,7 +73,6 @@ void GamePlaySceneTailorShop::buildShop() {
         if (scene_) scene_->stopClip();
         pauseAt(scene_, restFrame("tapePicked"));
         show(tapeHand_, false);
-        trailTo(tape_);
     };
     tapeDrag_.onRelease = [this] { show(tapeHand_, true); };
     tapeDrag_.onHint = [this] { playClip(scene_, "incehetapbtnAni", true); };
@@ -98,7 +89,7 @@ void GamePlaySceneTailorShop::buildCuttingTable() {
 
     // Tool 0 draws the pattern on the cloth.
     drawWith(pencil_, 0, 1.0f, kPencilRest);
-    pencil_.onRub = [this] { showHand(false); };
+    pencil_.onRub = [this] { showHint(false); };
     pencil_.onDone = [this] { patternDrawn(); };
     addPiece(pencil_);
 
@@ -121,7 +112,7 @@ void GamePlaySceneTailorShop::buildCuttingTable() {
     // Tool 2 paints the dress while the pattern fades out.
     drawWith(brush_, 2, kBrushCarried, kBrushRest);
     brush_.onRub = [this] {
-        showHand(false);
+        showHint(false);
         if (Node* pattern = drawings_[0]) pattern->setOpacity(pattern->getOpacity() > 0 ? pattern->getOpacity() - 1 : 0);
     };
     brush_.onDone = [this] { dressDrawn(); };
@@ -147,7 +138,7 @@ void GamePlaySceneTailorShop::buildCuttingTable() {
 void GamePlaySceneTailorShop::drawWith(RubTarget& rub, int tool, float carried, float rest) {
     Node* node = tools_[tool];
     rub.tool = node;
-    rub.followers = {emitter(kTrail)};
+    rub.trail = true;
     rub.target = drawings_[tool];  // tool 0 draws "dressitem" 0, tool 2 "dressitem" 2
     rub.layers = {drawings_[tool]};
     rub.rubSound = kPencil;
@@ -155,12 +146,11 @@ void GamePlaySceneTailorShop::drawWith(RubTarget& rub, int tool, float carried, 
     rub.bindHome();
     rub.onPickUp = [this, tool, node, carried] {
         restCutting(numbered("tool", tool));
-        showHand(true);
+        showHint(true);
         scaleOf(node, carried);
-        trailTo(node);
     };
     rub.onRelease = [this, node, rest] {
-        showHand(false);
+        showHint(false);
         scaleOf(node, rest);
     };
     rub.onHint = [this, tool] { playClip(cutting_, numbered("btnAni", tool), true); };
@@ -175,12 +165,10 @@ void GamePlaySceneTailorShop::opening() {
     });
 }
 
-void GamePlaySceneTailorShop::touchEnded(Vec2) { stopEmitter(kTrail); }
-
 // --- measuring -------------------------------------------------------------------------------
 
 void GamePlaySceneTailorShop::measure(int spot) {
-    const std::shared_ptr<Timeline>& girl = girlClips_[0];
+    const std::shared_ptr<Timeline>& girl = sisters_.faces[0];
     const bool board = spot < 2;  // the board shows the first two numbers
     show(tape_, false);
     playClip(girl, numbered("HandScaleAni", spot));
@@ -218,7 +206,7 @@ void GamePlaySceneTailorShop::nextSpot(int spot) {
 // --- the pattern, the cuts and the dress -----------------------------------------------------------
 
 void GamePlaySceneTailorShop::patternDrawn() {
-    showHand(false);
+    showHint(false);
     stopEmitter(kTrail);
     stopAllEffect();
     scaleOf(tools_[0], kPencilRest);
@@ -251,7 +239,7 @@ void GamePlaySceneTailorShop::cut() {
 }
 
 void GamePlaySceneTailorShop::dressDrawn() {
-    showHand(false);
+    showHint(false);
     stopEmitter(kTrail);
     stopAllEffect();
     if (drawings_[0]) drawings_[0]->setOpacity(0);
@@ -269,16 +257,6 @@ void GamePlaySceneTailorShop::restCutting(const std::string& rest) {
     if (cutting_) cutting_->stopClip();
     pauseAt(cutting_, restFrame(rest));
 }
-
-void GamePlaySceneTailorShop::trailTo(Node* node) {
-    ParticleEmitter* trail = emitter(kTrail);
-    if (!trail || !node) return;
-    const Node* parent = node->getParent();
-    placeAtWorld(trail, parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition());
-    trail->resetSystem();
-}
-
-void GamePlaySceneTailorShop::showHand(bool on) { show(handPointer, on); }
 
 Node* GamePlaySceneTailorShop::inCutting(const std::string& path) {
     return cuttingBg_ ? bindChild(cuttingBg_, kCutting, path) : nullptr;

@@ -36,7 +36,6 @@ public:
 protected:
     bool build() override;
     void opening() override;
-    void touchEnded(Vec2 point) override;
 
 private:
     // The shop, measuring and cutting (tailor_shop.cpp).
@@ -67,15 +66,13 @@ private:
     // Stops the cutting timeline on one of its named rest frames.
     void restCutting(const std::string& rest);
     // Puts the flight trail on a node and starts it.
-    void trailTo(Node* node);
-    void showHand(bool on);
     // Null-safe setters: a node missing from the scene files is logged once and skipped.
     static void show(Node* node, bool on) { if (node) node->setVisible(on); }
     static void scaleOf(Node* node, float scale) { if (node) node->setScale(scale); }
     Node* inCutting(const std::string& path);
 
     std::shared_ptr<Timeline> scene_, back_, board_, tapeHint_, cutting_, swing_, needle_, dressUp_;
-    std::array<std::shared_ptr<Timeline>, 2> breath_, girlClips_;   // per sister; girl 1's clips are the measuring
+    Sisters sisters_;   // girl 1's face clips are the measuring
     Node* cuttingBg_ = nullptr;
     Node* tape_ = nullptr;
     Node* tapeHand_ = nullptr;

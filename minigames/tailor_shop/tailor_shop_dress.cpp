@@ -30,12 +30,11 @@ void GamePlaySceneTailorShop::buildJoiningAndSewing() {
         outlines_[k] = inCutting(numbered("dressshadowpart", k));
         DragTarget& drag = partDrags_[k];
         drag.node = parts_[k];
-        drag.followers = {emitter(kTrail)};
+        drag.trail = true;
         drag.targets = {outlines_[k]};
         drag.onPickUp = [this, k] {
             restCutting(numbered("part", k));
             show(outlines_[k], true);
-            trailTo(parts_[k]);
             if (k == 2) scaleOf(parts_[k], 1.0f);
         };
         drag.onRelease = [this, k] {
@@ -60,9 +59,7 @@ void GamePlaySceneTailorShop::buildDressUp() {
     Node* panel = inCutting("DressUpBg");
     dressUp_ = runTimeline(panel, kDressUp);
     auto inPanel = [&](const std::string& path) { return panel ? bindChild(panel, kDressUp, path) : nullptr; };
-    gridPanel = inPanel("grid");
-    nextPageArrow = inPanel("grid/girdbtn1");
-    previousPageArrow = inPanel("grid/girdbtn2");
+    if (panel) bindGrid(panel, kDressUp, "grid");
     doneButton_ = inPanel("donebtn");
 
     done_.node = doneButton_;
@@ -142,13 +139,13 @@ void GamePlaySceneTailorShop::bringMachine() {
     after(this, 2.5, [this] {
         playEffect("sounds/whilestitchingdowith-machinestr.mp3");
         if (handPointer) handPointer->setPosition(kNeedleHint);
-        showHand(true);
+        showHint(true);
         needleTap_.enabled = true;
     });
 }
 
 void GamePlaySceneTailorShop::sew() {
-    showHand(false);
+    showHint(false);
     if (handPointer) handPointer->setPosition(kNeedleHintAfter);
     playClip(swing_, numbered("NeedleWorking", stitches_));
     playClip(needle_, "NeedleAni", true);
@@ -160,7 +157,7 @@ void GamePlaySceneTailorShop::sew() {
         stopAllEffect();
         if (stitches_ < 1) {
             ++stitches_;
-            showHand(true);
+            showHint(true);
             needleTap_.enabled = true;
             return;
         }

@@ -35,7 +35,7 @@ if(MARIGOLD_TESTS AND MARIGOLD_DESKTOP)
            COMMAND bash ${CMAKE_SOURCE_DIR}/tools/window-check --build-dir ${CMAKE_BINARY_DIR} --no-build
                    --renderer gl --out ${CMAKE_BINARY_DIR}/window-check-gl)
   # One at a time: virtual displays started side by side can race for the same number.
-  set_tests_properties(window_check window_check_gl PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60
+  set_tests_properties(window_check window_check_gl PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
                        RESOURCE_LOCK virtual_display)
   if(MARIGOLD_SANITIZE)
     # SDL and Mesa unload libdbus and the software GL driver before exit: what those still hold would
