@@ -1,8 +1,8 @@
 # Game data: pictures, scene files, particle files, sounds and shaders, made by tools/assetgen from
-# the sources in this folder into ${MARIGOLD_DATA_DIR}. Needs Debian's python3-cairo, sox, lame,
-# espeak-ng and fonts-comfortaa (scripts/setup installs them).
+# the sources in this folder into ${MARIGOLD_DATA_DIR}. Needs Debian's python3-cairo, python3-numpy,
+# sox, lame, espeak-ng and fonts-comfortaa (scripts/setup installs them).
 
-# Debian's interpreter carries python3-cairo; another python3 on PATH may not.
+# Debian's interpreter carries python3-cairo and python3-numpy; another python3 on PATH may not.
 if(EXISTS /usr/bin/python3)
   set(_marigold_python_default /usr/bin/python3)
 else()
@@ -41,4 +41,9 @@ add_custom_target(marigold_data ALL DEPENDS ${_marigold_data_stamp})
 if(MARIGOLD_TESTS)
   add_test(NAME assetgen_test COMMAND ${MARIGOLD_PYTHON} ${CMAKE_SOURCE_DIR}/tests/assetgen_test.py)
   set_tests_properties(assetgen_test PROPERTIES TIMEOUT 120 LABELS assets)
+  # The built data's palette pictures against their exact twins, drawn again by the asset tools.
+  add_test(NAME palette_pictures_test
+           COMMAND ${MARIGOLD_PYTHON} ${CMAKE_SOURCE_DIR}/tests/palette_pictures_test.py
+                   --sources ${CMAKE_CURRENT_LIST_DIR} --data ${MARIGOLD_DATA_DIR} --data-2x ${MARIGOLD_DATA_2X_DIR})
+  set_tests_properties(palette_pictures_test PROPERTIES TIMEOUT 300 LABELS assets)
 endif()

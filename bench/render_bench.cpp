@@ -4,10 +4,14 @@
 #include <pixman.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -402,6 +406,58 @@ void BM_CaptureEncode_LibpngSameSettings(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(out.size());
 }
 BENCHMARK(BM_CaptureEncode_LibpngSameSettings)->Unit(benchmark::kMillisecond);
+
+// ---- decoding the game's own pictures: every 8th file of the 1x and 2x sets, by name, so runs over
+// two builds of the data decode the same pictures (MARIGOLD_BENCH_DATA names another build folder).
+struct GamePictures {
+    std::vector<std::string> files;
+    size_t bytes = 0, pixels = 0;
+};
+
+const GamePictures& gamePictures() {
+    static const GamePictures sample = [] {
+        namespace fs = std::filesystem;
+        GamePictures out;
+        const char* other = std::getenv("MARIGOLD_BENCH_DATA");
+        const fs::path root = other && *other ? fs::path(other) : fs::path(MARIGOLD_BINARY_DIR);
+        for (const char* set : {"data", "data-2x"}) {
+            std::vector<fs::path> names;
+            std::error_code ec;
+            for (fs::recursive_directory_iterator it(root / set, ec), end; !ec && it != end; it.increment(ec)) {
+                if (it->is_directory() && it->path().filename() == "lang") {
+                    it.disable_recursion_pending();  // the base pictures only
+                    continue;
+                }
+                if (it->path().extension() == ".png") names.push_back(it->path());
+            }
+            std::sort(names.begin(), names.end());
+            for (size_t i = 0; i < names.size(); i += 8) {
+                std::ifstream in(names[i], std::ios::binary);
+                std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                if (bytes.empty()) continue;
+                if (auto img = decodePng(bytes)) out.pixels += static_cast<size_t>(img->width) * img->height;
+                out.bytes += bytes.size();
+                out.files.push_back(std::move(bytes));
+            }
+        }
+        return out;
+    }();
+    return sample;
+}
+
+void BM_PngDecode_GameData(benchmark::State& state) {
+    const GamePictures& sample = gamePictures();
+    if (sample.files.empty()) {
+        state.SkipWithError("no game data: build the marigold_data target first");
+        return;
+    }
+    for (auto _ : state)
+        for (const auto& f : sample.files) benchmark::DoNotOptimize(decodePng(f));
+    state.counters["pictures"] = static_cast<double>(sample.files.size());
+    state.counters["file_MB"] = static_cast<double>(sample.bytes) / 1e6;
+    state.counters["Mpixels"] = static_cast<double>(sample.pixels) / 1e6;
+}
+BENCHMARK(BM_PngDecode_GameData)->Unit(benchmark::kMillisecond);
 
 // ---- decoding fifty 256×256 pictures into an empty cache
 void BM_CacheColdLoad50(benchmark::State& state) {

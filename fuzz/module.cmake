@@ -9,7 +9,7 @@ set(MARIGOLD_FUZZ_SANITIZERS address,undefined)
 
 # The libraries under test are instrumented too, so coverage reaches the code under test; the
 # framework and the stand-in for the Java side, which handle the Java side's messages, as well.
-foreach(_lib marigold_engine marigold_promotion marigold_framework marigold_standin)
+foreach(_lib marigold_engine marigold_promotion marigold_framework marigold_standin marigold_jni_bridge)
   if(TARGET ${_lib})
     target_compile_options(${_lib} PRIVATE -fsanitize=fuzzer-no-link,${MARIGOLD_FUZZ_SANITIZERS}
                            -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -55,5 +55,28 @@ if(TARGET marigold_host)
   marigold_fuzz(bridge_dispatch_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/bridge_dispatch_fuzz.cpp LIBS marigold_host)
   if(TARGET marigold_data)
     add_dependencies(bridge_dispatch_fuzz marigold_data)
+  endif()
+endif()
+
+# The JNI glue on a desktop JVM that the fuzzing process makes itself (the JVM's library linked in).
+if(TARGET marigold_jni_bridge AND JAVA_JVM_LIBRARY)
+  find_package(Java 11 COMPONENTS Development)
+  if(Java_FOUND)
+    set(_fuzz_classes ${CMAKE_BINARY_DIR}/jni-fuzz-classes)
+    set(_fuzz_java
+      ${CMAKE_SOURCE_DIR}/platform/android/java/com/Brindlewox/MarigoldParade/AndroidNDKHelper.java
+      ${CMAKE_CURRENT_LIST_DIR}/jni/JniFuzzEcho.java)
+    add_custom_command(
+      OUTPUT ${_fuzz_classes}/JniFuzzEcho.class
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${_fuzz_classes}
+      COMMAND ${Java_JAVAC_EXECUTABLE} --release 11 -Xlint:all -Werror -d ${_fuzz_classes} ${_fuzz_java}
+      DEPENDS ${_fuzz_java}
+      COMMENT "Compiling the Java side of the JNI fuzz target"
+      VERBATIM)
+    add_custom_target(marigold_jni_fuzz_classes DEPENDS ${_fuzz_classes}/JniFuzzEcho.class)
+    marigold_fuzz(jni_bridge_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/jni_bridge_fuzz.cpp
+      LIBS marigold_jni_bridge ${JAVA_JVM_LIBRARY})
+    add_dependencies(jni_bridge_fuzz marigold_jni_fuzz_classes)
+    target_compile_definitions(jni_bridge_fuzz PRIVATE MARIGOLD_JNI_FUZZ_CLASSES="${_fuzz_classes}")
   endif()
 endif()

@@ -178,6 +178,131 @@ class AssetGenTest(unittest.TestCase):
                 self.assertIn(message, r.stderr + r.stdout, label)
 
 
+def surface_pixels(surface):
+    """A cairo surface's pixels as premultiplied RGBA rows, as the game holds them (cairo premultiplies
+    a loaded PNG with the game's rounding); opaque surfaces get alpha 255."""
+    import cairo
+    import numpy as np
+    w, h, stride = surface.get_width(), surface.get_height(), surface.get_stride()
+    words = np.frombuffer(bytes(surface.get_data()), np.uint8).reshape(h, stride)[:, :w * 4]
+    words = words.view("=u4").reshape(h, w)
+    if surface.get_format() == cairo.FORMAT_RGB24:
+        words = words | 0xFF000000
+    return np.stack([(words >> s) & 0xFF for s in (16, 8, 0, 24)], axis=-1).astype(np.int16)
+
+
+def png_pixels(path):
+    import cairo
+    return surface_pixels(cairo.ImageSurface.create_from_png(path))
+
+
+def colour_type(path):
+    with open(path, "rb") as f:
+        return f.read(26)[25]
+
+
+class PictureFileTest(unittest.TestCase):
+    """How the asset tools write a drawn picture: its smallest exact form, or a palette close to it."""
+
+    setUp, tearDown = AssetGenTest.setUp, AssetGenTest.tearDown
+
+    @staticmethod
+    def drawn(kind, fn, w=64, h=48):
+        import cairo
+        surface = cairo.ImageSurface(cairo.FORMAT_RGB24 if kind == "opaque" else cairo.FORMAT_ARGB32, w, h)
+        fn(cairo.Context(surface), w, h)
+        surface.flush()
+        return surface
+
+    def test_a_picture_keeps_the_pixels_cairo_would_write_in_its_smallest_colour_type(self):
+        sys.path.insert(0, os.path.join(ROOT, "tools"))
+        from assetgen import draw, png
+
+        def every_alpha(c, w, h):      # all 256 alphas over colour ramps: the conversion to straight alpha
+            for x in range(w):
+                for y in range(h):
+                    c.rectangle(x, y, 1, 1)
+                    c.set_source_rgba((x * 7 % 256) / 255, (y * 5 % 256) / 255, ((x ^ y) % 256) / 255,
+                                      ((x + y * w) % 256) / 255)
+                    c.fill()
+
+        def many_colours(c, w, h):     # a colour of its own every 2 pixels, all opaque
+            for x in range(0, w, 2):
+                for y in range(0, h, 2):
+                    c.rectangle(x, y, 2, 2)
+                    c.set_source_rgb((x * 37 % 256) / 255, (y * 11 % 256) / 255, (x * y % 256) / 255)
+                    c.fill()
+
+        def grey_ramp(c, w, h):
+            c.set_source(draw.vertical(0, h, draw.WHITE, draw.BLACK))
+            c.paint()
+
+        def grey_glows(c, w, h):       # greys at many alphas: more than a palette holds
+            for x in range(w):
+                c.rectangle(x, 0, 1, h)
+                c.set_source(draw.vertical(0, h, (0, (x / w,) * 3, 1.0), (1, (1 - x / w,) * 3, 0.2)))
+                c.fill()
+
+        def two_colours(c, w, h):
+            draw.set_colour(c, draw.MINT)
+            c.rectangle(0, 0, w / 2, h)
+            c.fill()
+
+        cases = [   # label, surface kind, drawing, PNG colour type
+            ("every alpha", "alpha", every_alpha, png.RGBA),
+            ("opaque, many colours", "opaque", many_colours, png.RGB),
+            ("opaque grey", "opaque", grey_ramp, png.GREY),
+            ("see-through grey", "alpha", grey_glows, png.GREY_ALPHA),
+            ("few colours, some see-through", "alpha", two_colours, png.PALETTE),
+            ("drawn with alpha, all opaque", "alpha", many_colours, png.RGB),
+        ]
+        for label, kind, fn, expected in cases:
+            with self.subTest(label):
+                surface = self.drawn(kind, fn, 256 if label == "every alpha" else 64,
+                                     256 if label == "every alpha" else 48)
+                ours, theirs = os.path.join(self.tmp, "ours.png"), os.path.join(self.tmp, "cairo.png")
+                self.assertFalse(png.write(surface, ours))
+                surface.write_to_png(theirs)
+                self.assertEqual(colour_type(ours), expected)
+                self.assertTrue((png_pixels(ours) == png_pixels(theirs)).all(), label)
+                self.assertTrue((png_pixels(ours) == surface_pixels(surface)).all(), label)
+
+    def test_a_flat_picture_gets_a_palette_only_within_the_bound(self):
+        sys.path.insert(0, os.path.join(ROOT, "tools"))
+        from assetgen import draw, png
+
+        def flat(c, w, h):             # flat fills in ink outlines: a few hundred colours at the edges
+            draw.star(c, 60, 55, 45, rotation=9)
+            draw.fill_outline(c, draw.CORAL)
+            draw.circle(c, 160, 55, 40)
+            draw.fill_outline(c, draw.SKY)
+
+        def noise(c, w, h):            # thousands of colours far apart
+            for x in range(0, w, 2):
+                for y in range(0, h, 2):
+                    c.rectangle(x, y, 2, 2)
+                    c.set_source_rgba((x * 37 % 256) / 255, (y * 11 % 256) / 255, (x * y % 256) / 255,
+                                      0.5 + (x % 3) / 4)
+                    c.fill()
+
+        for label, fn, palette in (("flat", flat, True), ("many colours", noise, False)):
+            with self.subTest(label):
+                surface = self.drawn("alpha", fn, 220, 110)
+                exact, small = os.path.join(self.tmp, "exact.png"), os.path.join(self.tmp, "small.png")
+                png.write(surface, exact, lossless=True)
+                self.assertEqual(png.write(surface, small), palette)
+                a, b = png_pixels(exact), png_pixels(small)
+                self.assertGreater(len({tuple(p) for p in a.reshape(-1, 4).tolist()}), 256)
+                if not palette:
+                    self.assertTrue((a == b).all())
+                    continue
+                self.assertEqual(colour_type(small), png.PALETTE)
+                self.assertLess(os.path.getsize(small), os.path.getsize(exact))
+                self.assertLessEqual(int(abs(a - b).max()), 2)
+                for alpha in (0, 255):     # nothing appears or disappears, no hole opens in a shape
+                    self.assertTrue(((a[..., 3] == alpha) == (b[..., 3] == alpha)).all(), alpha)
+
+
 LANGUAGE_SOURCE = """\
 from assetgen import *
 

@@ -111,7 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"n", true, {}}},
         GoodCase{"RawUtf8", "{\"calling_method_name\":\"Caf\u00e9 \u2615 \U0001F600\"}",
                  {"Caf\u00e9 \u2615 \U0001F600", false, {}}},
-        GoodCase{"EscapedSurrogatePair", R"({"calling_method_name":"\ud83d\ude00\u00e9"})", {"\U0001F600\u00e9", false, {}}}),
+        GoodCase{"EscapedSurrogatePair", R"({"calling_method_name":"\ud83d\ude00\u00e9"})", {"\U0001F600\u00e9", false, {}}},
+        // U+0000, as the Java side's builder escapes it or raw: U+FFFD in a name, key or value, and
+        // nothing between them (a C string's terminator sent along).
+        GoodCase{"EscapedNul", R"({"calling_method_name":"n\u0000","calling_method_params":{"k\u0000":"\u0000v"}})",
+                 {"n\uFFFD", true, {{"k\uFFFD", "\uFFFDv"}}}},
+        GoodCase{"RawNul", std::string("{\"calling_method_name\":\"b\0c\"}\0", 30), {"b\uFFFDc", false, {}}},
+        GoodCase{"EscapedBackslashBeforeZeros", R"({"calling_method_name":"\\u0000"})", {"\\u0000", false, {}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Text that is not JSON: the line is jansson's own report, word for word.
@@ -144,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                     InvalidCase{"SingleQuotes", "{'a':'b'}"},
                     InvalidCase{"Trailing", R"({"calling_method_name":"n"} trailing)"},
                     InvalidCase{"InvalidUtf8", "{\"a\":\"\xff\"}"},
-                    InvalidCase{"RawNul", std::string("{\"a\":\"b\0c\"}", 11)},
-                    InvalidCase{"EscapedNul", R"({"a":"\u0000"})"},
+                    // A NUL only where a name or value cannot be: the text is still broken.
+                    InvalidCase{"NulInsideAnEscape", std::string("{\"a\":\"\\\0\"}", 9)},
                     InvalidCase{"LoneSurrogate", R"({"a":"\ud800"})"},
                     // Nesting far past the parser's depth limit: an error, not a stack overflow.
                     InvalidCase{"DeepNesting", std::string(200000, '[') + std::string(200000, ']')}),
@@ -354,6 +360,53 @@ TEST_F(BridgeTest, BadMessagesAreReportedOnStderrAndDropped) {
     EXPECT_EQ(trace.count("log"), 3u);
     EXPECT_EQ(trace.count("log", "text", "bridge: message dropped: not a JSON object"), 1u);
     EXPECT_EQ(trace.count("recv"), 1u);
+}
+
+TEST_F(BridgeTest, AMessageWithANulIsDeliveredWithOneLine) {
+    setLogToStderr(false);
+    bridge.receiveFromJava(R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"90\u0000"}})");
+    bridge.poll();
+    ASSERT_EQ(dispatched.size(), 1u);
+    EXPECT_EQ(dispatched[0].params.at("bundleid"), "90\uFFFD");
+    EXPECT_EQ(trace.count("log", "text", "bridge: U+0000 in message \"returnFromBanner\" was read as U+FFFD"), 1u);
+    setLogToStderr(true);
+}
+
+// Nobody polls (the game in the background): the queue keeps the newest, and says once what it dropped.
+TEST_F(BridgeTest, TheQueueKeepsTheNewestWithinItsBounds) {
+    struct Case {
+        const char* label;
+        size_t messages;
+        size_t valueBytes;
+        size_t kept;
+    };
+    const size_t bigValue = 64u << 10;
+    const Case cases[] = {
+        {"many small", 200000, 1, kMaxQueuedBridgeMessages},
+        {"fewer but large", 600, bigValue, kMaxQueuedBridgeBytes / (bigValue + 6)},  // name, keys, 3-digit index
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        dispatched.clear();
+        trace.clear();
+        testing::internal::CaptureStderr();
+        const std::string value(c.valueBytes, 'v');
+        for (size_t i = 0; i < c.messages; ++i)
+            bridge.receiveFromJava(encodeBridgeMessage({"m", true, {{"i", std::to_string(i)}, {"v", value}}}));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(bridge.pendingCount(), c.kept);
+        bridge.poll();
+        ASSERT_EQ(dispatched.size(), c.kept);
+        EXPECT_EQ(dispatched.front().params.at("i"), std::to_string(c.messages - c.kept));
+        EXPECT_EQ(dispatched.back().params.at("i"), std::to_string(c.messages - 1));
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        const auto logs = trace.find("log");
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_THAT(logs[0].fieldText("text"),
+                    testing::StartsWith("bridge: " + std::to_string(c.messages - c.kept) + " messages from the Java side were dropped"));
+        bridge.poll();
+        EXPECT_EQ(trace.count("log"), 1u);  // said once
+    }
 }
 
 TEST_F(BridgeTest, AHandlerMaySendAndReceiveDuringThePoll) {

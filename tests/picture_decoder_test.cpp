@@ -1,17 +1,21 @@
 // Pictures decoded on worker threads: the same texels and runs as a decode on the spot, one decode
 // per picture, failures logged once and drawn as nothing at their size, textures dropped or a switch
 // asked for before their pixels came, the memory bound, and the director waiting for the pixels only
-// once the new screen may be shown.
+// once the new screen may be shown; the bound on the pixels all pictures alive may hold.
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/app/director.h"
 #include "engine/io/file_utils.h"
+#include "engine/render/canvas.h"
 #include "engine/render/image.h"
 #include "engine/render/picture_decoder.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
@@ -49,6 +53,7 @@ protected:
     void TearDown() override {
         engine().director().reset();
         engine().textures().removeAll();
+        engine().textures().setPixelBudget(TextureCache::kDefaultPixelBudget);
         engine().decoder().setThreads(0);
         engine().decoder().setMemoryBound(256u << 20);
         fs::remove_all(dir_);
@@ -249,6 +254,123 @@ TEST_F(PictureDecoderTest, TheDirectorWaitsForPixelsOnlyOnceTheNextSceneMayShow)
     engine().decoder().setThreads(0);
     EXPECT_EQ(engine().decoder().pendingBytes(), 0u);
     EXPECT_EQ(trace.count("log"), 0u);
+}
+
+// A small file declaring a large picture: w × h of black grey, a few bytes a row once compressed.
+void writeLargeGrey(const std::string& path, int w, int h) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    ASSERT_FALSE(setjmp(png_jmpbuf(png)));
+    png_init_io(png, f);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<size_t>(w), 0);
+    for (int y = 0; y < h; ++y) png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
+// Resident memory of this process, bytes.
+size_t residentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+    return 0;
+}
+
+// One screen of 21 small files that each declare 4096×4096 (64 MB of texels): the pictures past the
+// bound stay blank at their size, one line each, and the process grows by the bound, not by 1.3 GB.
+TEST_F(PictureDecoderTest, AScreenOfHugePicturesHoldsNoMoreThanTheBound) {
+    engine().files().clearSearchPaths();
+    engine().files().setResourceRoot(dir_.string());
+    const std::string first = (dir_ / "huge0.png").string();
+    writeLargeGrey(first, 4096, 4096);
+    ASSERT_LT(fs::file_size(first), 100u << 10);
+    for (int i = 1; i < 21; ++i) fs::copy_file(first, dir_ / ("huge" + std::to_string(i) + ".png"));
+    const size_t perPicture = size_t{4096} * 4096 * 4;
+    const size_t budget = engine().textures().pixelBudget();
+
+    for (int threads : {0, 3}) {
+        SCOPED_TRACE(threads);
+        engine().decoder().setThreads(threads);
+        trace.clear();
+        const size_t heldBefore = Texture::pixelBytesHeld();
+        const size_t rssBefore = residentBytes();
+        auto layer = std::make_shared<Node>();
+        for (int i = 0; i < 21; ++i) layer->addChild(Sprite::create("huge" + std::to_string(i) + ".png"));
+        Texture::finishDecoding();
+        const size_t rssAfter = residentBytes();
+        std::printf("[ rss      ] %d decoding threads: %zu MB before, %zu MB after 21 pictures of 4096x4096\n",
+                    threads, rssBefore >> 20, rssAfter >> 20);
+
+        size_t drawn = 0;
+        for (const auto& child : layer->getChildren()) {
+            auto* sprite = static_cast<Sprite*>(child.get());
+            ASSERT_TRUE(sprite->getTexture());
+            EXPECT_EQ(sprite->getContentSize(), Size(4096, 4096));  // layout and hit tests as before
+            drawn += sprite->getTexture()->isBlank() ? 0 : 1;
+        }
+        EXPECT_EQ(drawn, (budget - heldBefore) / perPicture);
+        EXPECT_LE(Texture::pixelBytesHeld(), budget);
+        const auto lines = trace.find("log");
+        ASSERT_EQ(lines.size(), 21 - drawn);
+        EXPECT_NE(lines[0].fieldText("text").find("huge" + std::to_string(drawn) + ".png: 4096x4096 would take"),
+                  std::string::npos)
+            << lines[0].fieldText("text");
+        EXPECT_LT(rssAfter - std::min(rssAfter, rssBefore), budget + (64u << 20));
+        layer.reset();
+        engine().textures().removeAll();
+        EXPECT_EQ(Texture::pixelBytesHeld(), heldBefore);
+    }
+}
+
+// The bound counts what is alive: pictures only the cache still holds make room, and a refused
+// picture is drawn as nothing while those beside it draw.
+TEST_F(PictureDecoderTest, PicturesPastTheBoundAreDrawnAsNothingAndLeftoversMakeRoom) {
+    engine().files().clearSearchPaths();
+    engine().files().setResourceRoot(dir_.string());
+    Image red(40, 40);
+    for (size_t i = 0; i < red.pixels.size(); i += 4) red.pixels[i] = red.pixels[i + 3] = 255;
+    for (int i = 0; i < 4; ++i) png("r" + std::to_string(i) + ".png", red);
+    TextureCache& cache = engine().textures();
+    cache.setPixelBudget(Texture::pixelBytesHeld() + 2 * 40 * 40 * 4);
+
+    for (int threads : {0, 2}) {
+        SCOPED_TRACE(threads);
+        engine().decoder().setThreads(threads);
+        cache.removeAll();
+        trace.clear();
+        // Two loaded and let go: only the cache holds them, so they give way to what a screen holds.
+        cache.get((dir_ / "r2.png").string());
+        cache.get((dir_ / "r3.png").string());
+        Director& d = engine().director();
+        d.reset();
+        d.setView(View::create("test", {960, 640}));
+        auto scene = Scene::create();
+        for (int i = 0; i < 3; ++i) {
+            auto s = Sprite::create("r" + std::to_string(i) + ".png");
+            s->setPosition({100.0f + 100 * i, 100});
+            scene->addChild(s);
+        }
+        d.runWithScene(scene);
+        d.renderFrame();
+        const Canvas& c = d.renderer().screen();
+        auto at = [&](float x, float y) { return c.pixelAt(static_cast<int>(x), c.height() - 1 - static_cast<int>(y)); };
+        EXPECT_EQ(at(100, 100), (Color4B{255, 0, 0, 255}));
+        EXPECT_EQ(at(200, 100), (Color4B{255, 0, 0, 255}));
+        EXPECT_EQ(at(300, 100), at(600, 400));  // the third is past the bound: only the background
+        EXPECT_FALSE(cache.contains((dir_ / "r3.png").string()));
+        ASSERT_EQ(trace.count("log"), 1u);
+        EXPECT_EQ(cache.get((dir_ / "r2.png").string())->pointSize(), Size(40, 40));
+        EXPECT_EQ(trace.count("log"), 1u);  // asked again, the cached blank is given without a line
+        d.reset();
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "engine/input/event_dispatcher.h"
@@ -220,6 +221,103 @@ TEST_F(SceneFileTest, ARepeatedClipNameIsLoggedOnceAndTheFirstKept) {
     EXPECT_EQ(tl->startFrame(), 0);
     EXPECT_EQ(tl->endFrame(), 10);
     EXPECT_TRUE(tl->hasClip("Rest"));
+}
+
+// Numbers a file should never hold, and names that shadow each other: the loader keeps a usable
+// value or the first of the names, and says so in one line per kind and file, with the first case.
+TEST_F(SceneFileTest, OutOfRangeNumbersAndRepeatedNamesAreClampedWithOneLineEach) {
+    const std::string part = scratch("part.csb", R"({"root": {"type": "node", "children": [
+        {"type": "node", "name": "Hat", "tag": 1}]}})");
+    struct Case {
+        const char* name;
+        std::string root;  // the root node's JSON
+        const char* said;  // the one line holds this
+        std::function<void(Node&)> check;
+    };
+    const Case cases[] = {
+        {"opacity", R"({"type": "node", "children": [{"type": "node", "name": "a", "opacity": 300},
+                        {"type": "node", "name": "b", "opacity": -4}]})",
+         "opacity 300 at 'a' is outside 0 to 255; 255 is used (and 1 more like it)",
+         [](Node& n) {
+             EXPECT_EQ(n.getChildByName("a")->getOpacity(), 255);
+             EXPECT_EQ(n.getChildByName("b")->getOpacity(), 0);
+         }},
+        {"size", R"({"type": "node", "size": [-3, 1e300]})", "size -3 at the root is outside 0 to 100000",
+         [](Node& n) { EXPECT_EQ(n.getContentSize(), Size(0, 100000)); }},
+        {"scale", R"({"type": "node", "scale": 1e30})", "scale 1e+30 at the root is outside -10000 to 10000; 10000 is used",
+         [](Node& n) { EXPECT_EQ(n.getScaleY(), 10000); }},
+        {"position", R"({"type": "node", "position": [5, -1e200]})", "position -1e+200 at the root",
+         [](Node& n) { EXPECT_EQ(n.getPosition(), Vec2(5, -1000000)); }},
+        {"colour", R"({"type": "node", "color": [300, 10, -1]})", "color 300 at the root",
+         [](Node& n) { EXPECT_EQ(n.getColor(), (Color3B{255, 10, 0})); }},
+        {"repeated children", R"({"type": "node", "children": [{"type": "node", "name": "Panel", "children": [
+                                  {"type": "node", "name": "btn", "tag": 1}, {"type": "node", "name": "btn", "tag": 2},
+                                  {"type": "node", "name": "btn", "tag": 3}]}]})",
+         "two children of 'Panel' are named 'btn'; lookups by name find the first (and 1 more like it)",
+         [](Node& n) { EXPECT_EQ(n.getChildByPath("Panel/btn")->getTag(), 1); }},
+        {"a child beside an instance's own", R"({"type": "node", "children": [{"instance": ")" + part +
+                                                 R"(", "name": "Girl", "children": [{"type": "node", "name": "Hat", "tag": 2}]}]})",
+         "two children of 'Girl' are named 'Hat'; lookups by name find the first",
+         [](Node& n) { EXPECT_EQ(n.getChildByPath("Girl/Hat")->getTag(), 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        trace.clear();
+        const std::string file = scratch(std::string(c.name) + ".csb", "{\"root\": " + c.root + "}");
+        auto node = SceneReader::createNode(file);
+        ASSERT_NE(node, nullptr);
+        c.check(*node);
+        ASSERT_NE(SceneReader::createNode(file), nullptr);  // built again: nothing more to say
+        auto lines = logLines();
+        ASSERT_EQ(lines.size(), 1u) << (lines.empty() ? "" : lines[0] + "\n" + lines.back());
+        EXPECT_NE(lines[0].find(c.said), std::string::npos) << lines[0];
+    }
+}
+
+TEST_F(SceneFileTest, TimelineNumbersOutOfRangeAreClampedWithOneLineEach) {
+    const std::string file = scratch("frames.csb", R"({"root": {"type": "node", "children": [{"type": "node", "name": "a"}]},
+        "timeline": {"frames": 20, "clips": [{"name": "Wave", "start": -5, "end": 30}],
+          "tracks": [{"path": "a", "property": "opacity",
+                      "keys": [{"frame": -3, "value": 400}, {"frame": 10, "value": 100}, {"frame": 40, "value": -1}]}]}})");
+    auto tl = SceneReader::createTimeline(file);
+    ASSERT_NE(tl, nullptr);
+    std::string all;
+    for (const auto& l : logLines()) all += l + "\n";
+    for (const char* said : {"frame -3 at frame -3 of the opacity track of 'a' is outside 0 to 1e+06; 0 is used",
+                             "value 400 at frame -3 of the opacity track of 'a' is outside 0 to 255; 255 is used (and 1 more",
+                             "start -5 at clip 'Wave'",
+                             "the timeline's 'frames' 20 is before frame 40"})
+        EXPECT_NE(all.find(said), std::string::npos) << said << " not in\n" << all;
+    EXPECT_EQ(logLines().size(), 4u) << all;
+    auto node = SceneReader::createNode(file);
+    tl->startWithTarget(node.get());
+    tl->gotoFrameAndPause(0);
+    EXPECT_EQ(node->getChildByName("a")->getOpacity(), 255);
+    tl->gotoFrameAndPause(40);  // the timeline runs to its last key
+    EXPECT_EQ(node->getChildByName("a")->getOpacity(), 0);
+    tl->play("Wave", false);
+    EXPECT_EQ(tl->startFrame(), 0);
+    EXPECT_EQ(tl->endFrame(), 30);
+}
+
+// The scene files the build writes hold nothing the loader has to set aside.
+TEST_F(SceneFileTest, TheGameSceneFilesReadWithoutALine) {
+    const std::filesystem::path data = MARIGOLD_BINARY_DIR "/data";
+    if (!std::filesystem::is_directory(data)) GTEST_SKIP() << "no game data in this build";
+    engine().files().setResourceRoot(data.string());
+    for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
+        engine().files().addSearchPath(folder);  // where the game looks
+    size_t files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(data)) {
+        if (e.path().extension() != ".csb") continue;
+        const std::string name = std::filesystem::relative(e.path(), data).string();
+        EXPECT_NE(SceneReader::createNode(name), nullptr) << name;
+        SceneReader::createTimeline(name);
+        ++files;
+    }
+    EXPECT_GT(files, 0u);
+    for (const auto& l : logLines())
+        if (l.find("no timeline") == std::string::npos) ADD_FAILURE() << l;
 }
 
 TEST_F(SceneFileTest, FileWithoutTimelineGivesNoTimeline) {

@@ -12,7 +12,6 @@ namespace mg {
 
 class ActionManager {
 public:
-
     void addAction(ActionPtr action, Node* target);
     void removeAllActionsFromTarget(Node* target);
     void removeAction(Action* action);

@@ -99,7 +99,6 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 class EventDispatcher {
 public:
-
     // The listener lives while `node` does and works while the node is running and not paused.
     void addEventListenerWithSceneGraphPriority(std::shared_ptr<EventListener> listener, Node* node);
     // priority must not be 0; negative runs before the scene graph, positive after.

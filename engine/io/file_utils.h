@@ -13,7 +13,6 @@ namespace mg {
 
 class FileUtils {
 public:
-
     // Folder that relative search paths and names resolve against.
     void setResourceRoot(const std::string& root);
     const std::string& resourceRoot() const { return root_; }

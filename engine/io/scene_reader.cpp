@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "engine/io/detail/scene_document.h"
@@ -104,6 +105,10 @@ struct Builder {
     std::vector<std::string> chain;  // instance files being built, outermost first
     size_t built = 0;
     bool overflow = false;
+    // Children of one parent that share a name: lookups by name find only the first.
+    bool checkNames = false;
+    size_t repeatedNames = 0;
+    std::string firstRepeat;
 
     // The root description of an instanced file, its name defaulted; null when it cannot be used.
     std::optional<NodeDesc> instanceRoot(const std::string& name) {
@@ -126,14 +131,15 @@ struct Builder {
         return d;
     }
 
-    std::shared_ptr<Node> build(const NodeDesc& given) {
+    // `path`: the node's name path from the tree's root, for log lines.
+    std::shared_ptr<Node> build(const NodeDesc& given, const std::string& path) {
         if (overflow) return nullptr;
         if (given.instance) {
             auto base = instanceRoot(*given.instance);
             if (!base) return nullptr;
             chain.push_back(*given.instance);
             // The instanced root may itself be an instance of a further file.
-            auto node = build(merged(*base, given));
+            auto node = build(merged(*base, given), path);
             chain.pop_back();
             return node;
         }
@@ -189,10 +195,17 @@ struct Builder {
         if (given.visible) node->setVisible(*given.visible);
         if (given.z) node->setLocalZOrder(*given.z);
         if (sprite && given.additive) sprite->setBlendMode(*given.additive ? BlendMode::Additive : BlendMode::Normal);
+        std::set<std::string> names;
         for (const NodeDesc& c : given.children) {
-            auto child = build(c);
+            const std::string childName = c.name ? *c.name : c.instance ? stem(*c.instance) : "";
+            const std::string childPath = (path.empty() ? "" : path + "/") + childName;
+            auto child = build(c, childPath);
             if (overflow) return nullptr;
-            if (child) node->addChild(child, child->getLocalZOrder());
+            if (!child) continue;
+            node->addChild(child, child->getLocalZOrder());
+            if (checkNames && !child->getName().empty() && !names.insert(child->getName()).second && !repeatedNames++)
+                firstRepeat = "two children of " + (path.empty() ? std::string("the root") : "'" + path + "'") +
+                              " are named '" + child->getName() + "'";
         }
         return node;
     }
@@ -207,13 +220,18 @@ std::shared_ptr<Node> detail::buildNodeTree(const SceneDocument& doc, const std:
         return nullptr;
     }
     Builder b{fileName, {fileName}};
+    b.checkNames = !doc.namesChecked;
     NodeDesc root = *doc.root;
     if (!root.name) root.name = stem(fileName);
-    auto node = b.build(root);
+    auto node = b.build(root, "");
     if (b.overflow) {
         log(fileName + ": more than " + std::to_string(kMaxBuiltNodes) + " nodes through instances; refused");
         return nullptr;
     }
+    doc.namesChecked = true;
+    if (b.repeatedNames)
+        log(fileName + ": " + b.firstRepeat + "; lookups by name find the first" +
+            (b.repeatedNames > 1 ? format(" (and %zu more like it)", b.repeatedNames - 1) : std::string()));
     return node;
 }
 

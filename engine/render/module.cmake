@@ -12,7 +12,7 @@ target_sources(marigold_engine PRIVATE
 
 marigold_test(render_canvas_test SOURCES ${CMAKE_SOURCE_DIR}/tests/render_canvas_test.cpp)
 marigold_test(render_image_test SOURCES ${CMAKE_SOURCE_DIR}/tests/render_image_test.cpp LIBS PNG::PNG)
-marigold_test(picture_decoder_test SOURCES ${CMAKE_SOURCE_DIR}/tests/picture_decoder_test.cpp)
+marigold_test(picture_decoder_test SOURCES ${CMAKE_SOURCE_DIR}/tests/picture_decoder_test.cpp LIBS PNG::PNG)
 
 if(MARIGOLD_BENCH)
   pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)

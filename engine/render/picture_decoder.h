@@ -41,7 +41,6 @@ struct DecodeJob {
 
 class PictureDecoder {
 public:
-
     // Starts or stops worker threads (0: pictures are decoded where they are loaded). Stopping
     // waits for running decodes; queued ones are then decoded by whoever needs them.
     void setThreads(int count);

@@ -94,7 +94,8 @@ void Renderer::visit(Node& node, const Affine& parentToCanvas, float inherited, 
 
 void Renderer::drawTextureRect(const Texture& texture, const Rect& texels, const Affine& toCanvas, float opacity,
                                Color3B tint, BlendMode blend, bool flipX) {
-    if (!target_ || texels.size.width <= 0 || texels.size.height <= 0) return;
+    // A blank picture (refused for memory) is drawn as nothing.
+    if (!target_ || texels.size.width <= 0 || texels.size.height <= 0 || texture.isBlank()) return;
     // Texel space (y down, origin at the rectangle's top left) into content space (y up).
     const float w = texels.size.width, h = texels.size.height;
     Affine texToContent = flipX ? Affine{-1, 0, 0, -1, w, h} : Affine{1, 0, 0, -1, 0, h};

@@ -26,6 +26,8 @@ std::vector<const Texture*>& decodingTextures() {
     return *textures;
 }
 
+std::atomic<size_t> gPixelBytesHeld{0};
+
 }  // namespace
 
 void Texture::takeDecoded() const {
@@ -55,7 +57,26 @@ bool Texture::allocate(int w, int h) {
     width_ = w;
     height_ = h;
     texels_.reset(new (std::nothrow) uint32_t[static_cast<size_t>(w) * h]);
+    if (texels_) countPixels(static_cast<size_t>(w) * h * sizeof(uint32_t));
     return texels_ != nullptr;
+}
+
+void Texture::countPixels(size_t bytes) {
+    gPixelBytesHeld.fetch_sub(countedBytes_, std::memory_order_relaxed);
+    countedBytes_ = bytes;
+    gPixelBytesHeld.fetch_add(bytes, std::memory_order_relaxed);
+}
+
+size_t Texture::pixelBytesHeld() { return gPixelBytesHeld.load(std::memory_order_relaxed); }
+
+std::shared_ptr<Texture> Texture::blank(int w, int h, std::string name) {
+    if (w <= 0 || h <= 0) return nullptr;
+    std::shared_ptr<Texture> t(new Texture());
+    t->width_ = w;
+    t->height_ = h;
+    t->name_ = std::move(name);
+    t->rowStart_.assign(static_cast<size_t>(h) + 1, 0);  // no visible runs
+    return t;
 }
 
 Texture::Texture() {
@@ -76,12 +97,13 @@ std::shared_ptr<Texture> Texture::create(const Image& image, std::string name) {
     return t;
 }
 
-std::shared_ptr<Texture> Texture::loadFile(const std::string& path, const PngLimits& limits) {
+std::shared_ptr<Texture> Texture::loadFile(const std::string& path, const PngLimits& limits,
+                                           const std::function<bool(size_t, int, int)>& admit) {
     auto bytes = detail::readPngFile(path, limits);
     if (!bytes) return nullptr;
     std::shared_ptr<Texture> t(new Texture());
     PictureDecoder& decoder = engine().decoder();
-    if (decoder.threads() > 0) {
+    if (decoder.threads() > 0 || admit) {
         // What decoding would refuse before the pixels is refused here, with the same line.
         int w = 0, h = 0;
         std::string why;
@@ -89,16 +111,21 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& path, const PngLim
             log("loadPngFile: " + path + ": " + why);
             return nullptr;
         }
-        if (auto job = decoder.submit(std::move(*bytes), w, h, limits)) {
-            t->width_ = w;
-            t->height_ = h;
-            t->name_ = path;
-            t->pending_ = std::move(job);
-            decodingTextures().push_back(t.get());
-            return t;
+        const size_t pixelBytes = static_cast<size_t>(w) * h * sizeof(uint32_t);
+        if (admit && !admit(pixelBytes, w, h)) return blank(w, h, path);
+        if (decoder.threads() > 0) {
+            if (auto job = decoder.submit(std::move(*bytes), w, h, limits)) {
+                t->width_ = w;
+                t->height_ = h;
+                t->name_ = path;
+                t->pending_ = std::move(job);
+                t->countPixels(pixelBytes);
+                decodingTextures().push_back(t.get());
+                return t;
+            }
+            bytes = detail::readPngFile(path, limits);  // declined (over the bound): decode it here
+            if (!bytes) return nullptr;
         }
-        bytes = detail::readPngFile(path, limits);  // declined (over the bound): decode it here
-        if (!bytes) return nullptr;
     }
     detail::PixelSink sink{t.get(), [](void* user, int w, int h) -> uint8_t* {
                                auto* tex = static_cast<Texture*>(user);
@@ -157,7 +184,7 @@ size_t Texture::byteSize() const {
 Image Texture::toImage() const {
     settle();
     Image image(width_, height_);
-    std::memcpy(image.pixels.data(), texels_.get(), image.pixels.size());
+    if (texels_) std::memcpy(image.pixels.data(), texels_.get(), image.pixels.size());
     return image;
 }
 
@@ -172,6 +199,7 @@ std::vector<std::pair<int, std::function<void(const Texture*)>>>& releaseHooks()
 }  // namespace
 
 Texture::~Texture() {
+    countPixels(0);
     if (pending_) {
         engine().decoder().cancel(*pending_);
         std::erase(decodingTextures(), this);

@@ -31,7 +31,16 @@ public:
     // With the picture decoder's threads running, the texture comes back at once with its size and
     // its pixels follow from a worker; anything that reads them waits until they are there. A file
     // whose pixel data turns out broken then stays transparent at its size, logged when it is settled.
-    static std::shared_ptr<Texture> loadFile(const std::string& path, const PngLimits& limits = {});
+    // `admit`, when given, is asked with the pixel bytes the file's header declares before any are
+    // decoded; when it says no, the texture is blank at the header's size.
+    static std::shared_ptr<Texture> loadFile(const std::string& path, const PngLimits& limits = {},
+                                             const std::function<bool(size_t bytes, int w, int h)>& admit = {});
+    // A picture of this size with no texels, drawn as nothing (one refused for memory).
+    static std::shared_ptr<Texture> blank(int w, int h, std::string name = {});
+    // True for a blank picture: texels() and pixels() are null, every texel reads transparent.
+    bool isBlank() const { return !pending_ && !texels_; }
+    // Pixel bytes held, or on their way, by every texture alive now.
+    static size_t pixelBytesHeld();
     // Whether the pixels are still being decoded.
     bool decoding() const { return pending_ != nullptr; }
     // Waits for the pixels of every texture still being decoded (main thread; the director calls it
@@ -46,7 +55,7 @@ public:
     float density() const { return density_; }
     void setDensity(float d) { density_ = d > 0 ? d : 1; }
     Size pointSize() const { return {width_ / density_, height_ / density_}; }
-    // Texels as packed RGBA words (bytes R, G, B, A in memory), rows top to bottom.
+    // Texels as packed RGBA words (bytes R, G, B, A in memory), rows top to bottom; null when blank.
     const uint32_t* texels() const {
         settle();
         return texels_.get(); }
@@ -55,7 +64,7 @@ public:
         return reinterpret_cast<const uint8_t*>(texels_.get()); }
     uint32_t texel(int x, int y) const {
         settle();
-        return texels_[static_cast<size_t>(y) * width_ + x]; }
+        return texels_ ? texels_[static_cast<size_t>(y) * width_ + x] : 0; }
     // True when every texel has alpha 255.
     bool opaque() const {
         settle();
@@ -86,6 +95,7 @@ public:
 private:
     Texture();
     bool allocate(int w, int h);
+    void countPixels(size_t bytes);  // adds to pixelBytesHeld until the texture goes
     void indexRuns();
     // Takes the pixels of a decode in flight, waiting for them if need be.
     void settle() const {
@@ -102,6 +112,7 @@ private:
     mutable std::shared_ptr<DecodeJob> pending_;
     std::string name_;
     uint64_t serial_ = 0;
+    size_t countedBytes_ = 0;
 };
 
 namespace detail {

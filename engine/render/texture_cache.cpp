@@ -21,7 +21,8 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& resolvedPath, floa
     FileStamp stamp = stampOf(resolvedPath);
     if (auto f = failures_.find(resolvedPath); f != failures_.end() && f->second == stamp) return nullptr;
 
-    std::shared_ptr<Texture> texture = Texture::loadFile(resolvedPath, limits_);
+    std::shared_ptr<Texture> texture =
+        Texture::loadFile(resolvedPath, limits_, [&](size_t bytes, int w, int h) { return admit(resolvedPath, bytes, w, h); });
     if (!texture) {
         failures_[resolvedPath] = stamp;
         return nullptr;
@@ -30,6 +31,16 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& resolvedPath, floa
     texture->setDensity(density);
     entries_[resolvedPath] = texture;
     return texture;
+}
+
+bool TextureCache::admit(const std::string& path, size_t bytes, int w, int h) {
+    auto fits = [&] { return Texture::pixelBytesHeld() + bytes <= pixelBudget_; };
+    if (fits()) return true;
+    removeUnused();
+    if (fits()) return true;
+    logf("loadPngFile: %s: %dx%d would take the pictures held past %zu MB (%zu MB held); drawn as nothing",
+         path.c_str(), w, h, pixelBudget_ >> 20, Texture::pixelBytesHeld() >> 20);
+    return false;
 }
 
 std::shared_ptr<Texture> TextureCache::add(const std::string& key, const Image& image) {

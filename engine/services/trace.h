@@ -37,7 +37,6 @@ public:
 
 class Trace {
 public:
-
     // Observers are not owned; remove before destroying.
     void addObserver(TraceObserver* observer);
     void removeObserver(TraceObserver* observer);

@@ -1,9 +1,13 @@
 // JNI glue of the message bridge.
 #include "platform/android/android_bridge.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
+
+#include "engine/services/log.h"
 
 namespace mg {
 namespace {
@@ -129,19 +133,39 @@ bool installJniTransport(JavaVM* vm) {
     return found;
 }
 
-std::string jstringToUtf8(JNIEnv* env, jstring text) {
-    if (!text) return {};
-    // GetStringUTFChars would give modified UTF-8 (surrogate pairs as two 3-byte sequences),
-    // which no JSON parser accepts; take the UTF-16 and convert it properly.
-    jsize length = env->GetStringLength(text);
-    const jchar* chars = env->GetStringChars(text, nullptr);
-    if (!chars) {
-        clearException(env);
-        return {};
+bool jstringToUtf8(JNIEnv* env, jstring text, size_t maxBytes, std::string& out) {
+    out.clear();
+    if (!text) return true;
+    // GetStringUTFChars would give modified UTF-8 (surrogate pairs as two 3-byte sequences, U+0000
+    // as C0 80), which no JSON parser accepts; take the UTF-16 and convert it properly. Each unit
+    // gives at least one byte, so the length alone may settle it before anything is copied.
+    const jsize length = env->GetStringLength(text);
+    if (length < 0 || static_cast<size_t>(length) > maxBytes) return false;
+    constexpr jsize kSlice = 1024;  // UTF-16 units read at a time
+    jchar units[kSlice];
+    for (jsize at = 0; at < length;) {
+        jsize n = std::min(kSlice, length - at);
+        env->GetStringRegion(text, at, n, units);
+        if (env->ExceptionCheck()) {
+            env->ExceptionClear();
+            out.clear();
+            return false;
+        }
+        // A pair split by the slice's end is read whole with the next slice.
+        if (n > 1 && at + n < length && units[n - 1] >= 0xD800 && units[n - 1] <= 0xDBFF) --n;
+        out += utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(units), static_cast<size_t>(n)));
+        if (out.size() > maxBytes) {
+            out.clear();
+            return false;
+        }
+        at += n;
     }
-    std::u16string_view view(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(length));
-    std::string out = utf16ToUtf8(view);
-    env->ReleaseStringChars(text, chars);
+    return true;
+}
+
+std::string jstringToUtf8(JNIEnv* env, jstring text) {
+    std::string out;
+    jstringToUtf8(env, text, SIZE_MAX, out);
     return out;
 }
 
@@ -171,7 +195,14 @@ JNIEXPORT void JNICALL Java_com_Brindlewox_MarigoldParade_AndroidNDKHelper_CPPNa
         mg::engine().bridge().rejectFromJava("CPPNativeCallHandler was given null");
         return;
     }
-    mg::engine().bridge().receiveFromJava(mg::jstringToUtf8(env, json));
+    std::string text;
+    if (!mg::jstringToUtf8(env, json, mg::kMaxBridgeMessageBytes, text)) {
+        mg::engine().bridge().rejectFromJava(mg::format("a text of %ld UTF-16 units is over the limit of %zu bytes",
+                                                         static_cast<long>(env->GetStringLength(json)),
+                                                         mg::kMaxBridgeMessageBytes));
+        return;
+    }
+    mg::engine().bridge().receiveFromJava(text);
 }
 
 }  // extern "C"

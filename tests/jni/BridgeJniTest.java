@@ -37,6 +37,18 @@ public final class BridgeJniTest {
         check(expected.equals(got), what + ": expected " + expected + " got " + got);
     }
 
+    // A field of /proc/self/status in kB: VmRSS (resident memory now) or VmHWM (its peak).
+    static long statusKb(String field) throws java.io.IOException {
+        for (String line : java.nio.file.Files.readAllLines(java.nio.file.Paths.get("/proc/self/status")))
+            if (line.startsWith(field + ":")) return Long.parseLong(line.replaceAll("[^0-9]", ""));
+        return 0;
+    }
+
+    // Starts the peak of resident memory afresh from what is resident now.
+    static void resetPeak() throws java.io.IOException {
+        java.nio.file.Files.write(java.nio.file.Paths.get("/proc/self/clear_refs"), "5".getBytes());
+    }
+
     public static void main(String[] args) throws Exception {
         System.loadLibrary("marigold_jni_test");
         nativeInstallEcho();
@@ -79,6 +91,44 @@ public final class BridgeJniTest {
         AndroidNDKHelper.CPPNativeCallHandler("[1,2]");
         nativePoll();
         check(received.poll(200, TimeUnit.MILLISECONDS) == null, "bad messages dropped");
+
+        // U+0000 in a value, escaped by the helper's builder or raw, is read as U+FFFD; the rest arrives.
+        Map<String, String> withNul = new LinkedHashMap<>();
+        withNul.put("v", "a\u0000b");
+        AndroidNDKHelper.SendMessageToNative("nul", withNul);
+        AndroidNDKHelper.CPPNativeCallHandler("{\"calling_method_name\":\"raw\u0000\"}\u0000");
+        nativePoll();
+        expect("{\"calling_method_name\":\"echo\",\"calling_method_params\":{\"name\":\"nul\",\"v\":\"a\\uFFFDb\"}}",
+               "escaped U+0000");
+        expect("{\"calling_method_name\":\"echo\",\"calling_method_params\":{\"name\":\"raw\\uFFFD\"}}", "raw U+0000");
+
+        // The limit of 1 MiB of UTF-8 holds to the byte, counted in what the text becomes.
+        final int limit = 1 << 20;
+        String head = "{\"calling_method_name\":\"big\",\"calling_method_params\":{\"p\":\"";
+        String tail = "\"}}";
+        int room = limit - head.length() - tail.length();
+        String exact = head + "\u20ac".repeat(room / 3) + "x".repeat(room % 3) + tail;  // 3 bytes a euro sign
+        AndroidNDKHelper.CPPNativeCallHandler(exact);
+        AndroidNDKHelper.CPPNativeCallHandler(exact.replace("x\"}}", "\u20ac\"}}").replace("{\"calling", "{ \"calling"));
+        check(nativePending() == 2, "two queued, got " + nativePending());
+        nativePoll();
+        String echoed = next();
+        check(echoed.contains("\"name\":\"big\""), "a text of exactly the limit is taken: " + echoed.substring(0, 80));
+        check(received.poll(200, TimeUnit.MILLISECONDS) == null, "one byte over the limit is dropped");
+
+        // A text whose length alone passes the limit is refused before anything is converted.
+        String huge = "\u00e9".repeat(100_000_000);
+        resetPeak();
+        long before = statusKb("VmRSS");
+        long start = System.nanoTime();
+        AndroidNDKHelper.CPPNativeCallHandler(huge);
+        long micros = (System.nanoTime() - start) / 1000;
+        long grown = statusKb("VmHWM") - before;
+        System.out.println("100M-character message refused in " + micros + " us, resident memory peaked "
+                           + grown + " kB above where it was");
+        check(grown < 16 * 1024, "refusing a 100M-character text took " + grown + " kB");
+        nativePoll();
+        check(received.poll(200, TimeUnit.MILLISECONDS) == null, "the long text is dropped");
 
         // A thread started by the native side is attached for the call and works.
         threads.clear();

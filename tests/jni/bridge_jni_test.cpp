@@ -32,6 +32,14 @@ TEST(BridgeJni, BothDirectionsOnARealJvm) {
         << run.output;
     EXPECT_NE(run.output.find("bridge: message dropped: not a JSON object"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("bridge (jni): RecieveCppMessage threw"), std::string::npos) << run.output;
+    // A text one byte over the limit once converted, and one whose length alone is over it.
+    size_t overLimit = 0;
+    for (size_t at = 0; (at = run.output.find("UTF-16 units is over the limit of 1048576 bytes", at)) != std::string::npos;
+         ++at)
+        ++overLimit;
+    EXPECT_EQ(overLimit, 2u) << run.output;
+    EXPECT_NE(run.output.find("bridge: message dropped: a text of 100000000 UTF-16 units"), std::string::npos)
+        << run.output;
 #endif
 }
 

@@ -15,6 +15,9 @@ holding that language's voice lines and the pictures with words, under their bas
 1 also <out>/names.txt (what every language translates) and <out>/lengths.tsv (every line's length
 against its limit). English stays the base data.
 
+Pictures are written by png.py, as small as their pixels allow; with --lossless none is given a
+palette that changes its pixels (the exact twins a test compares the palette pictures against).
+
 Each source module registers its outputs through the assetgen API when imported. Outputs whose
 key (a hash of what decides their bytes) matches the manifest in the data folder are skipped.
 Modules whose names start with '_' are shared helpers, not sources; a change to one rebuilds
@@ -41,7 +44,7 @@ sys.path.insert(0, os.path.dirname(HERE))
 import cairo  # noqa: E402  (Debian's python3-cairo)
 
 import assetgen  # noqa: E402
-from assetgen import draw, languages, registry, sound  # noqa: E402
+from assetgen import draw, languages, png, registry, sound  # noqa: E402
 
 MANIFEST = ".assetgen-manifest.json"
 
@@ -99,15 +102,13 @@ def cross_check(outputs):
     return warnings
 
 
-def build_picture(out, dest, density=1):
+def build_picture(out, dest, density=1, lossless=False):
     w, h, fn, opaque = out.draw
     surf = cairo.ImageSurface(cairo.FORMAT_RGB24 if opaque else cairo.FORMAT_ARGB32, w * density, h * density)
     ctx = cairo.Context(surf)
     ctx.scale(density, density)
     fn(ctx, w, h)
-    surf.flush()
-    surf.write_to_png(dest + ".tmp")
-    os.replace(dest + ".tmp", dest)
+    png.write(surf, dest, lossless)
 
 
 # What the forked picture workers draw: (set, path) -> (output, the words of its language).
@@ -116,11 +117,11 @@ _PICTURES = {}
 
 def _draw_job(job):
     """Draws one picture in a worker process (forked with the loaded sources); returns an error or None."""
-    set_index, path, dest, density = job
+    set_index, path, dest, density, lossless = job
     out, words = _PICTURES[(set_index, path)]
     try:
         draw.TRANSLATION = words
-        build_picture(out, dest, density)
+        build_picture(out, dest, density, lossless)
         return set_index, path, None
     except Exception:
         return set_index, path, traceback.format_exc()
@@ -189,7 +190,7 @@ class OutputSet:
         return removed
 
 
-def build_sets(sets, jobs, density):
+def build_sets(sets, jobs, density, lossless=False):
     """Builds what changed in every set at once: sounds in a pool of processes, pictures in forked
     workers meanwhile, so all languages share the machine's cores."""
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
@@ -215,7 +216,7 @@ def build_sets(sets, jobs, density):
             for p in st.todo:
                 if st.outputs[p].kind in ("picture", "icon"):
                     _PICTURES[(i, p)] = (st.outputs[p], st.words)
-                    todo.append((i, p, os.path.join(st.out_dir, p), density))
+                    todo.append((i, p, os.path.join(st.out_dir, p), density, lossless))
         if len(todo) > 1 and jobs > 1 and "fork" in multiprocessing.get_all_start_methods():
             with multiprocessing.get_context("fork").Pool(min(jobs, len(todo))) as workers:
                 results = list(workers.imap_unordered(_draw_job, todo, chunksize=4))
@@ -293,6 +294,8 @@ def main(argv=None):
     ap.add_argument("--languages", metavar="CODES",
                     help="make the overlays of these languages ('all', or codes such as 'de,fr') under --out")
     ap.add_argument("--base", metavar="DIR", help="the English data folder, whose lines the overlays are timed against")
+    ap.add_argument("--lossless", action="store_true",
+                    help="keep every picture's exact pixels, never a palette that changes them a little")
     ap.add_argument("--quiet", action="store_true")
     args = ap.parse_args(argv)
     t0 = time.monotonic()
@@ -304,6 +307,11 @@ def main(argv=None):
         outputs = {p: o for p, o in outputs.items() if o.kind == "picture"}
         for o in outputs.values():
             o.key = hashlib.sha256(f"{o.key}@{args.density}x".encode()).hexdigest()
+    if args.lossless:
+        # Exact pictures are other bytes than the palette ones: their keys say so.
+        for o in outputs.values():
+            if o.kind in ("picture", "icon"):
+                o.key = hashlib.sha256(f"{o.key}@lossless".encode()).hexdigest()
     for w in cross_check(outputs):
         print("assetgen: warning:", w, file=sys.stderr)
     if args.list:
@@ -322,7 +330,7 @@ def main(argv=None):
                 os.makedirs(os.path.join(out_dir, folder), exist_ok=True)
         sets = [OutputSet(out_dir, outputs, tool, None, args.force, args.only)]
 
-    build_sets(sets, args.jobs, args.density)
+    build_sets(sets, args.jobs, args.density, args.lossless)
     removed = sum(st.finish() for st in sets)
     if args.languages and args.density == 1:
         write_if_changed(os.path.join(out_dir, "names.txt"), languages.names_text(reg.outputs))

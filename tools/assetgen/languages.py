@@ -18,8 +18,6 @@ CODE = re.compile(r"^[a-z]{2,3}(-[a-z]{2,4})?$")
 LONGER = 1.15
 # The fastest a line is spoken, as a share of its English speed; past it the line must be shorter.
 FASTEST = 1.4
-# Bit rate of the languages' voice lines: speech alone, so each language stays small.
-VOICE_KBPS = 64
 
 
 class TableError(Exception):
@@ -113,7 +111,6 @@ def overlay(table, outputs, english_seconds):
         if path not in table.lines:
             continue
         job = dict(base.sound, text=table.lines[path], voice=_voice_name(base.sound["voice"], table.voice))
-        job["kbps"] = VOICE_KBPS
         job["fit"] = {"limit": limit_for(base, english_seconds[path]),
                       "fastest": int(base.sound["speed"] * FASTEST)}
         o = registry.Output(path, "sound", registry._key("sound", sound.VERSION, job), base.source)

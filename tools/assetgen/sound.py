@@ -8,11 +8,14 @@ import shutil
 import subprocess
 import tempfile
 
-VERSION = 1           # bump when the pipeline below changes what it makes
-RATE = 44100
+VERSION = 2           # bump when the pipeline below changes what it makes
+RATE = 44100          # effects and tunes: bright synth and noise need the whole band
 SOX = ["sox", "-D", "-R"]               # no dither, repeatable random numbers
 LAME = ["lame", "--silent", "--noreplaygain", "-m", "m", "--cbr", "-q", "2"]
 KBPS = 96             # the MP3s' bit rate unless a job gives its own "kbps"
+# Voice lines: espeak-ng speaks at 22.05 kHz and speech needs no more; a speech bit rate.
+VOICE_RATE = 22050
+VOICE_KBPS = 40
 
 _NOTE = re.compile(r"^([A-G])([#b]?)(-?\d)$")
 _SEMITONE = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
@@ -146,11 +149,12 @@ def _voice(job, tmp):
 
 def _encode(job, tmp):
     src = {"effect": _effect, "tune": _tune, "voice": _voice}[job["type"]](job, tmp)
+    voice = job["type"] == "voice"
     final = os.path.join(tmp, "final.wav")
-    _run(SOX + [src, "-r", str(RATE), "-c", "1", "-b", "16", final] + job["post"] +
+    _run(SOX + [src, "-r", str(VOICE_RATE if voice else RATE), "-c", "1", "-b", "16", final] + job["post"] +
          ["gain", "-n", f"{job['gain']:.2f}"])
     mp3 = os.path.join(tmp, "out.mp3")
-    _run(LAME + ["-b", str(job.get("kbps", KBPS)), final, mp3])
+    _run(LAME + ["-b", str(job.get("kbps", VOICE_KBPS if voice else KBPS)), final, mp3])
     return mp3
 
 

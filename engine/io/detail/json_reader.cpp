@@ -24,6 +24,31 @@ void JsonReader::note(const std::string& text) {
     if (logged_.insert("note:" + text).second) log(file_ + ": " + text);
 }
 
+void JsonReader::tally(const std::string& kind, const std::string& line) {
+    for (Tally& t : tallies_)
+        if (t.kind == kind) {
+            ++t.count;
+            return;
+        }
+    tallies_.push_back({kind, line, 1});
+}
+
+void JsonReader::reportTallies() {
+    for (const Tally& t : tallies_)
+        log(file_ + ": " + t.line + (t.count > 1 ? format(" (and %zu more like it)", t.count - 1) : std::string()));
+    tallies_.clear();
+}
+
+static std::string numberText(double v) { return format("%.6g", v); }
+
+double JsonReader::bounded(double value, double lo, double hi, const std::string& what, const std::string& where) {
+    if (value >= lo && value <= hi) return value;
+    const double kept = std::clamp(value, lo, hi);
+    tally("range:" + what, what + " " + numberText(value) + " at " + where + " is outside " + numberText(lo) +
+                               " to " + numberText(hi) + "; " + numberText(kept) + " is used");
+    return kept;
+}
+
 bool JsonReader::number(const json_t* obj, const char* key, double& out) {
     json_t* v = json_object_get(obj, key);
     if (!v) return false;
@@ -82,7 +107,7 @@ bool JsonReader::string(const json_t* obj, const char* key, std::string& out) {
 }
 
 // Reads n numbers of an array of exactly n numbers.
-static bool numbers(const json_t* v, size_t n, double* out) {
+static bool arrayOfNumbers(const json_t* v, size_t n, double* out) {
     if (!json_is_array(v) || json_array_size(v) != n) return false;
     for (size_t i = 0; i < n; ++i) {
         json_t* e = json_array_get(v, i);
@@ -93,13 +118,26 @@ static bool numbers(const json_t* v, size_t n, double* out) {
     return true;
 }
 
+bool JsonReader::numbers(const json_t* obj, const char* key, size_t n, double* out, bool oneForAll) {
+    json_t* v = json_object_get(obj, key);
+    if (!v) return false;
+    if (oneForAll && json_is_number(v)) {
+        for (size_t i = 0; i < n; ++i) out[i] = json_number_value(v);
+        if (std::isfinite(out[0])) return true;
+    } else if (arrayOfNumbers(v, n, out)) {
+        return true;
+    }
+    wrongType(key);
+    return false;
+}
+
 static uint8_t channel(double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 255.0))); }
 
 bool JsonReader::vec2(const json_t* obj, const char* key, Vec2& out) {
     json_t* v = json_object_get(obj, key);
     if (!v) return false;
     double d[2];
-    if (!numbers(v, 2, d)) {
+    if (!arrayOfNumbers(v, 2, d)) {
         wrongType(key);
         return false;
     }
@@ -122,7 +160,7 @@ bool JsonReader::color3(const json_t* obj, const char* key, Color3B& out) {
     json_t* v = json_object_get(obj, key);
     if (!v) return false;
     double d[3];
-    if (!numbers(v, 3, d)) {
+    if (!arrayOfNumbers(v, 3, d)) {
         wrongType(key);
         return false;
     }
@@ -134,7 +172,7 @@ bool JsonReader::color4(const json_t* obj, const char* key, Color4B& out) {
     json_t* v = json_object_get(obj, key);
     if (!v) return false;
     double d[4];
-    if (!numbers(v, 4, d)) {
+    if (!arrayOfNumbers(v, 4, d)) {
         wrongType(key);
         return false;
     }

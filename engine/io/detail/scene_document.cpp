@@ -25,7 +25,22 @@ struct Parser {
         if (ok) out = v;
     }
 
-    bool node(const json_t* j, NodeDesc& d, int depth) {
+    // Reads n numbers of `key`, each clamped into [lo, hi].
+    template <size_t N>
+    bool bounded(const json_t* j, const char* key, double (&v)[N], double lo, double hi, const std::string& where,
+                 bool oneForAll = false) {
+        if (!r.numbers(j, key, N, v, oneForAll)) return false;
+        if (oneForAll && json_is_number(json_object_get(j, key))) {  // one number for all: one value to check
+            v[0] = r.bounded(v[0], lo, hi, key, where);
+            for (size_t i = 1; i < N; ++i) v[i] = v[0];
+            return true;
+        }
+        for (double& x : v) x = r.bounded(x, lo, hi, key, where);
+        return true;
+    }
+
+    // `path`: the node's name path from the root ("" for the root), for log lines.
+    bool node(const json_t* j, NodeDesc& d, int depth, const std::string& path) {
         if (depth > kMaxNodeDepth) {
             r.note("nodes nested deeper than " + std::to_string(kMaxNodeDepth) + "; the deeper ones are left out");
             return false;
@@ -34,6 +49,7 @@ struct Parser {
             tooMany = true;
             return false;
         }
+        const std::string where = path.empty() ? "the root" : "'" + path + "'";
         std::string s;
         if (r.string(j, "type", s)) {
             static const std::pair<const char*, NodeKind> kinds[] = {{"node", NodeKind::Node},
@@ -49,16 +65,19 @@ struct Parser {
         int i = 0;
         if (r.integer(j, "tag", i)) d.tag = i;
         if (r.integer(j, "z", i)) d.z = i;
-        Vec2 v;
-        if (r.vec2(j, "position", v)) d.position = v;
-        if (r.vec2(j, "anchor", v)) d.anchor = v;
-        if (r.scale(j, "scale", v)) d.scale = v;
-        if (r.vec2(j, "size", v)) d.size = Size(std::max(0.0f, v.x), std::max(0.0f, v.y));
-        float f = 0;
-        if (r.number(j, "rotation", f)) d.rotation = f;
-        if (r.number(j, "opacity", f)) d.opacity = static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 255.0f)));
-        Color3B c;
-        if (r.color3(j, "color", c)) d.color = c;
+        double v2[2];
+        auto vec = [&] { return Vec2(static_cast<float>(v2[0]), static_cast<float>(v2[1])); };
+        if (bounded(j, "position", v2, -kMaxCoordinate, kMaxCoordinate, where)) d.position = vec();
+        if (bounded(j, "anchor", v2, -kMaxAnchor, kMaxAnchor, where)) d.anchor = vec();
+        if (bounded(j, "scale", v2, -kMaxScale, kMaxScale, where, true)) d.scale = vec();
+        if (bounded(j, "size", v2, 0, kMaxExtent, where)) d.size = Size(vec().x, vec().y);
+        double f = 0;
+        if (r.number(j, "rotation", f)) d.rotation = static_cast<float>(r.bounded(f, -kMaxRotation, kMaxRotation, "rotation", where));
+        if (r.number(j, "opacity", f)) d.opacity = static_cast<uint8_t>(std::lround(r.bounded(f, 0, 255, "opacity", where)));
+        double v3[3];
+        if (bounded(j, "color", v3, 0, 255, where))
+            d.color = Color3B{static_cast<uint8_t>(std::lround(v3[0])), static_cast<uint8_t>(std::lround(v3[1])),
+                              static_cast<uint8_t>(std::lround(v3[2]))};
         bool b = false;
         if (r.boolean(j, "visible", b)) d.visible = b;
         if (r.boolean(j, "autoStart", b)) d.autoStart = b;
@@ -83,7 +102,9 @@ struct Parser {
                     continue;
                 }
                 NodeDesc child;
-                if (!node(cj, child, depth + 1)) {
+                std::string childName = "#" + std::to_string(k);
+                if (const json_t* n = json_object_get(cj, "name"); json_is_string(n)) childName = json_string_value(n);
+                if (!node(cj, child, depth + 1, path.empty() ? childName : path + "/" + childName)) {
                     if (tooMany) return false;
                     continue;
                 }
@@ -116,7 +137,7 @@ std::shared_ptr<SceneDocument> parseSceneDocument(const std::string& file, const
     if (const json_t* root = r.object(j, "root")) {
         Parser p{r};
         NodeDesc d;
-        if (p.node(root, d, 0)) doc->root = std::move(d);
+        if (p.node(root, d, 0, "")) doc->root = std::move(d);
         if (p.tooMany) {
             log(file + ": more than " + std::to_string(kMaxNodesPerFile) + " nodes; the file is refused");
             doc->root.reset();
@@ -125,6 +146,7 @@ std::shared_ptr<SceneDocument> parseSceneDocument(const std::string& file, const
     }
     if (!doc->failed)
         if (const json_t* tl = r.object(j, "timeline")) doc->timeline = parseTimeline(tl, r);
+    r.reportTallies();
     json_decref(j);
     return doc;
 }

@@ -45,6 +45,7 @@ struct SceneDocument {
     std::shared_ptr<const TimelineData> timeline;
     bool failed = false;          // missing or unreadable: nothing to build
     mutable bool noTimelineLogged = false;
+    mutable bool namesChecked = false;  // its built tree was checked for repeated child names
 };
 
 // Limits on what one file may hold.

@@ -12,7 +12,6 @@ namespace mg {
 
 class AudioEngine {
 public:
-
     // Takes the device; null puts back a RecordingBackend (the default until a host sets the real
     // one). The music volume carries over to the new device.
     void setBackend(std::unique_ptr<AudioBackend> backend);

@@ -61,19 +61,44 @@ void Bridge::queueError(std::string line) {
     // main-thread only, so the line reaches it at the next poll.
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
+    Incoming in;
+    in.bytes = line.size();
+    in.errorLine = std::move(line);
+    enqueue(std::move(in));
+}
+
+void Bridge::enqueue(Incoming in) {
     std::lock_guard lock(mutex_);
-    queue_.push_back({{}, std::move(line)});
+    queuedBytes_ += in.bytes;
+    queue_.push_back(std::move(in));
+    while (queue_.size() > kMaxQueuedBridgeMessages || (queuedBytes_ > kMaxQueuedBridgeBytes && queue_.size() > 1)) {
+        if (dropped_++ == 0) {
+            std::fputs(format("bridge: more than %zu messages (or %zu MB) from the Java side wait for the game; the "
+                              "oldest are dropped\n",
+                              kMaxQueuedBridgeMessages, kMaxQueuedBridgeBytes >> 20)
+                           .c_str(),
+                       stderr);
+            std::fflush(stderr);
+        }
+        queuedBytes_ -= queue_.front().bytes;
+        queue_.pop_front();
+    }
 }
 
 void Bridge::receiveFromJava(const std::string& json) {
     std::string errorLine;
-    std::optional<BridgeMessage> message = decodeBridgeMessage(json, &errorLine);
+    bool nulReplaced = false;
+    std::optional<BridgeMessage> message = decodeBridgeMessage(json, &errorLine, &nulReplaced);
     if (!message) {
         queueError(std::move(errorLine));
         return;
     }
-    std::lock_guard lock(mutex_);
-    queue_.push_back({std::move(*message), {}});
+    Incoming in;
+    in.bytes = message->name.size();
+    for (const auto& [key, value] : message->params) in.bytes += key.size() + value.size();
+    in.message = std::move(*message);
+    in.nulReplaced = nulReplaced;
+    enqueue(std::move(in));
 }
 
 void Bridge::rejectFromJava(const std::string& reason) { queueError(format("bridge: message dropped: %s\n", reason.c_str())); }
@@ -81,6 +106,8 @@ void Bridge::rejectFromJava(const std::string& reason) { queueError(format("brid
 void Bridge::dropQueued() {
     std::lock_guard lock(mutex_);
     queue_.clear();
+    queuedBytes_ = 0;
+    dropped_ = 0;
 }
 
 size_t Bridge::pendingCount() const {
@@ -90,10 +117,17 @@ size_t Bridge::pendingCount() const {
 
 void Bridge::poll() {
     std::deque<Incoming> batch;
+    size_t dropped = 0;
     {
         std::lock_guard lock(mutex_);
         batch.swap(queue_);
+        queuedBytes_ = 0;
+        std::swap(dropped, dropped_);
     }
+    if (dropped)
+        engine().trace().emit("log", {{"text", format("bridge: %zu messages from the Java side were dropped, the oldest "
+                                                       "first, while more than %zu (or %zu MB) waited",
+                                                       dropped, kMaxQueuedBridgeMessages, kMaxQueuedBridgeBytes >> 20)}});
     // Handlers may send or receive again; they work on the shared queue, not on this batch.
     for (Incoming& in : batch) {
         if (!in.errorLine.empty()) {
@@ -101,6 +135,8 @@ void Bridge::poll() {
             continue;
         }
         const BridgeMessage& m = in.message;
+        if (in.nulReplaced)
+            log("bridge: U+0000 in message \"" + m.name + "\" was read as U+FFFD");
         engine().trace().emit("recv", messageFields(m.name, m.hasParams ? &m.params : nullptr));
         if (dispatch_) {
             dispatch_(m);

@@ -21,11 +21,15 @@ public:
     virtual void deliverToJava(const std::string& json) = 0;
 };
 
+// Messages (and error lines) waiting for the next poll, at most, and their bytes; past either the
+// oldest are dropped, with one line on stderr at once and one in the log at the next poll.
+inline constexpr size_t kMaxQueuedBridgeMessages = 1000;
+inline constexpr size_t kMaxQueuedBridgeBytes = size_t{16} << 20;
+
 // The game's bridge (engine().bridge()). receiveFromJava, rejectFromJava and setTransport may be
 // called on any thread; everything else belongs to the main thread.
 class Bridge {
 public:
-
     // Not owned; null means nothing leaves (logged once per stretch without a transport).
     void setTransport(BridgeTransport* transport);
     BridgeTransport* transport() const { return transport_.load(); }
@@ -62,10 +66,13 @@ private:
     struct Incoming {
         BridgeMessage message;
         std::string errorLine;  // set when the message was dropped
+        bool nulReplaced = false;
+        size_t bytes = 0;       // what it holds, for the queue's bound
     };
 
     void attachToFrameLoop();  // main thread only
     void queueError(std::string line);
+    void enqueue(Incoming in);  // keeps the queue within its bounds, dropping the oldest
 
     std::atomic<BridgeTransport*> transport_{nullptr};
     std::atomic<bool> warnedNoTransport_{false};
@@ -74,6 +81,8 @@ private:
     std::function<void(const BridgeMessage&)> dispatch_;
     mutable std::mutex mutex_;
     std::deque<Incoming> queue_;
+    size_t queuedBytes_ = 0;
+    size_t dropped_ = 0;  // since the last poll
 };
 
 }  // namespace mg

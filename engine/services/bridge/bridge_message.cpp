@@ -78,6 +78,36 @@ json_t* makeString(const std::string& s) {
 
 std::string shapeError(const char* what) { return format("bridge: message dropped: %s\n", what); }
 
+// The text with every U+0000 gone: inside a string, raw or as the escape \u0000, it becomes U+FFFD
+// (jansson takes neither, and a NUL would cut a key or a C string short); between tokens it is left out.
+std::string withoutNul(std::string_view json) {
+    std::string out;
+    out.reserve(json.size() + 16);
+    bool inString = false;
+    for (size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (!inString) {
+            if (c == '\0') continue;
+            if (c == '"') inString = true;
+            out += c;
+        } else if (c == '\\' && i + 1 < json.size()) {
+            if (json.compare(i, 6, "\\u0000") == 0) {
+                out += "\\ufffd";
+                i += 5;
+            } else {
+                out += c;
+                out += json[++i];  // an escaped character, a quote or a backslash among them
+            }
+        } else if (c == '\0') {
+            out += "\xEF\xBF\xBD";
+        } else {
+            if (c == '"') inString = false;
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string toValidUtf8(std::string_view text) {
@@ -139,17 +169,26 @@ std::string encodeBridgeMessage(const BridgeMessage& message) {
     return out;
 }
 
-std::optional<BridgeMessage> decodeBridgeMessage(const std::string& json, std::string* errorLine) {
+std::optional<BridgeMessage> decodeBridgeMessage(const std::string& text, std::string* errorLine,
+                                                 bool* nulReplaced) {
     auto fail = [&](std::string line) -> std::optional<BridgeMessage> {
         if (errorLine) *errorLine = std::move(line);
         return std::nullopt;
     };
-    if (json.size() > kMaxBridgeMessageBytes)
-        return fail(format("bridge: message dropped: %zu bytes is over the limit of %zu\n", json.size(),
+    if (nulReplaced) *nulReplaced = false;
+    if (text.size() > kMaxBridgeMessageBytes)
+        return fail(format("bridge: message dropped: %zu bytes is over the limit of %zu\n", text.size(),
                            kMaxBridgeMessageBytes));
+    std::string cleaned;
+    const bool hasNul = text.find('\0') != std::string::npos || text.find("\\u0000") != std::string::npos;
+    if (hasNul) {
+        cleaned = withoutNul(text);
+        if (nulReplaced) *nulReplaced = cleaned != text;
+    }
+    const std::string& json = hasNul ? cleaned : text;
 
-    // Length-aware load so an embedded NUL is an error rather than a silent cut;
-    // DECODE_ANY so that a bare scalar is reported as the wrong shape, not as broken JSON.
+    // Length-aware load, so nothing is cut short; DECODE_ANY so that a bare scalar is reported as
+    // the wrong shape, not as broken JSON.
     json_error_t error;
     JsonPtr root(json_loadb(json.data(), json.size(), JSON_DECODE_ANY, &error));
     if (!root) return fail(format("error: on line %d: %s\n", error.line, error.text));

@@ -28,7 +28,10 @@ std::string encodeBridgeMessage(const BridgeMessage& message);
 // Decodes one message. On failure returns nullopt and, when errorLine is given, sets one line
 // ending in '\n': "error: on line %d: %s\n" for text that is not JSON (jansson's line and text),
 // a "bridge: ..." line for valid JSON of the wrong shape or text over kMaxBridgeMessageBytes.
-std::optional<BridgeMessage> decodeBridgeMessage(const std::string& json, std::string* errorLine);
+// U+0000 (raw or escaped) inside a name or value is read as U+FFFD and, raw between them, left
+// out; `nulReplaced`, when given, says whether that happened.
+std::optional<BridgeMessage> decodeBridgeMessage(const std::string& json, std::string* errorLine,
+                                                 bool* nulReplaced = nullptr);
 
 // UTF-16 (as Java strings hold it) to UTF-8; unpaired surrogates become U+FFFD.
 std::string utf16ToUtf8(std::u16string_view text);

@@ -4,9 +4,11 @@
 #include <jansson.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/io/detail/json_reader.h"
+#include "engine/services/log.h"
 
 namespace mg {
 
@@ -43,35 +45,32 @@ bool easeOf(const std::string& s, KeyEase& e) {
     return false;
 }
 
-// Reads the key's value for the track's property into `k`; false when it is missing or mistyped.
-bool readValue(const json_t* key, TrackProperty p, TimelineKey& k, detail::JsonReader& r) {
+// Reads the key's value for the track's property into `k`, clamped to what the property may be;
+// false when it is missing or mistyped. `where` names the key in log lines.
+bool readValue(const json_t* key, TrackProperty p, TimelineKey& k, detail::JsonReader& r, const std::string& where) {
+    double v[3];
+    auto values = [&](size_t n, bool oneForAll, double lo, double hi) {
+        if (!r.numbers(key, "value", n, v, oneForAll)) return false;
+        const size_t given = json_is_number(json_object_get(key, "value")) ? 1 : n;  // one number for all
+        for (size_t i = 0; i < n; ++i)
+            k.v[i] = i < given ? static_cast<float>(r.bounded(v[i], lo, hi, "value", where)) : k.v[0];
+        return true;
+    };
     switch (p) {
-        case TrackProperty::Position: {
-            Vec2 v;
-            if (!r.vec2(key, "value", v)) return false;
-            k.v[0] = v.x, k.v[1] = v.y;
-            return true;
-        }
-        case TrackProperty::Scale: {
-            Vec2 v;
-            if (!r.scale(key, "value", v)) return false;
-            k.v[0] = v.x, k.v[1] = v.y;
-            return true;
-        }
+        case TrackProperty::Position:
+            return values(2, false, -detail::kMaxCoordinate, detail::kMaxCoordinate);
+        case TrackProperty::Scale:
+            return values(2, true, -detail::kMaxScale, detail::kMaxScale);
         case TrackProperty::Rotation:
-            return r.number(key, "value", k.v[0]);
+            return values(1, true, -detail::kMaxRotation, detail::kMaxRotation);
         case TrackProperty::Opacity:
-            if (!r.number(key, "value", k.v[0])) return false;
-            k.v[0] = std::clamp(k.v[0], 0.0f, 255.0f);
-            return true;
+            return values(1, true, 0, 255);
         case TrackProperty::Visible:
             return r.boolean(key, "value", k.flag);
-        case TrackProperty::Color: {
-            Color3B c;
-            if (!r.color3(key, "value", c)) return false;
-            k.v[0] = c.r, k.v[1] = c.g, k.v[2] = c.b;
+        case TrackProperty::Color:
+            if (!values(3, false, 0, 255)) return false;
+            for (float& c : k.v) c = std::round(c);
             return true;
-        }
         case TrackProperty::Picture:
             return r.string(key, "value", k.picture);
     }
@@ -115,11 +114,17 @@ std::shared_ptr<TimelineData> parseTimeline(const json_t* obj, detail::JsonReade
             for (size_t j = 0; keys && j < json_array_size(keys) && keyCount < kMaxKeys; ++j) {
                 const json_t* kj = json_array_get(keys, j);
                 TimelineKey k;
-                if (!json_is_object(kj) || !r.integer(kj, "frame", k.frame) || !readValue(kj, track.property, k, r)) {
+                if (!json_is_object(kj) || !r.integer(kj, "frame", k.frame)) {
                     r.note("a timeline key lacks a frame or a value; skipped");
                     continue;
                 }
-                k.frame = std::clamp(k.frame, 0, kMaxFrame);
+                const std::string where = "frame " + std::to_string(k.frame) + " of the " + prop + " track of '" +
+                                          track.path + "'";
+                if (!readValue(kj, track.property, k, r, where)) {
+                    r.note("a timeline key lacks a frame or a value; skipped");
+                    continue;
+                }
+                k.frame = static_cast<int>(r.bounded(k.frame, 0, kMaxFrame, "frame", where));
                 std::string ease;
                 if (r.string(kj, "ease", ease) && !easeOf(ease, k.ease)) r.note("unknown ease '" + ease + "'; linear is used");
                 if (track.property == TrackProperty::Visible || track.property == TrackProperty::Picture)
@@ -137,7 +142,8 @@ std::shared_ptr<TimelineData> parseTimeline(const json_t* obj, detail::JsonReade
     }
     data->frames = lastKey;
     int frames = 0;
-    if (r.integer(obj, "frames", frames)) data->frames = std::clamp(frames, 0, kMaxFrame);
+    const bool framesGiven = r.integer(obj, "frames", frames);
+    if (framesGiven) data->frames = static_cast<int>(r.bounded(frames, 0, kMaxFrame, "frames", "the timeline"));
     if (const json_t* clips = r.array(obj, "clips")) {
         for (size_t i = 0; i < json_array_size(clips); ++i) {
             const json_t* c = json_array_get(clips, i);
@@ -147,8 +153,9 @@ std::shared_ptr<TimelineData> parseTimeline(const json_t* obj, detail::JsonReade
                 r.note("a clip lacks a name, start or end; skipped");
                 continue;
             }
-            clip.start = std::clamp(clip.start, 0, kMaxFrame);
-            clip.end = std::clamp(clip.end, 0, kMaxFrame);
+            const std::string where = "clip '" + clip.name + "'";
+            clip.start = static_cast<int>(r.bounded(clip.start, 0, kMaxFrame, "start", where));
+            clip.end = static_cast<int>(r.bounded(clip.end, 0, kMaxFrame, "end", where));
             if (clip.end < clip.start) {
                 r.note("clip '" + clip.name + "' ends before it starts; skipped");
                 continue;
@@ -158,10 +165,16 @@ std::shared_ptr<TimelineData> parseTimeline(const json_t* obj, detail::JsonReade
                 r.note("clip '" + clip.name + "' appears more than once; the first is kept");
                 continue;
             }
-            data->frames = std::max(data->frames, clip.end);
+            lastKey = std::max(lastKey, clip.end);
             data->clips.push_back(std::move(clip));
         }
     }
+    // The timeline runs at least to its last key and the end of its last clip.
+    if (framesGiven && data->frames < lastKey)
+        r.tally("frames", format("the timeline's 'frames' %d is before frame %d, which a key or a clip uses; it "
+                                 "runs to %d",
+                                 data->frames, lastKey, lastKey));
+    data->frames = std::max(data->frames, lastKey);
     return data;
 }
 
