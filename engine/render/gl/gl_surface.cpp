@@ -269,6 +269,19 @@ void GlSurface::endFrame() {
     last_ = current_;
 }
 
+void GlSurface::setClip(int x, int y, int w, int h) {
+    flush();
+    const int x0 = std::clamp(x, 0, width_), y0 = std::clamp(y, 0, height_);
+    const int x1 = std::clamp(x + std::max(w, 0), x0, width_), y1 = std::clamp(y + std::max(h, 0), y0, height_);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, height_ - y1, x1 - x0, y1 - y0);   // GL's rows run bottom to top
+}
+
+void GlSurface::resetClip() {
+    flush();
+    glDisable(GL_SCISSOR_TEST);
+}
+
 void GlSurface::clear(Color4B color) {
     flush();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -13,7 +13,7 @@
 
 namespace mg {
 
-class GlSurface : public DrawSurface {
+class GlSurface : public ClipSurface {
 public:
     // Per-frame figures, for the trace and the benchmarks.
     struct FrameStats {
@@ -46,6 +46,10 @@ public:
 
     int width() const override { return width_; }
     int height() const override { return height_; }
+    // Later draws and clears touch only this rectangle of pixels (y down), until resetClip or the
+    // next beginFrame.
+    void setClip(int x, int y, int w, int h) override;
+    void resetClip() override;
     void clear(Color4B color = {}) override;
     void fillRectColor(const Rect& rect, Color4B color, float opacity = 1,
                        DrawParams::Blend blend = DrawParams::Normal) override;
