@@ -281,6 +281,7 @@ bool AndroidHost::drawFrame(double elapsedSeconds) {
     // Nothing moved and nothing was touched: the last frame stays up.
     if (!redraw_ && keepsPixels_ && !director.frameNeeded(&damage_.recorded())) {
         director.countSkippedFrame();
+        gl_->uploadAhead();   // pictures the screen will show go up while nothing moves
         return false;
     }
     if (redraw_) damage_.reset();
@@ -293,9 +294,11 @@ bool AndroidHost::drawFrame(double elapsedSeconds) {
     if (!keepsPixels_) eglSetDamage(changed, height_);   // after the age was asked, as partial updates want
     if (changed.empty()) {
         director.countSkippedFrame();
+        gl_->uploadAhead();
         return false;
     }
     gl_->beginFrame(width_, height_);
+    gl_->uploadAhead();
     for (const PixelRect& r : changed) calls.replay(*gl_, r);
     gl_->endFrame();
     return true;

@@ -227,6 +227,7 @@ bool DesktopHost::openGl(bool retryFollows) {
     // Where the swap can keep the back buffer, it always holds the last frame.
     eglPreserveBackBuffer();
     gl_ = std::make_unique<GlSurface>();
+    gl_->setDropPixelsAfterUpload(true);   // frames are drawn on the GPU only
     if (!gl_->ready()) {
         log("the GL shaders did not build: drawing with the CPU canvas");
         gl_.reset();
@@ -527,6 +528,7 @@ void DesktopHost::presentGl() {
     // Nothing moved, nothing was touched and the overlays are as they were: the last frame stays up.
     if (!director.frameNeeded(&damage_.recorded()) && !overlayChanged) {
         director.countSkippedFrame();
+        gl_->uploadAhead();   // pictures the screen will show go up while nothing moves
         return;
     }
     if (overlayChanged) {
@@ -552,9 +554,11 @@ void DesktopHost::presentGl() {
     if (changed.empty()) {
         // The same calls as the frame on show: the window keeps it.
         director.countSkippedFrame();
+        gl_->uploadAhead();
         return;
     }
     gl_->beginFrame(pixelW_, pixelH_);
+    gl_->uploadAhead();
     for (const PixelRect& r : changed) calls.replay(*gl_, r);
     gl_->endFrame();
     SDL_GL_SwapWindow(window_);
