@@ -56,19 +56,19 @@ protected:
         writeFile(dir_ / "res/sounds/bg.mp3", "x");
         writeFile(dir_ / "res/sounds/pop.mp3", "x");
         writeFile(dir_ / "res/sounds/other.mp3", "x");
-        FileUtils::instance().setResourceRoot((dir_ / "res").string());
-        FileUtils::instance().clearSearchPaths();
-        AudioEngine::instance().reset();
+        engine().files().setResourceRoot((dir_ / "res").string());
+        engine().files().clearSearchPaths();
+        engine().audio().reset();
     }
     void TearDown() override {
-        AudioEngine::instance().reset();
-        FileUtils::instance().clearSearchPaths();
-        FileUtils::instance().setResourceRoot(".");
+        engine().audio().reset();
+        engine().files().clearSearchPaths();
+        engine().files().setResourceRoot(".");
         std::error_code ec;
         fs::remove_all(dir_, ec);
         setLogToStderr(true);
     }
-    RecordingBackend& rec() { return static_cast<RecordingBackend&>(AudioEngine::instance().backend()); }
+    RecordingBackend& rec() { return static_cast<RecordingBackend&>(engine().audio().backend()); }
     std::string full(const std::string& name) { return (dir_ / "res" / name).string(); }
 
     fs::path dir_;
@@ -136,8 +136,8 @@ TEST(RecordingBackend, EffectsKeepTheirParametersAndStop) {
 }
 
 TEST_F(AudioEngineTest, ResolvesNamesAndTracesWhatTheGameAsked) {
-    FileUtils::instance().addSearchPath("sounds");
-    auto& audio = AudioEngine::instance();
+    engine().files().addSearchPath("sounds");
+    auto& audio = engine().audio();
 
     audio.playBackgroundMusic("bg.mp3");
     audio.setBackgroundMusicVolume(0.25f);
@@ -179,7 +179,7 @@ TEST_F(AudioEngineTest, ResolvesNamesAndTracesWhatTheGameAsked) {
 }
 
 TEST_F(AudioEngineTest, MissingFileIsLoggedOnceAndSilent) {
-    auto& audio = AudioEngine::instance();
+    auto& audio = engine().audio();
     audio.playBackgroundMusic("sounds/bg.mp3");
     ASSERT_TRUE(audio.isBackgroundMusicPlaying());
 
@@ -201,7 +201,7 @@ TEST_F(AudioEngineTest, MissingFileIsLoggedOnceAndSilent) {
 }
 
 TEST_F(AudioEngineTest, UndecodableFileIsTracedAsFailed) {
-    auto& audio = AudioEngine::instance();
+    auto& audio = engine().audio();
     rec().failOn(full("sounds/other.mp3"));
     audio.playBackgroundMusic("sounds/bg.mp3");
     audio.playBackgroundMusic("sounds/other.mp3");
@@ -212,7 +212,7 @@ TEST_F(AudioEngineTest, UndecodableFileIsTracedAsFailed) {
 }
 
 TEST_F(AudioEngineTest, MuteKeepsMusicRunningAndStopKeepsItsName) {
-    auto& audio = AudioEngine::instance();
+    auto& audio = engine().audio();
     audio.playBackgroundMusic("sounds/bg.mp3");
     audio.setBackgroundMusicVolume(0);
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
@@ -228,7 +228,7 @@ TEST_F(AudioEngineTest, MuteKeepsMusicRunningAndStopKeepsItsName) {
 }
 
 TEST_F(AudioEngineTest, NewBackendTakesOverTheVolume) {
-    auto& audio = AudioEngine::instance();
+    auto& audio = engine().audio();
     audio.setBackgroundMusicVolume(0);
     audio.setBackend(std::make_unique<RecordingBackend>());
     EXPECT_EQ(audio.backgroundMusicVolume(), 0) << "a muted player stays muted on the new device";
@@ -245,14 +245,14 @@ protected:
         writeFile(dir_ / "res/sounds/hello.mp3", "x");
         writeFile(dir_ / "res/sounds/bye.mp3", "x");
         writeFile(dir_ / "res/voices.txt", "# voice line\tseconds\nsounds/hello.mp3\t1.000\nsounds/bye.mp3\t0.200\n");
-        AudioEngine::instance().playBackgroundMusic("sounds/bg.mp3");
-        AudioEngine::instance().setBackgroundMusicVolume(0.8f);
+        engine().audio().playBackgroundMusic("sounds/bg.mp3");
+        engine().audio().setBackgroundMusicVolume(0.8f);
     }
     bool ducked() {
         return std::fabs(rec().heardMusicVolume() - 0.8f * AudioEngine::kDuckGain) < 1e-5f &&
-               AudioEngine::instance().isMusicDucked();
+               engine().audio().isMusicDucked();
     }
-    bool restored() { return rec().heardMusicVolume() == 0.8f && !AudioEngine::instance().isMusicDucked(); }
+    bool restored() { return rec().heardMusicVolume() == 0.8f && !engine().audio().isMusicDucked(); }
     std::vector<std::string> duckTrace() {
         std::vector<std::string> out;
         for (const auto& e : trace_.find("duck")) out.push_back(e.fieldText("on") + " " + e.fieldText("voice"));
@@ -261,7 +261,7 @@ protected:
 };
 
 TEST_F(DuckingTest, OverlappingVoicesKeepTheMusicLowUntilTheLastEnds) {
-    auto& audio = AudioEngine::instance();
+    auto& audio = engine().audio();
     audio.playEffect("sounds/pop.mp3");
     EXPECT_TRUE(restored()) << "an effect is not a voice";
     audio.playEffect("sounds/hello.mp3");
@@ -281,7 +281,7 @@ TEST_F(DuckingTest, StoppingTheVoiceBringsTheMusicBack) {
         const char* name;
         std::function<void(int id)> stop;
     };
-    auto& audio = AudioEngine::instance();
+    auto& audio = engine().audio();
     const std::vector<Case> cases = {
         {"stopEffect", [&](int id) { audio.stopEffect(id); }},
         {"stopAllEffects", [&](int) { audio.stopAllEffects(); }},
@@ -297,7 +297,7 @@ TEST_F(DuckingTest, StoppingTheVoiceBringsTheMusicBack) {
 }
 
 TEST_F(DuckingTest, ANewDeviceStaysDuckedAndAMissingListDucksNothing) {
-    auto& audio = AudioEngine::instance();
+    auto& audio = engine().audio();
     audio.playEffect("sounds/hello.mp3");
     audio.setBackend(std::make_unique<RecordingBackend>());
     EXPECT_EQ(rec().musicDuck(), AudioEngine::kDuckGain) << "the voice still speaks";
@@ -523,8 +523,8 @@ TEST_F(SdlMixerTest, FallsBackToTheSilentDriverWithOneLogLine) {
 }
 
 TEST_F(SdlMixerTest, EngineOnTheRealDevice) {
-    FileUtils::instance().setResourceRoot(dir_.string());
-    auto& audio = AudioEngine::instance();
+    engine().files().setResourceRoot(dir_.string());
+    auto& audio = engine().audio();
     audio.reset();
     audio.setBackend(SdlMixerBackend::create());
     audio.playBackgroundMusic("tone.mp3");
@@ -534,5 +534,5 @@ TEST_F(SdlMixerTest, EngineOnTheRealDevice) {
     EXPECT_EQ(trace_.count("music", "ok", "true"), 1u);
     EXPECT_EQ(trace_.count("sound", "ok", "false"), 1u);
     audio.reset();  // the device closes here, before the folder goes
-    FileUtils::instance().setResourceRoot(".");
+    engine().files().setResourceRoot(".");
 }

@@ -43,7 +43,7 @@ void findVisible(const Node* node, const std::string& name, std::vector<const No
 // 44 x 44 square around a box's centre, a head-up button drawn smaller, or a grown area that lies
 // over the drawn box of a piece offered the touch later.
 void checkTargets(const std::string& where, std::set<std::string>& problems) {
-    Scene* running = Director::instance().getRunningScene();
+    Scene* running = engine().director().getRunningScene();
     auto* level = running && !running->getChildren().empty()
                       ? dynamic_cast<MiniGameScene*>(running->getChildren().front().get())
                       : nullptr;
@@ -90,7 +90,7 @@ void checkTargets(const std::string& where, std::set<std::string>& problems) {
 }
 
 bool waitForScreen(HeadlessHost& host, const std::string& screen, double limit = 5) {
-    Director& d = Director::instance();
+    Director& d = engine().director();
     const double end = d.time() + limit;
     while (d.time() < end) {
         if (d.screenClass() == screen && d.fadeBlackness() == 0 && !d.isSwitching()) return true;
@@ -111,7 +111,7 @@ TEST(TouchTargets, EveryLevelsTargetsAnswerWithinTheMinimumArea) {
     std::set<std::string> problems;
     for (const LevelRow& l : levelTable()) {
         SCOPED_TRACE(l.className);
-        ASSERT_TRUE(waitForScreen(host, l.className)) << Director::instance().screenClass();
+        ASSERT_TRUE(waitForScreen(host, l.className)) << engine().director().screenClass();
         ASSERT_TRUE(waitForOverlay(host));
         const std::string name = "level " + std::to_string(l.number);
         checkTargets(name + " opening", problems);

@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
         const bool booted = host.boot(options, &error);
         if (booted && std::getenv("MARIGOLD_FRAME_STATS")) {
             // The start-up figure: the first tick's frame, drawn as a window would draw it.
-            mg::Director::instance().renderFrame();
+            mg::engine().director().renderFrame();
             mg::reportFirstFrame();
         }
         if (!booted) {
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
             mg::FlashMeter meter;
             if (flashCheck) {
                 host.setAfterTick([&meter] {
-                    mg::Director& d = mg::Director::instance();
+                    mg::Director& d = mg::engine().director();
                     d.renderFrame();
                     const mg::Canvas& c = d.renderer().screen();
                     meter.addFrame(c.pixels(), c.width(), c.height(), d.time());

@@ -13,12 +13,10 @@
 
 namespace mg {
 
-AudioEngine& AudioEngine::instance() {
-    static AudioEngine engine;
-    return engine;
-}
-
 AudioEngine::AudioEngine() : backend_(std::make_unique<RecordingBackend>()) {}
+
+// A voice still sounding has a tick hook that must not outlive the service.
+AudioEngine::~AudioEngine() { removeTickHook(this); }
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     float volume = backend_->musicVolume();
@@ -41,13 +39,13 @@ void AudioEngine::reset() {
 }
 
 void AudioEngine::loadVoiceList() {
-    const std::string& root = FileUtils::instance().resourceRoot();
+    const std::string& root = engine().files().resourceRoot();
     if (voiceListRead_ && root == voiceListRoot_) return;
     voiceListRead_ = true;
     voiceListRoot_ = root;
     voiceSeconds_.clear();
     if (root.empty()) return;
-    auto text = FileUtils::instance().readFile(root + "/voices.txt", 1u << 20);
+    auto text = engine().files().readFile(root + "/voices.txt", 1u << 20);
     if (!text) return;
     std::istringstream lines(*text);
     for (std::string line; std::getline(lines, line);) {
@@ -72,8 +70,8 @@ void AudioEngine::voiceStarted(int id, const std::string& path) {
     voices_.push_back({id, voiceSeconds_[path]});
     if (!first) return;
     backend_->setMusicDuck(kDuckGain);
-    Trace::instance().emit("duck", {{"on", true}, {"voice", path}});
-    addTickHook(this, [this] { update(Director::instance().getAnimationInterval()); });
+    engine().trace().emit("duck", {{"on", true}, {"voice", path}});
+    addTickHook(this, [this] { update(engine().director().getAnimationInterval()); });
 }
 
 template <class Pred>
@@ -82,7 +80,7 @@ void AudioEngine::endVoices(Pred ended) {
     std::erase_if(voices_, ended);
     if (!voices_.empty()) return;
     backend_->setMusicDuck(1.f);
-    Trace::instance().emit("duck", {{"on", false}});
+    engine().trace().emit("duck", {{"on", false}});
     removeTickHook(this);
 }
 
@@ -96,7 +94,7 @@ void AudioEngine::update(double seconds) {
 }
 
 std::string AudioEngine::resolve(const std::string& name) {
-    std::string full = FileUtils::instance().fullPathForFilename(name);
+    std::string full = engine().files().fullPathForFilename(name);
     if (full.empty() && reportedMissing_.insert(name).second) logf("audio: sound file not found: %s", name.c_str());
     return full;
 }
@@ -111,19 +109,19 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
         ok = backend_->playMusic(full, loop);
     }
     currentMusic_ = ok ? path : std::string{};
-    Trace::instance().emit("music", {{"path", path}, {"action", std::string("play")}, {"loop", loop}, {"ok", ok}});
+    engine().trace().emit("music", {{"path", path}, {"action", std::string("play")}, {"loop", loop}, {"ok", ok}});
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
     std::string path = currentMusic_;
     backend_->stopMusic(releaseData);
     if (releaseData) currentMusic_.clear();
-    Trace::instance().emit("music", {{"path", path}, {"action", std::string("stop")}, {"release", releaseData}});
+    engine().trace().emit("music", {{"path", path}, {"action", std::string("stop")}, {"release", releaseData}});
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     backend_->setMusicVolume(volume);
-    Trace::instance().emit("music", {{"action", std::string("volume")},
+    engine().trace().emit("music", {{"action", std::string("volume")},
                                      {"volume", static_cast<double>(backend_->musicVolume())}});
 }
 
@@ -134,20 +132,20 @@ bool AudioEngine::isBackgroundMusicPlaying() const { return backend_->isMusicPla
 int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
     std::string full = resolve(path);
     int id = full.empty() ? -1 : backend_->playEffect(full, loop, pitch, pan, gain);
-    Trace::instance().emit("sound", {{"path", path}, {"action", std::string("play")}, {"loop", loop}, {"ok", id >= 0}});
+    engine().trace().emit("sound", {{"path", path}, {"action", std::string("play")}, {"loop", loop}, {"ok", id >= 0}});
     if (id >= 0 && isVoice(path)) voiceStarted(id, path);
     return id;
 }
 
 void AudioEngine::stopEffect(int id) {
     backend_->stopEffect(id);
-    Trace::instance().emit("sound", {{"action", std::string("stop")}, {"id", static_cast<long long>(id)}});
+    engine().trace().emit("sound", {{"action", std::string("stop")}, {"id", static_cast<long long>(id)}});
     endVoices([id](const Voice& v) { return v.id == id; });
 }
 
 void AudioEngine::stopAllEffects() {
     backend_->stopAllEffects();
-    Trace::instance().emit("sound", {{"action", std::string("stopAll")}});
+    engine().trace().emit("sound", {{"action", std::string("stopAll")}});
     endVoices([](const Voice&) { return true; });
 }
 
