@@ -14,7 +14,7 @@
 namespace mg {
 
 std::shared_ptr<Scene> makeGameScene(const std::string& screen) {
-    SceneRegistry& registry = SceneRegistry::instance();
+    SceneRegistry& registry = game().scenes();
     if (!screen.empty() && screen.find_first_not_of("0123456789") == std::string::npos && screen.size() <= 2)
         return registry.createLevel(static_cast<unsigned>(std::atoi(screen.c_str())));
     if (screen == "LevelUp") {
@@ -59,7 +59,7 @@ void lookAt(const Node& node, ScreenState& state) {
 
 ScreenState screenState() {
     ScreenState state;
-    Scene* scene = Director::instance().getRunningScene();
+    Scene* scene = engine().director().getRunningScene();
     if (!scene) return state;
     lookAt(*scene, state);
     for (const auto& child : scene->getChildren())

@@ -25,9 +25,13 @@ void Piece::later(double seconds, std::function<void()> fn) const {
 bool TapTarget::hit(Vec2 world) const {
     if (!node) return false;
     if (needsVisible && !node->isVisible()) return false;
-    if (!area) return nodeHit(node, world);
-    const Node* parent = node->getParent();
-    return area->containsPoint(parent ? parent->convertToNodeSpace(world) : world);
+    if (!area) return nodeTouched(node, world);
+    return touchHits(*area, node->getParent(), world);
+}
+
+std::vector<Piece::TouchBox> TapTarget::touchBoxes() const {
+    if (!node || (needsVisible && !node->isVisible())) return {};
+    return {{area ? *area : node->getBoundingBox(), node->getParent()}};
 }
 
 void TapTarget::began(Vec2) {
@@ -45,7 +49,13 @@ void restartAt(ParticleEmitter* emitter, const Node* at) {
     emitter->resetSystem();
 }
 
-bool Carried::hit(Vec2 world) const { return nodeHit(carried(), world); }
+bool Carried::hit(Vec2 world) const { return nodeTouched(carried(), world); }
+
+std::vector<Piece::TouchBox> Carried::touchBoxes() const {
+    const Node* n = carried();
+    if (!n) return {};
+    return {{n->getBoundingBox(), n->getParent()}};
+}
 
 void Carried::began(Vec2) {
     sound(pickUpSound);
@@ -171,7 +181,7 @@ Sprite* SkinPicker::skin(int category) const {
 int SkinPicker::buttonAt(Vec2 world) const {
     for (size_t c = 0; c < categoryButtons.size() && c < categoryEnabled.size(); ++c) {
         Node* b = categoryButtons[c];
-        if (categoryEnabled[c] && b && b->isVisible() && nodeHit(b, world)) return static_cast<int>(c);
+        if (categoryEnabled[c] && b && b->isVisible() && nodeTouched(b, world)) return static_cast<int>(c);
     }
     return -1;
 }
@@ -179,6 +189,15 @@ int SkinPicker::buttonAt(Vec2 world) const {
 bool SkinPicker::hit(Vec2 world) const {
     if (buttonAt(world) >= 0) return true;
     return gridOpen_ && host && host->gridCellAt(world) >= 0;
+}
+
+std::vector<Piece::TouchBox> SkinPicker::touchBoxes() const {
+    std::vector<TouchBox> boxes;
+    for (size_t c = 0; c < categoryButtons.size() && c < categoryEnabled.size(); ++c) {
+        const Node* b = categoryButtons[c];
+        if (categoryEnabled[c] && b && b->isVisible()) boxes.push_back({b->getBoundingBox(), b->getParent()});
+    }
+    return boxes;
 }
 
 void SkinPicker::began(Vec2 world) {

@@ -60,6 +60,12 @@ public:
 
     // Whether the touch (world point) lands on the piece.
     virtual bool hit(Vec2 world) const = 0;
+    // What a finger can touch now, each drawn box in the space it is drawn in (for the touch-size check).
+    struct TouchBox {
+        Rect box;
+        const Node* space = nullptr;
+    };
+    virtual std::vector<TouchBox> touchBoxes() const { return {}; }
     virtual void began(Vec2 world) = 0;
     virtual void moved(Vec2 /*world*/) {}
     virtual void ended(Vec2 /*world*/) {}
@@ -90,6 +96,7 @@ public:
     std::function<void()> onDone;
 
     bool hit(Vec2 world) const override;
+    std::vector<TouchBox> touchBoxes() const override;
     void began(Vec2 world) override;
 };
 
@@ -112,6 +119,7 @@ public:
     bool dragging() const { return dragging_; }
 
     bool hit(Vec2 world) const override;
+    std::vector<TouchBox> touchBoxes() const override;
     void began(Vec2 world) override;
     void ended(Vec2 world) override;
     bool held() const override { return dragging_; }
@@ -223,6 +231,7 @@ public:
     static std::string pictureOf(const std::string& pattern, int item);
 
     bool hit(Vec2 world) const override;
+    std::vector<TouchBox> touchBoxes() const override;
     void began(Vec2 world) override;
 
 private:

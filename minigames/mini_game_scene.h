@@ -65,6 +65,8 @@ MiniGameLayout workshopLayout(int level);
 
 class MiniGameScene : public loadAd, private KitHost {
 public:
+    // The level kit's pieces in the order touches are offered to them.
+    const std::vector<Piece*>& pieces() const { return pieces_; }
     static constexpr int kGridSlots = 2000;     // category × 100 + page × 10 + item
     static constexpr const char* kPhotoName = "GalleryImageName.png";
 

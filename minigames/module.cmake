@@ -47,7 +47,8 @@ if(MARIGOLD_TESTS OR MARIGOLD_BENCH)
 endif()
 
 foreach(test breakfast dressup makeup tailor_shop jewellery shoes_making spa restaurant back_home nail_polish
-             scene_expectations minigames level_kit story popup_over_level loading_overlay level_table)
+             scene_expectations minigames level_kit story popup_over_level loading_overlay level_table
+             touch_targets)
   marigold_test(${test}_test SOURCES ${CMAKE_SOURCE_DIR}/tests/${test}_test.cpp
     LIBS marigold_level_walks marigold_host)
 endforeach()

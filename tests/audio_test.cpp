@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,19 +56,19 @@ protected:
         writeFile(dir_ / "res/sounds/bg.mp3", "x");
         writeFile(dir_ / "res/sounds/pop.mp3", "x");
         writeFile(dir_ / "res/sounds/other.mp3", "x");
-        FileUtils::instance().setResourceRoot((dir_ / "res").string());
-        FileUtils::instance().clearSearchPaths();
-        AudioEngine::instance().reset();
+        engine().files().setResourceRoot((dir_ / "res").string());
+        engine().files().clearSearchPaths();
+        engine().audio().reset();
     }
     void TearDown() override {
-        AudioEngine::instance().reset();
-        FileUtils::instance().clearSearchPaths();
-        FileUtils::instance().setResourceRoot(".");
+        engine().audio().reset();
+        engine().files().clearSearchPaths();
+        engine().files().setResourceRoot(".");
         std::error_code ec;
         fs::remove_all(dir_, ec);
         setLogToStderr(true);
     }
-    RecordingBackend& rec() { return static_cast<RecordingBackend&>(AudioEngine::instance().backend()); }
+    RecordingBackend& rec() { return static_cast<RecordingBackend&>(engine().audio().backend()); }
     std::string full(const std::string& name) { return (dir_ / "res" / name).string(); }
 
     fs::path dir_;
@@ -135,8 +136,8 @@ TEST(RecordingBackend, EffectsKeepTheirParametersAndStop) {
 }
 
 TEST_F(AudioEngineTest, ResolvesNamesAndTracesWhatTheGameAsked) {
-    FileUtils::instance().addSearchPath("sounds");
-    auto& audio = AudioEngine::instance();
+    engine().files().addSearchPath("sounds");
+    auto& audio = engine().audio();
 
     audio.playBackgroundMusic("bg.mp3");
     audio.setBackgroundMusicVolume(0.25f);
@@ -178,7 +179,7 @@ TEST_F(AudioEngineTest, ResolvesNamesAndTracesWhatTheGameAsked) {
 }
 
 TEST_F(AudioEngineTest, MissingFileIsLoggedOnceAndSilent) {
-    auto& audio = AudioEngine::instance();
+    auto& audio = engine().audio();
     audio.playBackgroundMusic("sounds/bg.mp3");
     ASSERT_TRUE(audio.isBackgroundMusicPlaying());
 
@@ -200,7 +201,7 @@ TEST_F(AudioEngineTest, MissingFileIsLoggedOnceAndSilent) {
 }
 
 TEST_F(AudioEngineTest, UndecodableFileIsTracedAsFailed) {
-    auto& audio = AudioEngine::instance();
+    auto& audio = engine().audio();
     rec().failOn(full("sounds/other.mp3"));
     audio.playBackgroundMusic("sounds/bg.mp3");
     audio.playBackgroundMusic("sounds/other.mp3");
@@ -211,7 +212,7 @@ TEST_F(AudioEngineTest, UndecodableFileIsTracedAsFailed) {
 }
 
 TEST_F(AudioEngineTest, MuteKeepsMusicRunningAndStopKeepsItsName) {
-    auto& audio = AudioEngine::instance();
+    auto& audio = engine().audio();
     audio.playBackgroundMusic("sounds/bg.mp3");
     audio.setBackgroundMusicVolume(0);
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
@@ -227,13 +228,86 @@ TEST_F(AudioEngineTest, MuteKeepsMusicRunningAndStopKeepsItsName) {
 }
 
 TEST_F(AudioEngineTest, NewBackendTakesOverTheVolume) {
-    auto& audio = AudioEngine::instance();
+    auto& audio = engine().audio();
     audio.setBackgroundMusicVolume(0);
     audio.setBackend(std::make_unique<RecordingBackend>());
     EXPECT_EQ(audio.backgroundMusicVolume(), 0) << "a muted player stays muted on the new device";
     audio.setBackend(nullptr);
     audio.playBackgroundMusic("sounds/bg.mp3");
     EXPECT_TRUE(audio.isBackgroundMusicPlaying()) << "null puts a recording device back";
+}
+
+// Voice lines by the data's voice list: the music sounds lower while any of them plays.
+class DuckingTest : public AudioEngineTest {
+protected:
+    void SetUp() override {
+        AudioEngineTest::SetUp();
+        writeFile(dir_ / "res/sounds/hello.mp3", "x");
+        writeFile(dir_ / "res/sounds/bye.mp3", "x");
+        writeFile(dir_ / "res/voices.txt", "# voice line\tseconds\nsounds/hello.mp3\t1.000\nsounds/bye.mp3\t0.200\n");
+        engine().audio().playBackgroundMusic("sounds/bg.mp3");
+        engine().audio().setBackgroundMusicVolume(0.8f);
+    }
+    bool ducked() {
+        return std::fabs(rec().heardMusicVolume() - 0.8f * AudioEngine::kDuckGain) < 1e-5f &&
+               engine().audio().isMusicDucked();
+    }
+    bool restored() { return rec().heardMusicVolume() == 0.8f && !engine().audio().isMusicDucked(); }
+    std::vector<std::string> duckTrace() {
+        std::vector<std::string> out;
+        for (const auto& e : trace_.find("duck")) out.push_back(e.fieldText("on") + " " + e.fieldText("voice"));
+        return out;
+    }
+};
+
+TEST_F(DuckingTest, OverlappingVoicesKeepTheMusicLowUntilTheLastEnds) {
+    auto& audio = engine().audio();
+    audio.playEffect("sounds/pop.mp3");
+    EXPECT_TRUE(restored()) << "an effect is not a voice";
+    audio.playEffect("sounds/hello.mp3");
+    EXPECT_TRUE(ducked());
+    EXPECT_EQ(audio.backgroundMusicVolume(), 0.8f) << "the player's volume is untouched";
+    audio.update(0.5);
+    audio.playEffect("sounds/bye.mp3");
+    audio.update(0.3);
+    EXPECT_TRUE(ducked()) << "bye has ended, hello still speaks";
+    audio.update(0.25);
+    EXPECT_TRUE(restored());
+    EXPECT_EQ(duckTrace(), (std::vector<std::string>{"true sounds/hello.mp3", "false "}));
+}
+
+TEST_F(DuckingTest, StoppingTheVoiceBringsTheMusicBack) {
+    struct Case {
+        const char* name;
+        std::function<void(int id)> stop;
+    };
+    auto& audio = engine().audio();
+    const std::vector<Case> cases = {
+        {"stopEffect", [&](int id) { audio.stopEffect(id); }},
+        {"stopAllEffects", [&](int) { audio.stopAllEffects(); }},
+        {"the device stopped it", [&](int id) { rec().stopEffect(id); audio.update(0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int id = audio.playEffect("sounds/hello.mp3");
+        ASSERT_TRUE(ducked());
+        c.stop(id);
+        EXPECT_TRUE(restored());
+    }
+}
+
+TEST_F(DuckingTest, ANewDeviceStaysDuckedAndAMissingListDucksNothing) {
+    auto& audio = engine().audio();
+    audio.playEffect("sounds/hello.mp3");
+    audio.setBackend(std::make_unique<RecordingBackend>());
+    EXPECT_EQ(rec().musicDuck(), AudioEngine::kDuckGain) << "the voice still speaks";
+    audio.update(1.0);
+    EXPECT_EQ(rec().musicDuck(), 1.f);
+
+    fs::remove(dir_ / "res/voices.txt");
+    audio.reset();
+    audio.playEffect("sounds/hello.mp3");
+    EXPECT_FALSE(audio.isMusicDucked());
 }
 
 TEST(SoundHeader, KindFromTheFirstBytes) {
@@ -357,6 +431,21 @@ TEST_F(SdlMixerTest, MusicPlaysMutesAndKeepsItsData) {
     EXPECT_FALSE(b->isMusicPlaying());
 }
 
+TEST_F(SdlMixerTest, DuckLowersTheTrackWithoutChangingItsVolume) {
+    auto b = SdlMixerBackend::create();
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(b->playMusic(path("tone.mp3"), true));
+    b->setMusicVolume(1);
+    b->setMusicDuck(0.5f);
+    EXPECT_FLOAT_EQ(b->heardMusicVolume(), 0.5f);
+    EXPECT_EQ(b->musicVolume(), 1);
+    b->setMusicVolume(0.5f);
+    EXPECT_FLOAT_EQ(b->heardMusicVolume(), 0.25f) << "a new volume is lowered too";
+    b->setMusicDuck(1);
+    EXPECT_FLOAT_EQ(b->heardMusicVolume(), 0.5f);
+    EXPECT_TRUE(b->reportsEffectEnds());
+}
+
 TEST_F(SdlMixerTest, FormatComesFromTheBytesNotTheName) {
     auto b = SdlMixerBackend::create();
     ASSERT_TRUE(b);
@@ -434,8 +523,8 @@ TEST_F(SdlMixerTest, FallsBackToTheSilentDriverWithOneLogLine) {
 }
 
 TEST_F(SdlMixerTest, EngineOnTheRealDevice) {
-    FileUtils::instance().setResourceRoot(dir_.string());
-    auto& audio = AudioEngine::instance();
+    engine().files().setResourceRoot(dir_.string());
+    auto& audio = engine().audio();
     audio.reset();
     audio.setBackend(SdlMixerBackend::create());
     audio.playBackgroundMusic("tone.mp3");
@@ -445,5 +534,5 @@ TEST_F(SdlMixerTest, EngineOnTheRealDevice) {
     EXPECT_EQ(trace_.count("music", "ok", "true"), 1u);
     EXPECT_EQ(trace_.count("sound", "ok", "false"), 1u);
     audio.reset();  // the device closes here, before the folder goes
-    FileUtils::instance().setResourceRoot(".");
+    engine().files().setResourceRoot(".");
 }

@@ -133,6 +133,26 @@ TEST_F(ParticlesTest, DescriptionLimits) {
     }
 }
 
+TEST_F(ParticlesTest, CalmPlayHalvesEveryEmittersParticles) {
+    struct Case {
+        const char* members;
+        size_t alive, calm;
+    };
+    const Case cases[] = {
+        {R"("rate": 30, "duration": 0.5, "life": 5)", 15, 7},    // a burst
+        {R"("rate": 1000, "maxParticles": 5, "life": 5)", 5, 3},  // the cap too
+    };
+    for (const Case& c : cases)
+        for (bool calm : {false, true}) {
+            ParticleEmitter::setCalm(calm);
+            auto e = inlineEmitter(c.members);
+            ticks(30);
+            EXPECT_EQ(e->particleCount(), calm ? c.calm : c.alive) << c.members << (calm ? " calm" : "");
+            e->removeFromParent();
+        }
+    ParticleEmitter::setCalm(false);
+}
+
 TEST_F(ParticlesTest, NotStoppedWithTheNodesActions) {
     auto e = ParticleEmitter::create("scenes/star.plist");
     addNode(e);

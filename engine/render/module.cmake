@@ -5,12 +5,14 @@ target_sources(marigold_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/texture_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_decoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/canvas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/flash_meter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/draw_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/renderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/capture_encoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screen_capture.cpp)
 
 marigold_test(render_canvas_test SOURCES ${CMAKE_SOURCE_DIR}/tests/render_canvas_test.cpp)
+marigold_test(flash_meter_test SOURCES ${CMAKE_SOURCE_DIR}/tests/flash_meter_test.cpp)
 marigold_test(render_image_test SOURCES ${CMAKE_SOURCE_DIR}/tests/render_image_test.cpp LIBS PNG::PNG)
 marigold_test(picture_decoder_test SOURCES ${CMAKE_SOURCE_DIR}/tests/picture_decoder_test.cpp LIBS PNG::PNG)
 

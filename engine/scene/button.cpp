@@ -2,6 +2,7 @@
 #include "engine/scene/button.h"
 
 #include "engine/input/event_dispatcher.h"
+#include "engine/scene/hit_test.h"
 
 namespace mg {
 
@@ -26,8 +27,7 @@ void Button::setEnabled(bool on) {
 }
 
 bool Button::hitTest(Vec2 world) const {
-    Vec2 p = getParent() ? getParent()->convertToNodeSpace(world) : world;
-    return getBoundingBox().containsPoint(p);
+    return nodeTouched(this, world);
 }
 
 void Button::onEnter() {
@@ -58,7 +58,7 @@ void Button::onEnter() {
     };
     l->onTouchEnded = [finish](Touch*, Event*) { finish(TouchEventType::Ended); };
     l->onTouchCancelled = [finish](Touch*, Event*) { finish(TouchEventType::Canceled); };
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(l, this);
+    engine().events().addEventListenerWithSceneGraphPriority(l, this);
     touch_ = l;
     listening_ = true;
 }

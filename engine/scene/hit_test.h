@@ -11,6 +11,15 @@ bool boxContains(const Node* node, Vec2 pointInParent);
 bool nodeHit(const Node* node, Vec2 world);
 // Whether the boxes of two nodes overlap, compared in `a`'s parent's space.
 bool nodesOverlap(const Node* a, const Node* b);
+// The smallest area a finger must be able to hit, in design points, each way.
+constexpr float kMinTouchSide = 44;
+// `box` (in the space `space` draws in; null = the world) as a world box, grown around its centre
+// to kMinTouchSide on each side that is shorter.
+Rect touchAreaInWorld(const Rect& box, const Node* space);
+// A finger's hit on `box`: inside the box itself, or inside its grown touch area.
+bool touchHits(const Rect& box, const Node* space, Vec2 world);
+// nodeHit for a finger: the node's box, grown to the touch minimum (what is drawn is unchanged).
+bool nodeTouched(const Node* node, Vec2 world);
 // Puts `node` at the world point, in its parent's space.
 void placeAtWorld(Node* node, Vec2 world);
 

@@ -2,6 +2,7 @@
 #include "engine/scene/menu.h"
 
 #include "engine/input/event_dispatcher.h"
+#include "engine/scene/hit_test.h"
 
 namespace mg {
 
@@ -76,12 +77,16 @@ std::shared_ptr<Menu> Menu::create(std::vector<std::shared_ptr<MenuItem>> items)
 void Menu::addItem(std::shared_ptr<MenuItem> item, int z) { addChild(std::move(item), z); }
 
 MenuItem* Menu::itemForTouch(Vec2 location) const {
-    Vec2 local = convertToNodeSpace(location);
     const auto& kids = getChildren();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        auto* item = dynamic_cast<MenuItem*>(it->get());
-        if (item && item->isVisible() && item->isEnabled() && item->rect().containsPoint(local)) return item;
-    }
+    // Drawn boxes first, so a grown touch area never takes a touch from the item drawn under it.
+    for (bool grown : {false, true})
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            auto* item = dynamic_cast<MenuItem*>(it->get());
+            if (!item || !item->isVisible() || !item->isEnabled()) continue;
+            if (grown ? touchHits(item->rect(), this, location)
+                      : item->rect().containsPoint(convertToNodeSpace(location)))
+                return item;
+        }
     return nullptr;
 }
 
@@ -116,7 +121,7 @@ void Menu::onEnter() {
         if (active_) active_->unselected();
         active_ = nullptr;
     };
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, this);
+    engine().events().addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 }  // namespace mg

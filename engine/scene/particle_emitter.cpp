@@ -13,6 +13,7 @@ namespace mg {
 
 namespace {
 constexpr unsigned kDefaultSeed = 20240611u;
+bool gCalm = false;  // halves every emitter's particles
 constexpr float kPi = 3.14159265358979f;
 
 struct Particle {
@@ -92,6 +93,9 @@ void ParticleEmitter::onEnter() {
     scheduleUpdate();
 }
 
+void ParticleEmitter::setCalm(bool on) { gCalm = on; }
+bool ParticleEmitter::calm() { return gCalm; }
+
 void ParticleEmitter::update(double dt) {
     Impl& m = *impl_;
     if (!m.desc) return;
@@ -113,10 +117,10 @@ void ParticleEmitter::update(double dt) {
         active_ = false;
         return;
     }
-    m.pending += d.rate * dt;
+    m.pending += d.rate * dt * (gCalm ? 0.5 : 1.0);
     const double whole = std::floor(m.pending);
     m.pending -= whole;
-    const size_t cap = static_cast<size_t>(std::max(0, d.maxParticles));
+    const size_t cap = static_cast<size_t>(std::max(0, gCalm ? (d.maxParticles + 1) / 2 : d.maxParticles));
     const size_t room = cap > m.particles.size() ? cap - m.particles.size() : 0;
     const size_t births = std::min(room, static_cast<size_t>(whole));
     const Vec2 origin = getPosition();

@@ -32,6 +32,10 @@ public:
     // Live particles' positions in the parent's space (tests, scripts).
     std::vector<Vec2> particlePositions() const;
 
+    // Calm play: every emitter gives half its particles (a host's setting, off by default).
+    static void setCalm(bool on);
+    static bool calm();
+
     void update(double dt) override;
     void draw(Renderer& renderer, const Affine& toCanvas, float opacity) override;
     void hashDrawState(uint64_t& h) const override;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/game_entry.h"
+#include "engine/scene/particle_emitter.h"
 #include "platform/desktop/desktop_host.h"
 #include "platform/standin/host_session.h"
 
@@ -21,7 +22,7 @@ int usage(FILE* out) {
                  "usage: marigold [--resources DIR] [--writable DIR] [--album DIR] [--no-ads]\n"
                  "                [--promo-server URL] [--art 1x|2x|auto] [--renderer auto|gl|cpu] [--size WxH]\n"
                  "                [--fullscreen] [--screenshot-after SECONDS FILE] [--quit-after SECONDS]\n"
-                 "                [--echo-input] [--verbose] [--version]\n");
+                 "                [--echo-input] [--calm] [--verbose] [--seed N] [--version]\n");
     return 2;
 }
 
@@ -74,6 +75,10 @@ int main(int argc, char** argv) {
             return true;
         };
         std::string v;
+        if (a == "--calm") {
+            mg::ParticleEmitter::setCalm(true);
+            continue;
+        }
         if (a == "--resources" && value(&options.resources)) continue;
         if (a == "--writable" && value(&options.writable)) continue;
         if (a == "--album" && value(&options.albumFolder)) continue;
@@ -100,6 +105,17 @@ int main(int argc, char** argv) {
         }
         if (a == "--verbose") {
             options.verbose = true;
+            continue;
+        }
+        if (a == "--seed" && value(&v)) {
+            char* end = nullptr;
+            errno = 0;
+            unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || v[0] == '-' || *end != '\0' || errno == ERANGE) {
+                std::fprintf(stderr, "marigold: bad --seed %s (want a whole number)\n", v.c_str());
+                return 2;
+            }
+            options.seed = seed;
             continue;
         }
         if (a == "--size" && value(&v)) {

@@ -2,6 +2,7 @@
 // and waits, writes screenshots and prints the trace. Used by marigold-headless, tests and benchmarks.
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ struct HeadlessOptions {
     std::string resources;           // resource root; empty = the data folders the build produced
     std::string writable;            // writable folder; empty = a fresh temporary folder
     std::string outDir = ".";        // where `shot` writes pictures
-    unsigned seed = 1;               // C library random seed
+    unsigned seed = 1;               // of the game's random numbers (the director's source)
     bool audioRecording = true;      // recording audio backend (the host never opens a device)
     bool simulatedJava = false;      // the simulated Java side (banner, card, album) instead of the silent one
     bool noAds = false;              // simulated Java side without ads
@@ -60,6 +61,8 @@ public:
     // --- driving the game directly ---------------------------------------------
     void advance(double seconds);
     void advanceTicks(long long ticks);
+    // Runs `fn` after every tick from now on (null stops it): a watcher of each frame.
+    void setAfterTick(std::function<void()> fn) { afterTick_ = std::move(fn); }
     void touch(TouchPhase phase, Vec2 designPoint);
     void tap(Vec2 designPoint);
     void drag(Vec2 from, Vec2 to, int moves = 10);
@@ -106,6 +109,7 @@ private:
     size_t cursor_ = 0;
     bool ended_ = false;
     std::string* transcript_ = nullptr;
+    std::function<void()> afterTick_;
     int scriptDepth_ = 0;            // scripts being run (only the outermost is recorded)
     long long unrecordedTicks_ = 0;  // ticks run directly, written as one wait before the next line
     void record(const std::string& line);

@@ -6,9 +6,14 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/app/director.h"
 #include "engine/app/process_clock.h"
+#include "engine/render/canvas.h"
+#include "engine/render/flash_meter.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/particle_emitter.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/monkey.h"
 
@@ -20,7 +25,8 @@ int usage() {
                  "                         [--resources DIR] [--writable DIR] [--seed N]\n"
                  "                         [--java silent|simulated] [--no-ads] [--promo-server URL] [--art 1x|2x|auto]\n"
                  "                         [--lang CODE] [--decode-threads N] [--start SCREEN] [--verbose]\n"
-                 "                         [--monkey N | --monkey-replay FILE] [--list-screens] [--version]\n");
+                 "                         [--monkey N | --monkey-replay FILE] [--list-screens] [--version]\n"
+                 "                         [--flash-check] [--calm]\n");
     return 2;
 }
 
@@ -30,6 +36,7 @@ int main(int argc, char** argv) {
     mg::HeadlessOptions options;
     std::string scriptFile, traceFile, start;  // start: the screen a script or the monkey begins on
     mg::MonkeyOptions monkey;
+    bool flashCheck = false;  // measure flashing over every frame the script plays
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string* out) {
@@ -65,6 +72,14 @@ int main(int argc, char** argv) {
         }
         if (a == "--no-ads") {
             options.noAds = true;
+            continue;
+        }
+        if (a == "--calm") {
+            mg::ParticleEmitter::setCalm(true);
+            continue;
+        }
+        if (a == "--flash-check") {
+            flashCheck = true;
             continue;
         }
         if (a == "--verbose") {
@@ -136,7 +151,7 @@ int main(int argc, char** argv) {
         const bool booted = host.boot(options, &error);
         if (booted && std::getenv("MARIGOLD_FRAME_STATS")) {
             // The start-up figure: the first tick's frame, drawn as a window would draw it.
-            mg::Director::instance().renderFrame();
+            mg::engine().director().renderFrame();
             mg::reportFirstFrame();
         }
         if (!booted) {
@@ -150,7 +165,24 @@ int main(int argc, char** argv) {
             monkey.start = start;
             code = mg::runMonkey(host, monkey);
         } else {
+            mg::FlashMeter meter;
+            if (flashCheck) {
+                host.setAfterTick([&meter] {
+                    mg::Director& d = mg::engine().director();
+                    d.renderFrame();
+                    const mg::Canvas& c = d.renderer().screen();
+                    meter.addFrame(c.pixels(), c.width(), c.height(), d.time());
+                });
+            }
             code = host.runScript(script, scriptName);
+            host.setAfterTick(nullptr);
+            if (flashCheck) {
+                const std::vector<double> bursts = meter.bursts();
+                std::fprintf(stderr, "flash-check: %zu flashes, at most %d in a second, %zu bursts\n",
+                             meter.flashes().size(), meter.mostFlashesInASecond(), bursts.size());
+                for (double t : bursts) std::fprintf(stderr, "flash-check: burst at %.2f s\n", t);
+                if (!bursts.empty() && code == 0) code = 1;
+            }
         }
         host.setTraceOutput(nullptr);
     }

@@ -35,6 +35,19 @@ if(MARIGOLD_TESTS)
   # The terminal of a normal run shows warnings only, and the whole story has none.
   set_tests_properties(demo_script PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION ".")
   # A plain script that begins on a level.
+  # No part of the screen flashes more than three times in any second of the story, calm or not
+  # (measured on small frames: luminance does not depend on the size).
+  foreach(mode IN ITEMS normal calm)
+    set(_calm "")
+    if(mode STREQUAL "calm")
+      set(_calm "--calm")
+    endif()
+    add_test(NAME flash_check_${mode}
+             COMMAND marigold-headless --java simulated --script ${CMAKE_SOURCE_DIR}/scripts/demo.script ${_calm}
+                     --flash-check --size 240x160 --out ${CMAKE_BINARY_DIR}/flash-shots-${mode} --trace /dev/null)
+    set_tests_properties(flash_check_${mode} PROPERTIES TIMEOUT 300
+      PASS_REGULAR_EXPRESSION "flash-check: [0-9]+ flashes, at most [0-3] in a second, 0 bursts")
+  endforeach()
   add_test(NAME headless_start_script
            COMMAND marigold-headless --java simulated --start 4 --script ${CMAKE_SOURCE_DIR}/tests/data/start_on_level.script
                    --trace ${CMAKE_BINARY_DIR}/start-script-trace.jsonl)
@@ -66,3 +79,4 @@ endforeach()
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${_monkey_tests})
 endif()
 marigold_test(monkey_test SOURCES ${CMAKE_SOURCE_DIR}/tests/monkey_test.cpp LIBS marigold_host)
+marigold_test(engine_context_test SOURCES ${CMAKE_SOURCE_DIR}/tests/engine_context_test.cpp LIBS marigold_host)

@@ -190,6 +190,25 @@ class OutputSet:
         return removed
 
 
+VOICE_LIST = "voices.txt"
+
+
+def voice_list_text(outputs, manifest_path):
+    """The game's spoken lines, one a line with its length in seconds: the music is lowered under
+    these while they sound."""
+    try:
+        with open(manifest_path, encoding="utf-8") as f:
+            seconds = json.load(f).get("seconds", {})
+    except (OSError, ValueError):
+        seconds = {}
+    rows = ["# voice line\tseconds"]
+    for p, o in sorted(outputs.items()):
+        if o.kind == "sound" and getattr(o, "sound", {}).get("type") == "voice":
+            s = seconds.get(p)
+            rows.append(f"{p}\t{s:.3f}" if isinstance(s, (int, float)) else p)
+    return "\n".join(rows) + "\n"
+
+
 def build_sets(sets, jobs, density, lossless=False):
     """Builds what changed in every set at once: sounds in a pool of processes, pictures in forked
     workers meanwhile, so all languages share the machine's cores."""
@@ -332,6 +351,8 @@ def main(argv=None):
 
     build_sets(sets, args.jobs, args.density, args.lossless)
     removed = sum(st.finish() for st in sets)
+    if not args.languages and args.density == 1:
+        write_if_changed(os.path.join(out_dir, VOICE_LIST), voice_list_text(reg.outputs, sets[0].man_path))
     if args.languages and args.density == 1:
         write_if_changed(os.path.join(out_dir, "names.txt"), languages.names_text(reg.outputs))
         write_if_changed(os.path.join(out_dir, "lengths.tsv"), languages.lengths_text(

@@ -19,6 +19,9 @@ public:
     virtual float musicVolume() const = 0;
     // True from a successful start until stopped or ended, muted or not.
     virtual bool isMusicPlaying() const = 0;
+    // Lowers the track under a voice line: it sounds at musicVolume() x gain (0..1, 1 = as set),
+    // without changing musicVolume().
+    virtual void setMusicDuck(float gain) = 0;
 
     // Plays an effect; pitch is a speed factor (1 = as recorded), pan -1 (left)..1 (right),
     // gain 0..1. Returns an id for stopEffect (ids are never reused), or -1 when it cannot play.
@@ -26,6 +29,10 @@ public:
     // Stops one effect if it is still playing; unknown ids are ignored.
     virtual void stopEffect(int id) = 0;
     virtual void stopAllEffects() = 0;
+    // Whether a device tells when a one-shot ends; one that cannot is trusted for stops only.
+    virtual bool reportsEffectEnds() const { return false; }
+    // True while the effect with this id still sounds (as far as the device knows).
+    virtual bool isEffectPlaying(int id) const = 0;
 
     // Decodes a file ahead of use so the first play does not stall.
     virtual void preloadEffect(const std::string& fullPath) = 0;

@@ -3,16 +3,17 @@
 #pragma once
 #include <memory>
 #include <set>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "engine/app/engine_context.h"
 #include "engine/services/audio/audio_backend.h"
 
 namespace mg {
 
 class AudioEngine {
 public:
-    static AudioEngine& instance();
-
     // Takes the device; null puts back a RecordingBackend (the default until a host sets the real
     // one). The music volume carries over to the new device.
     void setBackend(std::unique_ptr<AudioBackend> backend);
@@ -41,15 +42,40 @@ public:
     void preloadEffect(const std::string& path);
     void preloadMusic(const std::string& path);
 
+    // Voice lines lower the music to kDuckGain of its volume while they sound, and it comes back
+    // when the last one ends or is stopped. Trace "duck" {on:true, voice} / {on:false}.
+    static constexpr float kDuckGain = 0.3f;
+    // A spoken line by the data's voice list ("voices.txt" beside the data, made by the asset tools).
+    bool isVoice(const std::string& path);
+    bool isMusicDucked() const { return !voices_.empty(); }
+    // Advances the voices' clock (the director's tick does this while one sounds).
+    void update(double seconds);
+
     // Name of the track last started successfully; empty when none or after a releasing stop.
     const std::string& currentMusicPath() const { return currentMusic_; }
 
-private:
+    // The engine context makes the one audio service.
     AudioEngine();
+    ~AudioEngine();
+
+private:
     // Full path of a sound by name; empty, with one log line per name, when it does not exist.
     std::string resolve(const std::string& name);
 
+    struct Voice {
+        int id;
+        double left;  // seconds the voice list gives it still
+    };
+    void loadVoiceList();
+    void voiceStarted(int id, const std::string& path);
+    // Forgets the voices `ended` picks; the music comes back once none is left.
+    template <class Pred> void endVoices(Pred ended);
+
     std::unique_ptr<AudioBackend> backend_;
+    std::vector<Voice> voices_;
+    std::map<std::string, double> voiceSeconds_;  // voice name -> its length
+    std::string voiceListRoot_;                    // data root the list was read from
+    bool voiceListRead_ = false;
     std::string currentMusic_;
     std::set<std::string> reportedMissing_;
 };

@@ -44,6 +44,16 @@ void RecordingBackend::setMusicVolume(float volume) {
     volume_ = std::isnan(volume) ? 0.f : std::clamp(volume, 0.f, 1.f);
 }
 
+void RecordingBackend::setMusicDuck(float gain) {
+    duck_ = std::isfinite(gain) ? std::clamp(gain, 0.f, 1.f) : 1.f;
+}
+
+bool RecordingBackend::isEffectPlaying(int id) const {
+    for (const auto& e : effects_)
+        if (e.id == id) return !e.stopped;
+    return false;
+}
+
 int RecordingBackend::playEffect(const std::string& fullPath, bool loop, float pitch, float pan, float gain) {
     if (!decodes(fullPath)) return -1;
     RecordedEffect e;

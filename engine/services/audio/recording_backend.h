@@ -28,9 +28,16 @@ public:
     void setMusicVolume(float volume) override;
     float musicVolume() const override { return volume_; }
     bool isMusicPlaying() const override { return playing_; }
+    void setMusicDuck(float gain) override;
+    // Share of the volume the track sounds at under a voice line (1 = not lowered).
+    float musicDuck() const { return duck_; }
+    // The volume the track is heard at: musicVolume() x musicDuck().
+    float heardMusicVolume() const { return volume_ * duck_; }
     int playEffect(const std::string& fullPath, bool loop, float pitch, float pan, float gain) override;
     void stopEffect(int id) override;
     void stopAllEffects() override;
+    // Nothing is heard, so a one-shot sounds until stopped; the engine times its end.
+    bool isEffectPlaying(int id) const override;
     void preloadEffect(const std::string& fullPath) override { preloadedEffects_.push_back(fullPath); }
     void preloadMusic(const std::string& fullPath) override { preloadedMusic_.push_back(fullPath); }
 
@@ -58,6 +65,7 @@ private:
     bool musicLoop_ = false;
     bool playing_ = false;
     float volume_ = 1;
+    float duck_ = 1;
     int musicStarts_ = 0;
     int musicStops_ = 0;
     int nextId_ = 1;

@@ -110,6 +110,8 @@ struct SdlMixerBackend::Impl {
 
     std::string driver;
     float volume = 1;
+    float duck = 1;                            // share of the volume left under a voice line
+    int mixVolume() const { return toMixVolume(volume * duck); }
     std::string current;                      // full path of the loaded track
     std::map<std::string, Mix_Chunk*> chunks;  // path (or path@pitch) -> chunk; null when undecodable
     std::map<std::string, Track> tracks;       // path -> streamed track; null music when undecodable
@@ -160,7 +162,7 @@ struct SdlMixerBackend::Impl {
         auto [it, fresh] = tracks.try_emplace(path);
         Track& t = it->second;
         if (!fresh) return t.music;
-        auto bytes = FileUtils::instance().readFile(path);
+        auto bytes = engine().files().readFile(path);
         if (!bytes) {
             logOnce(path, format("audio: cannot read %s", path.c_str()));
             return nullptr;
@@ -233,7 +235,7 @@ bool SdlMixerBackend::playMusic(const std::string& fullPath, bool loop) {
         impl_->logOnce("play:" + fullPath, format("audio: cannot play %s (%s)", fullPath.c_str(), Mix_GetError()));
         return false;
     }
-    Mix_VolumeMusic(toMixVolume(impl_->volume));
+    Mix_VolumeMusic(impl_->mixVolume());
     impl_->current = fullPath;
     return true;
 }
@@ -251,7 +253,16 @@ void SdlMixerBackend::stopMusic(bool releaseData) {
 
 void SdlMixerBackend::setMusicVolume(float volume) {
     impl_->volume = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;
-    Mix_VolumeMusic(toMixVolume(impl_->volume));
+    Mix_VolumeMusic(impl_->mixVolume());
+}
+
+void SdlMixerBackend::setMusicDuck(float gain) {
+    impl_->duck = std::isfinite(gain) ? std::clamp(gain, 0.f, 1.f) : 1.f;
+    Mix_VolumeMusic(impl_->mixVolume());
+}
+
+float SdlMixerBackend::heardMusicVolume() const {
+    return static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME;
 }
 
 float SdlMixerBackend::musicVolume() const { return impl_->volume; }

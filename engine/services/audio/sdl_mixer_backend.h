@@ -23,14 +23,17 @@ public:
     void setMusicVolume(float volume) override;
     float musicVolume() const override;
     bool isMusicPlaying() const override;
+    void setMusicDuck(float gain) override;
+    // The mixer's music volume now, 0..1: musicVolume() lowered under a voice line.
+    float heardMusicVolume() const;
     int playEffect(const std::string& fullPath, bool loop, float pitch, float pan, float gain) override;
     void stopEffect(int id) override;
     void stopAllEffects() override;
     void preloadEffect(const std::string& fullPath) override;
     void preloadMusic(const std::string& fullPath) override;
 
-    // True while the effect with this id still sounds.
-    bool isEffectPlaying(int id) const;
+    bool reportsEffectEnds() const override { return true; }
+    bool isEffectPlaying(int id) const override;
     // SDL's name of the driver in use ("pulseaudio", "alsa", "dummy", ...).
     const std::string& driverName() const;
 
