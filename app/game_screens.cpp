@@ -5,6 +5,7 @@
 #include "app/game_entry.h"
 #include "engine/app/director.h"
 #include "framework/level_table.h"
+#include "framework/parental_gate.h"
 #include "framework/scene_registry.h"
 #include "menus/level_up.h"
 #include "minigames/mini_game_scene.h"
@@ -65,6 +66,12 @@ ScreenState screenState() {
     for (const auto& child : scene->getChildren())
         if (auto* level = dynamic_cast<const MiniGameScene*>(child.get())) state.frameBusy |= level->isBusy();
     return state;
+}
+
+bool showParentalGate() {
+    Scene* scene = Director::instance().getRunningScene();
+    if (!scene || Director::instance().isSwitching()) return false;
+    return ParentalGateLayer::showOver(scene, nullptr) != nullptr;
 }
 
 }  // namespace mg
