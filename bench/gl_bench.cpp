@@ -15,6 +15,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/director.h"
@@ -87,6 +88,7 @@ GpuGame* gameAt(int w, int h, std::string* why) {
 double drawFrame(GlSurface& gl, int w, int h) {
     const auto t0 = std::chrono::steady_clock::now();
     gl.beginFrame(w, h);
+    gl.uploadAhead();
     Director::instance().renderFrameOn(gl);
     gl.endFrame();
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -157,8 +159,26 @@ void story(benchmark::State& state, int w, int h) {
         size_t uploadedTotal = 0, uploadedMax = 0, framesUploadingOutsideFades = 0;
         int maxCalls = 0;
         double sumCalls = 0, worstUploadFrame = 0;
+        // The frames that cost most, with where the story was.
+        struct Slow {
+            double ms;
+            double uploadedMB, aheadMB;
+            std::string where;
+        };
+        std::vector<Slow> slowest;
+        auto tickStart = std::chrono::steady_clock::now();
         addTickHook(&times, [&] {
+            Director& d = Director::instance();
+            // Ticks are paced at 1/30 s while a fade runs, as a real host paces them, so the decoding
+            // threads get the time they would get.
+            if (d.isInTransition()) std::this_thread::sleep_until(tickStart + std::chrono::microseconds(33333));
+            tickStart = std::chrono::steady_clock::now();
             const double s = drawFrame(*g->gl, w, h);
+            slowest.push_back({s * 1e3, static_cast<double>(g->gl->lastFrame().bytesUploaded) / 1e6,
+                               static_cast<double>(g->gl->lastFrame().bytesUploadedAhead) / 1e6,
+                               d.screenClass() + (d.isInTransition() ? " (fade " + std::to_string(d.fadeBlackness()).substr(0, 4) + ")" : "")});
+            std::sort(slowest.begin(), slowest.end(), [](const Slow& a, const Slow& b) { return a.ms > b.ms; });
+            if (slowest.size() > 8) slowest.pop_back();
             times.push_back(s);
             const auto& f = g->gl->lastFrame();
             maxCalls = std::max(maxCalls, f.drawCalls);
@@ -172,6 +192,9 @@ void story(benchmark::State& state, int w, int h) {
         });
         const int status = g->host->runScript(storyScript(), "demo.script");
         removeTickHook(&times);
+        std::printf("slowest frames at %dx%d:\n", w, h);
+        for (const Slow& f : slowest)
+            std::printf("  %6.1f ms  %5.1f MB uploaded (%4.1f ahead)  %s\n", f.ms, f.uploadedMB, f.aheadMB, f.where.c_str());
         if (status != 0) std::fprintf(stderr, "gl bench: the story stopped early (status %d)\n", status);
         std::vector<double> sorted = times;
         std::sort(sorted.begin(), sorted.end());

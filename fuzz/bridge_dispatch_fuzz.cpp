@@ -250,9 +250,10 @@ void Session::check() {
         fail("the touch gate has stayed closed on " + screen);
     }
 
-    // Every registration replaces its group's entry.
+    // Every registration replaces its own entry (the loading overlay listens for both of the ad's
+    // answers at once).
     mg::ReplyRegistry& registry = mg::ReplyRegistry::instance();
-    if (registry.count("returnFromBanner") > 1 || registry.count("returnFromAD") + registry.count("onCloseReturn") > 1)
+    if (registry.count("returnFromBanner") > 1 || registry.count("returnFromAD") > 1 || registry.count("onCloseReturn") > 1)
         fail("the reply registry holds " + std::to_string(registry.size()) + " entries");
 
     if (inputs_ % kGrowthEvery != 0 || d.getNextScene()) return;

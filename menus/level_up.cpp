@@ -5,25 +5,48 @@
 
 #include "engine/action/steps.h"
 #include "engine/io/scene_reader.h"
+#include "engine/render/texture.h"
 #include "engine/services/store/store.h"
 #include "framework/scene_registry.h"
 
 namespace mg {
 namespace {
 constexpr const char* kSceneFile = "levelUpMenu.csb";
+
+std::string smallItemPicture(int n) { return "LevelUpReward/Smallitems/" + std::to_string(n) + ".png"; }
+std::string rewardToyPicture(int n) { return "LevelUpReward/zoominrewards/" + std::to_string(n) + ".png"; }
+constexpr const char* kCaptureCaption = "LevelUpReward/text2.png";
 }  // namespace
+
+bool LevelUp::endsWithPopup(int level) {
+    for (int l : {1, 4, 5, 6, 7, 9, 10})
+        if (l == level) return true;
+    return false;
+}
+
+std::shared_ptr<LevelUp::Prepared> LevelUp::prepare() {
+    Texture::BackgroundLoads background;
+    auto prepared = std::make_shared<Prepared>();
+    prepared->root = SceneReader::createNode(kSceneFile);
+    for (int n = 1; n <= 8; ++n) {
+        prepared->pictures.push_back(loadPicture(smallItemPicture(n)));
+        prepared->pictures.push_back(loadPicture(rewardToyPicture(n)));
+    }
+    prepared->pictures.push_back(loadPicture(kCaptureCaption));
+    return prepared;
+}
 
 std::shared_ptr<LevelUp> LevelUp::createLevelUp(Menu* menu, Layer* host, int level) {
     return create(menu, host, level);
 }
 
-std::shared_ptr<LevelUp> LevelUp::create(Menu* menu, Layer* host, int level) {
+std::shared_ptr<LevelUp> LevelUp::create(Menu* menu, Layer* host, int level, std::shared_ptr<Prepared> prepared) {
     auto popup = std::make_shared<LevelUp>();
-    if (!popup->build(menu, host, level)) return nullptr;
+    if (!popup->build(menu, host, level, std::move(prepared))) return nullptr;
     return popup;
 }
 
-bool LevelUp::build(Menu* menu, Layer* host, int level) {
+bool LevelUp::build(Menu* menu, Layer* host, int level, std::shared_ptr<Prepared> prepared) {
     if (!Layer::init()) return false;
     setName("LevelUp");
     host_ = host;
@@ -36,7 +59,10 @@ bool LevelUp::build(Menu* menu, Layer* host, int level) {
     // No touch counts until the opening sequence lets it.
     touchEnabled_ = false;
     // The popup from its scene file, centred over the screen, whose menu is hidden meanwhile.
-    auto root = SceneReader::createNode(kSceneFile);
+    prepared_ = std::move(prepared);
+    std::shared_ptr<Node> root = prepared_ && prepared_->root && !prepared_->root->getParent()
+                                     ? std::move(prepared_->root)
+                                     : SceneReader::createNode(kSceneFile);
     if (menu) {
         menu->setEnabled(false);
         menu->setVisible(false);
@@ -99,9 +125,9 @@ void LevelUp::makeReward() {
     for (size_t i = 0; i < 8; ++i) {
         chosen_[i] = makeIndex();
         if (smallItems_[i])
-            smallItems_[i]->setTexture("LevelUpReward/Smallitems/" + std::to_string(chosen_[i] + 1) + ".png");
+            smallItems_[i]->setTexture(smallItemPicture(chosen_[i] + 1));
     }
-    if (rewardToy_) rewardToy_->setTexture("LevelUpReward/zoominrewards/" + std::to_string(chosen_[0] + 1) + ".png");
+    if (rewardToy_) rewardToy_->setTexture(rewardToyPicture(chosen_[0] + 1));
 }
 
 void LevelUp::showLevel() {
@@ -122,7 +148,7 @@ void LevelUp::showLevel() {
 
 Node* LevelUp::returncapture() {
     if (next_) next_->setVisible(false);
-    if (caption_) caption_->setTexture("LevelUpReward/text2.png");
+    if (caption_) caption_->setTexture(kCaptureCaption);
     if (capture_) capture_->setVisible(true);
     handedOver_ = capture_;
     return capture_;

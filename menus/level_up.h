@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/menu.h"
@@ -17,11 +18,22 @@ namespace mg {
 
 class LevelUp : public Animations, public Music {
 public:
+    // The popup's scene and every picture it may show, made while the level plays (their pixels
+    // decode in the background), so the tick that shows the popup only puts it together.
+    struct Prepared {
+        std::shared_ptr<Node> root;
+        std::vector<Picture> pictures;
+    };
+    static std::shared_ptr<Prepared> prepare();
+    // Whether level `level` ends with the popup.
+    static bool endsWithPopup(int level);
+
     // The same as create.
     static std::shared_ptr<LevelUp> createLevelUp(Menu* menu, Layer* host, int level);
     // Builds the popup for `level` over `host`; `menu` (may be null) is disabled and hidden. Null when
     // the build fails. The opener adds it at z-order 20 and calls showLevel.
-    static std::shared_ptr<LevelUp> create(Menu* menu, Layer* host, int level);
+    static std::shared_ptr<LevelUp> create(Menu* menu, Layer* host, int level,
+                                           std::shared_ptr<Prepared> prepared = nullptr);
 
     // The opening sequence: stars, the toy clip and sounds at 0.3333 s, hearts at +2 s and +0.15 s,
     // then the buttons work (about 2.48 s in all).
@@ -48,7 +60,7 @@ public:
     static constexpr double kLastStep = 0.15;     // seconds from there to the second burst and touch
 
 private:
-    bool build(Menu* menu, Layer* host, int level);
+    bool build(Menu* menu, Layer* host, int level, std::shared_ptr<Prepared> prepared);
     bool onTouchBegan(Touch* touch, Event* event);
 
     std::shared_ptr<EventListenerTouchOneByOne> touchListener_;
@@ -69,6 +81,7 @@ private:
     bool touchEnabled_ = false;
     std::array<bool, 8> used_{};
     std::array<int, 8> chosen_{};
+    std::shared_ptr<Prepared> prepared_;   // keeps the pictures made ahead while the popup shows
 };
 
 }  // namespace mg

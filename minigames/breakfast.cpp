@@ -57,11 +57,11 @@ struct GamePlaySceneBreakFast::Food {
 namespace {
 
 constexpr int kFork = 6;    // the fork's first egg
-const char* const kEat = "sounds/breakeat2.mp3";
-const char* const kDrink = "sounds/juicedrink.mp3";
-const char* const kFabulous = "sounds/fabulous.mp3";
-const char* const kCool = "sounds/cool.mp3";
-const char* const kStars = "sounds/star-particles-3.mp3";
+constexpr const char* kEat = "sounds/breakeat2.mp3";
+constexpr const char* kDrink = "sounds/juicedrink.mp3";
+constexpr const char* kFabulous = "sounds/fabulous.mp3";
+constexpr const char* kCool = "sounds/cool.mp3";
+constexpr const char* kStars = "sounds/star-particles-3.mp3";
 
 using Food = GamePlaySceneBreakFast::Food;
 constexpr Food kFoods[4] = {

@@ -140,6 +140,11 @@ void MiniGameScene::onEnter() {
 
 void MiniGameScene::onEnterTransitionDidFinish() {
     loadAd::onEnterTransitionDidFinish();
+    // The popup is made a moment into the level, away from the tick the fade ends in.
+    if (LevelUp::endsWithPopup(layout_.level))
+        after(this, kPopupAheadSeconds, [this] {
+            if (!popupAhead_ && !levelUp) popupAhead_ = LevelUp::prepare();
+        });
     opening();
 }
 
@@ -459,7 +464,7 @@ void MiniGameScene::showLevelUp() {
     if (homeButton) homeButton->setVisible(false);
     if (nextButton) nextButton->setVisible(false);
     hideSoundBtn();
-    auto popup = LevelUp::createLevelUp(nullptr, this, layout_.level);
+    auto popup = LevelUp::create(nullptr, this, layout_.level, std::move(popupAhead_));
     if (!popup) {
         log("level-up popup could not be built");
         return;

@@ -20,12 +20,12 @@
 #include "framework/scene_registry.h"
 #include "framework/screen_factory.h"
 #include "framework/screen_parts.h"
+#include "menus/level_up.h"
 #include "minigames/level_kit.h"
 
 namespace mg {
 
 class exitMenu;
-class LevelUp;
 
 // The head-up layout of one mini-game; the defaults are the standard form.
 struct MiniGameLayout {
@@ -190,6 +190,8 @@ protected:
     Node* completionNode = nullptr;
     std::shared_ptr<Timeline> completionTimeline;
     LevelUp* levelUp = nullptr;
+    std::shared_ptr<LevelUp::Prepared> popupAhead_;   // the popup made ahead while the level plays
+    static constexpr double kPopupAheadSeconds = 1.0;
 
     int categoryCount = 0;                      // at most 20
     int pageCount = 0;                          // at most 10

@@ -21,9 +21,11 @@ namespace {
 
 constexpr int kW = 960, kH = 640;
 
-// Records the running screen's frame and draws it where it changed on `kept`.
+// Records the running screen's frame and draws it where it changed on `kept` (from the pixels of
+// the calls that start every frame alike, with a backdrop, as the desktop's canvas draws).
 class ChangedOnly {
 public:
+    explicit ChangedOnly(bool backdrop = false) : useBackdrop_(backdrop) {}
     // The share of the surface drawn for this frame.
     double frame() {
         std::swap(previous_, now_);
@@ -38,18 +40,26 @@ public:
             rects = DrawList::changes(previous_, now_);
         }
         double area = 0;
+        if (useBackdrop_) backdrop_.update(previous_, now_);
         for (const PixelRect& r : rects) {
-            now_.replay(kept_, r);
+            if (useBackdrop_)
+                backdrop_.replay(now_, kept_, r);
+            else
+                now_.replay(kept_, r);
             area += static_cast<double>(r.width()) * r.height();
         }
         return area / (kW * kH);
     }
     const Canvas& kept() const { return kept_; }
 
+    size_t backdropCalls() const { return backdrop_.calls(); }
+
 private:
     DrawList previous_, now_;
     Canvas kept_;
     bool first_ = true;
+    bool useBackdrop_;
+    Backdrop backdrop_;
 };
 
 // Pixels of two frames that differ.
@@ -61,7 +71,25 @@ long differing(const Canvas& a, const Canvas& b) {
     return n;
 }
 
+// Plays the demo script tick by tick, each frame drawn by `changed`, every tenth compared with the
+// frame drawn whole.
+void playTheStory(ChangedOnly& changed, long* framesWithBackdrop = nullptr);
+
 TEST(DrawList, TheStoryDrawnOnlyWhereItChangedIsTheStoryDrawnWhole) {
+    ChangedOnly changed;
+    playTheStory(changed);
+}
+
+// The backdrop is used (screens keep their first calls still) and never shows a stale pixel: not
+// when a screen switches, fades or its background changes.
+TEST(DrawList, TheStoryDrawnFromBackdropsIsTheStoryDrawnWhole) {
+    ChangedOnly changed(true);
+    long withBackdrop = 0;
+    playTheStory(changed, &withBackdrop);
+    EXPECT_GT(withBackdrop, 5000);
+}
+
+void playTheStory(ChangedOnly& changed, long* framesWithBackdrop) {
     setLogToStderr(false);
     HeadlessHost host;
     HeadlessOptions o;
@@ -72,7 +100,6 @@ TEST(DrawList, TheStoryDrawnOnlyWhereItChangedIsTheStoryDrawnWhole) {
     std::ifstream script(std::string(MARIGOLD_SOURCE_DIR) + "/scripts/demo.script");
     ASSERT_TRUE(script) << "no demo script";
 
-    ChangedOnly changed;
     Director& d = Director::instance();
     const double interval = d.getAnimationInterval();
     long ticks = 0, compared = 0;
@@ -90,6 +117,7 @@ TEST(DrawList, TheStoryDrawnOnlyWhereItChangedIsTheStoryDrawnWhole) {
         for (long long i = 0; i < n && !host.ended(); ++i) {
             host.advanceTicks(1);
             drawn += changed.frame();
+            if (framesWithBackdrop && changed.backdropCalls() > 0) ++*framesWithBackdrop;
             // A wrong pixel stays wrong until its place is drawn again: every tenth frame is enough.
             if (++ticks % 10 == 0) {
                 d.renderer().renderScreen(kW, kH);

@@ -1,16 +1,19 @@
 // The GPU renderer draws the same pixels as the CPU canvas: every screen and level that exists, and
 // a few scenes of the renderer's own cases, rendered both ways on Mesa's GLES2 (EGL surfaceless) and
 // compared pixel by pixel.
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/app/director.h"
 #include "engine/render/canvas.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/image.h"
 #include "engine/render/gl/gl_surface.h"
 #include "engine/render/renderer.h"
@@ -88,6 +91,93 @@ std::vector<std::string> screens() {
 
 INSTANTIATE_TEST_SUITE_P(Screens, GlRendererTest, ::testing::ValuesIn(screens()),
                          [](const auto& info) { return info.param; });
+
+// A swap chain of `count` colour buffers of width × height pixels, each as old as the chain is long once
+// it has gone round, with one more buffer for the frame drawn whole.
+class SwapChain {
+public:
+    SwapChain(int count, int width, int height) : buffers_(static_cast<size_t>(count) + 1) {
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &outer_);
+        for (Buffer& b : buffers_) {
+            glGenTextures(1, &b.colour);
+            glBindTexture(GL_TEXTURE_2D, b.colour);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, nullptr);
+            glGenFramebuffers(1, &b.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.colour, 0);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(outer_));
+    }
+    ~SwapChain() {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(outer_));
+        for (Buffer& b : buffers_) {
+            glDeleteFramebuffers(1, &b.fbo);
+            glDeleteTextures(1, &b.colour);
+        }
+    }
+    // Binds the next buffer of the chain; returns its age (0 before it was ever drawn).
+    int next() {
+        const int count = static_cast<int>(buffers_.size()) - 1;
+        const int at = frame_ % count;
+        glBindFramebuffer(GL_FRAMEBUFFER, buffers_[static_cast<size_t>(at)].fbo);
+        return frame_++ < count ? 0 : count;
+    }
+    void bindWhole() { glBindFramebuffer(GL_FRAMEBUFFER, buffers_.back().fbo); }
+
+private:
+    struct Buffer {
+        GLuint fbo = 0, colour = 0;
+    };
+    std::vector<Buffer> buffers_;
+    GLint outer_ = 0;
+    int frame_ = 0;
+};
+
+// Frames drawn on the GPU only where the back buffer lacks them (scissored, from the changes since
+// the frame that buffer holds) are the frames drawn whole, pixel for pixel, on swap chains of one,
+// two and three buffers, over screens that breathe, blink and switch.
+TEST_F(GlRendererTest, FramesDrawnOnlyWhereTheyChangedAreTheFramesDrawnWhole) {
+    Director& d = Director::instance();
+    for (int count : {1, 2, 3}) {
+        SwapChain chain(count, kW, kH);
+        FrameDamage damage;
+        long ticks = 0;
+        double drawn = 0;
+        for (const char* name : {"MainMenu", "level8", "GamePlaySceneSelection"}) {
+            const std::string screen = name;
+            d.replaceScene(screen.rfind("level", 0) == 0
+                               ? SceneRegistry::instance().createLevel(static_cast<unsigned>(std::stoi(screen.substr(5))))
+                               : SceneRegistry::instance().create(screen),
+                           0.5);
+            for (int tick = 0; tick < 75; ++tick, ++ticks) {
+                host.advanceTicks(1);
+                const int age = chain.next();
+                DrawList& calls = damage.record(kW, kH);
+                d.renderer().renderScreenOn(calls);
+                gl->beginFrame(kW, kH);
+                for (const PixelRect& r : damage.toDraw(age)) {
+                    calls.replay(*gl, r);
+                    drawn += static_cast<double>(r.width()) * r.height() / (kW * kH);
+                }
+                gl->endFrame();
+                if (tick % 5 != 4) continue;
+                const std::vector<uint8_t> kept = gl->readPixels();
+                chain.bindWhole();
+                gl->beginFrame(kW, kH);
+                d.renderer().renderScreenOn(*gl);
+                gl->endFrame();
+                const std::vector<uint8_t> whole = gl->readPixels();
+                long wrong = 0;
+                for (size_t i = 0; i < whole.size(); i += 4)
+                    wrong += std::memcmp(&kept[i], &whole[i], 4) != 0;
+                ASSERT_EQ(wrong, 0) << count << " buffers, " << screen << ", tick " << tick;
+            }
+        }
+        std::printf("[gl damage] %d buffers: %.1f %% of the pixels drawn on average\n", count,
+                    100 * drawn / static_cast<double>(ticks));
+    }
+}
 
 // The photo screen with its exit dialog up: the dialog (lifted inside a lifted overlay) is on the GPU's
 // frame as on the canvas.

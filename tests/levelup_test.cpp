@@ -18,6 +18,7 @@
 #include "framework/level_table.h"
 #include "framework/scene_registry.h"
 #include "menus/level_up.h"
+#include "engine/render/texture_cache.h"
 #include "platform/headless/headless_host.h"
 
 namespace mg {
@@ -151,6 +152,22 @@ TEST_F(LevelUpGame, BuildingReopensTheGateAndPutsTheRootOverTheScene) {
     EXPECT_EQ(root->getLocalZOrder(), 15);
     EXPECT_EQ(root->getPosition(), Vec2(480, 320));
     EXPECT_FALSE(popup->isTouchEnabled());
+}
+
+// Made ahead while the level plays, the popup takes the prepared scene and loads no picture of its own:
+// every reward and the capture caption are already there.
+TEST_F(LevelUpGame, APreparedPopupLoadsNoPictureWhenItOpens) {
+    auto prepared = LevelUp::prepare();
+    ASSERT_TRUE(prepared && prepared->root);
+    Node* preparedRoot = prepared->root.get();
+    EXPECT_EQ(prepared->pictures.size(), 17u);
+    for (const Picture& p : prepared->pictures) EXPECT_TRUE(p.texture) << p.name;
+    const size_t cached = TextureCache::instance().count();
+    auto popup = LevelUp::create(nullptr, testApp->screen, 10, prepared);
+    ASSERT_TRUE(popup);
+    popup->returncapture();
+    EXPECT_EQ(popup->getChildByName("levelUpMenu"), preparedRoot);
+    EXPECT_EQ(TextureCache::instance().count(), cached);
 }
 
 TEST_F(LevelUpGame, TheOpeningSequencePlaysItsSoundsOnTime) {

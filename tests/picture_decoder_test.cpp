@@ -256,6 +256,30 @@ TEST_F(PictureDecoderTest, TheDirectorWaitsForPixelsOnlyOnceTheNextSceneMayShow)
     EXPECT_EQ(trace.count("log"), 0u);
 }
 
+// Pictures a screen shows later (the reward popup's) decode in the background: the end of a tick does
+// not wait for them, and they give the same texels when first read.
+TEST_F(PictureDecoderTest, BackgroundLoadsAreNotWaitedForAtTheEndOfATick) {
+    const std::string later = png("later.png", picture(300, 200, 3));
+    const std::string now = png("now.png", picture(300, 200, 4));
+    Director& d = Director::instance();
+    d.reset();
+    d.runWithScene(Scene::create());
+    std::shared_ptr<Texture> background;
+    {
+        Texture::BackgroundLoads scope;
+        background = TextureCache::instance().get(later);
+    }
+    auto foreground = TextureCache::instance().get(now);
+    ASSERT_TRUE(background && foreground);
+    d.tick();
+    EXPECT_FALSE(foreground->decoding());
+    EXPECT_TRUE(background->decoding());
+    expectSameTexture(*background, *onTheSpot(later));
+    EXPECT_FALSE(background->decoding());
+    EXPECT_TRUE(background->pixelsReady());
+    EXPECT_EQ(PictureDecoder::instance().pendingBytes(), 0u);
+}
+
 // A small file declaring a large picture: w × h of black grey, a few bytes a row once compressed.
 void writeLargeGrey(const std::string& path, int w, int h) {
     FILE* f = std::fopen(path.c_str(), "wb");

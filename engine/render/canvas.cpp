@@ -315,6 +315,9 @@ void rasteriseScaled(const Job& job, const Affine& m, const Inverse& inv, int cx
         }
     }
     for (ColumnTap& t : taps) t.pair -= firstPair;
+    // Columns one texel apart on texel centres (a picture drawn at its own width, scaled only
+    // upright): each column is its left texel, so the blended row is the output as it is.
+    const bool unitColumns = du == 0x10000 && ((static_cast<uint32_t>(u - 0x8000) >> 8) & 0xFF) == 0;
     scratch.out.resize(static_cast<size_t>(n));
     scratch.pairs.resize(static_cast<size_t>(lastPair - firstPair + 1));
     for (int py = rowBegin; py < rowEnd; ++py) {
@@ -349,18 +352,29 @@ void rasteriseScaled(const Job& job, const Affine& m, const Inverse& inv, int cx
         const int j1 = std::max(taps[i0].pair, taps[i1 - 1].pair) + firstPair + 1;  // inclusive
         const int t0 = std::clamp(j0, job.x0, job.x1 - 1), t1 = std::clamp(j1, job.x0, job.x1 - 1);
         const int width = j1 - j0 + 1;
-        scratch.blended.resize(static_cast<size_t>(width));
-        uint32_t* blended = scratch.blended.data();
         const uint32_t* ra = job.tex + static_cast<ptrdiff_t>(ya) * job.texStride;
         const uint32_t* rb = job.tex + static_cast<ptrdiff_t>(yb) * job.texStride;
-        blendRows(ra + t0, rb + t0, blended + (t0 - j0), t1 - t0 + 1, fy);
-        std::fill(blended, blended + (t0 - j0), blended[t0 - j0]);
-        std::fill(blended + (t1 - j0) + 1, blended + width, blended[t1 - j0]);
+        uint32_t* dst = job.dst + static_cast<size_t>(py) * job.dstStride + xs + i0;
+        const uint32_t* blended;
+        if (fy == 0 && t0 == j0 && t1 == j1) {
+            blended = ra + j0;   // a row on texel centres, inside the source: the texels themselves
+        } else {
+            scratch.blended.resize(static_cast<size_t>(width));
+            uint32_t* row = scratch.blended.data();
+            blendRows(ra + t0, rb + t0, row + (t0 - j0), t1 - t0 + 1, fy);
+            std::fill(row, row + (t0 - j0), row[t0 - j0]);
+            std::fill(row + (t1 - j0) + 1, row + width, row[t1 - j0]);
+            blended = row;
+        }
+        if (unitColumns) {
+            compositeRow<K, Additive, Masked>(dst, blended + (taps[i0].pair + firstPair - j0), i1 - i0, *job.shade,
+                                              job.mask);
+            continue;
+        }
         // Pairs are indexed from firstPair; this row needs those from j0 on.
         pairNeighbours(blended, scratch.pairs.data() + (j0 - firstPair), width - 1);
         blendColumns(scratch.pairs.data(), taps.data() + i0, scratch.out.data() + i0, i1 - i0);
-        compositeRow<K, Additive, Masked>(job.dst + static_cast<size_t>(py) * job.dstStride + xs + i0,
-                                          scratch.out.data() + i0, i1 - i0, *job.shade, job.mask);
+        compositeRow<K, Additive, Masked>(dst, scratch.out.data() + i0, i1 - i0, *job.shade, job.mask);
     }
 }
 

@@ -45,7 +45,15 @@ public:
                              const DrawParams& params = {}) = 0;
 };
 
-class Canvas : public DrawSurface {
+// A surface whose draws can be limited to a rectangle of pixels (y down): the canvas's clip, the
+// GPU's scissor. What the frame-to-frame redraw needs.
+class ClipSurface : public DrawSurface {
+public:
+    virtual void setClip(int x, int y, int w, int h) = 0;
+    virtual void resetClip() = 0;
+};
+
+class Canvas : public ClipSurface {
 public:
     Canvas() = default;
     Canvas(int width, int height) { resize(width, height); }
@@ -63,8 +71,8 @@ public:
     const uint32_t* row(int y) const { return settled() + static_cast<size_t>(y) * width_; }
 
     // Limits every later draw, fill and clear to a rectangle of pixels (clamped to the canvas).
-    void setClip(int x, int y, int w, int h);
-    void resetClip();
+    void setClip(int x, int y, int w, int h) override;
+    void resetClip() override;
 
     // Colours given as Color4B are straight (not premultiplied) alpha.
     // Sets every pixel inside the clip to `color`.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace mg {
 
@@ -73,10 +74,23 @@ void DrawList::drawTexture(const Texture& texture, const Rect& src, const Affine
     calls_.push_back(c);
 }
 
-void DrawList::replay(Canvas& canvas, const PixelRect& within) const {
+void DrawList::replay(ClipSurface& canvas, const PixelRect& within) const {
+    replayCalls(0, calls_.size(), canvas, within);
+}
+
+size_t DrawList::sharedStart(const DrawList& other) const {
+    if (width_ != other.width_ || height_ != other.height_) return 0;
+    const size_t n = std::min(calls_.size(), other.calls_.size());
+    size_t i = 0;
+    while (i < n && calls_[i].sameAs(other.calls_[i])) ++i;
+    return i;
+}
+
+void DrawList::replayCalls(size_t from, size_t to, ClipSurface& canvas, const PixelRect& within) const {
     canvas.setClip(within.x0, within.y0, within.width(), within.height());
-    for (const Call& c : calls_) {
-        if (!c.box.overlaps(within)) continue;   // draws nothing there
+    for (size_t i = from; i < std::min(to, calls_.size()); ++i) {
+        const Call& c = calls_[i];
+        if (!c.box.overlaps(within)) continue;
         switch (c.kind) {
             case Call::Clear: canvas.clear(c.color); break;
             case Call::Fill: canvas.fillRectColor(c.src, c.color, c.params.opacity, c.params.blend); break;
@@ -84,6 +98,19 @@ void DrawList::replay(Canvas& canvas, const PixelRect& within) const {
         }
     }
     canvas.resetClip();
+}
+
+bool DrawList::startsClean() const {
+    return !calls_.empty() && calls_[0].kind == Call::Clear && calls_[0].box == PixelRect{0, 0, width_, height_};
+}
+
+DrawList DrawList::firstCalls(size_t n) const {
+    DrawList out;
+    out.width_ = width_;
+    out.height_ = height_;
+    out.calls_.assign(calls_.begin(), calls_.begin() + static_cast<ptrdiff_t>(std::min(n, calls_.size())));
+    for (Call& c : out.calls_) c.texture = nullptr;
+    return out;
 }
 
 std::vector<PixelRect> DrawList::changes(const DrawList& before, const DrawList& now) {
@@ -101,13 +128,22 @@ std::vector<PixelRect> DrawList::changes(const DrawList& before, const DrawList&
         if (a && !a->box.empty()) boxes.push_back(a->box);
         if (b && !b->box.empty()) boxes.push_back(b->box);
     }
+    return joined(boxes, now.width_, now.height_);
+}
+
+std::vector<PixelRect> DrawList::joined(const std::vector<PixelRect>& boxes, int width, int height) {
+    const PixelRect whole{0, 0, std::max(width, 0), std::max(height, 0)};
+    if (whole.empty()) return {};
     // The union of the changed boxes on a grid of tiles, as few rectangles as rows of tiles allow:
     // runs of tiles along each row, a run carried down while the next row has the same one.
     const int cols = (whole.x1 + kTile - 1) / kTile, tileRows = (whole.y1 + kTile - 1) / kTile;
     std::vector<uint8_t> marked(static_cast<size_t>(cols) * tileRows, 0);
-    for (const PixelRect& r : boxes)
+    for (PixelRect r : boxes) {
+        r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, whole.x1), std::min(r.y1, whole.y1)};
+        if (r.empty()) continue;
         for (int ty = r.y0 / kTile; ty <= (r.y1 - 1) / kTile; ++ty)
             for (int tx = r.x0 / kTile; tx <= (r.x1 - 1) / kTile; ++tx) marked[static_cast<size_t>(ty) * cols + tx] = 1;
+    }
     std::vector<PixelRect> rects;
     std::vector<size_t> open;   // rectangles that end at the row above
     for (int ty = 0; ty < tileRows; ++ty) {
@@ -137,6 +173,66 @@ std::vector<PixelRect> DrawList::changes(const DrawList& before, const DrawList&
     for (const PixelRect& r : rects) area += static_cast<double>(r.width()) * r.height();
     if (rects.size() > kMaxRects || area > kMaxShare * whole.width() * whole.height()) return {whole};
     return rects;
+}
+
+void Backdrop::update(const DrawList& last, const DrawList& frame) {
+    const size_t held = held_.size();
+    if (held >= kMinCalls && frame.sharedStart(held_) == held) return;
+    // Its calls are no longer the frame's first ones: the calls the last two frames start with
+    // (those that did not move from one to the other), when they draw on their own.
+    if (held >= kMinCalls) cooldown_ = kCooldown;
+    held_ = DrawList();
+    if (cooldown_ > 0) {
+        --cooldown_;
+        return;
+    }
+    const size_t shared = frame.startsClean() ? frame.sharedStart(last) : 0;
+    if (shared < kMinCalls) return;
+    if (pixels_.width() != frame.width() || pixels_.height() != frame.height()) pixels_.resize(frame.width(), frame.height());
+    // Drawn from the frame itself, whose pictures are alive now.
+    frame.replayCalls(0, shared, pixels_, {0, 0, frame.width(), frame.height()});
+    held_ = frame.firstCalls(shared);
+}
+
+void Backdrop::replay(const DrawList& frame, Canvas& canvas, const PixelRect& r) const {
+    const size_t held = held_.size();
+    if (held < kMinCalls || pixels_.width() != canvas.width() || pixels_.height() != canvas.height()) {
+        frame.replay(canvas, r);
+        return;
+    }
+    for (int y = r.y0; y < r.y1; ++y)
+        std::memcpy(canvas.row(y) + r.x0, pixels_.row(y) + r.x0, static_cast<size_t>(r.width()) * sizeof(uint32_t));
+    frame.replayCalls(held, frame.size(), canvas, r);
+}
+
+void Backdrop::reset() {
+    held_ = DrawList();
+    cooldown_ = 0;
+    pixels_ = Canvas();
+}
+
+DrawList& FrameDamage::record(int width, int height) {
+    std::swap(previous_, now_);
+    now_.begin(width, height);
+    return now_;
+}
+
+std::vector<PixelRect> FrameDamage::toDraw(int age) {
+    const PixelRect whole{0, 0, now_.width(), now_.height()};
+    std::vector<PixelRect> changed = fresh_ ? std::vector<PixelRect>{whole} : DrawList::changes(previous_, now_);
+    fresh_ = false;
+    history_.push_front(std::move(changed));
+    if (history_.size() > static_cast<size_t>(kMaxAge)) history_.pop_back();
+    if (age < 1 || static_cast<size_t>(age) > history_.size()) return {whole};
+    if (age == 1) return history_.front();
+    std::vector<PixelRect> boxes;
+    for (int i = 0; i < age; ++i) boxes.insert(boxes.end(), history_[static_cast<size_t>(i)].begin(), history_[static_cast<size_t>(i)].end());
+    return DrawList::joined(boxes, whole.width(), whole.height());
+}
+
+void FrameDamage::reset() {
+    fresh_ = true;
+    history_.clear();
 }
 
 }  // namespace mg

@@ -96,6 +96,11 @@ void PictureDecoder::finish(DecodeJob& job) {
     release(job);
 }
 
+bool PictureDecoder::isDone(const DecodeJob& job) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return job.state == DecodeJob::State::Done;
+}
+
 void PictureDecoder::cancel(DecodeJob& job) {
     std::lock_guard<std::mutex> lock(mutex_);
     job.cancelled = true;

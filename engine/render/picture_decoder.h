@@ -59,6 +59,8 @@ public:
     // Makes the job Done: decodes it here when no worker has started it, waits otherwise. Its
     // pixels then count against the bound no more.
     void finish(DecodeJob& job);
+    // Whether the job's pixels are there (taking them would not wait).
+    bool isDone(const DecodeJob& job) const;
     // The job's texture went: a queued job is skipped, a running one's result dropped.
     void cancel(DecodeJob& job);
 

@@ -10,6 +10,8 @@
 
 #include <new>
 
+#include <sys/stat.h>
+
 #include "engine/render/detail/pixel_ops.h"
 #include "engine/render/detail/png_internal.h"
 #include "engine/render/picture_decoder.h"
@@ -26,9 +28,28 @@ std::vector<const Texture*>& decodingTextures() {
     return *textures;
 }
 
+int gBackgroundLoads = 0;   // BackgroundLoads alive (main thread only)
+
+uint64_t stampOfFile(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return 0;
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (uint64_t v : {static_cast<uint64_t>(st.st_size), static_cast<uint64_t>(st.st_mtim.tv_sec),
+                       static_cast<uint64_t>(st.st_mtim.tv_nsec)}) {
+        h ^= v;
+        h *= 0x100000001b3ull;
+    }
+    return h == 0 ? 1 : h;
+}
+
 std::atomic<size_t> gPixelBytesHeld{0};
 
 }  // namespace
+
+Texture::BackgroundLoads::BackgroundLoads() { ++gBackgroundLoads; }
+Texture::BackgroundLoads::~BackgroundLoads() { --gBackgroundLoads; }
+
+bool Texture::pixelsReady() const { return !pending_ || PictureDecoder::instance().isDone(*pending_); }
 
 void Texture::takeDecoded() const {
     std::shared_ptr<DecodeJob> job = std::move(pending_);
@@ -102,6 +123,8 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& path, const PngLim
     auto bytes = detail::readPngFile(path, limits);
     if (!bytes) return nullptr;
     std::shared_ptr<Texture> t(new Texture());
+    t->sourceStamp_ = stampOfFile(path);
+    t->limits_ = limits;
     PictureDecoder& decoder = PictureDecoder::instance();
     if (decoder.threads() > 0 || admit) {
         // What decoding would refuse before the pixels is refused here, with the same line.
@@ -120,7 +143,7 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& path, const PngLim
                 t->name_ = path;
                 t->pending_ = std::move(job);
                 t->countPixels(pixelBytes);
-                decodingTextures().push_back(t.get());
+                if (gBackgroundLoads == 0) decodingTextures().push_back(t.get());
                 return t;
             }
             bytes = detail::readPngFile(path, limits);  // declined (over the bound): decode it here
@@ -176,13 +199,38 @@ bool detail::indexRuns(const uint32_t* texels, int w, int h, std::vector<Texture
     return allOpaque;
 }
 
+bool Texture::dropPixels() const {
+    if (pending_ || dropped_ || !texels_ || sourceStamp_ == 0 || name_.empty()) return false;
+    texels_.reset();
+    const_cast<Texture*>(this)->countPixels(0);
+    dropped_ = true;
+    return true;
+}
+
+void Texture::decodeAgain() const {
+    dropped_ = false;
+    auto* self = const_cast<Texture*>(this);
+    std::string why;
+    auto bytes = detail::readPngFile(name_, limits_);
+    detail::PixelSink sink{self, [](void* user, int w, int h) -> uint8_t* {
+                               auto* tex = static_cast<Texture*>(user);
+                               // The file must still be the picture whose size was handed out.
+                               if (w != tex->width_ || h != tex->height_) return nullptr;
+                               return tex->allocate(w, h) ? reinterpret_cast<uint8_t*>(tex->texels_.get()) : nullptr;
+                           }};
+    if (bytes && detail::decodePngPixels(*bytes, limits_, sink, why)) return;
+    if (bytes) log("loadPngFile: " + name_ + ": " + why);   // a file that cannot be read is logged as it is read
+    self->allocate(width_, height_);
+    if (texels_) std::fill_n(texels_.get(), static_cast<size_t>(width_) * height_, 0u);
+}
+
 size_t Texture::byteSize() const {
     settle();
-    return static_cast<size_t>(width_) * height_ * sizeof(uint32_t) + runs_.size() * sizeof(Run) + rowStart_.size() * sizeof(uint32_t);
+    return static_cast<size_t>(dropped_ ? 0 : width_) * height_ * sizeof(uint32_t) + runs_.size() * sizeof(Run) + rowStart_.size() * sizeof(uint32_t);
 }
 
 Image Texture::toImage() const {
-    settle();
+    settlePixels();
     Image image(width_, height_);
     if (texels_) std::memcpy(image.pixels.data(), texels_.get(), image.pixels.size());
     return image;

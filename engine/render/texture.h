@@ -38,7 +38,7 @@ public:
     // A picture of this size with no texels, drawn as nothing (one refused for memory).
     static std::shared_ptr<Texture> blank(int w, int h, std::string name = {});
     // True for a blank picture: texels() and pixels() are null, every texel reads transparent.
-    bool isBlank() const { return !pending_ && !texels_; }
+    bool isBlank() const { return !pending_ && !texels_ && !dropped_; }
     // Pixel bytes held, or on their way, by every texture alive now.
     static size_t pixelBytesHeld();
     // Whether the pixels are still being decoded.
@@ -46,6 +46,20 @@ public:
     // Waits for the pixels of every texture still being decoded (main thread; the director calls it
     // wherever the screen may show them, so a failure is logged on the same tick on every run).
     static void finishDecoding();
+    // While one lives, pictures loaded on the main thread decode in the background: nothing waits for
+    // them at the end of a tick, only whatever first reads their pixels (pictures a screen needs later).
+    class BackgroundLoads {
+    public:
+        BackgroundLoads();
+        ~BackgroundLoads();
+        BackgroundLoads(const BackgroundLoads&) = delete;
+        BackgroundLoads& operator=(const BackgroundLoads&) = delete;
+    };
+    // Whether reading the pixels now would not wait (decoded, or never decoding).
+    bool pixelsReady() const;
+    // The loaded file's size and modification time folded into one number (0 for pictures made in
+    // memory): two textures of one name and stamp hold the same pixels.
+    uint64_t sourceStamp() const { return sourceStamp_; }
 
     int width() const { return width_; }    // texels
     int height() const { return height_; }  // texels
@@ -57,14 +71,19 @@ public:
     Size pointSize() const { return {width_ / density_, height_ / density_}; }
     // Texels as packed RGBA words (bytes R, G, B, A in memory), rows top to bottom; null when blank.
     const uint32_t* texels() const {
-        settle();
+        settlePixels();
         return texels_.get(); }
     const uint8_t* pixels() const {
-        settle();
+        settlePixels();
         return reinterpret_cast<const uint8_t*>(texels_.get()); }
     uint32_t texel(int x, int y) const {
-        settle();
+        settlePixels();
         return texels_ ? texels_[static_cast<size_t>(y) * width_ + x] : 0; }
+    // Lets the texels of a picture from a file go once the GPU holds them (sizes and runs stay);
+    // whatever reads them later (a capture, a pixel hit test) has them decoded again from the file.
+    // False when the picture was made in memory, is blank or is still decoding.
+    bool dropPixels() const;
+    bool pixelsDropped() const { return dropped_; }
     // True when every texel has alpha 255.
     bool opaque() const {
         settle();
@@ -101,6 +120,11 @@ private:
     void settle() const {
         if (pending_) takeDecoded();
     }
+    void settlePixels() const {
+        settle();
+        if (dropped_) decodeAgain();
+    }
+    void decodeAgain() const;
     void takeDecoded() const;
     int width_ = 0, height_ = 0;
     float density_ = 1;
@@ -110,8 +134,11 @@ private:
     mutable std::vector<Run> runs_;
     mutable std::vector<uint32_t> rowStart_;  // height + 1 offsets into runs_
     mutable std::shared_ptr<DecodeJob> pending_;
+    mutable bool dropped_ = false;   // texels let go after upload; decoded again when read
+    PngLimits limits_;
     std::string name_;
     uint64_t serial_ = 0;
+    uint64_t sourceStamp_ = 0;
     size_t countedBytes_ = 0;
 };
 

@@ -4,6 +4,7 @@
 // as nothing, with one log line. Main thread only.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +36,10 @@ public:
     void removeUnused();
 
     size_t count() const { return entries_.size(); }
+    // Calls `visit` with every cached texture, in key order.
+    void forEach(const std::function<void(const std::shared_ptr<Texture>&)>& visit) const {
+        for (const auto& [key, texture] : entries_) visit(texture);
+    }
     // Memory of the cached textures, bytes.
     size_t bytesHeld() const;
     // Limits for pictures loaded from now on.

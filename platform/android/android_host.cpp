@@ -15,6 +15,7 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
 #include "engine/render/canvas.h"
+#include "engine/render/gl/egl_back_buffer.h"
 #include "engine/render/gl/gl_surface.h"
 #include "engine/render/picture_decoder.h"
 #include "engine/render/renderer.h"
@@ -36,20 +37,6 @@ constexpr const char* kLogTag = "marigold";
 bool isDirectory(const std::string& p) {
     struct stat st;
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Whether the GL window surface keeps its pixels over a swap, so a frame with nothing new may be
-// skipped: GLSurfaceView swaps after every onDrawFrame, and a destroyed back buffer would show
-// garbage. Asks for a preserving surface where the config allows it; an offscreen framebuffer
-// (no window surface) keeps its pixels anyway.
-bool backBufferKeepsPixels() {
-    EGLDisplay display = eglGetCurrentDisplay();
-    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
-    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return true;
-    EGLint behaviour = 0;
-    if (eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED)
-        return true;
-    return eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) == EGL_TRUE;
 }
 
 bool usableSize(int w, int h) {
@@ -264,9 +251,14 @@ void AndroidHost::surfaceChanged(int widthPx, int heightPx) {
     if (!started_) return;
     resize(widthPx, heightPx);
     redraw_ = true;
-    const bool keeps = backBufferKeepsPixels();
-    if (!keeps && keepsPixels_)
-        log("android host: the GL surface does not keep its pixels over a swap; every frame is drawn");
+    // GLSurfaceView swaps after every drawFrame: a frame may be skipped only where the swap keeps the
+    // back buffer's pixels; elsewhere its age tells what to draw again, and without that all is drawn.
+    const bool keeps = eglPreserveBackBuffer();
+    if (!keeps && keepsPixels_) {
+        log(eglBackBufferAge() > 0
+                ? "android host: the GL surface does not keep its pixels over a swap; each frame draws what changed since its buffer's last one"
+                : "android host: the GL surface does not keep its pixels over a swap; every frame is drawn");
+    }
     keepsPixels_ = keeps;
 }
 
@@ -293,13 +285,27 @@ bool AndroidHost::drawFrame(double elapsedSeconds) {
     if (!started_ || !makeGpuSurface()) return false;
     Director& director = Director::instance();
     // Nothing moved and nothing was touched: the last frame stays up.
-    if (!redraw_ && keepsPixels_ && !director.frameNeeded(gl_.get())) {
+    if (!redraw_ && keepsPixels_ && !director.frameNeeded(&damage_.recorded())) {
         director.countSkippedFrame();
+        gl_->uploadAhead();   // pictures the screen will show go up while nothing moves
         return false;
     }
+    if (redraw_) damage_.reset();
     redraw_ = false;
+    // The frame's calls are recorded, then drawn only where the back buffer lacks them (scissored).
+    DrawList& calls = damage_.record(width_, height_);
+    director.renderFrameOn(calls);
+    const int age = keepsPixels_ ? 1 : std::max(eglBackBufferAge(), 0);
+    const std::vector<PixelRect> changed = damage_.toDraw(age);
+    if (!keepsPixels_) eglSetDamage(changed, height_);   // after the age was asked, as partial updates want
+    if (changed.empty()) {
+        director.countSkippedFrame();
+        gl_->uploadAhead();
+        return false;
+    }
     gl_->beginFrame(width_, height_);
-    director.renderFrameOn(*gl_);
+    gl_->uploadAhead();
+    for (const PixelRect& r : changed) calls.replay(*gl_, r);
     gl_->endFrame();
     return true;
 }

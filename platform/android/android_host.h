@@ -13,6 +13,7 @@
 #include "engine/app/application.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/math/geometry.h"
+#include "engine/render/draw_list.h"
 
 namespace mg {
 
@@ -97,6 +98,7 @@ private:
     bool glFailed_ = false;      // the shaders did not build in this context (reported once)
     bool redraw_ = true;         // the surface is new or resized: its back buffer holds no frame yet
     bool keepsPixels_ = true;    // the back buffer still holds the last frame after a swap
+    FrameDamage damage_;         // this frame's draw calls against the last ones
     std::function<void(const std::string&)> linkOpener_;
     std::map<int, Finger> touches_;  // by the app's pointer id, while down
     int nextTouchId_ = 1;

@@ -19,9 +19,11 @@
 #include <fstream>
 
 #include "engine/app/director.h"
+#include "engine/app/process_clock.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/gl/egl_back_buffer.h"
 #include "engine/render/gl/gl_surface.h"
 #include "engine/render/image.h"
 #include "engine/render/picture_decoder.h"
@@ -144,11 +146,22 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                   options.height, flags | SDL_WINDOW_OPENGL);
-        if (window_ && !openGl()) {
-            SDL_DestroyWindow(window_);
-            window_ = nullptr;
+        // On X11 the context comes from EGL where it can, whose surfaces tell their back buffer's age
+        // or keep their pixels over a swap, so a frame redraws only what changed; GLX otherwise.
+        const bool eglChosen = unset("SDL_VIDEO_X11_FORCE_EGL");
+        if (eglChosen) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        for (int attempt = 0; attempt < (eglChosen ? 2 : 1) && !window_; ++attempt) {
+            if (attempt == 1) {
+                SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+                SDL_GL_UnloadLibrary();
+            }
+            window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                       options.height, flags | SDL_WINDOW_OPENGL);
+            if (window_ && !openGl(attempt + 1 < (eglChosen ? 2 : 1))) {
+                SDL_DestroyWindow(window_);
+                window_ = nullptr;
+            }
+            if (!window_ && softwareOnly_) break;   // the canvas draws: no second try
         }
     } else if (options.renderer != "cpu") {
         log("unknown renderer \"" + options.renderer + "\"; drawing with the CPU canvas");
@@ -189,10 +202,10 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
     return true;
 }
 
-bool DesktopHost::openGl() {
+bool DesktopHost::openGl(bool retryFollows) {
     SDL_GLContext context = SDL_GL_CreateContext(window_);
     if (!context) {
-        log(std::string("no GL context (") + SDL_GetError() + "): drawing with the CPU canvas");
+        if (!retryFollows) log(std::string("no GL context (") + SDL_GetError() + "): drawing with the CPU canvas");
         return false;
     }
     glContext_ = context;
@@ -204,11 +217,15 @@ bool DesktopHost::openGl() {
     const std::string name = currentGlRenderer();
     if (options_.renderer == "auto" && isSoftwareRasteriser(name)) {
         log("the only GL here is a software rasteriser (" + name + "): drawing with the CPU canvas");
+        softwareOnly_ = true;
         SDL_GL_DeleteContext(context);
         glContext_ = nullptr;
         return false;
     }
+    // Where the swap can keep the back buffer, it always holds the last frame.
+    eglPreserveBackBuffer();
     gl_ = std::make_unique<GlSurface>();
+    gl_->setDropPixelsAfterUpload(true);   // frames are drawn on the GPU only
     if (!gl_->ready()) {
         log("the GL shaders did not build: drawing with the CPU canvas");
         gl_.reset();
@@ -463,14 +480,53 @@ std::string DesktopHost::overlayState() const {
     return state + " " + std::to_string(pixelW_) + "x" + std::to_string(pixelH_);
 }
 
+namespace {
+
+bool hasExtension(const char* list, const char* name) {
+    if (!list) return false;
+    const size_t n = std::strlen(name);
+    for (const char* p = std::strstr(list, name); p; p = std::strstr(p + n, name))
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == 0)) return true;
+    return false;
+}
+
+}  // namespace
+
+int DesktopHost::backBufferAge() {
+    // SDL's context is EGL's or GLX's; each may say how old the back buffer is.
+    if (const int age = eglBackBufferAge(); age >= 0) return age;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0 || SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE))
+        return 0;
+    using CurrentDisplay = void* (*)();
+    using CurrentDrawable = unsigned long (*)();
+    using Extensions = const char* (*)(void*, int);
+    using QueryDrawable = void (*)(void*, unsigned long, int, unsigned int*);
+    static const auto currentDisplay = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    static const auto currentDrawable = reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    static const auto extensions = reinterpret_cast<Extensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    static const auto query = reinterpret_cast<QueryDrawable>(SDL_GL_GetProcAddress("glXQueryDrawable"));
+    if (!currentDisplay || !currentDrawable || !extensions || !query) return 0;
+    void* x = currentDisplay();
+    const unsigned long drawable = currentDrawable();
+    // Asking a server without the extension is an X error that ends the program.
+    static const bool glxAge = x && hasExtension(extensions(x, 0), "GLX_EXT_buffer_age");
+    if (!x || !drawable || !glxAge) return 0;
+    constexpr int kGlxBackBufferAge = 0x20F4;
+    unsigned int age = 0;
+    query(x, drawable, kGlxBackBufferAge, &age);
+    return static_cast<int>(age);
+}
+
 void DesktopHost::presentGl() {
     Director& director = Director::instance();
     // What the overlays show; they are drawn and uploaded again only when that changes.
     const std::string state = overlayState();
     const bool overlayChanged = state != overlayState_;
     // Nothing moved, nothing was touched and the overlays are as they were: the last frame stays up.
-    if (!director.frameNeeded(gl_.get()) && !overlayChanged) {
+    if (!director.frameNeeded(&damage_.recorded()) && !overlayChanged) {
         director.countSkippedFrame();
+        gl_->uploadAhead();   // pictures the screen will show go up while nothing moves
         return;
     }
     if (overlayChanged) {
@@ -482,8 +538,45 @@ void DesktopHost::presentGl() {
         for (size_t i = 3; i < overlay_.byteSize() && !overlayShown_; i += 4) overlayShown_ = px[i] != 0;
         overlayTexture_ = overlayShown_ ? Texture::create(overlay_.toImage(), "overlays") : nullptr;
     }
+    // The frame's calls are recorded, then drawn only where the back buffer differs from them: the
+    // changes since the frame it holds, scissored (all of it where its age is unknown).
+    DrawList& calls = damage_.record(pixelW_, pixelH_);
+    director.renderFrameOn(calls);
+    if (overlayTexture_) {
+        DrawParams plain;
+        plain.filter = false;
+        calls.drawTexture(*overlayTexture_, Rect(0, 0, static_cast<float>(pixelW_), static_cast<float>(pixelH_)),
+                          Affine::identity(), plain);
+    }
+    const std::vector<PixelRect> changed = damage_.toDraw(backBufferAge());
+    if (changed.empty()) {
+        // The same calls as the frame on show: the window keeps it.
+        director.countSkippedFrame();
+        gl_->uploadAhead();
+        return;
+    }
     gl_->beginFrame(pixelW_, pixelH_);
-    director.renderFrameOn(*gl_);
+    gl_->uploadAhead();
+    for (const PixelRect& r : changed) calls.replay(*gl_, r);
+    gl_->endFrame();
+    SDL_GL_SwapWindow(window_);
+    reportFirstFrame();
+}
+
+Image DesktopHost::windowPicture() {
+    if (!gl_) {
+        // What the window shows: the frame over black.
+        Canvas shown = Director::instance().renderer().screen();
+        if (overlaysUp()) drawOverlays(shown);
+        Image img = shown.toImage();
+        for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+        return img;
+    }
+    // The back buffer holds only what the last frames changed over an older frame: the whole frame
+    // is drawn into it first (the buffer then is newer than its age says, which the next frame's
+    // redraw covers anyway).
+    gl_->beginFrame(pixelW_, pixelH_);
+    Director::instance().renderFrameOn(*gl_);
     if (overlayTexture_) {
         DrawParams plain;
         plain.filter = false;
@@ -491,16 +584,6 @@ void DesktopHost::presentGl() {
                          Affine::identity(), plain);
     }
     gl_->endFrame();
-    SDL_GL_SwapWindow(window_);
-}
-
-Image DesktopHost::windowPicture() {
-    if (!gl_) {
-        // What the window shows: the frame over black.
-        Image img = (overlaysUp() ? frame_ : Director::instance().renderer().screen()).toImage();
-        for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
-        return img;
-    }
     Image img;
     img.width = pixelW_;
     img.height = pixelH_;
@@ -527,23 +610,28 @@ void copyToWindow(const Canvas& frame, const PixelRect& r, SDL_Surface* surface)
     for (int y = 0; y < r.height(); ++y) {
         const auto* src = reinterpret_cast<const uint32_t*>(from + y * frameStride);
         auto* dst = reinterpret_cast<uint32_t*>(to + static_cast<size_t>(y) * surface->pitch);
+        auto one = [](uint32_t p) {   // bytes R G B A
+            return 0xFF000000u | (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+        };
         int x = 0;
 #if defined(__SSE2__)
+        // The window's pixels are only written: stores that bypass the cache leave it to the frame.
+        for (; x < w && (reinterpret_cast<uintptr_t>(dst + x) & 15) != 0; ++x) dst[x] = one(src[x]);
         const __m128i green = _mm_set1_epi32(0x0000FF00), redBlue = _mm_set1_epi32(0x00FF00FF);
         const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
         for (; x + 4 <= w; x += 4) {
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
             const __m128i rb = _mm_and_si128(p, redBlue);
             const __m128i swapped = _mm_and_si128(_mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)), redBlue);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x),
+            _mm_stream_si128(reinterpret_cast<__m128i*>(dst + x),
                              _mm_or_si128(_mm_or_si128(_mm_and_si128(p, green), swapped), opaque));
         }
 #endif
-        for (; x < w; ++x) {
-            const uint32_t p = src[x];   // bytes R G B A
-            dst[x] = 0xFF000000u | (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
-        }
+        for (; x < w; ++x) dst[x] = one(src[x]);
     }
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
 }
 
 }  // namespace
@@ -553,34 +641,23 @@ void DesktopHost::presentCanvas() {
     // Nothing moved and the overlays are as they were: the window keeps its last frame.
     std::string state = overlayState();
     const bool overlaysChanged = state != overlayState_;
-    if (!director.frameNeeded(&recording_) && !overlaysChanged && framePresented_) {
+    if (!director.frameNeeded(&damage_.recorded()) && !overlaysChanged && framePresented_) {
         director.countSkippedFrame();
         return;
     }
     overlayState_ = std::move(state);
     // The frame's calls are recorded, then drawn only where they differ from the last frame's: the
     // screen's canvas still holds that frame.
-    std::swap(previous_, recording_);
-    recording_.begin(pixelW_, pixelH_);
-    director.renderFrameOn(recording_);
+    DrawList& calls = damage_.record(pixelW_, pixelH_);
+    director.renderFrameOn(calls);
     Canvas& screen = director.renderer().screen();
     const PixelRect whole{0, 0, pixelW_, pixelH_};
-    std::vector<PixelRect> changed;
-    if (screen.width() != pixelW_ || screen.height() != pixelH_ || !framePresented_) {
-        screen.resize(pixelW_, pixelH_);
-        changed = {whole};
-    } else {
-        changed = DrawList::changes(previous_, recording_);
-    }
-    for (const PixelRect& r : changed) recording_.replay(screen, r);
-
-    const Canvas* shown = &screen;
-    if (overlaysUp()) {
-        if (frame_.width() != screen.width() || frame_.height() != screen.height()) frame_.resize(screen.width(), screen.height());
-        std::memcpy(frame_.pixels(), screen.pixels(), std::min(frame_.byteSize(), screen.byteSize()));
-        drawOverlays(frame_);
-        shown = &frame_;
-    }
+    const bool fresh = screen.width() != pixelW_ || screen.height() != pixelH_ || !framePresented_;
+    if (fresh) screen.resize(pixelW_, pixelH_);
+    std::vector<PixelRect> changed = damage_.toDraw(fresh ? 0 : 1);
+    // Where the screen's first calls stay put, a redraw starts from their pixels.
+    backdrop_.update(damage_.previous(), calls);
+    for (const PixelRect& r : changed) backdrop_.replay(calls, screen, r);
 
     // The window has no back: premultiplied colours are the frame over black, whatever their alpha.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -588,27 +665,57 @@ void DesktopHost::presentCanvas() {
         warn(std::string("cannot draw into the window: ") + SDL_GetError());
         return;
     }
-    // A new surface (the window was resized), overlays on show or just gone: the whole window.
-    if (surface != windowSurface_ || overlaysUp() || overlaysChanged) changed = {whole};
+    // A new surface (the window was resized), overlays that changed or just went: the whole window.
+    if (surface != windowSurface_ || overlaysChanged) changed = {whole};
     windowSurface_ = surface;
+    // Where the overlays lie (they are drawn again when they change, and only there otherwise).
+    const bool overlays = overlaysUp();
+    if (overlays && (overlaysChanged || frame_.width() != screen.width() || frame_.height() != screen.height())) {
+        frame_.resize(screen.width(), screen.height());
+        drawOverlays(frame_);
+        overlayBox_ = {};
+        bool any = false;
+        for (int y = 0; y < frame_.height(); ++y) {
+            const uint32_t* row = frame_.row(y);
+            for (int x = 0; x < frame_.width(); ++x) {
+                if (!row[x]) continue;
+                overlayBox_ = any ? PixelRect{std::min(overlayBox_.x0, x), overlayBox_.y0, std::max(overlayBox_.x1, x + 1), y + 1}
+                                  : PixelRect{x, y, x + 1, y + 1};
+                any = true;
+            }
+        }
+        changed = {whole};
+    }
+    const Canvas& shown = screen;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     // While a resize is on its way the window can be larger than the frame: the rest is black.
-    if (surface->w > shown->width() || surface->h > shown->height())
+    if (surface->w > shown.width() || surface->h > shown.height())
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     std::vector<SDL_Rect> sent;
     for (PixelRect r : changed) {
-        r.x1 = std::min(r.x1, std::min(surface->w, shown->width()));
-        r.y1 = std::min(r.y1, std::min(surface->h, shown->height()));
+        r.x1 = std::min(r.x1, std::min(surface->w, shown.width()));
+        r.y1 = std::min(r.y1, std::min(surface->h, shown.height()));
         if (r.empty()) continue;
-        copyToWindow(*shown, r, surface);
+        if (overlays && r.overlaps(overlayBox_)) {
+            // The frame with the overlays over it, made for this rectangle.
+            for (int y = r.y0; y < r.y1; ++y)
+                std::memcpy(frame_.row(y) + r.x0, screen.row(y) + r.x0, static_cast<size_t>(r.width()) * 4);
+            frame_.setClip(r.x0, r.y0, r.width(), r.height());
+            drawOverlays(frame_);
+            frame_.resetClip();
+            copyToWindow(frame_, r, surface);
+        } else {
+            copyToWindow(screen, r, surface);
+        }
         sent.push_back({r.x0, r.y0, r.width(), r.height()});
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (surface->w > shown->width() || surface->h > shown->height())
+    if (surface->w > shown.width() || surface->h > shown.height())
         SDL_UpdateWindowSurface(window_);
     else if (!sent.empty())
         SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
     framePresented_ = true;
+    reportFirstFrame();
 }
 
 int DesktopHost::run() {

@@ -69,9 +69,12 @@ private:
     void enterForeground();
     void updateFrameSize();
     void present();
-    // The GPU path: a GL context on the window, false (logged) when none can be had.
-    bool openGl();
+    // The GPU path: a GL context on the window, false (logged unless another way is tried next)
+    // when none can be had.
+    bool openGl(bool retryFollows = false);
     void presentGl();
+    // How many frames ago the GL back buffer was presented (0: its contents are unknown).
+    int backBufferAge();
     void presentCanvas();
     // Whether any overlay is on show (banner, card, gate).
     bool overlaysUp() const;
@@ -94,11 +97,14 @@ private:
     std::shared_ptr<Texture> overlayTexture_;
     std::string overlayState_;            // what the overlays showed when last drawn
     bool overlayShown_ = false;
+    bool softwareOnly_ = false;    // the GL found was a software rasteriser and the canvas draws
     bool framePresented_ = false;  // the canvas has put a frame into the window
-    DrawList recording_, previous_;    // this frame's draw calls and the last one's (canvas path)
+    FrameDamage damage_;               // this frame's draw calls against the last ones, either renderer
+    Backdrop backdrop_;                // the canvas's pixels of the calls that start every frame alike
     SDL_Surface* windowSurface_ = nullptr;   // the window's surface the last frame went to
     int pixelW_ = 0, pixelH_ = 0;  // drawing size in pixels
-    Canvas frame_;                 // the game's frame with the overlays on top
+    Canvas frame_;                 // the game's frame with the overlays on top, where they lie
+    PixelRect overlayBox_;         // the pixels the overlays cover (canvas path)
     ParentalGate gate_;
     GateLettering lettering_;      // loaded when the gate first opens
     bool letteringLoaded_ = false;

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/app/director.h"
+#include "engine/app/process_clock.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/monkey.h"
 
@@ -131,7 +133,13 @@ int main(int argc, char** argv) {
         mg::HeadlessHost host;
         host.setTraceOutput(traceOut);
         std::string error;
-        if (!host.boot(options, &error)) {
+        const bool booted = host.boot(options, &error);
+        if (booted && std::getenv("MARIGOLD_FRAME_STATS")) {
+            // The start-up figure: the first tick's frame, drawn as a window would draw it.
+            mg::Director::instance().renderFrame();
+            mg::reportFirstFrame();
+        }
+        if (!booted) {
             std::fprintf(stderr, "marigold-headless: %s\n", error.c_str());
             code = 2;
         } else if (!start.empty() && !host.startOn(start, &error)) {

@@ -21,6 +21,9 @@ marigold_test(picture_sets_test SOURCES ${CMAKE_SOURCE_DIR}/tests/picture_sets_t
 marigold_test(gl_renderer_test
   SOURCES ${CMAKE_SOURCE_DIR}/tests/gl_renderer_test.cpp ${CMAKE_SOURCE_DIR}/tests/support/egl_context.cpp
   LIBS marigold_host marigold_gl PkgConfig::EGL)
+marigold_test(gl_uploads_test
+  SOURCES ${CMAKE_SOURCE_DIR}/tests/gl_uploads_test.cpp ${CMAKE_SOURCE_DIR}/tests/support/egl_context.cpp
+  LIBS marigold_host marigold_gl PkgConfig::EGL)
 if(MARIGOLD_BENCH)
   marigold_bench(gl_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/gl_bench.cpp ${CMAKE_SOURCE_DIR}/tests/support/egl_context.cpp
     LIBS marigold_level_walks marigold_host marigold_gl PkgConfig::EGL)

@@ -40,7 +40,7 @@ inline uint32_t bilinearSample(uint32_t p00, uint32_t p01, uint32_t p10, uint32_
 // texel of sample k, the bottom row is `stride` texels further on. `fx` and `fy` hold the four
 // fractions in 16-bit lanes 0–3. Every partial sum fits 16 bits (the weights add up to 256), so
 // 16-bit lanes give exactly what bilinearSample gives.
-inline __m128i bilinear4(const uint32_t* const top[4], size_t stride, __m128i fx, __m128i fy) {
+[[gnu::always_inline]] inline __m128i bilinear4(const uint32_t* const top[4], size_t stride, __m128i fx, __m128i fy) {
     const __m128i zero = _mm_setzero_si128();
     // Four neighbourhoods of transparent texels blend to transparent: the margins of rotated pictures.
     auto pair = [&](const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <string>
 
+#include "engine/render/texture_cache.h"
 #include "engine/services/log.h"
 
 namespace mg {
@@ -68,8 +70,11 @@ GlSurface::GlSurface() {
 
 GlSurface::~GlSurface() {
     Texture::removeReleaseHook(hookId_);
-    for (auto& [_, placed] : textures_)
-        if (placed.page < 0) glDeleteTextures(1, &placed.texture);
+    for (auto& [_, held] : textures_)
+        if (held.key.empty() && held.placed.page < 0) glDeleteTextures(1, &held.placed.texture);
+    for (auto& [_, shared] : shared_)
+        if (shared.placed.page < 0) glDeleteTextures(1, &shared.placed.texture);
+    for (auto& [_, part] : partial_) glDeleteTextures(1, &part.texture);
     for (Page& page : pages_) glDeleteTextures(1, &page.texture);
     if (white_) glDeleteTextures(1, &white_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
@@ -136,6 +141,9 @@ void GlSurface::contextLost() {
 void GlSurface::abandon() {
     // The objects died with the context: forget their names without deleting them.
     textures_.clear();
+    shared_.clear();
+    partial_.clear();
+    keptBytes_ = 0;
     pages_.clear();
     program_ = vbo_ = ibo_ = white_ = 0;
     vertices_.clear();
@@ -185,14 +193,18 @@ bool GlSurface::placeOnPage(const Texture& texture, Placed& out) {
         }
         return p.shelfY + h <= pageSize_;
     };
-    int index = -1;
-    for (size_t i = 0; i < pages_.size() && index < 0; ++i) {
-        Page probe = pages_[i];
-        if (fits(probe)) {
-            pages_[i] = probe;
-            index = static_cast<int>(i);
+    auto findPage = [&] {
+        for (size_t i = 0; i < pages_.size(); ++i) {
+            Page probe = pages_[i];
+            if (fits(probe)) {
+                pages_[i] = probe;
+                return static_cast<int>(i);
+            }
         }
-    }
+        return -1;
+    };
+    int index = findPage();
+    if (index < 0 && freePageOfKept()) index = findPage();
     if (index < 0) {
         Page page;
         page.texture = newTexture(pageSize_, pageSize_, nullptr);
@@ -215,23 +227,152 @@ bool GlSurface::placeOnPage(const Texture& texture, Placed& out) {
     return true;
 }
 
-const GlSurface::Placed& GlSurface::place(const Texture& texture) {
-    if (auto it = textures_.find(&texture); it != textures_.end()) return it->second;
+namespace {
+
+// What tells two loads of one file apart from another picture of that name.
+std::string sharedKey(const Texture& t) {
+    if (t.sourceStamp() == 0 || t.name().empty()) return {};
+    return t.name() + '\n' + std::to_string(t.sourceStamp()) + '\n' + std::to_string(t.width()) + 'x' +
+           std::to_string(t.height());
+}
+
+}  // namespace
+
+bool GlSurface::ownTexture(const Texture& texture) const {
+    return texture.width() + 2 > pageSize_ / 2 || texture.height() + 2 > pageSize_ / 2;
+}
+
+int GlSurface::uploadRows(const Texture& texture, int rows) {
+    auto [it, fresh] = partial_.try_emplace(&texture);
+    Partial& part = it->second;
+    if (fresh) part.texture = newTexture(texture.width(), texture.height(), nullptr);
+    rows = std::clamp(rows, 0, texture.height() - part.rows);
+    if (rows > 0) {
+        glBindTexture(GL_TEXTURE_2D, part.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, part.rows, texture.width(), rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                        texture.pixels() + static_cast<size_t>(part.rows) * texture.width() * 4);
+        part.rows += rows;
+        current_.bytesUploaded += static_cast<size_t>(texture.width()) * rows * 4;
+    }
+    return texture.height() - part.rows;
+}
+
+GlSurface::Placed GlSurface::upload(const Texture& texture) {
     Placed placed;
-    if (!placeOnPage(texture, placed)) {
-        placed.texture = newTexture(texture.width(), texture.height(), texture.pixels());
+    if (ownTexture(texture)) {
+        uploadRows(texture, texture.height());   // what a slice before left
+        placed.texture = partial_[&texture].texture;
+        partial_.erase(&texture);
         placed.texW = static_cast<float>(texture.width());
         placed.texH = static_cast<float>(texture.height());
+        return placed;
     }
+    placeOnPage(texture, placed);
     current_.bytesUploaded += static_cast<size_t>(texture.width()) * texture.height() * 4;
-    return textures_[&texture] = placed;
+    return placed;
+}
+
+const GlSurface::Placed& GlSurface::place(const Texture& texture) {
+    if (auto it = textures_.find(&texture); it != textures_.end()) return it->second.placed;
+    const Placed& placed = placeAnew(texture);
+    if (dropPixels_) texture.dropPixels();
+    return placed;
+}
+
+const GlSurface::Placed& GlSurface::placeAnew(const Texture& texture) {
+    Held held;
+    held.key = sharedKey(texture);
+    if (held.key.empty()) {
+        held.placed = upload(texture);
+        return (textures_[&texture] = held).placed;
+    }
+    ++timesPlaced_[held.key];
+    auto found = shared_.find(held.key);
+    if (found == shared_.end()) {
+        Shared fresh;
+        fresh.placed = upload(texture);
+        fresh.bytes = static_cast<size_t>(texture.width()) * texture.height() * 4;
+        found = shared_.emplace(held.key, fresh).first;
+    } else if (found->second.refs == 0) {
+        keptBytes_ -= std::min(keptBytes_, found->second.bytes);   // in use again
+    }
+    ++found->second.refs;
+    found->second.lastUse = ++useClock_;
+    held.placed = found->second.placed;
+    return (textures_[&texture] = held).placed;
 }
 
 void GlSurface::forget(const Texture* texture) {
+    if (auto part = partial_.find(texture); part != partial_.end()) {
+        glDeleteTextures(1, &part->second.texture);
+        partial_.erase(part);
+    }
     auto it = textures_.find(texture);
     if (it == textures_.end()) return;
-    const Placed placed = it->second;
+    const Held held = it->second;
     textures_.erase(it);
+    if (held.key.empty()) {
+        release(held.placed);
+        return;
+    }
+    auto found = shared_.find(held.key);
+    if (found == shared_.end() || --found->second.refs > 0) return;
+    found->second.lastUse = ++useClock_;
+    keptBytes_ += found->second.bytes;
+    trimKept(keepBudget_);
+}
+
+void GlSurface::setKeepBudget(size_t bytes) {
+    keepBudget_ = bytes;
+    trimKept(keepBudget_);
+}
+
+void GlSurface::trimKept(size_t budget) {
+    while (keptBytes_ > budget) {
+        // Pictures placed fewer times go first, then the longest unused.
+        auto victim = shared_.end();
+        for (auto it = shared_.begin(); it != shared_.end(); ++it) {
+            if (it->second.refs > 0) continue;
+            if (victim == shared_.end()) {
+                victim = it;
+                continue;
+            }
+            const int a = timesPlaced_[it->first], b = timesPlaced_[victim->first];
+            if (a < b || (a == b && it->second.lastUse < victim->second.lastUse)) victim = it;
+        }
+        if (victim == shared_.end()) {
+            keptBytes_ = 0;
+            return;
+        }
+        keptBytes_ -= std::min(keptBytes_, victim->second.bytes);
+        release(victim->second.placed);
+        shared_.erase(victim);
+    }
+}
+
+bool GlSurface::freePageOfKept() {
+    // A page on which every picture is only kept is emptied rather than a new page made.
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        int kept = 0;
+        for (const auto& [_, shared] : shared_)
+            if (shared.refs == 0 && shared.placed.page == static_cast<int>(i)) ++kept;
+        if (kept == 0 || kept != pages_[i].live) continue;
+        for (auto it = shared_.begin(); it != shared_.end();) {
+            if (it->second.refs == 0 && it->second.placed.page == static_cast<int>(i)) {
+                keptBytes_ -= std::min(keptBytes_, it->second.bytes);
+                release(it->second.placed);
+                it = shared_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+void GlSurface::release(const Placed& placed) {
     if (placed.page < 0) {
         if (batchOpen_ && batch_.texture == placed.texture) flush();
         glDeleteTextures(1, &placed.texture);
@@ -245,10 +386,59 @@ void GlSurface::forget(const Texture* texture) {
     }
 }
 
+void GlSurface::uploadAhead(double budgetSeconds) {
+    if (!program_) return;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    bool first = true, spent = false;
+    TextureCache::instance().forEach([&](const std::shared_ptr<Texture>& texture) {
+        // Only pictures a screen holds (the cache's own reference aside) whose pixels need no wait.
+        if (spent || texture.use_count() <= 1 || textures_.count(texture.get()) || !texture->pixelsReady()) return;
+        const std::string key = sharedKey(*texture);
+        const bool onGpu = !key.empty() && shared_.count(key);
+        const double rowBytes = static_cast<double>(texture->width()) * 4;
+        const double bytes = onGpu ? 0 : rowBytes * texture->height();
+        const double left = budgetSeconds - std::chrono::duration<double>(Clock::now() - start).count();
+        const auto before = Clock::now();
+        const size_t uploadedBefore = current_.bytesUploaded;
+        auto learn = [&] {
+            const size_t sent = current_.bytesUploaded - uploadedBefore;
+            current_.bytesUploadedAhead += sent;
+            if (sent < 65536) return;
+            // The driver's recent pace, quick to learn it is slower than thought.
+            const double rate = std::chrono::duration<double>(Clock::now() - before).count() / static_cast<double>(sent);
+            secondsPerByte_ = rate > secondsPerByte_ ? rate : secondsPerByte_ * 0.9 + rate * 0.1;
+        };
+        if (bytes * secondsPerByte_ > left && !onGpu) {
+            if (ownTexture(*texture)) {
+                // A large picture goes up in bands of rows, the rest in later calls.
+                const int rows = std::max(16, static_cast<int>(std::max(0.0, left) / (rowBytes * secondsPerByte_)));
+                if (uploadRows(*texture, rows) == 0) place(*texture);
+                learn();
+                spent = true;
+                return;
+            }
+            // A picture that would not fit in what is left waits for the next call (one always goes).
+            if (!first) {
+                spent = true;
+                return;
+            }
+        }
+        place(*texture);
+        first = false;
+        learn();
+        spent = std::chrono::duration<double>(Clock::now() - start).count() >= budgetSeconds;
+    });
+}
+
 void GlSurface::beginFrame(int width, int height) {
     width_ = width;
     height_ = height;
+    const FrameStats betweenFrames = framing_ ? FrameStats{} : current_;
     current_ = {};
+    current_.bytesUploaded = betweenFrames.bytesUploaded;
+    current_.bytesUploadedAhead = betweenFrames.bytesUploadedAhead;
+    framing_ = true;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -267,6 +457,21 @@ void GlSurface::endFrame() {
     flush();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     last_ = current_;
+    current_ = {};
+    framing_ = false;
+}
+
+void GlSurface::setClip(int x, int y, int w, int h) {
+    flush();
+    const int x0 = std::clamp(x, 0, width_), y0 = std::clamp(y, 0, height_);
+    const int x1 = std::clamp(x + std::max(w, 0), x0, width_), y1 = std::clamp(y + std::max(h, 0), y0, height_);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, height_ - y1, x1 - x0, y1 - y0);   // GL's rows run bottom to top
+}
+
+void GlSurface::resetClip() {
+    flush();
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlSurface::clear(Color4B color) {

@@ -13,13 +13,14 @@
 
 namespace mg {
 
-class GlSurface : public DrawSurface {
+class GlSurface : public ClipSurface {
 public:
     // Per-frame figures, for the trace and the benchmarks.
     struct FrameStats {
         int drawCalls = 0;
         int quads = 0;
         size_t bytesUploaded = 0;
+        size_t bytesUploadedAhead = 0;   // of those, by uploadAhead
     };
 
     // Compiles its shaders in the current context; ready() says whether that worked.
@@ -38,6 +39,20 @@ public:
     // The context died and none follows (the game stops without one): forget every GL name, so the
     // destructor deletes nothing in whatever context is current then.
     void abandon();
+    // Uploads pictures of the texture cache that a screen holds, whose pixels are there and that are
+    // not on the GPU yet, until `budgetSeconds` are spent (at least one): a new screen's pictures go
+    // up in slices while the fade still shows the old one, a popup's while the level plays. Call it
+    // after beginFrame before drawing, or in place of a frame a host skips; its bytes count in the
+    // frame they go up in (or the next one).
+    static constexpr double kUploadSlice = 0.008;
+    void uploadAhead(double budgetSeconds = kUploadSlice);
+    // Bytes of pictures from files kept on the GPU after their textures went, so a screen shown again
+    // finds them there; the least used go first past the budget (0 keeps none).
+    void setKeepBudget(size_t bytes);
+    size_t bytesKept() const { return keptBytes_; }
+    // Pictures from files let their CPU texels go once on the GPU, so their pixels live once (read
+    // again, they are decoded again from the file). Off by default: the canvas may draw them too.
+    void setDropPixelsAfterUpload(bool on) { dropPixels_ = on; }
     // Pictures held on the GPU, and atlas pages holding the smaller ones.
     size_t texturesHeld() const { return textures_.size(); }
     size_t atlasPages() const { return pages_.size(); }
@@ -46,6 +61,10 @@ public:
 
     int width() const override { return width_; }
     int height() const override { return height_; }
+    // Later draws and clears touch only this rectangle of pixels (y down), until resetClip or the
+    // next beginFrame.
+    void setClip(int x, int y, int w, int h) override;
+    void resetClip() override;
     void clear(Color4B color = {}) override;
     void fillRectColor(const Rect& rect, Color4B color, float opacity = 1,
                        DrawParams::Blend blend = DrawParams::Normal) override;
@@ -77,23 +96,56 @@ private:
         bool filter = true;
         uint8_t writeMask = 0xF;
     };
+    // A picture from a file on the GPU, under its name, stamp and size: shared by the textures of
+    // that file alive now, kept for a while after the last goes.
+    struct Shared {
+        Placed placed;
+        size_t bytes = 0;
+        int refs = 0;              // textures using it; 0: kept
+        uint64_t lastUse = 0;
+    };
+    struct Held {
+        Placed placed;
+        std::string key;           // into shared_; empty: its own GPU copy
+    };
     bool build();
     const Placed& place(const Texture& texture);
+    const Placed& placeAnew(const Texture& texture);
+    Placed upload(const Texture& texture);
+    // Whether a picture gets a texture of its own (too large to share a page).
+    bool ownTexture(const Texture& texture) const;
+    // Sends the next `rows` rows of a large picture going up in bands; the rows still to send.
+    int uploadRows(const Texture& texture, int rows);
     bool placeOnPage(const Texture& texture, Placed& out);
     void forget(const Texture* texture);
+    void release(const Placed& placed);
+    void trimKept(size_t budget);
+    bool freePageOfKept();
     void quad(const Batch& batch, const Vertex (&corners)[4]);
     void flush();
 
     unsigned program_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     int locPos_ = -1, locUv_ = -1, locColor_ = -1, locScale_ = -1, locTex_ = -1;
     int width_ = 0, height_ = 0;
-    std::unordered_map<const Texture*, Placed> textures_;
+    std::unordered_map<const Texture*, Held> textures_;
+    std::unordered_map<std::string, Shared> shared_;
+    std::unordered_map<std::string, int> timesPlaced_;   // by key, outliving what is kept
+    struct Partial {
+        unsigned texture = 0;
+        int rows = 0;              // rows sent so far
+    };
+    std::unordered_map<const Texture*, Partial> partial_;   // large pictures part way up
+    size_t keptBytes_ = 0, keepBudget_ = 24u << 20;
+    uint64_t useClock_ = 0;
+    double secondsPerByte_ = 1e-9;   // measured upload pace, to fit pictures in a slice
     std::vector<Page> pages_;
     int pageSize_ = 2048;
     std::vector<Vertex> vertices_;
     Batch batch_;
     bool batchOpen_ = false;
     FrameStats current_, last_;
+    bool framing_ = false;   // between beginFrame and endFrame
+    bool dropPixels_ = false;
     int hookId_ = -1;
 };
 

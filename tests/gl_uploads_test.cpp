@@ -1,0 +1,232 @@
+// Pictures going up to the GPU: a file's picture is uploaded once while any texture of it lives and
+// kept within a budget after, so a screen shown again finds it there; a changed file goes up anew;
+// pictures a screen holds go up ahead of their first frame; a page of only kept pictures is reused.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/gl/gl_surface.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture_cache.h"
+#include "engine/scene/sprite.h"
+#include "engine/services/log.h"
+#include "engine/services/trace.h"
+#include "tests/support/egl_context.h"
+
+namespace mg {
+namespace {
+namespace fs = std::filesystem;
+
+Image solid(int w, int h, Color4B c) {
+    Image image(w, h);
+    for (size_t i = 0; i < image.pixels.size(); i += 4) {
+        image.pixels[i] = c.r;
+        image.pixels[i + 1] = c.g;
+        image.pixels[i + 2] = c.b;
+        image.pixels[i + 3] = c.a;
+    }
+    return image;
+}
+
+class GlUploadsTest : public ::testing::Test {
+protected:
+    static constexpr int kW = 64, kH = 64;
+    void SetUp() override {
+        setLogToStderr(false);
+        egl = std::make_unique<EglContext>(kW, kH);
+        if (!egl->ok()) GTEST_SKIP() << "no GLES2 here: " << egl->why();
+        gl = std::make_unique<GlSurface>();
+        ASSERT_TRUE(gl->ready());
+        dir = fs::path(MARIGOLD_BINARY_DIR) / "gl_uploads_files" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        TextureCache::instance().removeAll();
+    }
+    void TearDown() override {
+        TextureCache::instance().removeAll();
+        gl.reset();
+        egl.reset();
+        fs::remove_all(dir);
+        setLogToStderr(true);
+    }
+    std::string png(const std::string& name, const Image& image) const {
+        const std::string path = (dir / name).string();
+        EXPECT_TRUE(encodePng(image, path, 1));
+        return path;
+    }
+    // Draws the texture at the origin; the bytes that frame uploaded, and the colour of its first pixel.
+    size_t draw(const Texture& t, Color4B* seen = nullptr) {
+        gl->beginFrame(kW, kH);
+        gl->clear({0, 0, 0, 255});
+        gl->drawTexture(t, Rect(0, 0, static_cast<float>(t.width()), static_cast<float>(t.height())),
+                        Affine::identity());
+        gl->endFrame();
+        if (seen) {
+            const std::vector<uint8_t> px = gl->readPixels();
+            *seen = {px[0], px[1], px[2], px[3]};
+        }
+        return gl->lastFrame().bytesUploaded;
+    }
+    std::unique_ptr<EglContext> egl;
+    std::unique_ptr<GlSurface> gl;
+    fs::path dir;
+};
+
+TEST_F(GlUploadsTest, AFilesPictureGoesUpOnceWhileItIsUsedOrKept) {
+    const std::string path = png("red.png", solid(16, 16, {255, 0, 0, 255}));
+    const size_t bytes = 16 * 16 * 4;
+    auto first = Texture::loadFile(path);
+    auto twin = Texture::loadFile(path);   // a screen built while the last still shows
+    EXPECT_EQ(draw(*first), bytes);
+    EXPECT_EQ(draw(*twin), 0u);
+    first.reset();
+    twin.reset();
+    EXPECT_EQ(gl->bytesKept(), bytes);
+    Color4B seen;
+    auto again = Texture::loadFile(path);
+    EXPECT_EQ(draw(*again, &seen), 0u) << "a revisit found it on the GPU";
+    EXPECT_EQ(seen, (Color4B{255, 0, 0, 255}));
+    again.reset();
+
+    // The file changed on disk (a download replaced it): its new pixels go up.
+    const auto before = fs::last_write_time(path);
+    png("red.png", solid(16, 16, {0, 0, 255, 255}));
+    fs::last_write_time(path, before + std::chrono::seconds(5));   // whatever the clock's grain
+    auto changed = Texture::loadFile(path);
+    EXPECT_EQ(draw(*changed, &seen), bytes);
+    EXPECT_EQ(seen, (Color4B{0, 0, 255, 255}));
+    changed.reset();
+
+    // Nothing kept without a budget.
+    gl->setKeepBudget(0);
+    EXPECT_EQ(gl->bytesKept(), 0u);
+    auto afterBudget = Texture::loadFile(path);
+    EXPECT_EQ(draw(*afterBudget), bytes);
+}
+
+TEST_F(GlUploadsTest, PicturesMadeInMemoryAreNotShared) {
+    auto a = Texture::create(solid(8, 8, {0, 255, 0, 255}), "same-key");
+    auto b = Texture::create(solid(8, 8, {255, 0, 255, 255}), "same-key");
+    EXPECT_GT(draw(*a), 0u);
+    Color4B seen;
+    EXPECT_GT(draw(*b, &seen), 0u);
+    EXPECT_EQ(seen, (Color4B{255, 0, 255, 255}));
+    a.reset();
+    EXPECT_EQ(gl->bytesKept(), 0u);
+}
+
+TEST_F(GlUploadsTest, PicturesAScreenHoldsGoUpAheadOfTheirFirstFrame) {
+    TextureCache& cache = TextureCache::instance();
+    std::vector<std::shared_ptr<Texture>> held;
+    for (int i = 0; i < 3; ++i) held.push_back(cache.get(png("p" + std::to_string(i) + ".png", solid(20, 10, {200, 100, 50, 255}))));
+    cache.get(png("unused.png", solid(20, 10, {1, 2, 3, 255})));   // only the cache holds it
+
+    // The smallest budget still moves one picture a call.
+    gl->beginFrame(kW, kH);
+    gl->uploadAhead(0);
+    gl->endFrame();
+    EXPECT_EQ(gl->lastFrame().bytesUploaded, 20u * 10 * 4);
+    gl->uploadAhead(1.0);   // between frames: counted in the next one
+    gl->beginFrame(kW, kH);
+    gl->endFrame();
+    EXPECT_EQ(gl->lastFrame().bytesUploaded, 2u * 20 * 10 * 4);
+    EXPECT_EQ(gl->texturesHeld(), 3u);
+    Color4B seen;
+    for (const auto& t : held) EXPECT_EQ(draw(*t, &seen), 0u);
+    EXPECT_EQ(seen, (Color4B{200, 100, 50, 255}));
+}
+
+// A picture too large for a page goes up in bands of rows across calls; drawn before the last band,
+// it sends the rest then, and every row is its own.
+TEST_F(GlUploadsTest, ALargePictureGoesUpInBands) {
+    Image picture = solid(1100, 40, {255, 0, 0, 255});
+    for (int y = 20; y < 40; ++y)
+        for (int x = 0; x < 1100; ++x) {
+            uint8_t* p = picture.row(y) + x * 4;
+            p[0] = 0;
+            p[2] = 255;
+        }
+    const size_t row = 1100 * 4;
+    for (bool drawnEarly : {false, true}) {
+        SCOPED_TRACE(drawnEarly ? "drawn part way" : "all in bands");
+        gl = std::make_unique<GlSurface>();
+        auto t = TextureCache::instance().get(png(drawnEarly ? "early.png" : "bands.png", picture));
+        size_t sent = 0;
+        gl->uploadAhead(0);   // no time left: one band
+        gl->beginFrame(kW, kH);
+        gl->endFrame();
+        sent += gl->lastFrame().bytesUploaded;
+        EXPECT_EQ(sent, 16 * row);
+        EXPECT_EQ(gl->texturesHeld(), 0u) << "held only once every row is up";
+        if (!drawnEarly)
+            while (gl->texturesHeld() == 0) {
+                gl->uploadAhead(0);
+                gl->beginFrame(kW, kH);
+                gl->endFrame();
+                sent += gl->lastFrame().bytesUploaded;
+            }
+        sent += draw(*t);
+        EXPECT_EQ(sent, 40 * row);
+        const std::vector<uint8_t> px = gl->readPixels();
+        EXPECT_EQ((Color4B{px[0], px[1], px[2], px[3]}), (Color4B{255, 0, 0, 255}));
+        const size_t bottom = static_cast<size_t>(39) * kW * 4;
+        EXPECT_EQ((Color4B{px[bottom], px[bottom + 1], px[bottom + 2], px[bottom + 3]}), (Color4B{0, 0, 255, 255}));
+    }
+}
+
+// With the frames drawn on the GPU only, a file's picture lets its CPU texels go once uploaded; read
+// again (a capture, a pixel hit test) they are decoded again, the same; a file gone by then leaves the
+// picture transparent with one log line. Pictures made in memory keep theirs.
+TEST_F(GlUploadsTest, PixelsLiveOnceOnTheGpuAndAreDecodedAgainWhenRead) {
+    gl->setDropPixelsAfterUpload(true);
+    const Image image = solid(30, 20, {40, 80, 120, 255});
+    auto t = Texture::loadFile(png("once.png", image));
+    const size_t full = t->byteSize();
+    draw(*t);
+    EXPECT_TRUE(t->pixelsDropped());
+    EXPECT_LT(t->byteSize(), full);
+    EXPECT_EQ(t->toImage().pixels, image.pixels);
+    EXPECT_FALSE(t->pixelsDropped());
+
+    auto gone = Texture::loadFile(png("gone.png", image));
+    draw(*gone);
+    fs::remove(dir / "gone.png");
+    TraceRecorder trace;
+    EXPECT_EQ(gone->texel(0, 0), 0u);
+    EXPECT_EQ(trace.count("log"), 1u);
+
+    auto made = Texture::create(image, "made");
+    draw(*made);
+    EXPECT_FALSE(made->pixelsDropped());
+}
+
+TEST_F(GlUploadsTest, APageOfOnlyKeptPicturesIsPackedAgain) {
+    gl->setKeepBudget(size_t(1) << 30);
+    // Pictures just under a quarter page share pages: fill the first one, then let them all go.
+    const int side = 500;
+    std::vector<std::shared_ptr<Texture>> first;
+    for (int i = 0; i < 16; ++i) {
+        first.push_back(Texture::loadFile(png("a" + std::to_string(i) + ".png", solid(side, side, {10, 20, 30, 255}))));
+        draw(*first.back());
+    }
+    const size_t pages = gl->atlasPages();
+    first.clear();
+    EXPECT_GT(gl->bytesKept(), 0u);
+    Color4B seen;
+    for (int i = 0; i < 16; ++i) {
+        auto t = Texture::loadFile(png("b" + std::to_string(i) + ".png", solid(side, side, {90, 60, 30, 255})));
+        draw(*t, &seen);
+        EXPECT_EQ(seen, (Color4B{90, 60, 30, 255}));
+        first.push_back(t);
+    }
+    EXPECT_EQ(gl->atlasPages(), pages);
+}
+
+}  // namespace
+}  // namespace mg
