@@ -162,8 +162,7 @@ bool ParentalGateLayer::build(Done done) {
     return true;
 }
 
-std::shared_ptr<Node> ParentalGateLayer::figures(int number, float height) const {
-    (void)height;
+std::shared_ptr<Node> ParentalGateLayer::figures(int number) const {
     auto row = Node::create();
     std::string text = std::to_string(number);
     float x = -kFigureWidth * static_cast<float>(text.size() - 1) / 2;
@@ -193,7 +192,7 @@ void ParentalGateLayer::showSum(const GateSum& sum) {
         Node* button = answers_[i];
         button->removeAllChildren();
         Size bs = button->getContentSize();
-        auto number = figures(sum.answers[i], bs.height);
+        auto number = figures(sum.answers[i]);
         number->setPosition(bs.width / 2, bs.height / 2 + 5);
         button->addChild(number);
         button->setVisible(true);

@@ -31,7 +31,7 @@ public:
     static constexpr int kWrongToLock = 3;
 
     // Lays the gate over `screen` (front-most, global z 30) with a new sum; `done` hears the result
-    // once, after the gate has gone. Null when `screen` is null.
+    // once, after the gate has gone (not when the screen itself goes first). Null when `screen` is null.
     static std::shared_ptr<ParentalGateLayer> showOver(Node* screen, Done done);
     ~ParentalGateLayer() override;
 
@@ -50,7 +50,8 @@ private:
     bool build(Done done);
     void showSum(const GateSum& sum);
     void showLock(double seconds);
-    std::shared_ptr<Node> figures(int number, float height) const;
+    // The figures of a number side by side, centred on the returned node.
+    std::shared_ptr<Node> figures(int number) const;
     bool onTouchBegan(Touch* touch);
 
     GateSum sum_;
