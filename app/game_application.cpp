@@ -23,7 +23,7 @@ namespace mg {
 
 void addGameSearchPaths() {
     for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
-        FileUtils::instance().addSearchPath(path);
+        engine().files().addSearchPath(path);
 }
 
 const Size designResolutionSize(960, 640);
@@ -47,10 +47,10 @@ void GameApplication::initSurfaceAttributes() {
 
 bool GameApplication::applicationDidFinishLaunching() {
     // Replies from the Java side reach the reply registry on the main thread, at the start of a tick.
-    ReplyRegistry::instance().attachToBridge();
+    game().replies().attachToBridge();
 
     // A view only when the host gave none.
-    Director& director = Director::instance();
+    Director& director = engine().director();
     if (!director.getView()) director.setView(View::create("thisGame"));
     director.setAnimationInterval(1.0f / 30);  // the single-precision 0.033333335
     // The design space stretched over the whole window, each axis on its own.
@@ -65,19 +65,19 @@ bool GameApplication::applicationDidFinishLaunching() {
     setLanguage(options_.language);
     applyLanguage();
     // The policy notice first, once the start-up scenes have registered it.
-    SceneRegistry& scenes = SceneRegistry::instance();
+    SceneRegistry& scenes = game().scenes();
     std::shared_ptr<Scene> first =
         scenes.has("Policy") ? scenes.create("Policy") : StartupPlaceholder::createScene();
     // Reset only once the first scene is built, so its construction still reads the stored value.
-    KeyValueStore::instance().setBool("isAdLoaded", false);
+    engine().store().setBool("isAdLoaded", false);
     // Directly, without a fade.
     director.runWithScene(first);
     return true;
 }
 
-void GameApplication::applicationDidEnterBackground() { Director::instance().stopAnimation(); }
+void GameApplication::applicationDidEnterBackground() { engine().director().stopAnimation(); }
 
-void GameApplication::applicationWillEnterForeground() { Director::instance().startAnimation(); }
+void GameApplication::applicationWillEnterForeground() { engine().director().startAnimation(); }
 
 // --- the placeholder first scene ---------------------------------------------------------------
 
@@ -110,24 +110,24 @@ bool StartupPlaceholder::init() {
 
     auto listener = EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](Touch*, Event*) {
-        if (!isSceneTouchEnable() || leaving_ || !SceneRegistry::instance().has("MainMenu")) return false;
+        if (!isSceneTouchEnable() || leaving_ || !game().scenes().has("MainMenu")) return false;
         leaving_ = true;
         disableSceneTouch();
-        runScene(SceneRegistry::instance().create("MainMenu"));
+        runScene(game().scenes().create("MainMenu"));
         return true;
     };
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, this);
+    engine().events().addEventListenerWithSceneGraphPriority(listener, this);
     return true;
 }
 
 void GameApplication::choosePictureSet() {
-    FileUtils& files = FileUtils::instance();
+    FileUtils& files = engine().files();
     files.setDensePictures({}, 1);
     const std::string& art = options_.art;
     if (art != "1x" && art != "2x" && art != "auto") log("unknown picture set \"" + art + "\"; choosing by screen size");
     if (art == "1x") return;
     if (art != "2x") {
-        const View* view = Director::instance().getView();
+        const View* view = engine().director().getView();
         const Size frame = view ? view->getFrameSize() : designResolutionSize;
         const float drawn = std::max(frame.width / designResolutionSize.width, frame.height / designResolutionSize.height);
         if (drawn < 1.5f) return;

@@ -4,6 +4,7 @@
 
 #include "app/game_entry.h"
 #include "engine/app/director.h"
+#include "engine/app/engine_context.h"
 #include "framework/level_table.h"
 #include "framework/parental_gate.h"
 #include "framework/scene_registry.h"
@@ -15,7 +16,7 @@
 namespace mg {
 
 std::shared_ptr<Scene> makeGameScene(const std::string& screen) {
-    SceneRegistry& registry = SceneRegistry::instance();
+    SceneRegistry& registry = game().scenes();
     if (!screen.empty() && screen.find_first_not_of("0123456789") == std::string::npos && screen.size() <= 2)
         return registry.createLevel(static_cast<unsigned>(std::atoi(screen.c_str())));
     if (screen == "LevelUp") {
@@ -60,7 +61,7 @@ void lookAt(const Node& node, ScreenState& state) {
 
 ScreenState screenState() {
     ScreenState state;
-    Scene* scene = Director::instance().getRunningScene();
+    Scene* scene = engine().director().getRunningScene();
     if (!scene) return state;
     lookAt(*scene, state);
     for (const auto& child : scene->getChildren())
@@ -69,8 +70,8 @@ ScreenState screenState() {
 }
 
 bool showParentalGate() {
-    Scene* scene = Director::instance().getRunningScene();
-    if (!scene || Director::instance().isSwitching()) return false;
+    Scene* scene = engine().director().getRunningScene();
+    if (!scene || engine().director().isSwitching()) return false;
     return ParentalGateLayer::showOver(scene, nullptr) != nullptr;
 }
 

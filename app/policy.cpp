@@ -20,9 +20,9 @@ std::shared_ptr<Policy> Policy::create() { return buildScreen<Policy>(); }
 bool Policy::init() {
     if (!Layer::init()) return false;
     handedOn = false;
-    TextureCache::instance().removeAll();
+    engine().textures().removeAll();
     // Every launch starts from these, whatever the last run left behind.
-    KeyValueStore& store = KeyValueStore::instance();
+    KeyValueStore& store = engine().store();
     store.setBool("scaleY", false);
     store.setInt("adData", 0);
     store.setBool("soundState", true);
@@ -41,7 +41,7 @@ void Policy::onEnterTransitionDidFinish() {
     after(this, kHandOnDelay, [this] {
         if (handedOn) return;
         handedOn = true;
-        runScene(SceneRegistry::instance().create("Splash"));
+        runScene(game().scenes().create("Splash"));
     });
 }
 

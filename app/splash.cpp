@@ -19,7 +19,7 @@ namespace {
 SceneRegistrar reg("Splash", [] { return Splash::createScene(); });
 
 void resetPromotionState() {
-    KeyValueStore& store = KeyValueStore::instance();
+    KeyValueStore& store = engine().store();
     for (const char* key : {"rulesMetaResponce", "rulesExitMetaResponce", "exitImagePath", "adImagePath", "newImagePath"})
         store.setString(key, "NULL");
     store.setBool("laodingImages", true);
@@ -36,7 +36,7 @@ std::shared_ptr<Splash> Splash::create() { return buildScreen<Splash>(); }
 bool Splash::init() {
     if (!Layer::init()) return false;
     nextSceneRequested = false;
-    TextureCache::instance().removeAll();
+    engine().textures().removeAll();
     resetPromotionState();
 
     auto burst = ParticleEmitter::create("particles/onPodium.plist");
@@ -54,12 +54,12 @@ bool Splash::init() {
         logoTimeline = runTimeline(logo, "splashLandBrindlewox.csb");
     }
 
-    Promotion::instance()->callForLinks();
+    promotion().callForLinks();
 
     // Requests still out after the window are dropped, so a slow server never holds up the menu.
     after(logo ? logo : this, kRequestWindow, [this] {
         if (nextSceneRequested) return;
-        HttpClient::destroyShared();
+        engine().dropHttp();
         loadNextScene();
     });
     return true;
@@ -79,8 +79,8 @@ void Splash::loadNextScene() {
     log("load next scene crash");
     nextSceneRequested = true;
     after(this, kMenuDelay, [this] {
-        EventDispatcher::instance().removeAllEventListeners();
-        runScene(SceneRegistry::instance().create("MainMenu"));
+        engine().events().removeAllEventListeners();
+        runScene(game().scenes().create("MainMenu"));
     });
 }
 

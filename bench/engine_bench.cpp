@@ -15,16 +15,16 @@ namespace mg {
 namespace {
 
 void resetWorld() {
-    Director::instance().reset();
-    Director::instance().setView(View::create("bench", {960, 640}));
-    EventDispatcher::instance().removeAllEventListeners();
+    engine().director().reset();
+    engine().director().setView(View::create("bench", {960, 640}));
+    engine().events().removeAllEventListeners();
 }
 
 // 2,000 nodes in a shallow tree, 1,000 of them moving, scaling or fading forever.
 void BM_DirectorTick2000Nodes1000Actions(benchmark::State& state) {
     resetWorld();
     auto scene = Scene::create();
-    Director::instance().runWithScene(scene);
+    engine().director().runWithScene(scene);
     for (int g = 0; g < 20; ++g) {
         auto group = Node::create();
         scene->addChild(group);
@@ -41,8 +41,8 @@ void BM_DirectorTick2000Nodes1000Actions(benchmark::State& state) {
             }
         }
     }
-    for (auto _ : state) Director::instance().tick();
-    state.counters["actions"] = static_cast<double>(ActionManager::instance().totalActions());
+    for (auto _ : state) engine().director().tick();
+    state.counters["actions"] = static_cast<double>(engine().actions().totalActions());
     resetWorld();
 }
 BENCHMARK(BM_DirectorTick2000Nodes1000Actions)->Unit(benchmark::kMicrosecond);
@@ -51,18 +51,18 @@ BENCHMARK(BM_DirectorTick2000Nodes1000Actions)->Unit(benchmark::kMicrosecond);
 void BM_TouchThrough50Listeners(benchmark::State& state) {
     resetWorld();
     auto scene = Scene::create();
-    Director::instance().runWithScene(scene);
+    engine().director().runWithScene(scene);
     for (int i = 0; i < 50; ++i) {
         auto n = Node::create();
         scene->addChild(n, i);
         auto l = EventListenerTouchOneByOne::create();
         l->onTouchBegan = [i](Touch*, Event*) { return i == 0; };
         l->onTouchEnded = [](Touch*, Event*) {};
-        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(l, n.get());
+        engine().events().addEventListenerWithSceneGraphPriority(l, n.get());
     }
     for (auto _ : state) {
-        EventDispatcher::instance().dispatchTouch(TouchPhase::Began, 1, {100, 100});
-        EventDispatcher::instance().dispatchTouch(TouchPhase::Ended, 1, {100, 100});
+        engine().events().dispatchTouch(TouchPhase::Began, 1, {100, 100});
+        engine().events().dispatchTouch(TouchPhase::Ended, 1, {100, 100});
     }
     resetWorld();
 }
@@ -89,7 +89,7 @@ public:
         auto layer = std::make_shared<DemoLayer>();
         layer->init();
         scene->addChild(layer);
-        Director::instance().runWithScene(scene);
+        engine().director().runWithScene(scene);
         return true;
     }
 };

@@ -89,7 +89,7 @@ double drawFrame(GlSurface& gl, int w, int h) {
     const auto t0 = std::chrono::steady_clock::now();
     gl.beginFrame(w, h);
     gl.uploadAhead();
-    Director::instance().renderFrameOn(gl);
+    engine().director().renderFrameOn(gl);
     gl.endFrame();
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     glFinish();
@@ -103,10 +103,10 @@ void screen(benchmark::State& state, const std::string& name, int w, int h) {
         state.SkipWithError(why.c_str());
         return;
     }
-    Director& d = Director::instance();
+    Director& d = engine().director();
     auto scene = name.rfind("level", 0) == 0
-                     ? SceneRegistry::instance().createLevel(static_cast<unsigned>(std::stoi(name.substr(5))))
-                     : SceneRegistry::instance().create(name);
+                     ? game().scenes().createLevel(static_cast<unsigned>(std::stoi(name.substr(5))))
+                     : game().scenes().create(name);
     d.replaceScene(scene, 0);
     g->host->advance(7);   // past the fade and a level's loading overlay
     // The first frame uploads the screen's pictures: reported apart from the steady frames.
@@ -168,7 +168,7 @@ void story(benchmark::State& state, int w, int h) {
         std::vector<Slow> slowest;
         auto tickStart = std::chrono::steady_clock::now();
         addTickHook(&times, [&] {
-            Director& d = Director::instance();
+            Director& d = engine().director();
             // Ticks are paced at 1/30 s while a fade runs, as a real host paces them, so the decoding
             // threads get the time they would get.
             if (d.isInTransition()) std::this_thread::sleep_until(tickStart + std::chrono::microseconds(33333));
@@ -187,7 +187,7 @@ void story(benchmark::State& state, int w, int h) {
             uploadedMax = std::max(uploadedMax, f.bytesUploaded);
             if (f.bytesUploaded > 0) {
                 worstUploadFrame = std::max(worstUploadFrame, s);
-                if (Director::instance().fadeBlackness() == 0) ++framesUploadingOutsideFades;
+                if (engine().director().fadeBlackness() == 0) ++framesUploadingOutsideFades;
             }
         });
         const int status = g->host->runScript(storyScript(), "demo.script");

@@ -60,8 +60,8 @@ HeadlessHost& host(bool big = false) {
 void buildCold(benchmark::State& state, unsigned level) {
     host(state.range(0) != 0);
     for (auto _ : state) {
-        TextureCache::instance().removeAll();
-        auto scene = SceneRegistry::instance().createLevel(level);
+        engine().textures().removeAll();
+        auto scene = game().scenes().createLevel(level);
         Texture::finishDecoding();
         benchmark::DoNotOptimize(scene.get());
         state.PauseTiming();
@@ -74,7 +74,7 @@ void buildCold(benchmark::State& state, unsigned level) {
 // Ticks and composites one frame per iteration, tapping an empty spot every second to keep the
 // sparkle and the burst running.
 void runFrames(benchmark::State& state, HeadlessHost& h) {
-    Director& d = Director::instance();
+    Director& d = engine().director();
     const Vec2 empty{600, 300};
     long frames = 0;
     for (auto _ : state) {
@@ -89,9 +89,9 @@ void runFrames(benchmark::State& state, HeadlessHost& h) {
 
 void BM_DressUpHeaviestFrame(benchmark::State& state) {
     HeadlessHost& h = host();
-    Director& d = Director::instance();
+    Director& d = engine().director();
     const double since = d.time();
-    d.replaceScene(SceneRegistry::instance().createLevel(2), 0);
+    d.replaceScene(game().scenes().createLevel(2), 0);
     waitForLevelOpening(h, 2, since);
     h.advance(kDressUpIntroduction);
     h.runScript("tap @btns5\n");  // the grid opens
@@ -103,9 +103,9 @@ void BM_DressUpHeaviestFrame(benchmark::State& state) {
 // lands in the burst, the sparkle following the finger.
 void BM_BackHomeHeaviestFrame(benchmark::State& state) {
     HeadlessHost& h = host();
-    Director& d = Director::instance();
+    Director& d = engine().director();
     const double since = d.time();
-    d.replaceScene(SceneRegistry::instance().createLevel(10), 0);
+    d.replaceScene(game().scenes().createLevel(10), 0);
     waitForLevelOpening(h, 10, since);
     const auto& walk = backHomeWalk();
     for (int k = 0; k < kBackHomePyjamas; ++k) runStep(h, walk[static_cast<size_t>(k)]);
@@ -148,9 +148,9 @@ namespace {
 
 void BM_MakeUpHeaviestFrame(benchmark::State& state) {
     HeadlessHost& h = host();
-    Director& d = Director::instance();
+    Director& d = engine().director();
     const double since = d.time();
-    d.replaceScene(SceneRegistry::instance().createLevel(3), 0);
+    d.replaceScene(game().scenes().createLevel(3), 0);
     waitForLevelOpening(h, 3, since);
     h.advance(3.1);
     const Vec2 shadow = h.nodeCentre(h.findNode("btn4")), item = h.nodeCentre(h.findNode("cell400")),
@@ -186,8 +186,8 @@ namespace {
 
 void BM_SpaHeaviestFrame(benchmark::State& state) {
     HeadlessHost& h = host();
-    Director& d = Director::instance();
-    d.replaceScene(SceneRegistry::instance().createLevel(7), 0);
+    Director& d = engine().director();
+    d.replaceScene(game().scenes().createLevel(7), 0);
     h.advance(1.0 / 30);
     for (int s = 0; s <= kSpaTowel; ++s) runStep(h, spaWalk()[static_cast<size_t>(s)]);
     h.runScript("press @btn3\n");
@@ -224,9 +224,9 @@ namespace {
 
 void BM_RestaurantHeaviestFrame(benchmark::State& state) {
     HeadlessHost& h = host();
-    Director& d = Director::instance();
+    Director& d = engine().director();
     const double since = d.time();
-    d.replaceScene(SceneRegistry::instance().createLevel(9), 0);
+    d.replaceScene(game().scenes().createLevel(9), 0);
     waitForLevelOpening(h, 9, since);
     const auto& walk = restaurantWalk();
     for (size_t s = 0; s < kRestaurantSponge; ++s) runStep(h, walk[s]);
@@ -274,9 +274,9 @@ namespace {
 void BM_ShoesMakingHeaviestFrame(benchmark::State& state) {
     const bool shop = state.range(0) == 1;
     HeadlessHost& h = host();
-    Director& d = Director::instance();
+    Director& d = engine().director();
     const double since = d.time();
-    d.replaceScene(SceneRegistry::instance().createLevel(6), 0);
+    d.replaceScene(game().scenes().createLevel(6), 0);
     waitForLevelOpening(h, 6, since);
     for (int i = 0; i <= (shop ? kShoesRibbon : kShoesOpening); ++i) runStep(h, shoesMakingWalk()[i]);
     auto* level = dynamic_cast<GamePlaySceneShoesMaking*>(d.getRunningScene()->getChildren().front().get());
@@ -322,9 +322,9 @@ namespace {
 
 void BM_JewelleryHeaviestFrame(benchmark::State& state) {
     HeadlessHost& h = host();
-    Director& d = Director::instance();
+    Director& d = engine().director();
     const double since = d.time();
-    d.replaceScene(SceneRegistry::instance().createLevel(5), 0);
+    d.replaceScene(game().scenes().createLevel(5), 0);
     waitForLevelOpening(h, 5, since);
     const auto& walk = jewelleryWalk();
     for (int i = kJewelleryOpening; i < kJewelleryColours; ++i)
@@ -369,9 +369,9 @@ namespace {
 
 void BM_TailorShopHeaviestFrame(benchmark::State& state) {
     HeadlessHost& h = host();
-    Director& d = Director::instance();
+    Director& d = engine().director();
     const double since = d.time();
-    d.replaceScene(SceneRegistry::instance().createLevel(4), 0);
+    d.replaceScene(game().scenes().createLevel(4), 0);
     waitForLevelOpening(h, 4, since);
     const auto& walk = tailorShopWalk();
     const int step = static_cast<int>(state.range(0));
@@ -397,9 +397,9 @@ namespace {
 
 void BM_NailPolishHeaviestFrame(benchmark::State& state) {
     HeadlessHost& h = host();
-    Director& d = Director::instance();
+    Director& d = engine().director();
     const double since = d.time();
-    d.replaceScene(SceneRegistry::instance().createLevel(8), 0);
+    d.replaceScene(game().scenes().createLevel(8), 0);
     waitForLevelOpening(h, 8, since);
     h.advance(kNailPolishOpening);
     h.runScript("tap @btn1\n");

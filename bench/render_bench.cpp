@@ -479,7 +479,7 @@ void BM_CacheColdLoad50(benchmark::State& state) {
             std::fclose(f);
         }
     }
-    auto& cache = TextureCache::instance();
+    auto& cache = engine().textures();
     for (auto _ : state) {
         cache.removeAll();
         for (const auto& p : paths) benchmark::DoNotOptimize(cache.get(p));

@@ -40,17 +40,17 @@ std::string benchPath() {
 struct OpenStore {
     OpenStore() {
         mg::setLogToStderr(false);
-        KeyValueStore::instance().open(benchPath());
-        fillGameKeys(KeyValueStore::instance());
-        KeyValueStore::instance().flush();
+        mg::engine().store().open(benchPath());
+        fillGameKeys(mg::engine().store());
+        mg::engine().store().flush();
     }
-    ~OpenStore() { KeyValueStore::instance().close(); }
+    ~OpenStore() { mg::engine().store().close(); }
 };
 
 // One write as the game does it: memory, dirty mark, trace event (no observer, as in release).
 void BM_SetInt(benchmark::State& state) {
     OpenStore open;
-    auto& s = KeyValueStore::instance();
+    auto& s = mg::engine().store();
     int i = 0;
     for (auto _ : state) s.setInt("HandPointerPosition", ++i & 15);
 }
@@ -58,14 +58,14 @@ BENCHMARK(BM_SetInt);
 
 void BM_SetBoolSameValue(benchmark::State& state) {
     OpenStore open;
-    auto& s = KeyValueStore::instance();
+    auto& s = mg::engine().store();
     for (auto _ : state) s.setBool("touchState", true);
 }
 BENCHMARK(BM_SetBoolSameValue);
 
 void BM_SetString(benchmark::State& state) {
     OpenStore open;
-    auto& s = KeyValueStore::instance();
+    auto& s = mg::engine().store();
     const std::string a = "/data/app/promotion/ad.png", b = "/data/app/promotion/exit.png";
     bool flip = false;
     for (auto _ : state) s.setString("adImagePath", (flip = !flip) ? a : b);
@@ -74,14 +74,14 @@ BENCHMARK(BM_SetString);
 
 void BM_GetBool(benchmark::State& state) {
     OpenStore open;
-    auto& s = KeyValueStore::instance();
+    auto& s = mg::engine().store();
     for (auto _ : state) benchmark::DoNotOptimize(s.getBool("touchState"));
 }
 BENCHMARK(BM_GetBool);
 
 void BM_GetString(benchmark::State& state) {
     OpenStore open;
-    auto& s = KeyValueStore::instance();
+    auto& s = mg::engine().store();
     for (auto _ : state) benchmark::DoNotOptimize(s.getString("rulesMetaResponce"));
 }
 BENCHMARK(BM_GetString);
@@ -89,7 +89,7 @@ BENCHMARK(BM_GetString);
 // One durable flush after one write: encode ~25 keys, write temp, fsync, rename, fsync folder.
 void BM_FlushAfterOneWrite(benchmark::State& state) {
     OpenStore open;
-    auto& s = KeyValueStore::instance();
+    auto& s = mg::engine().store();
     int i = 0;
     for (auto _ : state) {
         s.setInt("HandPointerPosition", ++i & 15);
@@ -115,7 +115,7 @@ BENCHMARK(BM_EncodeGameStore)->Unit(benchmark::kMicrosecond);
 // The common tick: nothing changed, flush returns at once.
 void BM_FlushClean(benchmark::State& state) {
     OpenStore open;
-    auto& s = KeyValueStore::instance();
+    auto& s = mg::engine().store();
     for (auto _ : state) benchmark::DoNotOptimize(s.flush());
 }
 BENCHMARK(BM_FlushClean);

@@ -45,7 +45,7 @@ public:
 
 private:
     void onTick() {
-        Director& d = Director::instance();
+        Director& d = engine().director();
         d.renderFrame();  // the frame of the tick before, as a host draws it
         const auto now = Clock::now();
         const auto tick = static_cast<size_t>(d.ticks());
@@ -72,8 +72,8 @@ private:
 // Taps a path; when it is not there (a screen without that button), switches as the button would.
 void tapOr(HeadlessHost& host, const std::string& path, const std::string& fallbackClass) {
     if (host.runScript("tap " + path + "\n") != 0) {
-        std::fprintf(stderr, "switch bench: no %s on %s\n", path.c_str(), Director::instance().screenClass().c_str());
-        Director::instance().replaceScene(SceneRegistry::instance().create(fallbackClass));
+        std::fprintf(stderr, "switch bench: no %s on %s\n", path.c_str(), engine().director().screenClass().c_str());
+        engine().director().replaceScene(game().scenes().create(fallbackClass));
     }
 }
 
@@ -95,12 +95,12 @@ void playThrough(HeadlessHost& host) {
     };
     const Played played[] = {{1, breakfastWalk}, {5, jewelleryWalk}, {6, shoesMakingWalk}, {9, restaurantWalk}};
     for (const Played& p : played) {
-        const double since = Director::instance().time();
+        const double since = engine().director().time();
         const LevelRow& row = *levelRow(p.level);
         tapOr(host, "@SelectionScene/button" + std::to_string(p.level - 1), row.className);
         if (!waitForOpening(host, row.className, row.openingSound, since) || runWalk(host, p.walk()) != 0)
             std::fprintf(stderr, "switch bench: level %u stopped early on %s\n", p.level,
-                         Director::instance().screenClass().c_str());
+                         engine().director().screenClass().c_str());
         host.runScript("wait 1.5\n");
         tapOr(host, "@next_btn", SceneRegistry::levelClass(p.level + 1));
         host.runScript("wait 4\n");

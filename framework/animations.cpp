@@ -7,17 +7,17 @@
 
 namespace mg {
 
-Animations::Animations() { KeyValueStore::instance().setBool("touchState", true); }
+Animations::Animations() { engine().store().setBool("touchState", true); }
 
 Animations::~Animations() = default;
 
-void Animations::enableSceneTouch() { KeyValueStore::instance().setBool("touchState", true); }
+void Animations::enableSceneTouch() { engine().store().setBool("touchState", true); }
 
-void Animations::disableSceneTouch() { KeyValueStore::instance().setBool("touchState", false); }
+void Animations::disableSceneTouch() { engine().store().setBool("touchState", false); }
 
-bool Animations::isSceneTouchEnable() const { return KeyValueStore::instance().getBool("touchState", true); }
+bool Animations::isSceneTouchEnable() const { return engine().store().getBool("touchState", true); }
 
-void Animations::runScene(std::shared_ptr<Scene> scene) { Director::instance().replaceScene(std::move(scene), 0.5); }
+void Animations::runScene(std::shared_ptr<Scene> scene) { engine().director().replaceScene(std::move(scene), 0.5); }
 
 void Animations::runWithInterScene(std::shared_ptr<Scene> scene) { runScene(std::move(scene)); }
 

@@ -17,12 +17,12 @@ void setLanguage(const std::string& codeOrLocale) { asked() = codeOrLocale; }
 
 std::string applyLanguage() {
     if (asked()) {
-        FileUtils::instance().setLanguage(*asked());
+        engine().files().setLanguage(*asked());
         asked().reset();
     }
-    return FileUtils::instance().language();
+    return engine().files().language();
 }
 
-std::string currentLanguage() { return FileUtils::instance().language(); }
+std::string currentLanguage() { return engine().files().language(); }
 
 }  // namespace mg

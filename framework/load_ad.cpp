@@ -1,4 +1,5 @@
 // loadAd: the interstitial-ad loading overlay and its timing.
+#include "framework/game_context.h"
 #include "framework/load_ad.h"
 
 #include <mutex>
@@ -48,11 +49,11 @@ void loadAd::showImage() {
     dropOverlay();
     buildOverlay();
     // Loading: the banner hides and the screen stands at full height meanwhile.
-    KeyValueStore::instance().setBool("isOnLoading", true);
+    engine().store().setBool("isOnLoading", true);
     SendMessageWithParams("hideAd");
     hostLayer->setScaleY(1);
     buildBar();
-    ReplyRegistry& registry = ReplyRegistry::instance();
+    ReplyRegistry& registry = game().replies();
     registry.removeSelectorsInGroup("AdSelectors");
     registry.addSelector("AdSelectors", "returnFromAD", replyTo(&loadAd::returnFromAD), hostLayer);
     // A Java side without ads answers the fetch with a close: there is nothing to wait for.
@@ -85,11 +86,11 @@ void loadAd::buildOverlay() {
     auto blockTouches = EventListenerTouchOneByOne::create();
     blockTouches->setSwallowTouches(true);
     blockTouches->onTouchBegan = [](Touch*, Event*) { return true; };
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(blockTouches, overlay);
+    engine().events().addEventListenerWithSceneGraphPriority(blockTouches, overlay);
     // The screen's menu waits until the overlay closes.
     if (adMenu) adMenu->setEnabled(false);
     // The bar's place: centred, 34 % of the screen's height below the middle.
-    Size visible = Director::instance().getVisibleSize();
+    Size visible = engine().director().getVisibleSize();
     barPosition = {visible.width * 0.5f, visible.height * 0.5f - visible.height * 34 / 100};
 }
 
@@ -123,13 +124,13 @@ ReplyHandler loadAd::replyTo(void (loadAd::*method)(Node*, const ValueMap&)) {
 }
 
 void loadAd::runOverlayChain() {
-    KeyValueStore& store = KeyValueStore::instance();
+    KeyValueStore& store = engine().store();
     // Showing the fetched interstitial; onCloseReturn answers when the player closes it.
     Layer* host = hostLayer;
     interstitialAsked = false;
     auto requestInterstitial = [this, host, onClose = replyTo(&loadAd::onCloseReturn)] {
         interstitialAsked = true;
-        ReplyRegistry& r = ReplyRegistry::instance();
+        ReplyRegistry& r = game().replies();
         r.removeSelectorsInGroup("AdSelectors");
         r.addSelector("AdSelectors", "onCloseReturn", onClose, host);
         SendMessageWithParams("loadAdMobInterstitial", &kLoadAdMob);
@@ -144,7 +145,7 @@ void loadAd::runOverlayChain() {
     // The calls; each overlay's own pointers are captured, so nothing of another overlay is touched.
     Menu* menu = adMenu;
     auto loadingDone = [] {
-        KeyValueStore::instance().setBool("isOnLoading", false);
+        engine().store().setBool("isOnLoading", false);
         SendMessageWithParams("showAd");
     };
     auto backAfterTheBar = [this, host] {
@@ -206,7 +207,7 @@ void loadAd::onCloseReturn(Node*, const ValueMap&) {
     // A close before the interstitial was asked for says there is none: it is never asked for.
     if (overlay && !interstitialAsked) stopActionByTag(kAdChainTag);
     setSceneScale(host);
-    KeyValueStore::instance().setBool("isOnLoading", false);
+    engine().store().setBool("isOnLoading", false);
     // After the overlay closed by itself, the removed overlay and bar are not touched again.
     if (overlay) {
         overlay->removeFromParent(true);

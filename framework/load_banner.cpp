@@ -1,4 +1,5 @@
 // loadBanner: banner request and the squeeze of a scene beside the banner.
+#include "framework/game_context.h"
 #include "framework/load_banner.h"
 
 #include "engine/app/director.h"
@@ -12,11 +13,11 @@ BannerFit computeBannerFit() {
     // h = the view's vertical scale factor × the window height in design points. With exact fit that
     // is the device height in pixels (scaleY × frame height would be frame²/640). The small bias keeps
     // a product like 1.2f × 640 from truncating to one pixel less through float noise.
-    if (View* view = Director::instance().getView()) {
+    if (View* view = engine().director().getView()) {
         double windowPoints = view->getDesignResolutionSize().height;
         fit.screenHeight = static_cast<int>(static_cast<double>(view->getScaleY()) * windowPoints + 1e-3);
     }
-    fit.bannerHeight = KeyValueStore::instance().getInt("adData", 0);
+    fit.bannerHeight = engine().store().getInt("adData", 0);
     const int h = fit.screenHeight, a = fit.bannerHeight;
     if (h <= 0) {
         // A window that reads 0 high would divide by zero: no squeeze.
@@ -44,7 +45,7 @@ loadBanner::loadBanner() = default;
 loadBanner::~loadBanner() { bannerReplyTarget = nullptr; }
 
 void loadBanner::loadBannerAd(Layer* layer) {
-    if (KeyValueStore::instance().getBool("scaleY", false)) {
+    if (engine().store().getBool("scaleY", false)) {
         setSceneScale(layer);
     } else {
         bannerReplyTarget = layer;
@@ -53,7 +54,7 @@ void loadBanner::loadBannerAd(Layer* layer) {
 }
 
 void loadBanner::setSceneScale(Layer* layer) {
-    KeyValueStore& store = KeyValueStore::instance();
+    KeyValueStore& store = engine().store();
     bool scaleKnown = store.getBool("scaleY", false);
     bool bannerAllowed = store.getBool("bannerAllowed", false);
     if (scaleKnown) {
@@ -72,7 +73,7 @@ void loadBanner::setSceneScale(Layer* layer) {
 void loadBanner::setScale() {
     ValueMap params{{"bundleid", "loadADMob"}};
     SendMessageWithParams("loadAdMobBanner", &params);
-    ReplyRegistry& registry = ReplyRegistry::instance();
+    ReplyRegistry& registry = game().replies();
     registry.removeSelectorsInGroup("bannerSel");
     registry.addSelector(
         "bannerSel", "returnFromBanner",

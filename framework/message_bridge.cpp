@@ -9,6 +9,7 @@
 #include "engine/services/bridge/bridge.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
+#include "framework/game_context.h"
 #include "framework/load_banner.h"
 
 namespace mg {
@@ -34,12 +35,7 @@ int leadingInteger(const std::string& text) {
 
 }  // namespace
 
-void SendMessageWithParams(const std::string& name, const ValueMap* params) { Bridge::instance().send(name, params); }
-
-ReplyRegistry& ReplyRegistry::instance() {
-    static ReplyRegistry registry;
-    return registry;
-}
+void SendMessageWithParams(const std::string& name, const ValueMap* params) { engine().bridge().send(name, params); }
 
 void ReplyRegistry::addSelector(const std::string& group, const std::string& name, ReplyHandler handler,
                                 Node* target) {
@@ -76,7 +72,7 @@ void ReplyRegistry::dispatch(const BridgeMessage& message) {
     if (message.hasParams) {
         auto it = message.params.find("bundleid");
         if (it != message.params.end()) {
-            KeyValueStore& store = KeyValueStore::instance();
+            KeyValueStore& store = engine().store();
             store.setInt("adData", leadingInteger(it->second));
             store.setBool("scaleY", true);
             computeBannerFit();  // the three log lines; the scale is applied by the next setSceneScale
@@ -100,7 +96,7 @@ void ReplyRegistry::dispatch(const BridgeMessage& message) {
 }
 
 void ReplyRegistry::attachToBridge() {
-    Bridge::instance().setDispatcher([](const BridgeMessage& m) { ReplyRegistry::instance().dispatch(m); });
+    engine().bridge().setDispatcher([](const BridgeMessage& m) { game().replies().dispatch(m); });
 }
 
 }  // namespace mg

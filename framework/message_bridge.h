@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/services/bridge/bridge_message.h"
+#include "framework/game_context.h"
 
 namespace mg {
 
@@ -22,10 +23,9 @@ using ReplyHandler = std::function<void(Node* target, const ValueMap& params)>;
 // Names and parameters: the catalogue in framework/java_messages.h.
 void SendMessageWithParams(const std::string& name, const ValueMap* params = nullptr);
 
-// The process-wide list of expected replies, in registration order.
+// The game's list of expected replies (game().replies()), in registration order.
 class ReplyRegistry {
 public:
-    static ReplyRegistry& instance();
     // `target` is held weakly: a reply for a destroyed target is dropped.
     void addSelector(const std::string& group, const std::string& name, ReplyHandler handler, Node* target);
     void removeSelectorsInGroup(const std::string& group);

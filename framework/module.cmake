@@ -2,6 +2,7 @@
 # collision, the scene registry and the level table.
 marigold_game_folder(marigold_framework framework NEEDS marigold_engine)
 target_sources(marigold_framework PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/game_context.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/level_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/language.cpp

@@ -8,10 +8,10 @@
 namespace mg {
 
 Music::Music() {
-    KeyValueStore& store = KeyValueStore::instance();
+    KeyValueStore& store = engine().store();
     musicOn = store.getBool("soundState", false);
     effectsOn = store.getBool("effectState", false);
-    AudioEngine::instance().setBackgroundMusicVolume(musicOn ? 1.0f : 0.0f);
+    engine().audio().setBackgroundMusicVolume(musicOn ? 1.0f : 0.0f);
 }
 
 Music::~Music() {
@@ -22,20 +22,20 @@ Music::~Music() {
 }
 
 void Music::playbackGroundMusic(const std::string& path) {
-    if (musicOn) AudioEngine::instance().playBackgroundMusic(path, true);
+    if (musicOn) engine().audio().playBackgroundMusic(path, true);
 }
 
 void Music::stopbackGroundMusic() {
-    if (musicOn) AudioEngine::instance().stopBackgroundMusic(false);
+    if (musicOn) engine().audio().stopBackgroundMusic(false);
 }
 
-void Music::setbackGroundMusicVolume(float volume) { AudioEngine::instance().setBackgroundMusicVolume(volume); }
+void Music::setbackGroundMusicVolume(float volume) { engine().audio().setBackgroundMusicVolume(volume); }
 
 void Music::playEffect(const std::string& path, bool loop) {
-    if (effectsOn) AudioEngine::instance().playEffect(path, loop, 1.0f, 0.0f, 1.0f);
+    if (effectsOn) engine().audio().playEffect(path, loop, 1.0f, 0.0f, 1.0f);
 }
 
-void Music::stopAllEffect() { AudioEngine::instance().stopAllEffects(); }
+void Music::stopAllEffect() { engine().audio().stopAllEffects(); }
 
 void Music::addSoundButton(float x, float y, Node* layer) { addSoundButton(Vec2{x, y}, layer); }
 
@@ -59,18 +59,18 @@ void Music::menuSoundCallback(Node* sender) {
 }
 
 void Music::toggleSound() {
-    KeyValueStore& store = KeyValueStore::instance();
+    KeyValueStore& store = engine().store();
     if (!store.getBool("touchState", true)) return;
     std::string picture;
     if (musicOn) {
         store.setBool("soundState", false);
         musicOn = false;
-        AudioEngine::instance().setBackgroundMusicVolume(0.0f);
+        engine().audio().setBackgroundMusicVolume(0.0f);
         picture = "soundOff.png";
     } else {
         store.setBool("soundState", true);
         musicOn = true;
-        AudioEngine::instance().setBackgroundMusicVolume(1.0f);
+        engine().audio().setBackgroundMusicVolume(1.0f);
         picture = "soundOn.png";
     }
     if (auto item = soundButtonRef_.lock()) {

@@ -2,12 +2,12 @@
 #include "framework/parental_gate.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/action/steps.h"
 #include "engine/app/director.h"
+#include "engine/app/engine_context.h"
 #include "engine/scene/hit_test.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
@@ -20,19 +20,15 @@ constexpr float kCentreX = 480, kCentreY = 320;
 constexpr float kFigureWidth = 44;  // figures overlap their pictures' margins a little
 constexpr int kPriority = -100;     // before every screen's listeners, fixed or by the scene graph
 
-// Wrong answers in a row and the game time the lock ends, shared by every gate.
-struct Lockout {
+// Wrong answers in a row and the game time the lock ends, shared by every gate of one game.
+struct GateLockout : ContextPart {
     int wrongInARow = 0;
     double until = 0;
+    void resetForBoot() override { *this = GateLockout{}; }
 };
-Lockout& lockout() {
-    static Lockout l;
-    return l;
-}
+GateLockout& lockout() { return engine().part<GateLockout>(); }
 
-int pick(const std::function<int()>& random, int count) {
-    return static_cast<int>(static_cast<unsigned>(std::abs(random())) % static_cast<unsigned>(count));
-}
+int pick(Random& random, int count) { return random.uniformInt(0, count - 1); }
 
 const char* resultName(ParentalGateLayer::Result r) {
     switch (r) {
@@ -63,7 +59,7 @@ int GateSum::rightIndex() const {
     return -1;
 }
 
-GateSum drawGateSum(const std::function<int()>& random) {
+GateSum drawGateSum(Random& random) {
     GateSum s;
     int total = 11 + pick(random, 8);
     int lo = std::max(2, total - 9), hi = std::min(9, total - 2);
@@ -81,12 +77,12 @@ GateSum drawGateSum(const std::function<int()>& random) {
 }
 
 double ParentalGateLayer::lockSecondsLeft() {
-    double left = lockout().until - Director::instance().time();
+    double left = lockout().until - engine().director().time();
     // A clock started again (a new director) never stretches the lock beyond its length.
     return std::clamp(left, 0.0, kLockSeconds);
 }
 
-void ParentalGateLayer::resetLockout() { lockout() = Lockout{}; }
+void ParentalGateLayer::resetLockout() { lockout().resetForBoot(); }
 
 std::shared_ptr<ParentalGateLayer> ParentalGateLayer::showOver(Node* screen, Done done) {
     if (!screen) return nullptr;
@@ -100,8 +96,8 @@ std::shared_ptr<ParentalGateLayer> ParentalGateLayer::showOver(Node* screen, Don
 }
 
 ParentalGateLayer::~ParentalGateLayer() {
-    if (touch_) EventDispatcher::instance().removeEventListener(touch_.get());
-    if (keys_) EventDispatcher::instance().removeEventListener(keys_.get());
+    if (touch_) engine().events().removeEventListener(touch_.get());
+    if (keys_) engine().events().removeEventListener(keys_.get());
 }
 
 bool ParentalGateLayer::build(Done done) {
@@ -143,7 +139,7 @@ bool ParentalGateLayer::build(Done done) {
     touch_ = EventListenerTouchOneByOne::create();
     touch_->setSwallowTouches(true);
     touch_->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
-    EventDispatcher::instance().addEventListenerWithFixedPriority(touch_, kPriority);
+    engine().events().addEventListenerWithFixedPriority(touch_, kPriority);
     keys_ = EventListenerKeyboard::create();
     keys_->onKeyPressed = [](KeyCode code, Event* e) {
         if (code == KeyCode::Back) e->stopPropagation();
@@ -153,12 +149,12 @@ bool ParentalGateLayer::build(Done done) {
         e->stopPropagation();
         finish(Result::Refused);
     };
-    EventDispatcher::instance().addEventListenerWithFixedPriority(keys_, kPriority);
+    engine().events().addEventListenerWithFixedPriority(keys_, kPriority);
 
     double left = lockSecondsLeft();
     if (left > 0) showLock(left);
-    else showSum(drawGateSum([] { return std::rand(); }));
-    Trace::instance().emit("gate", {{"state", std::string(locked_ ? "locked" : "open")}});
+    else showSum(drawGateSum(engine().director().random()));
+    engine().trace().emit("gate", {{"state", std::string(locked_ ? "locked" : "open")}});
     return true;
 }
 
@@ -214,14 +210,14 @@ void ParentalGateLayer::showLock(double seconds) {
     // The sum comes back when the lock ends, if the grown-up is still here.
     after(this, seconds, [this] {
         if (finished_) return;
-        showSum(drawGateSum([] { return std::rand(); }));
-        Trace::instance().emit("gate", {{"state", std::string("open")}});
+        showSum(drawGateSum(engine().director().random()));
+        engine().trace().emit("gate", {{"state", std::string("open")}});
     });
 }
 
 void ParentalGateLayer::answer(int i) {
     if (finished_ || locked_ || i < 0 || i > 2) return;
-    Lockout& l = lockout();
+    GateLockout& l = lockout();
     if (sum_.answers[static_cast<size_t>(i)] == sum_.right()) {
         l.wrongInARow = 0;
         finish(Result::Passed);
@@ -229,7 +225,7 @@ void ParentalGateLayer::answer(int i) {
     }
     if (++l.wrongInARow >= kWrongToLock) {
         l.wrongInARow = 0;
-        l.until = Director::instance().time() + kLockSeconds;
+        l.until = engine().director().time() + kLockSeconds;
         log("parental gate: three wrong answers; shut for 30 s");
     }
     finish(Result::Refused);
@@ -256,11 +252,11 @@ void ParentalGateLayer::finish(Result result) {
     if (finished_) return;
     finished_ = true;
     // The listeners go at once, so the touch or key that closed the gate reaches nothing else.
-    if (touch_) EventDispatcher::instance().removeEventListener(touch_.get());
-    if (keys_) EventDispatcher::instance().removeEventListener(keys_.get());
+    if (touch_) engine().events().removeEventListener(touch_.get());
+    if (keys_) engine().events().removeEventListener(keys_.get());
     touch_.reset();
     keys_.reset();
-    Trace::instance().emit("gate", {{"result", std::string(resultName(result))}});
+    engine().trace().emit("gate", {{"result", std::string(resultName(result))}});
     auto keepAlive = shared_from_this();  // the parent held the last reference
     Done done = std::move(done_);
     removeFromParent();

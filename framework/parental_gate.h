@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/app/random.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/scene.h"
 
@@ -18,9 +19,8 @@ struct GateSum {
     int rightIndex() const;
 };
 
-// Draws a sum from `random` (values >= 0, like std::rand's): a and b from 2 to 9 adding up to 11..18,
-// two wrong answers within 3 of the right one.
-GateSum drawGateSum(const std::function<int()>& random);
+// Draws a sum: a and b from 2 to 9 adding up to 11..18, two wrong answers within 3 of the right one.
+GateSum drawGateSum(Random& random);
 
 class ParentalGateLayer : public Layer {
 public:
@@ -39,7 +39,7 @@ public:
     bool isLocked() const { return locked_; }
     // Game seconds the gate stays shut (0 when open to answers). Kept across gates.
     static double lockSecondsLeft();
-    // Forgets wrong answers and the lock (tests, a new game session).
+    // Forgets wrong answers and the lock (a new game does too).
     static void resetLockout();
 
     // What a tap on answer `i` does (the touch handler calls it too).

@@ -58,7 +58,7 @@ struct PixelCollision::Impl {
 
     // The target is the design space, one pixel a point; it follows the design size in case that changed.
     void fitTarget() {
-        Size design = Director::instance().getVisibleSize();
+        Size design = engine().director().getVisibleSize();
         int w = std::max(1, static_cast<int>(std::lround(design.width)));
         int h = std::max(1, static_cast<int>(std::lround(design.height)));
         if (target.width() != w || target.height() != h) target.resize(w, h);
@@ -78,7 +78,7 @@ void PixelCollision::destroyInstance() {
 }
 
 PixelCollision::PixelCollision() : impl_(std::make_unique<Impl>()) {
-    FileUtils& files = FileUtils::instance();
+    FileUtils& files = engine().files();
     for (auto [name, text] : {std::pair{"shader/SolidColorShader.vsh", &impl_->vertexShader},
                               std::pair{"shader/SolidColorShader.fsh", &impl_->fragmentShader}}) {
         std::string path = files.fullPathForFilename(name);

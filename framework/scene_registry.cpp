@@ -8,8 +8,9 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
-#include "framework/level_table.h"
+#include "framework/game_context.h"
 #include "framework/language.h"
+#include "framework/level_table.h"
 
 namespace mg {
 namespace {
@@ -21,7 +22,7 @@ public:
     bool init() override {
         Layer::init();
         // The previous screen's pictures go, as on every other screen.
-        TextureCache::instance().removeAll();
+        engine().textures().removeAll();
         const LevelRow* level = levelRowOf(className_);
         auto bg = Sprite::create(level ? "placeholder/level" + std::to_string(level->number) + ".png"
                                        : std::string("placeholder/screen.png"));
@@ -37,11 +38,11 @@ public:
         listener->onTouchBegan = [this, h = home.get()](Touch* t, Event*) {
             if (leaving_ || !h->getBoundingBox().containsPoint(convertToNodeSpace(t->getLocation()))) return true;
             leaving_ = true;
-            EventDispatcher::instance().removeAllEventListeners();
-            Director::instance().replaceScene(SceneRegistry::instance().create("GamePlaySceneSelection"));
+            engine().events().removeAllEventListeners();
+            engine().director().replaceScene(game().scenes().create("GamePlaySceneSelection"));
             return true;
         };
-        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, this);
+        engine().events().addEventListenerWithSceneGraphPriority(listener, this);
         log("placeholder for " + className_);
         return true;
     }
@@ -52,11 +53,6 @@ private:
 };
 
 }  // namespace
-
-SceneRegistry& SceneRegistry::instance() {
-    static SceneRegistry registry;
-    return registry;
-}
 
 void SceneRegistry::add(const std::string& className, SceneFactory factory) {
     for (auto& f : factories_)

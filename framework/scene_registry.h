@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/scene.h"
+#include "framework/game_context.h"
 
 namespace mg {
 
@@ -15,7 +16,6 @@ using SceneFactory = std::function<std::shared_ptr<Scene>()>;
 
 class SceneRegistry {
 public:
-    static SceneRegistry& instance();
     void add(const std::string& className, SceneFactory factory);
     bool has(const std::string& className) const;
     // A new scene of the class, in the language asked for last (applyLanguage); a class not built
@@ -36,7 +36,7 @@ private:
 // (the game library is linked whole, so every registrar runs).
 struct SceneRegistrar {
     SceneRegistrar(const std::string& className, SceneFactory factory) {
-        SceneRegistry::instance().add(className, std::move(factory));
+        game().scenes().add(className, std::move(factory));
     }
 };
 

@@ -35,7 +35,7 @@ Node* addBlackBand(Node* layer, const std::string& name) {
 }
 
 void listenToTouches(Node* screen, ScreenTouches handlers) {
-    EventDispatcher& dispatcher = EventDispatcher::instance();
+    EventDispatcher& dispatcher = engine().events();
     dispatcher.addEventListenerWithSceneGraphPriority(EventListenerAcceleration::create([](Acceleration*, Event*) {}),
                                                       screen);
     auto touches = EventListenerTouchOneByOne::create();

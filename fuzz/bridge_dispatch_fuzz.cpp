@@ -205,7 +205,7 @@ void Session::play(const uint8_t* data, size_t size) {
     ++inputs_;
     host_->trace().clear();  // nobody reads it here; it would grow with every message
     std::string_view rest(reinterpret_cast<const char*>(data), size);
-    mg::Bridge& bridge = mg::Bridge::instance();
+    mg::Bridge& bridge = mg::engine().bridge();
     int ticks = 0;
     for (size_t at = 0; at <= rest.size() && ticks < kMaxTicks && !host_->ended();) {
         size_t end = rest.find('\n', at);
@@ -229,7 +229,7 @@ void Session::play(const uint8_t* data, size_t size) {
 
 void Session::check() {
     if (host_->ended()) fail("a message ended the game");
-    mg::Director& d = mg::Director::instance();
+    mg::Director& d = mg::engine().director();
     const std::string screen = d.screenClass();
 
     // Banner fitting squeezes the screen's layer to between half and all of the height, never sideways.
@@ -241,7 +241,7 @@ void Session::check() {
     }
 
     // Replies never close the touch gate for long; a dialog, the popup or a capture may.
-    if (mg::KeyValueStore::instance().getBool("touchState", true) || d.getNextScene() ||
+    if (mg::engine().store().getBool("touchState", true) || d.getNextScene() ||
         mg::touchGateExplained(*host_)) {
         gateClosedSince_ = -1;
     } else if (gateClosedSince_ < 0) {
@@ -252,7 +252,7 @@ void Session::check() {
 
     // Every registration replaces its own entry (the loading overlay listens for both of the ad's
     // answers at once).
-    mg::ReplyRegistry& registry = mg::ReplyRegistry::instance();
+    mg::ReplyRegistry& registry = mg::game().replies();
     if (registry.count("returnFromBanner") > 1 || registry.count("returnFromAD") > 1 || registry.count("onCloseReturn") > 1)
         fail("the reply registry holds " + std::to_string(registry.size()) + " entries");
 

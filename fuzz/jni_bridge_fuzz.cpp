@@ -89,11 +89,11 @@ Jvm start() {
 
     mg::setLogToStderr(false);
     // Every message is kept and echoed back to the Java side with its name added, as "echo".
-    mg::Bridge::instance().setDispatcher([](const mg::BridgeMessage& m) {
+    mg::engine().bridge().setDispatcher([](const mg::BridgeMessage& m) {
         gDispatched.push_back(m);
         std::map<std::string, std::string> params = m.params;
         params["name"] = m.name;
-        mg::Bridge::instance().send("echo", &params);
+        mg::engine().bridge().send("echo", &params);
     });
     return j;
 }
@@ -127,7 +127,7 @@ void checkHandler(Jvm& j, jstring s, const std::string& text) {
     env->CallStaticVoidMethod(j.helper, j.handler, s);
     if (env->ExceptionCheck()) fail("CPPNativeCallHandler threw");
     gDispatched.clear();
-    mg::Bridge::instance().poll();
+    mg::engine().bridge().poll();
     std::string error;
     const auto expected = mg::decodeBridgeMessage(text, &error);
     if (!expected) {
@@ -150,7 +150,7 @@ void checkCopies(Jvm& j, jstring s, const std::string& text, size_t copies) {
         env->CallStaticVoidMethod(j.helper, j.handler, s);
         if (env->ExceptionCheck()) fail("CPPNativeCallHandler threw");
     }
-    mg::Bridge& bridge = mg::Bridge::instance();
+    mg::Bridge& bridge = mg::engine().bridge();
     if (bridge.pendingCount() != copies) fail("the queue lost or gained a message");
     gDispatched.clear();
     bridge.poll();

@@ -34,7 +34,7 @@ mg::test::LoopbackHttp& server() {
     static const bool once = [] {
         mg::setLogToStderr(false);
         char tmpl[] = "/tmp/marigold-promotion-fuzz-XXXXXX";
-        if (char* dir = ::mkdtemp(tmpl)) mg::FileUtils::instance().setWritablePath(dir);
+        if (char* dir = ::mkdtemp(tmpl)) mg::engine().files().setWritablePath(dir);
         ::setenv("no_proxy", "127.0.0.1", 1);
         return true;
     }();
@@ -67,17 +67,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     srv.route(mg::Promotion::kExitRulesPath, {200, exitFile});
     srv.route(mg::Promotion::kMainRulesPath, {200, mainFile});
 
-    mg::KeyValueStore& kv = mg::KeyValueStore::instance();
+    mg::KeyValueStore& kv = mg::engine().store();
     kv.clearAll();
-    mg::Promotion* promotion = mg::Promotion::instance();
+    mg::Promotion* promotion = &mg::promotion();
     promotion->callForLinks();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while ((mg::HttpClient::shared().pending() > 0 || promotion->pendingDownloads() > 0) &&
+    while ((mg::engine().http().pending() > 0 || promotion->pendingDownloads() > 0) &&
            std::chrono::steady_clock::now() < deadline) {
-        mg::Director::instance().tick();  // the client's and the downloader's polls are tick hooks
+        mg::engine().director().tick();  // the client's and the downloader's polls are tick hooks
         ::usleep(50);
     }
-    if (mg::HttpClient::shared().pending() > 0 || promotion->pendingDownloads() > 0) __builtin_trap();  // hung
+    if (mg::engine().http().pending() > 0 || promotion->pendingDownloads() > 0) __builtin_trap();  // hung
 
     // What the screens read back: ids only ever become store links when they are package names.
     for (const auto& id : promotion->exitRules().ids)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/action/steps.h"
+#include "engine/app/director.h"
 #include "engine/io/scene_reader.h"
 #include "engine/render/texture.h"
 #include "engine/services/store/store.h"
@@ -55,7 +56,7 @@ bool LevelUp::build(Menu* menu, Layer* host, int level, std::shared_ptr<Prepared
     touchListener_ = EventListenerTouchOneByOne::create();
     touchListener_->setSwallowTouches(true);
     touchListener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener_, this);
+    engine().events().addEventListenerWithSceneGraphPriority(touchListener_, this);
     // No touch counts until the opening sequence lets it.
     touchEnabled_ = false;
     // The popup from its scene file, centred over the screen, whose menu is hidden meanwhile.
@@ -108,7 +109,7 @@ bool LevelUp::build(Menu* menu, Layer* host, int level, std::shared_ptr<Prepared
 
 int LevelUp::makeIndex() {
     while (true) {
-        int r = std::abs(std::rand()) % 8;
+        int r = engine().director().random().uniformInt(0, 7);
         if (!used_[static_cast<size_t>(r)]) {
             used_[static_cast<size_t>(r)] = true;
             return r;
@@ -156,29 +157,29 @@ Node* LevelUp::returncapture() {
 
 void LevelUp::runSceneNumber(unsigned level) {
     // A number past the last level makes no scene.
-    if (auto scene = SceneRegistry::instance().createLevel(level)) runScene(scene);
+    if (auto scene = game().scenes().createLevel(level)) runScene(scene);
 }
 
 bool LevelUp::onTouchBegan(Touch* touch, Event*) {
     if (!touchEnabled_) return false;
     Vec2 p = convertToNodeSpace(touch->getLocation());
     playEffect("sounds/selection.mp3");
-    KeyValueStore& kv = KeyValueStore::instance();
+    KeyValueStore& kv = engine().store();
     auto restoreMenuMusic = [this] {
         stopbackGroundMusic();
         playbackGroundMusic("sounds/bg.mp3");
     };
     if (home_ && home_->getBoundingBox().containsPoint(p)) {
-        EventDispatcher::instance().removeAllEventListeners();
+        engine().events().removeAllEventListeners();
         kv.setInt("HandPointerPosition", level_);
         if (kv.getInt("HandPointerPosition", level_) == 10) restoreMenuMusic();
-        runScene(SceneRegistry::instance().create("GamePlaySceneSelection"));
+        runScene(game().scenes().create("GamePlaySceneSelection"));
     } else if (replay_ && replay_->getBoundingBox().containsPoint(p)) {
         if (kv.getInt("HandPointerPosition", level_) == 10) restoreMenuMusic();
-        EventDispatcher::instance().removeAllEventListeners();
+        engine().events().removeAllEventListeners();
         runSceneNumber(static_cast<unsigned>(level_));
     } else if (next_ && next_->isVisible() && next_->getBoundingBox().containsPoint(p)) {
-        EventDispatcher::instance().removeAllEventListeners();
+        engine().events().removeAllEventListeners();
         runSceneNumber(static_cast<unsigned>(level_ + 1));
     }
     return false;

@@ -29,10 +29,10 @@ std::shared_ptr<MainMenu> MainMenu::create() { return buildScreen<MainMenu>(); }
 
 bool MainMenu::init() {
     if (!Layer::init()) return false;
-    TextureCache::instance().removeAll();
+    engine().textures().removeAll();
 
     // An edge box round the visible area, reaching 200 points above its top.
-    const Size visible = Director::instance().getVisibleSize();
+    const Size visible = engine().director().getVisibleSize();
     auto edge = Node::create();
     edge->setName("edge");
     edge->setPosition(visible.width * 0.5f, (visible.height + 200) * 0.5f);
@@ -43,7 +43,7 @@ bool MainMenu::init() {
                            [this](Vec2 w) { onTouchEnded(w); }});
 
     // Leaving a level always lands the hub's hint on the first level again.
-    KeyValueStore::instance().setInt("HandPointerPosition", 0);
+    engine().store().setInt("HandPointerPosition", 0);
 
     if (auto node = SceneReader::createNode("MainMenu.csb")) {
         node->setPosition(480, 320);
@@ -92,7 +92,7 @@ void MainMenu::onEnter() {
     playbackGroundMusic("sounds/bg.mp3");
     addSoundButton(570, 50, this);
     addBlackBand(this);
-    KeyValueStore& store = KeyValueStore::instance();
+    KeyValueStore& store = engine().store();
     store.setBool("bannerAllowed", true);
     promotionPopup = mainAd::createmainAd(nullptr, this);
     store.setBool("isAdShowing", false);
@@ -134,7 +134,7 @@ bool MainMenu::onTouchBegan(Vec2 world) {
         stopAllEffect();
         playEffect("sounds/selection.mp3");
         disableSceneTouch();
-        EventDispatcher::instance().removeAllEventListeners();
+        engine().events().removeAllEventListeners();
         if (playBurst) playBurst->resetSystem();
         after(play, kLeaveDelay, [this] { leaveForHub(); });
         return false;
@@ -147,11 +147,11 @@ bool MainMenu::onTouchBegan(Vec2 world) {
 
 void MainMenu::leaveForHub() {
     loadBannerAd(this);
-    KeyValueStore::instance().setBool("isOnMain", false);
+    engine().store().setBool("isOnMain", false);
     SendMessageWithParams("showAd");
     stopAllActions();
     unscheduleUpdate();
-    runScene(SceneRegistry::instance().create("GamePlaySceneSelection"));
+    runScene(game().scenes().create("GamePlaySceneSelection"));
 }
 
 void MainMenu::onTouchMoved(Vec2 world) { trail->setPosition(convertToNodeSpace(world)); }

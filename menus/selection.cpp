@@ -36,7 +36,7 @@ std::shared_ptr<GamePlaySceneSelection> GamePlaySceneSelection::create() { retur
 
 bool GamePlaySceneSelection::init() {
     if (!Layer::init()) return false;
-    TextureCache::instance().removeAll();
+    engine().textures().removeAll();
     listenToTouches(this, {[this](Vec2 w) { return onTouchBegan(w); }, {}, {}});
 
     started = false;
@@ -78,7 +78,7 @@ void GamePlaySceneSelection::placeHint() {
     handTimeline = runTimeline(handPointer, "HandAni1.csb");
     if (handPointer) handPointer->setVisible(false);
     playClip(handTimeline, "HandAni", true);
-    const int index = suggestedIndex(KeyValueStore::instance().getInt("HandPointerPosition", 0));
+    const int index = suggestedIndex(engine().store().getInt("HandPointerPosition", 0));
     const LevelRow* suggested = levelRow(static_cast<unsigned>(index + 1));
     if (!suggested) return;
     if (handPointer) {
@@ -114,10 +114,10 @@ void GamePlaySceneSelection::onLevelButton(int index) {
     started = true;
     menu->setEnabled(false);
     playEffect("sounds/selection.mp3");
-    EventDispatcher::instance().removeAllEventListeners();
+    engine().events().removeAllEventListeners();
     if (handPointer) handPointer->setVisible(false);
     // Levels not built yet open the registry's marked placeholder.
-    runScene(SceneRegistry::instance().createLevel(static_cast<unsigned>(index + 1)));
+    runScene(game().scenes().createLevel(static_cast<unsigned>(index + 1)));
 }
 
 void GamePlaySceneSelection::eventHandler(Node* sender) {
@@ -126,8 +126,8 @@ void GamePlaySceneSelection::eventHandler(Node* sender) {
     stopAllEffect();
     homeItem->setEnabled(false);
     playEffect("sounds/selection.mp3");
-    EventDispatcher::instance().removeAllEventListeners();
-    runScene(SceneRegistry::instance().create("MainMenu"));
+    engine().events().removeAllEventListeners();
+    runScene(game().scenes().create("MainMenu"));
 }
 
 bool GamePlaySceneSelection::onTouchBegan(Vec2) {

@@ -52,8 +52,8 @@ bool GamePlaySceneSnapShot::init() {
     menu = items.get();
 
     // The file was just rewritten by the capture; never show an older picture of it from the cache.
-    const std::string path = joinPath(FileUtils::instance().writablePath(), kPhotoFile);
-    TextureCache::instance().remove(path);
+    const std::string path = joinPath(engine().files().writablePath(), kPhotoFile);
+    engine().textures().remove(path);
     auto picture = Sprite::create(path);
     picture->setName("photo");
     picture->setPosition(0, 0);
@@ -62,11 +62,11 @@ bool GamePlaySceneSnapShot::init() {
     photo = picture.get();
     // Fill the design area (which the view stretches onto the window), whatever the photo's size.
     const Rect box = photo->getBoundingBox();
-    const Size visible = Director::instance().getVisibleSize();
+    const Size visible = engine().director().getVisibleSize();
     if (box.size.width > 0 && box.size.height > 0)
         photo->setScale(visible.width / box.size.width, visible.height / box.size.height);
 
-    TextureCache::instance().removeUnused();
+    engine().textures().removeUnused();
 
     if (auto dialog = exitMenu::createExitMenu(nullptr, this)) {
         dialog->setGlobalZOrder(10);
@@ -90,12 +90,12 @@ void GamePlaySceneSnapShot::eventHandler(Node* sender) {
     playEffect("sounds/selection.mp3");
     if (sender == homeItem) {
         homeItem->setEnabled(false);
-        EventDispatcher::instance().removeAllEventListeners();
-        runScene(SceneRegistry::instance().create("MainMenu"));
+        engine().events().removeAllEventListeners();
+        runScene(game().scenes().create("MainMenu"));
     } else if (sender == replayItem) {
         replayItem->setEnabled(false);
-        EventDispatcher::instance().removeAllEventListeners();
-        runScene(SceneRegistry::instance().createLevel(kLastLevel));
+        engine().events().removeAllEventListeners();
+        runScene(game().scenes().createLevel(kLastLevel));
     } else if (sender == saveItem) {
         saveItem->setEnabled(false);
         menu->setVisible(false);

@@ -1,5 +1,6 @@
 // Back home: the evening chain from the key to the bed, each target enabled by the end of the step
 // before it, then the popup's capture and the photo scene.
+#include "framework/game_context.h"
 #include "minigames/back_home.h"
 
 #include <cstdlib>
@@ -317,8 +318,8 @@ void GamePlaySceneLast::pick(Sprite* cell) {
     if (!cell) return;
     const int category = currentCategory;
     const int n = cell->getTag();
-    playEffect("sounds/nail-art/" + std::to_string(std::abs(std::rand()) % 5) + ".mp3");
-    playEffect("sounds/nail-art/speaking/" + std::to_string(std::abs(std::rand()) % 5) + ".mp3");
+    playEffect("sounds/nail-art/" + std::to_string(engine().director().random().uniformInt(0, 4)) + ".mp3");
+    playEffect("sounds/nail-art/speaking/" + std::to_string(engine().director().random().uniformInt(0, 4)) + ".mp3");
     Sprite* target = skins_[static_cast<size_t>(category)];
     if (!target) return;
     const Node* panel = cell->getParent();
@@ -437,7 +438,7 @@ void GamePlaySceneLast::goToBed() {
 
 void GamePlaySceneLast::homeTapped() {
     // The hub's hand starts again from the first level; the menu tune replaces the lullaby.
-    KeyValueStore::instance().setInt("HandPointerPosition", 0);
+    engine().store().setInt("HandPointerPosition", 0);
     stopbackGroundMusic();
     playbackGroundMusic("sounds/bg.mp3");
 }
@@ -445,7 +446,7 @@ void GamePlaySceneLast::homeTapped() {
 void GamePlaySceneLast::forwardButtonTapped() {
     disableSceneTouch();
     // Nothing answers touches or keys while the picture is taken; the listeners stay, for a failure.
-    EventDispatcher::instance().setEnabled(false);
+    engine().events().setEnabled(false);
     if (Node* popup = cameraButton ? cameraButton->getParent() : nullptr) popup->setVisible(false);
     if (ParticleEmitter* sparkle = emitter(1)) {
         sparkle->stopSystem();
@@ -458,13 +459,13 @@ void GamePlaySceneLast::forwardButtonTapped() {
 void GamePlaySceneLast::onScreenShot(bool succeed, const std::string& outputFile) {
     if (succeed) {
         // Listeners go first: the photo scene registers its own while it is built.
-        EventDispatcher::instance().removeAllEventListeners();
-        Director::instance().replaceScene(SceneRegistry::instance().create("GamePlaySceneSnapShot"), kPhotoFade);
+        engine().events().removeAllEventListeners();
+        engine().director().replaceScene(game().scenes().create("GamePlaySceneSnapShot"), kPhotoFade);
         return;
     }
     // The capture failed: the popup comes back as it was, with touches and keys.
     log("bedroom photo not saved: " + outputFile);
-    EventDispatcher::instance().setEnabled(true);
+    engine().events().setEnabled(true);
     enableSceneTouch();
     setSceneScale(this);
     if (photoFrame) photoFrame->setVisible(false);

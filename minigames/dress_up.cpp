@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/action/steps.h"
+#include "engine/app/director.h"
 
 namespace mg {
 
@@ -148,7 +149,7 @@ void GamePlaySceneDressUp::showCharacter(int selection) {
 void GamePlaySceneDressUp::reacted(int category) {
     playEffect("sounds/DressUpselection.mp3");
     after(this, 2.0, [this, category] {
-        playEffect("sounds/DressUp/" + std::to_string(std::abs(std::rand()) % 6) + ".mp3");
+        playEffect("sounds/DressUp/" + std::to_string(engine().director().random().uniformInt(0, 5)) + ".mp3");
         busy = false;
         if ((category == 1 || category == 5) && picker_.bursts[1]) picker_.bursts[1]->stopSystem();
         if ((category == 2 || category == 6) && picker_.bursts[2]) picker_.bursts[2]->stopSystem();

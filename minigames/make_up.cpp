@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/action/steps.h"
+#include "engine/app/director.h"
 
 namespace mg {
 
@@ -140,7 +141,7 @@ void GamePlaySceneMakeUp::makePicker() {
     p.onDone = [this](int, int) {
         playEffect(kSelectionSound);
         runSteps(this, {
-            {2.0, [this] { playEffect("sounds/MakeUp/" + std::to_string(std::abs(std::rand()) % kVoices) + ".mp3"); }},
+            {2.0, [this] { playEffect("sounds/MakeUp/" + std::to_string(engine().director().random().uniformInt(0, kVoices - 1)) + ".mp3"); }},
         });
     };
     addPiece(p);

@@ -37,7 +37,7 @@ MiniGameScene::~MiniGameScene() = default;
 bool MiniGameScene::init() {
     if (!Layer::init()) return false;
     // The previous scene's pictures go; this scene loads its own.
-    TextureCache::instance().removeAll();
+    engine().textures().removeAll();
     busy = false;
     if (!layout_.manifest.empty()) manifest_ = SceneManifest::load(layout_.manifest);
     if (layout_.physics) {
@@ -46,7 +46,7 @@ bool MiniGameScene::init() {
         contact->onContactBegin = [](PhysicsContact&) { return false; };
         contact->onContactPreSolve = [](PhysicsContact&) { return false; };
         contact->onContactPostSolve = [](PhysicsContact&) {};
-        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(contact, this);
+        engine().events().addEventListenerWithSceneGraphPriority(contact, this);
     }
 
     listenToTouches(this, {[this](Vec2 world) { return frameTouchBegan(world); },
@@ -60,7 +60,7 @@ bool MiniGameScene::init() {
 
 void MiniGameScene::setPhyWorld(PhysicsWorld* world) {
     physicsWorld = world;
-    const Size visible = Director::instance().getVisibleSize();
+    const Size visible = engine().director().getVisibleSize();
     auto edge = Node::create();
     edge->setName("edgeBox");
     edge->setPosition(visible.width / 2, visible.height / 2);
@@ -161,7 +161,7 @@ bool MiniGameScene::frameTouchBegan(Vec2 world) {
         stopAllActions();
         stopAllEffect();
         playEffect("sounds/selection.mp3");
-        KeyValueStore::instance().setInt("HandPointerPosition", layout_.level);
+        engine().store().setInt("HandPointerPosition", layout_.level);
         homeTapped();
         leaveTo("GamePlaySceneSelection");
         return true;
@@ -259,8 +259,8 @@ int MiniGameScene::restFrame(const std::string& name) {
 void MiniGameScene::leaveTo(const std::string& sceneClass) {
     leaving_ = true;
     // Listeners go first: the next scene registers its own while it is built.
-    EventDispatcher::instance().removeAllEventListeners();
-    runWithInterScene(SceneRegistry::instance().create(sceneClass));
+    engine().events().removeAllEventListeners();
+    runWithInterScene(game().scenes().create(sceneClass));
 }
 
 // --- grid ------------------------------------------------------------------------------------
@@ -433,15 +433,15 @@ void MiniGameScene::onScreenShot(bool succeed, const std::string& outputFile) {
 
 void MiniGameScene::dropPhoto(double seconds) {
     // The same file name is written for every photo: drop the cached picture of the last one.
-    const std::string path = joinPath(FileUtils::instance().writablePath(), kPhotoName);
-    TextureCache::instance().remove(path);
+    const std::string path = joinPath(engine().files().writablePath(), kPhotoName);
+    engine().textures().remove(path);
     auto photo = Sprite::create(path);
     photo->setName("photo");
     photo->setPosition(480, 320);
     addChild(photo, 5);
 
     // Half the screen at first, then 15 % of its height as it drops away, whatever size the picture is.
-    const Size design = Director::instance().getVisibleSize();
+    const Size design = engine().director().getVisibleSize();
     const Rect box = photo->getBoundingBox();
     float dropScale = 0.15f;
     if (box.size.width > 0 && box.size.height > 0) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/action/steps.h"
+#include "engine/app/director.h"
 
 namespace mg {
 
@@ -193,7 +194,7 @@ void GamePlaySceneResturant::openMouth(int sister) { sisters_.openMouth(sister, 
 void GamePlaySceneResturant::burst() { restartEmitter(kStarBurst); }
 
 void GamePlaySceneResturant::eatingVoice() {
-    playEffect("sounds/ResturantEating/" + std::to_string(std::abs(std::rand()) % 5) + ".mp3");
+    playEffect("sounds/ResturantEating/" + std::to_string(engine().director().random().uniformInt(0, 4)) + ".mp3");
 }
 
 void GamePlaySceneResturant::showDishHand(bool on) {
@@ -393,7 +394,7 @@ void GamePlaySceneResturant::packPlate(int i) {
 }
 
 void GamePlaySceneResturant::plateStep(int i) {
-    playEffect("sounds/ResturantPlate/" + std::to_string(std::abs(std::rand()) % 3) + ".mp3");
+    playEffect("sounds/ResturantPlate/" + std::to_string(engine().director().random().uniformInt(0, 2)) + ".mp3");
     if (i < kPlates - 1) {
         playClip(scene_, numbered("BasketItemAni", i + 1), true);
         plates_[static_cast<size_t>(i + 1)].enabled = true;
@@ -415,7 +416,7 @@ void GamePlaySceneResturant::tableClean() {
     showHint(false);
     stopEmitter(kTrail);
     stopAllEffect();
-    playEffect("sounds/ResturantPlate/" + std::to_string(std::abs(std::rand()) % 3) + ".mp3");
+    playEffect("sounds/ResturantPlate/" + std::to_string(engine().director().random().uniformInt(0, 2)) + ".mp3");
     runSteps(this, {
         {1.5, [this] { playClip(scene_, "RemoveSponage"); }},
         {1.0, [this] { burst(); }},

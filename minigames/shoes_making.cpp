@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "engine/action/steps.h"
+#include "engine/app/director.h"
 
 namespace mg {
 
@@ -132,7 +133,7 @@ void GamePlaySceneShoesMaking::opening() {
 
 void GamePlaySceneShoesMaking::decorated() {
     playEffect("sounds/shoesdecorationapply.mp3");
-    playEffect("sounds/DressUp/" + std::to_string(std::abs(std::rand()) % 6) + ".mp3");
+    playEffect("sounds/DressUp/" + std::to_string(engine().director().random().uniformInt(0, 5)) + ".mp3");
     // Done comes with the first decoration only; once used it stays away.
     if (!firstApply_) return;
     firstApply_ = false;
@@ -222,7 +223,7 @@ void GamePlaySceneShoesMaking::dropInTrolley(int item) {
         copy->setVisible(true);
         copy->runAction(moveTo(1.0, kInTrolley));
     }
-    playEffect("sounds/ShoesMakingShopping/" + std::to_string(std::abs(std::rand()) % 3) + ".mp3");
+    playEffect("sounds/ShoesMakingShopping/" + std::to_string(engine().director().random().uniformInt(0, 2)) + ".mp3");
     if (item == kShoppingItems - 1) {
         runSteps(this, {
             {1.0, [this] { restartEmitter(kBurst); playEffect("sounds/star-particles-3.mp3"); }},

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "engine/app/director.h"
 #include "engine/scene/hit_test.h"
 #include "engine/io/scene_reader.h"
 #include "engine/services/log.h"
@@ -10,7 +11,7 @@
 namespace mg {
 
 BackKeyListener::~BackKeyListener() {
-    if (listener_) EventDispatcher::instance().removeEventListener(listener_.get());
+    if (listener_) engine().events().removeEventListener(listener_.get());
 }
 
 void BackKeyListener::listen(Node* owner, std::function<void()> onBack) {
@@ -20,7 +21,7 @@ void BackKeyListener::listen(Node* owner, std::function<void()> onBack) {
     listener_->onKeyReleased = [alive, onBack = std::move(onBack)](KeyCode code, Event*) {
         if (code == KeyCode::Back && !alive.expired() && onBack) onBack();
     };
-    EventDispatcher::instance().addEventListenerWithFixedPriority(listener_, 3);
+    engine().events().addEventListenerWithFixedPriority(listener_, 3);
 }
 namespace {
 
@@ -101,7 +102,7 @@ bool ExitDialog::buildWithPromotions(Node* overlay, const std::string& imagePath
 
 void ExitDialog::drawRow() {
     if (!withPromotions) return;
-    setRow(std::abs(std::rand()) % 2);
+    setRow(engine().director().random().uniformInt(0, 1));
 }
 
 void ExitDialog::setRow(int r) {

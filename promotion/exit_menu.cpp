@@ -23,7 +23,7 @@ bool exitMenu::build(Menu* menu, Layer* layer) {
     setName("exitOverlay");
     menu_ = menu;
     owner_ = layer;
-    KeyValueStore& kv = KeyValueStore::instance();
+    KeyValueStore& kv = engine().store();
     isOnMain_ = kv.getBool("isOnMain", false);
     isOnLoading_ = kv.getBool("isOnLoading", false);
     exitImageOnDisk_ = kv.getBool("downloadExitImageComplete", false);
@@ -31,8 +31,8 @@ bool exitMenu::build(Menu* menu, Layer* layer) {
     touchListener_ = EventListenerTouchOneByOne::create();
     touchListener_->setSwallowTouches(true);
     touchListener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener_, this);
-    Promotion::instance()->callForLinks();
+    engine().events().addEventListenerWithSceneGraphPriority(touchListener_, this);
+    promotion().callForLinks();
 
     SendMessageWithParams("showAd");
     if (owner_) setSceneScale(owner_);
@@ -80,7 +80,7 @@ void exitMenu::loadWithPromotions() {
 void exitMenu::onExitRulesAnswer(const HttpResponse*) {
     if (!notReady_) return;  // the plain dialog was built while waiting
     // The answer's body is not used: the service stored the rule file it accepted.
-    KeyValueStore& kv = KeyValueStore::instance();
+    KeyValueStore& kv = engine().store();
     std::string rules = kv.getString("rulesExitMetaResponce", "NULL");
     std::string path = kv.getString("exitImagePath", "NULL");
     if (rules == "NULL" || rules.empty() || path == "NULL" || path.empty() ||
@@ -111,7 +111,7 @@ void exitMenu::showDialog() {
 
 void exitMenu::hideDialog() {
     dialogShown_ = false;
-    isOnLoading_ = KeyValueStore::instance().getBool("isOnLoading", false);
+    isOnLoading_ = engine().store().getBool("isOnLoading", false);
     SendMessageWithParams("showAd");
     if (owner_) setSceneScale(owner_);
     if (isOnMain_ || isOnLoading_) {
@@ -147,7 +147,7 @@ bool exitMenu::onTouchBegan(Touch* touch, Event*) {
         hideDialog();
         openStore(dialog_.idFor(1));
     } else if (ExitDialog::hits(dialog_.yes, p)) {
-        Director::instance().end();
+        engine().director().end();
     }
     // The shown dialog takes every touch: the scene under it is closed anyway.
     return true;

@@ -21,7 +21,7 @@ constexpr int kStripActionTag = 0x5171;
 
 // The download flag alone is not enough: the picture it names must still be there.
 bool pictureOnDisk(const char* flagKey, const char* pathKey) {
-    KeyValueStore& kv = KeyValueStore::instance();
+    KeyValueStore& kv = engine().store();
     if (!kv.getBool(flagKey, false)) return false;
     std::string path = kv.getString(pathKey, "NULL");
     struct stat st;
@@ -44,7 +44,7 @@ bool mainAd::build(Menu* menu, Layer* layer) {
     // The owner and what the service has on disk now.
     menu_ = menu;
     owner_ = layer;
-    KeyValueStore& kv = KeyValueStore::instance();
+    KeyValueStore& kv = engine().store();
     isOnMain_ = kv.getBool("isOnMain", false);
     exitImageOnDisk_ = pictureOnDisk("downloadExitImageComplete", "exitImagePath");
     adImageOnDisk_ = pictureOnDisk("downloadAdImageComplete", "adImagePath");
@@ -54,7 +54,7 @@ bool mainAd::build(Menu* menu, Layer* layer) {
     touchListener_ = EventListenerTouchOneByOne::create();
     touchListener_->setSwallowTouches(true);
     touchListener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener_, this);
+    engine().events().addEventListenerWithSceneGraphPriority(touchListener_, this);
     kv.setBool("isAdShowing", false);
     exitShown_ = false;
     firstBack_ = true;
@@ -150,13 +150,13 @@ void mainAd::loadDefault2() {
     dialog_.buildPlain(this);
     if (privacyBtn_) privacyBtn_->setVisible(true);
     setScaleY(1.0f);
-    KeyValueStore::instance().setBool("isAdShowing", false);
+    engine().store().setBool("isAdShowing", false);
     policyShown_ = false;
 }
 
 void mainAd::onExitRulesAnswer(const HttpResponse*) {
     if (dialog_.root) return;  // the plain dialog was built while waiting
-    KeyValueStore& kv = KeyValueStore::instance();
+    KeyValueStore& kv = engine().store();
     std::string rules = kv.getString("rulesExitMetaResponce", "NULL");
     std::string path = kv.getString("exitImagePath", "NULL");
     if (rules == "NULL" || rules.empty() || path == "NULL" || path.empty() ||
@@ -169,7 +169,7 @@ void mainAd::onExitRulesAnswer(const HttpResponse*) {
 }
 
 void mainAd::onPopupAnswer(const HttpResponse* response) {
-    KeyValueStore& kv = KeyValueStore::instance();
+    KeyValueStore& kv = engine().store();
     std::string stored = kv.getString("rulesMetaResponce", "NULL");
     // Nothing to show.
     if (!response || response->status != 200 || stored.empty() || stored == "NULL") {
@@ -323,7 +323,7 @@ void mainAd::reopenAfter(double seconds, bool adGone) {
     after(this, seconds, [this, adGone] {
         enableSceneTouch();
         enableMenu();
-        if (adGone) KeyValueStore::instance().setBool("isAdShowing", false);
+        if (adGone) engine().store().setBool("isAdShowing", false);
     });
 }
 
@@ -338,7 +338,7 @@ void mainAd::openPolicy() {
     privacyBtn_->setVisible(false);
     if (link_) link_->setVisible(true);
     play("policyInComing");
-    KeyValueStore::instance().setBool("isAdShowing", true);
+    engine().store().setBool("isAdShowing", true);
     policyShown_ = true;
     reopenAfter(0.5, false);
 }
@@ -366,7 +366,7 @@ void mainAd::openPolicyLink() {
 
 void mainAd::closeExitDialog() {
     exitShown_ = false;
-    KeyValueStore::instance().getBool("isOnLoading", false);
+    engine().store().getBool("isOnLoading", false);
     SendMessageWithParams("hideAd");
     if (owner_) owner_->setScaleY(1.0f);
     dialog_.play("exitOut");
@@ -390,7 +390,7 @@ void mainAd::exitDialogTouch(Vec2 world) {
         closeExitDialog();
         openStore(dialog_.idFor(1));
     } else if (ExitDialog::hits(dialog_.yes, p)) {
-        Director::instance().end();
+        engine().director().end();
     }
 }
 
@@ -401,13 +401,13 @@ void mainAd::closeAdPanel(std::function<void()> whenGone) {
         enableSceneTouch();
         exitShown_ = false;
         if (whenGone) whenGone();
-        KeyValueStore::instance().setBool("isAdShowing", false);
+        engine().store().setBool("isAdShowing", false);
         enableMenu();
     });
 }
 
 void mainAd::onBackKey() {
-    KeyValueStore& kv = KeyValueStore::instance();
+    KeyValueStore& kv = engine().store();
     bool anyPicture = adImageOnDisk_ || stripOnDisk_;
     bool privacyVisible = privacyBtn_ && privacyBtn_->isVisible();
     // The ad panel goes first.

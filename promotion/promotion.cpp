@@ -1,6 +1,7 @@
 // The promotion service: rule requests, their answers and the three picture downloads.
 #include "promotion/promotion.h"
 
+#include "engine/app/engine_context.h"
 #include "engine/io/file_utils.h"
 #include "engine/render/image.h"
 #include "engine/render/texture_cache.h"
@@ -22,10 +23,13 @@ std::string& privacySetting() {
     return value;
 }
 
-std::unique_ptr<Promotion>& theInstance() {
-    static std::unique_ptr<Promotion> instance;
-    return instance;
-}
+// The promotion service's place in the engine context: made on first use, dropped for a new game.
+class PromotionPart : public ContextPart {
+public:
+    std::unique_ptr<Promotion> service;
+    void resetForBoot() override { service.reset(); }
+    void shutDown() override { service.reset(); }
+};
 
 constexpr const char* kExitLoader = "exitLoader";
 constexpr const char* kPromotionLoader = "promotionLoader";
@@ -55,7 +59,7 @@ bool answeredOk(const HttpResponse& r) { return r.succeeded && r.status == 200; 
 
 // A picture counts as on disk only when it decodes as a PNG within the cap.
 bool isAcceptablePicture(const std::string& path) {
-    auto bytes = FileUtils::instance().readFile(path, Promotion::kMaxPictureBytes);
+    auto bytes = engine().files().readFile(path, Promotion::kMaxPictureBytes);
     if (!bytes) return false;
     PngLimits limits;
     limits.maxFileBytes = Promotion::kMaxPictureBytes;
@@ -71,13 +75,13 @@ bool isAcceptablePicture(const std::string& path) {
 
 }  // namespace
 
-Promotion* Promotion::instance() {
-    auto& p = theInstance();
-    if (!p) p.reset(new Promotion());
-    return p.get();
+Promotion& promotion() {
+    auto& part = engine().part<PromotionPart>();
+    if (!part.service) part.service.reset(new Promotion());
+    return *part.service;
 }
 
-void Promotion::destroyInstance() { theInstance().reset(); }
+void Promotion::destroyInstance() { engine().part<PromotionPart>().service.reset(); }
 
 void Promotion::setServer(const std::string& baseUrl) {
     std::string url = baseUrl;
@@ -120,18 +124,17 @@ bool Promotion::requestRuleFile(const std::string& path, HttpClient::Callback do
     request.totalTimeout = kConnectTimeout;
     request.stallTimeout = kConnectTimeout;
     request.maxBodyBytes = kMaxRuleBytes;
-    HttpClient::shared().send(std::move(request), std::move(done));
+    engine().http().send(std::move(request), std::move(done));
     return true;
 }
 
 void Promotion::callForLinks() {
     if (server().empty()) {
-        static bool told = false;
-        if (!told) log("promotion: no server configured, staying offline");
-        told = true;
+        if (!toldOffline_) log("promotion: no server configured, staying offline");
+        toldOffline_ = true;
         return;
     }
-    KeyValueStore& kv = KeyValueStore::instance();
+    KeyValueStore& kv = engine().store();
     std::weak_ptr<bool> alive = alive_;
     if (!kv.getBool("downloadExitImageComplete", false))
         requestRuleFile(kExitRulesPath, [this, alive](const HttpResponse& r) {
@@ -144,7 +147,7 @@ void Promotion::callForLinks() {
 }
 
 void Promotion::onExitRules(const HttpResponse& response) {
-    KeyValueStore& kv = KeyValueStore::instance();
+    KeyValueStore& kv = engine().store();
     if (!answeredOk(response) || !looksLikeExitRules(response.body)) {
         if (answeredOk(response)) log("promotion: the exit rule file is not one; ignored");
         kv.setBool("laodingImages", false);
@@ -161,7 +164,7 @@ void Promotion::onExitRules(const HttpResponse& response) {
 }
 
 void Promotion::onMainRules(const HttpResponse& response) {
-    KeyValueStore& kv = KeyValueStore::instance();
+    KeyValueStore& kv = engine().store();
     if (!answeredOk(response) || !looksLikeMainRules(response.body)) {
         if (answeredOk(response)) log("promotion: the main-popup rule file is not one; ignored");
         kv.setBool("laodingImages", false);
@@ -178,7 +181,7 @@ void Promotion::onMainRules(const HttpResponse& response) {
 }
 
 void Promotion::storeTimings(const MainRules& rules) {
-    KeyValueStore& kv = KeyValueStore::instance();
+    KeyValueStore& kv = engine().store();
     if (rules.useCase) kv.setInt("useCase", *rules.useCase);
     if (rules.load) kv.setInt("load", clampAdSeconds("load", *rules.load));
     if (rules.show) kv.setInt("show", clampAdSeconds("show", *rules.show));
@@ -186,8 +189,8 @@ void Promotion::storeTimings(const MainRules& rules) {
 
 void Promotion::startDownload(const std::string& url, const std::string& fileName, const std::string& identifier,
                               const std::string& flagKey, const std::string& pathKey) {
-    KeyValueStore& kv = KeyValueStore::instance();
-    std::string path = joinPath(FileUtils::instance().writablePath(), fileName);
+    KeyValueStore& kv = engine().store();
+    std::string path = joinPath(engine().files().writablePath(), fileName);
     kv.setBool(flagKey, false);
     kv.setString(pathKey, path);
     kv.setBool("laodingImages", true);
@@ -197,8 +200,8 @@ void Promotion::startDownload(const std::string& url, const std::string& fileNam
 void Promotion::onDownloadSuccess(const std::string& identifier, const std::string& path) {
     ++finished_;
     // The file under this name may have changed since a sprite last showed it.
-    TextureCache::instance().remove(path);
-    KeyValueStore& kv = KeyValueStore::instance();
+    engine().textures().remove(path);
+    KeyValueStore& kv = engine().store();
     if (identifier == kExitLoader) kv.setBool("downloadExitImageComplete", true);
     // Nothing clears this flag later: it stays true so the popup can show what it downloaded.
     else if (identifier == kPromotionLoader) kv.setBool("downloadAdImageComplete", true);
@@ -209,7 +212,7 @@ void Promotion::onDownloadError(const std::string& identifier, int code, const s
     ++finished_;
     ++errors_;
     log("promotion: download " + identifier + " failed (" + std::to_string(code) + "): " + message);
-    KeyValueStore& kv = KeyValueStore::instance();
+    KeyValueStore& kv = engine().store();
     // Each failure clears what its own download would have provided (one shared count of errors would
     // let a failed strip clear the exit dialog's rules).
     if (identifier == kExitLoader) {

@@ -1,4 +1,4 @@
-// Promotion: the process-wide cross-promotion service — fetches the exit and main-popup rule files
+// Promotion: the game's cross-promotion service — fetches the exit and main-popup rule files
 // from the maker's server (a setting; none = offline), parses them (rule_files.h), downloads the
 // promotional pictures into the writable folder and keeps the promotion keys of the store.
 #pragma once
@@ -15,8 +15,6 @@ class Downloader;
 
 class Promotion {
 public:
-    // The single service, created on first use.
-    static Promotion* instance();
     // Destroys the service (tests; pending downloads are dropped without callbacks).
     static void destroyInstance();
 
@@ -63,6 +61,7 @@ public:
     Promotion& operator=(const Promotion&) = delete;
 
 private:
+    friend Promotion& promotion();
     Promotion();
     void onExitRules(const HttpResponse& response);
     void onMainRules(const HttpResponse& response);
@@ -77,6 +76,10 @@ private:
     ExitRules exitRules_;
     MainRules mainRules_;
     std::shared_ptr<bool> alive_;  // answers that arrive after destroyInstance are dropped
+    bool toldOffline_ = false;     // "staying offline" is logged once per game
 };
+
+// The one promotion service, kept in the engine context and made on first use (a new game makes it anew).
+Promotion& promotion();
 
 }  // namespace mg

@@ -58,7 +58,7 @@ TEST(Easing, CurvesStartAtZeroAndEndAtOne) {
 TEST_F(ActionTest, ChainStepFiresAtFirstTickAtOrAfterTheSumOfWaits) {
     auto n = addNode();
     std::vector<long long> fired;
-    auto now = [] { return Director::instance().ticks(); };
+    auto now = [] { return engine().director().ticks(); };
     runSteps(n.get(), {{0.1, [&] { fired.push_back(now()); }},
                        {0.0, [&] { fired.push_back(now()); }},
                        {0.25, [&] { fired.push_back(now()); }},
@@ -109,7 +109,7 @@ TEST_F(ActionTest, ActionsDieWithTheirNode) {
     }
     ticks(10);
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(ActionManager::instance().totalActions(), 0u);
+    EXPECT_EQ(engine().actions().totalActions(), 0u);
 }
 
 TEST_F(ActionTest, RemoveSelfInsideASequenceIsSafe) {

@@ -64,8 +64,8 @@ protected:
     // What the GL framebuffer shows against the canvas drawing the same moment.
     void expectShowsTheCanvasFrame(const char* when) {
         ASSERT_NE(host->gpu(), nullptr);
-        Director::instance().renderer().renderScreen(kW, kH);
-        const Difference diff = compare(Director::instance().renderer().screen(), host->gpu()->readPixels());
+        engine().director().renderer().renderScreen(kW, kH);
+        const Difference diff = compare(engine().director().renderer().screen(), host->gpu()->readPixels());
         EXPECT_LE(diff.outliers, kOutlierShare) << when << ": max channel difference " << diff.maxChannel;
         // A frame of nothing would match an empty canvas: the launch shows pictures.
         EXPECT_GT(host->gpu()->texturesHeld() + host->gpu()->atlasPages(), 0u) << when;
@@ -80,10 +80,10 @@ TEST_F(AndroidGlTest, DrawsAFrameOnlyWhenSomethingChanged) {
     EXPECT_TRUE(host->drawFrame(0)) << "a new surface gets a frame";
     play(3);
     // No time passed, nothing touched: the frame on the surface stays up.
-    const long long skipped = Director::instance().framesSkipped();
+    const long long skipped = engine().director().framesSkipped();
     EXPECT_FALSE(host->drawFrame(0));
     EXPECT_FALSE(host->drawFrame(0));
-    EXPECT_EQ(Director::instance().framesSkipped(), skipped + 2);
+    EXPECT_EQ(engine().director().framesSkipped(), skipped + 2);
     expectShowsTheCanvasFrame("after 3 s");
     // Steady state uploads nothing.
     play(0.5);

@@ -55,19 +55,19 @@ protected:
         writeFile(dir_ / "res/sounds/bg.mp3", "x");
         writeFile(dir_ / "res/sounds/pop.mp3", "x");
         writeFile(dir_ / "res/sounds/other.mp3", "x");
-        FileUtils::instance().setResourceRoot((dir_ / "res").string());
-        FileUtils::instance().clearSearchPaths();
-        AudioEngine::instance().reset();
+        engine().files().setResourceRoot((dir_ / "res").string());
+        engine().files().clearSearchPaths();
+        engine().audio().reset();
     }
     void TearDown() override {
-        AudioEngine::instance().reset();
-        FileUtils::instance().clearSearchPaths();
-        FileUtils::instance().setResourceRoot(".");
+        engine().audio().reset();
+        engine().files().clearSearchPaths();
+        engine().files().setResourceRoot(".");
         std::error_code ec;
         fs::remove_all(dir_, ec);
         setLogToStderr(true);
     }
-    RecordingBackend& rec() { return static_cast<RecordingBackend&>(AudioEngine::instance().backend()); }
+    RecordingBackend& rec() { return static_cast<RecordingBackend&>(engine().audio().backend()); }
     std::string full(const std::string& name) { return (dir_ / "res" / name).string(); }
 
     fs::path dir_;
@@ -135,8 +135,8 @@ TEST(RecordingBackend, EffectsKeepTheirParametersAndStop) {
 }
 
 TEST_F(AudioEngineTest, ResolvesNamesAndTracesWhatTheGameAsked) {
-    FileUtils::instance().addSearchPath("sounds");
-    auto& audio = AudioEngine::instance();
+    engine().files().addSearchPath("sounds");
+    auto& audio = engine().audio();
 
     audio.playBackgroundMusic("bg.mp3");
     audio.setBackgroundMusicVolume(0.25f);
@@ -178,7 +178,7 @@ TEST_F(AudioEngineTest, ResolvesNamesAndTracesWhatTheGameAsked) {
 }
 
 TEST_F(AudioEngineTest, MissingFileIsLoggedOnceAndSilent) {
-    auto& audio = AudioEngine::instance();
+    auto& audio = engine().audio();
     audio.playBackgroundMusic("sounds/bg.mp3");
     ASSERT_TRUE(audio.isBackgroundMusicPlaying());
 
@@ -200,7 +200,7 @@ TEST_F(AudioEngineTest, MissingFileIsLoggedOnceAndSilent) {
 }
 
 TEST_F(AudioEngineTest, UndecodableFileIsTracedAsFailed) {
-    auto& audio = AudioEngine::instance();
+    auto& audio = engine().audio();
     rec().failOn(full("sounds/other.mp3"));
     audio.playBackgroundMusic("sounds/bg.mp3");
     audio.playBackgroundMusic("sounds/other.mp3");
@@ -211,7 +211,7 @@ TEST_F(AudioEngineTest, UndecodableFileIsTracedAsFailed) {
 }
 
 TEST_F(AudioEngineTest, MuteKeepsMusicRunningAndStopKeepsItsName) {
-    auto& audio = AudioEngine::instance();
+    auto& audio = engine().audio();
     audio.playBackgroundMusic("sounds/bg.mp3");
     audio.setBackgroundMusicVolume(0);
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
@@ -227,7 +227,7 @@ TEST_F(AudioEngineTest, MuteKeepsMusicRunningAndStopKeepsItsName) {
 }
 
 TEST_F(AudioEngineTest, NewBackendTakesOverTheVolume) {
-    auto& audio = AudioEngine::instance();
+    auto& audio = engine().audio();
     audio.setBackgroundMusicVolume(0);
     audio.setBackend(std::make_unique<RecordingBackend>());
     EXPECT_EQ(audio.backgroundMusicVolume(), 0) << "a muted player stays muted on the new device";
@@ -434,8 +434,8 @@ TEST_F(SdlMixerTest, FallsBackToTheSilentDriverWithOneLogLine) {
 }
 
 TEST_F(SdlMixerTest, EngineOnTheRealDevice) {
-    FileUtils::instance().setResourceRoot(dir_.string());
-    auto& audio = AudioEngine::instance();
+    engine().files().setResourceRoot(dir_.string());
+    auto& audio = engine().audio();
     audio.reset();
     audio.setBackend(SdlMixerBackend::create());
     audio.playBackgroundMusic("tone.mp3");
@@ -445,5 +445,5 @@ TEST_F(SdlMixerTest, EngineOnTheRealDevice) {
     EXPECT_EQ(trace_.count("music", "ok", "true"), 1u);
     EXPECT_EQ(trace_.count("sound", "ok", "false"), 1u);
     audio.reset();  // the device closes here, before the folder goes
-    FileUtils::instance().setResourceRoot(".");
+    engine().files().setResourceRoot(".");
 }

@@ -164,15 +164,15 @@ TEST_F(BackHomeTest, PlaysFromTheKeyToTheBedAndCapturesTheBedroomIntoThePhotoSce
     const double switched = traceTime(host, "scene", "class", "GamePlaySceneSnapShot", t);
     ASSERT_GE(switched, 0);
     host.advance(switched + 0.7 - now());
-    EXPECT_EQ(Director::instance().screenClass(), "GamePlaySceneLast") << "the fade lasts 0.8 s";
+    EXPECT_EQ(engine().director().screenClass(), "GamePlaySceneLast") << "the fade lasts 0.8 s";
     host.advance(0.15);
-    EXPECT_EQ(Director::instance().screenClass(), "GamePlaySceneSnapShot");
+    EXPECT_EQ(engine().director().screenClass(), "GamePlaySceneSnapShot");
     // The photo fills the screen; the level's pictures are gone from the cache.
     Node* photo = node("photo");
     ASSERT_NE(photo, nullptr);
     EXPECT_NEAR(photo->getBoundingBox().size.width, 960, 0.5);
     EXPECT_NEAR(photo->getBoundingBox().size.height, 640, 0.5);
-    EXPECT_FALSE(TextureCache::instance().contains(FileUtils::instance().fullPathForFilename("backhome/room.png")));
+    EXPECT_FALSE(engine().textures().contains(engine().files().fullPathForFilename("backhome/room.png")));
     EXPECT_EQ(dataProblems(), std::vector<std::string>{});
 }
 
@@ -277,14 +277,14 @@ TEST_F(BackHomeTest, ThePopupsReplayStartsTheLevelAgain) {
 // popup, the touches and the back key back instead of leaving a dead screen.
 TEST_F(BackHomeTest, AFailedCaptureBringsThePopupAndTheTouchesBack) {
     walkTo(kBackHomeSteps);
-    const size_t listeners = EventDispatcher::instance().listenerCount();
-    const std::string writable = FileUtils::instance().writablePath();
-    FileUtils::instance().setWritablePath(::testing::TempDir() + "no/such/folder/");
-    ASSERT_EQ(takePhoto(host, [] { EXPECT_FALSE(EventDispatcher::instance().isEnabled()); }, "@capture"), 0);
-    FileUtils::instance().setWritablePath(writable);
+    const size_t listeners = engine().events().listenerCount();
+    const std::string writable = engine().files().writablePath();
+    engine().files().setWritablePath(::testing::TempDir() + "no/such/folder/");
+    ASSERT_EQ(takePhoto(host, [] { EXPECT_FALSE(engine().events().isEnabled()); }, "@capture"), 0);
+    engine().files().setWritablePath(writable);
     ASSERT_EQ(run("expect trace capture ok=false\nwait 1\nexpect scene GamePlaySceneLast\n"), 0);
-    EXPECT_TRUE(EventDispatcher::instance().isEnabled());
-    EXPECT_EQ(EventDispatcher::instance().listenerCount(), listeners);
+    EXPECT_TRUE(engine().events().isEnabled());
+    EXPECT_EQ(engine().events().listenerCount(), listeners);
     EXPECT_TRUE(shown("levelUpMenu"));
     EXPECT_TRUE(shown("capture"));
     EXPECT_FALSE(shown("frame"));
@@ -311,7 +311,7 @@ TEST(BackHomeStory, FromTheBedroomToThePhotoTheAlbumAndTheMainMenu) {
     ASSERT_TRUE(host.boot(o, &err)) << err;
     // From the menu through the hub's last level button.
     ASSERT_EQ(host.runScript("wait 7\ntap @MainMenu/Play\nwait 5.6\nexpect scene GamePlaySceneSelection\n"), 0);
-    const double since = Director::instance().time();
+    const double since = engine().director().time();
     ASSERT_EQ(host.runScript("tap @SelectionScene/button9\n"), 0);
     ASSERT_TRUE(waitForOpening(host, "GamePlaySceneLast", "sounds/back-to-home/speaking/start.mp3", since));
     ASSERT_EQ(runWalk(host, backHomeWalk()), 0);
@@ -329,7 +329,7 @@ TEST(BackHomeStory, FromTheBedroomToThePhotoTheAlbumAndTheMainMenu) {
     ASSERT_EQ(host.runScript("tap @home\nwait 1\nexpect scene MainMenu\n"), 0);
     // Measured, not asserted: the figure goes to the log.
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    const double game = Director::instance().time();
+    const double game = engine().director().time();
     std::printf("[back home] %.1f s of game time in %.3f s of wall time: %.0fx real time\n", game, wall,
                 wall > 0 ? game / wall : 0.0);
 }

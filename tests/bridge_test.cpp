@@ -255,7 +255,7 @@ protected:
         bridge.poll();
     }
 
-    Bridge& bridge = Bridge::instance();
+    Bridge& bridge = engine().bridge();
     RecordingTransport transport;
     TraceRecorder trace;
     std::vector<BridgeMessage> dispatched;
@@ -297,7 +297,7 @@ TEST_F(BridgeTest, MessagesFromOtherThreadsWaitForThePollAndKeepTheirOrder) {
     for (int t = 0; t < kThreads; ++t)
         senders.emplace_back([t] {
             for (int i = 0; i < kEach; ++i)
-                Bridge::instance().receiveFromJava(
+                engine().bridge().receiveFromJava(
                     encodeBridgeMessage({"m", true, {{"thread", std::to_string(t)}, {"i", std::to_string(i)}}}));
         });
     for (auto& s : senders) s.join();

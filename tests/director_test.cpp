@@ -48,17 +48,17 @@ class DirectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gHooks = &hooks;
-        Director::instance().reset();
+        engine().director().reset();
     }
     void TearDown() override {
-        Director::instance().reset();
+        engine().director().reset();
         gHooks = nullptr;
     }
     std::vector<std::string> hooks;
 };
 
 TEST_F(DirectorTest, HooksRunInOrderForBothScenesOfAFade) {
-    Director& d = Director::instance();
+    Director& d = engine().director();
     d.runWithScene(sceneWith("a"));
     d.replaceScene(sceneWith("b"));
     EXPECT_EQ(d.screenClass(), "HookLayer");
@@ -71,7 +71,7 @@ TEST_F(DirectorTest, HooksRunInOrderForBothScenesOfAFade) {
 }
 
 TEST_F(DirectorTest, FadeGoesThroughBlackAtItsMiddle) {
-    Director& d = Director::instance();
+    Director& d = engine().director();
     d.runWithScene(sceneWith("a"));
     Scene* a = d.getRunningScene();
     d.replaceScene(sceneWith("b"));
@@ -86,7 +86,7 @@ TEST_F(DirectorTest, FadeGoesThroughBlackAtItsMiddle) {
 }
 
 TEST_F(DirectorTest, SwitchAskedForDuringAFadeFollowsIt) {
-    Director& d = Director::instance();
+    Director& d = engine().director();
     d.runWithScene(sceneWith("a"));
     d.replaceScene(sceneWith("b"));
     d.replaceScene(sceneWith("c"));
@@ -96,7 +96,7 @@ TEST_F(DirectorTest, SwitchAskedForDuringAFadeFollowsIt) {
 }
 
 TEST_F(DirectorTest, StoppedFrameLoopAdvancesNothing) {
-    Director& d = Director::instance();
+    Director& d = engine().director();
     d.runWithScene(sceneWith("a"));
     auto n = Node::create();
     d.getRunningScene()->addChild(n);
@@ -111,8 +111,8 @@ TEST_F(DirectorTest, StoppedFrameLoopAdvancesNothing) {
 
 TEST_F(DirectorTest, EndIsTracedOnce) {
     TraceRecorder rec;
-    Director::instance().end();
-    Director::instance().end();
+    engine().director().end();
+    engine().director().end();
     EXPECT_EQ(rec.count("end"), 1u);
 }
 
@@ -126,7 +126,7 @@ TEST(FileLookup, SearchPathsInOrderThenTheRoot) {
     write("b/y.png");
     write("z.png");
     write("b/sounds/s.mp3");
-    FileUtils& f = FileUtils::instance();
+    FileUtils& f = engine().files();
     f.clearSearchPaths();
     f.setResourceRoot(root);
     f.addSearchPath("a");

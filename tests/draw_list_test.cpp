@@ -30,7 +30,7 @@ public:
     double frame() {
         std::swap(previous_, now_);
         now_.begin(kW, kH);
-        Director::instance().renderer().renderScreenOn(now_);
+        engine().director().renderer().renderScreenOn(now_);
         std::vector<PixelRect> rects;
         if (first_) {
             kept_.resize(kW, kH);
@@ -100,7 +100,7 @@ void playTheStory(ChangedOnly& changed, long* framesWithBackdrop) {
     std::ifstream script(std::string(MARIGOLD_SOURCE_DIR) + "/scripts/demo.script");
     ASSERT_TRUE(script) << "no demo script";
 
-    Director& d = Director::instance();
+    Director& d = engine().director();
     const double interval = d.getAnimationInterval();
     long ticks = 0, compared = 0;
     double drawn = 0;

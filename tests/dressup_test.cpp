@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override { host.advance(0.1); }
     // Advances to `seconds` after the opening began.
-    void advanceTo(double seconds) { host.advance(start + seconds - Director::instance().time()); }
+    void advanceTo(double seconds) { host.advance(start + seconds - engine().director().time()); }
     // Taps the camera and lets the photo be written (the encoder works on its own thread).
     void takePhoto() {
         ASSERT_EQ(mg::takePhoto(host, [this] {
@@ -119,7 +119,7 @@ TEST_F(DressUpTest, DressesBothSistersSwitchesAndTakesAPhoto) {
     EXPECT_TRUE(host.findNode("sound")->isVisibleInTree());
     EXPECT_FALSE(host.findNode("grid")->isVisible());
     ASSERT_NE(host.findNode("photo"), nullptr);
-    EXPECT_TRUE(FileUtils::instance().isFileExist(FileUtils::instance().writablePath() + "GalleryImageName.png"));
+    EXPECT_TRUE(engine().files().isFileExist(engine().files().writablePath() + "GalleryImageName.png"));
     std::string err;
     host.writeShot("dressup_dressed", &err);
     EXPECT_EQ(dataProblems(), std::vector<std::string>{});
@@ -175,7 +175,7 @@ TEST_F(DressUpTest, APhotoIsTakenUnsqueezedAndReportedOnTheNextTick) {
     scene->setScaleY(1.0f - 64.0f / 640.0f);  // as the fit beside a 64-pixel banner leaves it
     ASSERT_EQ(run("tap @camera\nwait 0.07\nexpect trace capture ok=true\nexpect visible @home\n"), 0);
     EXPECT_FLOAT_EQ(scene->getScaleY(), 1.0f - 64.0f / 640.0f);
-    auto photo = loadPngFile(FileUtils::instance().writablePath() + "GalleryImageName.png");
+    auto photo = loadPngFile(engine().files().writablePath() + "GalleryImageName.png");
     ASSERT_TRUE(photo);
     ASSERT_EQ(photo->width, 960);
     ASSERT_EQ(photo->height, 640);
@@ -190,7 +190,7 @@ TEST_F(DressUpTest, APhotoIsTakenUnsqueezedAndReportedOnTheNextTick) {
 
 TEST_F(DressUpTest, AFailedPhotoGivesTheHeadUpButtonsBack) {
     skipIntroduction();
-    FileUtils::instance().setWritablePath(::testing::TempDir() + "no/such/folder/");
+    engine().files().setWritablePath(::testing::TempDir() + "no/such/folder/");
     takePhoto();
     ASSERT_EQ(run("expect trace capture ok=false\n"), 0);
     EXPECT_FALSE(host.findNode("frame")->isVisible());

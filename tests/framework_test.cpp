@@ -35,7 +35,7 @@
 namespace mg {
 namespace {
 
-KeyValueStore& store() { return KeyValueStore::instance(); }
+KeyValueStore& store() { return engine().store(); }
 
 // A screen on the full base chain, as every screen class is built.
 class TestScreen : public loadAd {
@@ -74,12 +74,12 @@ protected:
     }
     void SetUp() override {
         setLogToStderr(false);  // the trace still has every line
-        ReplyRegistry::instance().clear();
+        game().replies().clear();
         boot();
     }
     void TearDown() override {
         host.reset();
-        ReplyRegistry::instance().clear();
+        game().replies().clear();
     }
 
     // Puts a fresh test screen on stage at once (replacing whatever the launch ran).
@@ -88,18 +88,18 @@ protected:
         auto screen = TestScreen::create();
         if (build) build(*screen);
         scene->addChild(screen);
-        Director::instance().replaceScene(scene, 0);
+        engine().director().replaceScene(scene, 0);
         return screen.get();
     }
 
     // Ticks of the game's 30 fps clock for a span of seconds (the float frame interval makes
     // seconds / interval fall just short of whole numbers, so round rather than truncate).
     static long long ticksFor(double seconds) {
-        return std::llround(seconds / Director::instance().getAnimationInterval());
+        return std::llround(seconds / engine().director().getAnimationInterval());
     }
     void ticks(long long n) { host->advanceTicks(n); }
     void seconds(double s) { host->advanceTicks(ticksFor(s)); }
-    long long now() const { return Director::instance().ticks(); }
+    long long now() const { return engine().director().ticks(); }
 
     size_t sends(const std::string& name) const { return host->trace().count("send", "name", name); }
     size_t logs(const std::string& text) const { return host->trace().count("log", "text", text); }
@@ -112,7 +112,7 @@ protected:
     void inject(const std::string& name, const std::string& paramsJson = {}) {
         std::string json = "{\"calling_method_name\":\"" + name + "\"";
         if (!paramsJson.empty()) json += ",\"calling_method_params\":" + paramsJson;
-        Bridge::instance().receiveFromJava(json + "}");
+        engine().bridge().receiveFromJava(json + "}");
     }
 
     bool loggedClamp() const {
@@ -130,15 +130,15 @@ protected:
 class PreparedLaunch : public GameApplication {
 public:
     bool applicationDidFinishLaunching() override {
-        FileUtils::instance().addSearchPath("already-there");
-        KeyValueStore::instance().setBool("isAdLoaded", true);
+        engine().files().addSearchPath("already-there");
+        engine().store().setBool("isAdLoaded", true);
         return GameApplication::applicationDidFinishLaunching();
     }
 };
 
 TEST_F(FrameworkTest, LaunchConfiguresTheEngine) {
     boot(960, 640, std::make_unique<PreparedLaunch>());
-    Director& d = Director::instance();
+    Director& d = engine().director();
     EXPECT_EQ(d.getAnimationInterval(), static_cast<double>(0.033333335f));
     EXPECT_EQ(d.getAnimationInterval(), static_cast<double>(1.0f / 30));
     View* view = d.getView();
@@ -149,7 +149,7 @@ TEST_F(FrameworkTest, LaunchConfiguresTheEngine) {
     EXPECT_EQ(designResolutionSize, Size(960, 640));
     std::vector<std::string> expected{"already-there", "Armatures", "misc",     "scenes",
                                       "sounds",        "starsPop",  "promotion"};
-    EXPECT_EQ(FileUtils::instance().searchPaths(), expected);
+    EXPECT_EQ(engine().files().searchPaths(), expected);
     EXPECT_FALSE(store().getBool("isAdLoaded", true));
     SurfaceAttributes a = View::surfaceAttributes();
     EXPECT_EQ(std::vector<int>({a.red, a.green, a.blue, a.alpha, a.depth, a.stencil}),
@@ -166,27 +166,27 @@ TEST_F(FrameworkTest, LaunchConfiguresTheEngine) {
     EXPECT_GT(gate, 0u);
     EXPECT_LT(gate - 1, flag);
     EXPECT_LT(flag, scene);
-    std::string first = SceneRegistry::instance().has("Policy") ? "Policy" : "StartupPlaceholder";
+    std::string first = game().scenes().has("Policy") ? "Policy" : "StartupPlaceholder";
     EXPECT_EQ(d.screenClass(), first);
 }
 
 TEST_F(FrameworkTest, LaunchMakesAViewOnlyWhenThereIsNone) {
-    Director::instance().setView(nullptr);
+    engine().director().setView(nullptr);
     GameApplication app;
     EXPECT_TRUE(app.applicationDidFinishLaunching());
-    ASSERT_NE(Director::instance().getView(), nullptr);
-    EXPECT_EQ(Director::instance().getView()->getName(), "thisGame");
-    auto* before = Director::instance().getView();
+    ASSERT_NE(engine().director().getView(), nullptr);
+    EXPECT_EQ(engine().director().getView()->getName(), "thisGame");
+    auto* before = engine().director().getView();
     EXPECT_TRUE(app.applicationDidFinishLaunching());
-    EXPECT_EQ(Director::instance().getView(), before);
+    EXPECT_EQ(engine().director().getView(), before);
 }
 
 // The first scene of a game without the policy screen (launch falls back to it).
 TEST_F(FrameworkTest, PlaceholderFirstSceneIsOnTheBaseChain) {
-    Director::instance().replaceScene(StartupPlaceholder::createScene(), 0);
+    engine().director().replaceScene(StartupPlaceholder::createScene(), 0);
     host->advance(0.1);
-    ASSERT_EQ(Director::instance().screenClass(), "StartupPlaceholder");
-    auto* layer = Director::instance().getRunningScene()->getChildren().front().get();
+    ASSERT_EQ(engine().director().screenClass(), "StartupPlaceholder");
+    auto* layer = engine().director().getRunningScene()->getChildren().front().get();
     EXPECT_NE(dynamic_cast<loadAd*>(layer), nullptr);
     EXPECT_NE(host->findNode("title"), nullptr);
     EXPECT_NE(host->findNode("sound"), nullptr);
@@ -195,26 +195,26 @@ TEST_F(FrameworkTest, PlaceholderFirstSceneIsOnTheBaseChain) {
 TEST_F(FrameworkTest, BackgroundAndForegroundOnlyPauseTheFrameLoop) {
     TestScreen* screen = stage([](TestScreen& s) { s.addSoundButton(100, 100, &s); });
     store().setBool("touchState", false);
-    Scene* running = Director::instance().getRunningScene();
-    float volume = AudioEngine::instance().backgroundMusicVolume();
+    Scene* running = engine().director().getRunningScene();
+    float volume = engine().audio().backgroundMusicVolume();
     std::string sound = store().valueText("soundState");
     host->trace().clear();
 
     ASSERT_EQ(host->runScript("background\n"), 0);
-    EXPECT_FALSE(Director::instance().isAnimating());
+    EXPECT_FALSE(engine().director().isAnimating());
     long long t = now();
     ticks(30);
     EXPECT_EQ(now(), t);  // no tick advances while in the background
     ASSERT_EQ(host->runScript("foreground\n"), 0);
-    EXPECT_TRUE(Director::instance().isAnimating());
+    EXPECT_TRUE(engine().director().isAnimating());
     ticks(1);
     EXPECT_EQ(now(), t + 1);
 
-    EXPECT_EQ(Director::instance().getRunningScene(), running);
-    EXPECT_EQ(Director::instance().getRunningScene()->getChildren().front().get(), screen);
+    EXPECT_EQ(engine().director().getRunningScene(), running);
+    EXPECT_EQ(engine().director().getRunningScene()->getChildren().front().get(), screen);
     EXPECT_FALSE(store().getBool("touchState", true));
     EXPECT_EQ(store().valueText("soundState"), sound);
-    EXPECT_EQ(AudioEngine::instance().backgroundMusicVolume(), volume);
+    EXPECT_EQ(engine().audio().backgroundMusicVolume(), volume);
     EXPECT_EQ(host->trace().count("music"), 0u);
     EXPECT_EQ(host->trace().count("scene"), 0u);
     EXPECT_EQ(host->trace().count("store", "key", "touchState"), 0u);
@@ -231,12 +231,12 @@ public:
 
 TEST_F(FrameworkTest, SendMessageWithParamsGoesThroughTheTransport) {
     RecordingTransport transport;
-    BridgeTransport* previous = Bridge::instance().transport();
-    Bridge::instance().setTransport(&transport);
+    BridgeTransport* previous = engine().bridge().transport();
+    engine().bridge().setTransport(&transport);
     SendMessageWithParams("showAd");
     ValueMap p{{"bundleid", "loadADMob"}};
     SendMessageWithParams("loadAdMobBanner", &p);
-    Bridge::instance().setTransport(previous);
+    engine().bridge().setTransport(previous);
     ASSERT_EQ(transport.sent.size(), 2u);
     EXPECT_EQ(transport.sent[0], R"({"calling_method_name":"showAd"})");
     EXPECT_EQ(transport.sent[1],
@@ -256,7 +256,7 @@ TEST_F(FrameworkTest, BannerFitOnA1080PixelWindow) {
     const auto* params = std::get_if<TraceObject>(requests.back().field("params"));
     ASSERT_NE(params, nullptr);
     EXPECT_EQ(*params, (TraceObject{{"bundleid", "loadADMob"}}));
-    EXPECT_EQ(ReplyRegistry::instance().count("returnFromBanner"), 1u);
+    EXPECT_EQ(game().replies().count("returnFromBanner"), 1u);
     EXPECT_EQ(screen->getScaleY(), 1.0f);
 
     ASSERT_EQ(host->runScript("send returnFromBanner {\"bundleid\":\"100\"}\nwait 0.1\n"), 0);
@@ -295,7 +295,7 @@ TEST_F(FrameworkTest, LoadBannerAdRequestsWithoutLookingAtBannerAllowed) {
     screen->loadBannerAd(screen);
     EXPECT_EQ(sends("loadAdMobBanner"), 1u);
     screen->loadBannerAd(screen);
-    EXPECT_EQ(ReplyRegistry::instance().count("returnFromBanner"), 1u);  // replaced, not added
+    EXPECT_EQ(game().replies().count("returnFromBanner"), 1u);  // replaced, not added
     store().setBool("scaleY", true);
     store().setInt("adData", 64);
     screen->loadBannerAd(screen);
@@ -328,17 +328,17 @@ TEST_F(FrameworkTest, BundleidMakesAnyRegisteredNameABannerReport) {
     EXPECT_EQ(logs("i am called returnFromAD"), 0u);  // the handler is not called
     // An unregistered name is ignored even with "bundleid"; so is a message without a name.
     ASSERT_EQ(host->runScript("send nobodyAsked {\"bundleid\":\"70\"}\nwait 0.1\n"), 0);
-    Bridge::instance().receiveFromJava(R"({"calling_method_params":{"bundleid":"80"}})");
+    engine().bridge().receiveFromJava(R"({"calling_method_params":{"bundleid":"80"}})");
     ticks(1);
     EXPECT_EQ(store().getInt("adData"), 50);
 }
 
 TEST_F(FrameworkTest, FirstRegisteredEntryWinsAndHandlersRunInTheFrameLoop) {
     auto a = Node::create(), b = Node::create();
-    Director::instance().getRunningScene()->addChild(a);
-    Director::instance().getRunningScene()->addChild(b);
+    engine().director().getRunningScene()->addChild(a);
+    engine().director().getRunningScene()->addChild(b);
     Counter first, second;
-    ReplyRegistry& r = ReplyRegistry::instance();
+    ReplyRegistry& r = game().replies();
     r.addSelector("g1", "ping", [&](Node* n, const ValueMap& p) {
         EXPECT_EQ(n, a.get());
         ++first.calls;
@@ -369,10 +369,10 @@ TEST_F(FrameworkTest, FirstRegisteredEntryWinsAndHandlersRunInTheFrameLoop) {
 TEST_F(FrameworkTest, ReplyToADestroyedTargetIsDropped) {
     Counter c;
     auto target = Node::create();
-    Director::instance().getRunningScene()->addChild(target);
-    ReplyRegistry::instance().addSelector("g", "ping", [&](Node*, const ValueMap&) { ++c.calls; }, target.get());
+    engine().director().getRunningScene()->addChild(target);
+    game().replies().addSelector("g", "ping", [&](Node*, const ValueMap&) { ++c.calls; }, target.get());
     // Destroyed before the reply arrives.
-    Director::instance().getRunningScene()->removeChild(target.get());
+    engine().director().getRunningScene()->removeChild(target.get());
     target.reset();
     inject("ping", R"({"x":"1"})");
     ticks(2);
@@ -380,17 +380,17 @@ TEST_F(FrameworkTest, ReplyToADestroyedTargetIsDropped) {
 
     // Destroyed between the dispatch and the frame step.
     auto late = Node::create();
-    Director::instance().getRunningScene()->addChild(late);
-    ReplyRegistry::instance().addSelector("g", "pong", [&](Node*, const ValueMap&) { ++c.calls; }, late.get());
-    ReplyRegistry::instance().dispatch(BridgeMessage{"pong", false, {}});
-    Director::instance().getRunningScene()->removeChild(late.get());
+    engine().director().getRunningScene()->addChild(late);
+    game().replies().addSelector("g", "pong", [&](Node*, const ValueMap&) { ++c.calls; }, late.get());
+    game().replies().dispatch(BridgeMessage{"pong", false, {}});
+    engine().director().getRunningScene()->removeChild(late.get());
     late.reset();
     ticks(2);
     EXPECT_EQ(c.calls, 0);
 
     // A target never owned by a shared_ptr cannot be held: dropped as well.
     Node onStack;
-    ReplyRegistry::instance().addSelector("g", "stack", [&](Node*, const ValueMap&) { ++c.calls; }, &onStack);
+    game().replies().addSelector("g", "stack", [&](Node*, const ValueMap&) { ++c.calls; }, &onStack);
     inject("stack");
     ticks(1);
     EXPECT_EQ(c.calls, 0);
@@ -400,7 +400,7 @@ TEST_F(FrameworkTest, ZeroScreenHeightKeepsScaleOne) {
     store().setBool("scaleY", true);
     store().setInt("adData", 100);
     TestScreen* screen = stage();
-    Director::instance().getView()->setFrameSize({960, 0});
+    engine().director().getView()->setFrameSize({960, 0});
     screen->setSceneScale(screen);
     EXPECT_EQ(screen->getScaleY(), 1.0f);
     EXPECT_EQ(logs("device scene height 0"), 1u);
@@ -461,12 +461,12 @@ TEST_F(FrameworkTest, RunSceneAndRunWithInterSceneBothFadeHalfASecond) {
             screen->runScene(nextScene);
         else
             screen->runWithInterScene(nextScene);
-        EXPECT_TRUE(Director::instance().isInTransition());
+        EXPECT_TRUE(engine().director().isInTransition());
         ticks(ticksFor(0.5) - 1);
-        EXPECT_TRUE(Director::instance().isInTransition());
+        EXPECT_TRUE(engine().director().isInTransition());
         ticks(1);
-        EXPECT_FALSE(Director::instance().isInTransition());
-        EXPECT_EQ(Director::instance().getRunningScene(), nextScene.get());
+        EXPECT_FALSE(engine().director().isInTransition());
+        EXPECT_EQ(engine().director().getRunningScene(), nextScene.get());
     }
 }
 
@@ -553,7 +553,7 @@ TEST_F(FrameworkTest, OverlayTimeLineAtTheLaunchDefaults) {
     EXPECT_TRUE(store().getBool("isOnLoading"));
     EXPECT_EQ(firstTick("send", "name", "hideAd"), t0);
     EXPECT_EQ(firstTick("send", "name", "requestAdMobInterstitial"), t0);
-    EXPECT_EQ(ReplyRegistry::instance().count("returnFromAD"), 1u);
+    EXPECT_EQ(game().replies().count("returnFromAD"), 1u);
 
     // 1 s: the bar starts filling.
     ticks(at(1.0) - 1 - now());
@@ -567,8 +567,8 @@ TEST_F(FrameworkTest, OverlayTimeLineAtTheLaunchDefaults) {
     EXPECT_EQ(sends("loadAdMobInterstitial"), 0u);
     ticks(1);
     EXPECT_EQ(firstTick("send", "name", "loadAdMobInterstitial"), at(2.0));
-    EXPECT_EQ(ReplyRegistry::instance().count("returnFromAD"), 0u);
-    EXPECT_EQ(ReplyRegistry::instance().count("onCloseReturn"), 1u);
+    EXPECT_EQ(game().replies().count("returnFromAD"), 0u);
+    EXPECT_EQ(game().replies().count("onCloseReturn"), 1u);
     // 6 s: full, the banner returns, the scene is squeezed again.
     ticks(at(6.0) - 1 - now());
     EXPECT_LT(bar->getPercentage(), 100.0f);
@@ -685,12 +685,12 @@ TEST_F(FrameworkTest, OverlayWithLoadZeroJumpsFullAfterOneSecond) {
 TEST_F(FrameworkTest, SecondLoadInterAdReplacesTheEntriesAndTheOverlay) {
     TestScreen* screen = stage([](TestScreen& s) { s.loadInterAd(&s, nullptr); });
     ticks(ticksFor(2.5));  // the first overlay's request step has run
-    EXPECT_EQ(ReplyRegistry::instance().count("onCloseReturn"), 1u);
+    EXPECT_EQ(game().replies().count("onCloseReturn"), 1u);
     long long t1 = now();
     host->trace().clear();
     screen->loadInterAd(screen, nullptr);
-    EXPECT_EQ(ReplyRegistry::instance().count("returnFromAD"), 1u);
-    EXPECT_EQ(ReplyRegistry::instance().count("onCloseReturn"), 1u);  // the new overlay's own
+    EXPECT_EQ(game().replies().count("returnFromAD"), 1u);
+    EXPECT_EQ(game().replies().count("onCloseReturn"), 1u);  // the new overlay's own
     size_t overlays = 0;
     for (auto& c : screen->getChildren()) overlays += c->getName() == "Adloading";
     EXPECT_EQ(overlays, 1u);
@@ -702,7 +702,7 @@ TEST_F(FrameworkTest, SecondLoadInterAdReplacesTheEntriesAndTheOverlay) {
     EXPECT_EQ(sends("loadAdMobInterstitial"), 1u);
     ticks(1);
     EXPECT_EQ(host->findNode("Adloading"), nullptr);
-    EXPECT_EQ(ReplyRegistry::instance().count("onCloseReturn"), 1u);
+    EXPECT_EQ(game().replies().count("onCloseReturn"), 1u);
 }
 
 TEST_F(FrameworkTest, OnCloseReturnBeforeTheOverlayClosedItself) {
@@ -756,7 +756,7 @@ TEST_F(FrameworkTest, ACloseAnsweringTheFetchClosesTheOverlayAtOnce) {
         listenToTouches(&s, {[&](Vec2) { return ++began, true; }, {}, {}});
         s.loadInterAd(&s, nullptr);
     });
-    EXPECT_EQ(ReplyRegistry::instance().count("onCloseReturn"), 1u);
+    EXPECT_EQ(game().replies().count("onCloseReturn"), 1u);
     inject("onCloseReturn");
     ticks(1);
     EXPECT_EQ(host->findNode("Adloading"), nullptr);
@@ -828,7 +828,7 @@ TEST_F(FrameworkTest, SoundButtonIgnoresPressesWhileTheGateIsClosed) {
     EXPECT_EQ(screen->soundMenu->getPosition(), Vec2(0, 0));
     EXPECT_EQ(item->getPosition(), Vec2(570, 50));
     EXPECT_EQ(item->getNormalImage()->getPictureName(), "soundOn.png");
-    EXPECT_TRUE(AudioEngine::instance().isBackgroundMusicPlaying());
+    EXPECT_TRUE(engine().audio().isBackgroundMusicPlaying());
 
     screen->disableSceneTouch();
     host->trace().clear();
@@ -845,26 +845,26 @@ TEST_F(FrameworkTest, SoundButtonIgnoresPressesWhileTheGateIsClosed) {
     EXPECT_EQ(item->getNormalImage()->getPictureName(), "soundOff.png");
     EXPECT_EQ(item->getSelectedImage()->getPictureName(), "soundOff.png");
     // Muted, not stopped.
-    EXPECT_EQ(AudioEngine::instance().backgroundMusicVolume(), 0.0f);
-    EXPECT_TRUE(AudioEngine::instance().isBackgroundMusicPlaying());
+    EXPECT_EQ(engine().audio().backgroundMusicVolume(), 0.0f);
+    EXPECT_TRUE(engine().audio().isBackgroundMusicPlaying());
     screen->stopbackGroundMusic();  // music off: leaves the silent track running
-    EXPECT_TRUE(AudioEngine::instance().isBackgroundMusicPlaying());
+    EXPECT_TRUE(engine().audio().isBackgroundMusicPlaying());
     EXPECT_TRUE(store().getBool("effectState"));  // the button does not touch effects
 
     host->tap(host->nodeCentre(item));
     EXPECT_TRUE(store().getBool("soundState"));
-    EXPECT_EQ(AudioEngine::instance().backgroundMusicVolume(), 1.0f);
+    EXPECT_EQ(engine().audio().backgroundMusicVolume(), 1.0f);
     EXPECT_EQ(item->getNormalImage()->getPictureName(), "soundOn.png");
-    EXPECT_TRUE(AudioEngine::instance().isBackgroundMusicPlaying());
+    EXPECT_TRUE(engine().audio().isBackgroundMusicPlaying());
     screen->stopbackGroundMusic();
-    EXPECT_FALSE(AudioEngine::instance().isBackgroundMusicPlaying());
+    EXPECT_FALSE(engine().audio().isBackgroundMusicPlaying());
 }
 
 TEST_F(FrameworkTest, MusicHonoursTheStoredSwitches) {
     store().setBool("soundState", false);
     store().setBool("effectState", false);
     TestScreen* screen = stage();
-    EXPECT_EQ(AudioEngine::instance().backgroundMusicVolume(), 0.0f);
+    EXPECT_EQ(engine().audio().backgroundMusicVolume(), 0.0f);
     host->trace().clear();
     screen->playbackGroundMusic("sounds/bg.mp3");
     screen->playEffect("sounds/selection.mp3");
@@ -873,7 +873,7 @@ TEST_F(FrameworkTest, MusicHonoursTheStoredSwitches) {
 
     store().setBool("soundState", true);
     TestScreen* sounding = stage();  // effects still off
-    EXPECT_EQ(AudioEngine::instance().backgroundMusicVolume(), 1.0f);
+    EXPECT_EQ(engine().audio().backgroundMusicVolume(), 1.0f);
     sounding->playbackGroundMusic("sounds/bg.mp3");
     sounding->playEffect("sounds/selection.mp3");
     EXPECT_EQ(host->trace().count("music", "action", "play"), 1u);
@@ -887,7 +887,7 @@ TEST_F(FrameworkTest, MusicHonoursTheStoredSwitches) {
     both->stopAllEffect();
     EXPECT_EQ(host->trace().count("sound", "action", "stopAll"), 1u);
     both->setbackGroundMusicVolume(0.25f);
-    EXPECT_EQ(AudioEngine::instance().backgroundMusicVolume(), 0.25f);
+    EXPECT_EQ(engine().audio().backgroundMusicVolume(), 0.25f);
 }
 
 TEST_F(FrameworkTest, ShowAndHideSoundButton) {
@@ -918,7 +918,7 @@ std::shared_ptr<Sprite> halfSprite(const std::string& key, int w, int h, uint8_t
             uint8_t* p = img.row(y) + x * 4;
             p[0] = p[1] = p[2] = p[3] = a;
         }
-    auto tex = TextureCache::instance().add(key, img);
+    auto tex = engine().textures().add(key, img);
     auto s = Sprite::create();
     s->setPicture(Picture{tex, {static_cast<float>(w), static_cast<float>(h)}, key});
     return s;

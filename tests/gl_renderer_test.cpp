@@ -50,7 +50,7 @@ protected:
     }
     // Renders the running screen both ways and compares.
     Difference renderBoth(const std::string& what) {
-        Director& d = Director::instance();
+        Director& d = engine().director();
         d.renderer().renderScreen(kW, kH);
         gl->beginFrame(kW, kH);
         d.renderer().renderScreenOn(*gl);
@@ -67,12 +67,12 @@ protected:
 
 TEST_P(GlRendererTest, DrawsTheSamePixelsAsTheCanvas) {
     const std::string name = GetParam();
-    Director& d = Director::instance();
+    Director& d = engine().director();
     std::shared_ptr<Scene> scene;
     if (name.rfind("level", 0) == 0)
-        scene = SceneRegistry::instance().createLevel(static_cast<unsigned>(std::stoi(name.substr(5))));
+        scene = game().scenes().createLevel(static_cast<unsigned>(std::stoi(name.substr(5))));
     else
-        scene = SceneRegistry::instance().create(name);
+        scene = game().scenes().create(name);
     ASSERT_TRUE(scene);
     d.replaceScene(scene, 0);
     // Several moments of the screen: its opening, clips under way, particles out.
@@ -138,7 +138,7 @@ private:
 // the frame that buffer holds) are the frames drawn whole, pixel for pixel, on swap chains of one,
 // two and three buffers, over screens that breathe, blink and switch.
 TEST_F(GlRendererTest, FramesDrawnOnlyWhereTheyChangedAreTheFramesDrawnWhole) {
-    Director& d = Director::instance();
+    Director& d = engine().director();
     for (int count : {1, 2, 3}) {
         SwapChain chain(count, kW, kH);
         FrameDamage damage;
@@ -147,8 +147,8 @@ TEST_F(GlRendererTest, FramesDrawnOnlyWhereTheyChangedAreTheFramesDrawnWhole) {
         for (const char* name : {"MainMenu", "level8", "GamePlaySceneSelection"}) {
             const std::string screen = name;
             d.replaceScene(screen.rfind("level", 0) == 0
-                               ? SceneRegistry::instance().createLevel(static_cast<unsigned>(std::stoi(screen.substr(5))))
-                               : SceneRegistry::instance().create(screen),
+                               ? game().scenes().createLevel(static_cast<unsigned>(std::stoi(screen.substr(5))))
+                               : game().scenes().create(screen),
                            0.5);
             for (int tick = 0; tick < 75; ++tick, ++ticks) {
                 host.advanceTicks(1);
@@ -182,8 +182,8 @@ TEST_F(GlRendererTest, FramesDrawnOnlyWhereTheyChangedAreTheFramesDrawnWhole) {
 // The photo screen with its exit dialog up: the dialog (lifted inside a lifted overlay) is on the GPU's
 // frame as on the canvas.
 TEST_F(GlRendererTest, PhotoScreenWithItsExitDialogUp) {
-    Director& d = Director::instance();
-    d.replaceScene(SceneRegistry::instance().create("GamePlaySceneSnapShot"), 0);
+    Director& d = engine().director();
+    d.replaceScene(game().scenes().create("GamePlaySceneSnapShot"), 0);
     host.advance(3.2);  // the exit overlay takes the back key from 3 s on
     ASSERT_EQ(host.runScript("key back\nwait 0.6\n"), 0);
     Node* yes = host.findNode("yes");
@@ -213,7 +213,7 @@ TEST(GlLiftedNodes, AGlobalZChildOfALiftedNodeIsDrawn) {
         img.width = img.height = 8;
         for (int i = 0; i < 64; ++i) img.pixels.insert(img.pixels.end(), {c.r, c.g, c.b, c.a});
         Picture p;
-        p.texture = TextureCache::instance().add(key, img);
+        p.texture = engine().textures().add(key, img);
         p.size = {8, 8};
         p.name = key;
         auto s = Sprite::create();

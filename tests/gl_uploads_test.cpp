@@ -46,10 +46,10 @@ protected:
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
-        TextureCache::instance().removeAll();
+        engine().textures().removeAll();
     }
     void TearDown() override {
-        TextureCache::instance().removeAll();
+        engine().textures().removeAll();
         gl.reset();
         egl.reset();
         fs::remove_all(dir);
@@ -122,7 +122,7 @@ TEST_F(GlUploadsTest, PicturesMadeInMemoryAreNotShared) {
 }
 
 TEST_F(GlUploadsTest, PicturesAScreenHoldsGoUpAheadOfTheirFirstFrame) {
-    TextureCache& cache = TextureCache::instance();
+    TextureCache& cache = engine().textures();
     std::vector<std::shared_ptr<Texture>> held;
     for (int i = 0; i < 3; ++i) held.push_back(cache.get(png("p" + std::to_string(i) + ".png", solid(20, 10, {200, 100, 50, 255}))));
     cache.get(png("unused.png", solid(20, 10, {1, 2, 3, 255})));   // only the cache holds it
@@ -156,7 +156,7 @@ TEST_F(GlUploadsTest, ALargePictureGoesUpInBands) {
     for (bool drawnEarly : {false, true}) {
         SCOPED_TRACE(drawnEarly ? "drawn part way" : "all in bands");
         gl = std::make_unique<GlSurface>();
-        auto t = TextureCache::instance().get(png(drawnEarly ? "early.png" : "bands.png", picture));
+        auto t = engine().textures().get(png(drawnEarly ? "early.png" : "bands.png", picture));
         size_t sent = 0;
         gl->uploadAhead(0);   // no time left: one band
         gl->beginFrame(kW, kH);

@@ -40,12 +40,12 @@ public:
         auto listener = EventListenerTouchOneByOne::create();
         listener->onTouchBegan = [box](Touch* t, Event*) {
             if (box->getBoundingBox().containsPoint(t->getLocation()))
-                KeyValueStore::instance().setInt("taps", KeyValueStore::instance().getInt("taps") + 1);
+                engine().store().setInt("taps", engine().store().getInt("taps") + 1);
             return true;
         };
-        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, this);
-        runSteps(this, {{1.0, [] { Trace::instance().emit("ping", {{"n", 1LL}}); }},
-                        {1.0, [] { Trace::instance().emit("ping", {{"n", 2LL}}); }}});
+        engine().events().addEventListenerWithSceneGraphPriority(listener, this);
+        runSteps(this, {{1.0, [] { engine().trace().emit("ping", {{"n", 1LL}}); }},
+                        {1.0, [] { engine().trace().emit("ping", {{"n", 2LL}}); }}});
         return true;
     }
 };
@@ -57,7 +57,7 @@ public:
         auto layer = std::make_shared<TapLayer>();
         layer->init();
         scene->addChild(layer);
-        Director::instance().runWithScene(scene);
+        engine().director().runWithScene(scene);
         return true;
     }
 };
@@ -104,9 +104,9 @@ TEST_F(HeadlessTest, ScriptErrorsExitTwo) {
 
 TEST_F(HeadlessTest, SendQuotesTheNameAsJson) {
     std::vector<BridgeMessage> received;
-    Bridge::instance().setDispatcher([&](const BridgeMessage& m) { received.push_back(m); });
+    engine().bridge().setDispatcher([&](const BridgeMessage& m) { received.push_back(m); });
     EXPECT_EQ(host.runScript("send say\"hi\\ {\"k\":\"v\"}\nsend plain\nwait 0.1\n"), 0);
-    Bridge::instance().setDispatcher(nullptr);
+    engine().bridge().setDispatcher(nullptr);
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0].name, "say\"hi\\");
     EXPECT_EQ(received[0].params.at("k"), "v");
@@ -146,9 +146,9 @@ TEST(HeadlessBoot, ARelativeWritableFolderBecomesAbsolute) {
         o.writable = "w";
         std::string error;
         ASSERT_TRUE(host.boot(o, std::make_unique<TapApp>(), &error)) << error;
-        EXPECT_EQ(FileUtils::instance().writablePath(), base + "/w/");
+        EXPECT_EQ(engine().files().writablePath(), base + "/w/");
         std::ofstream(base + "/w/picture.png") << "x";
-        EXPECT_EQ(FileUtils::instance().fullPathForFilename(FileUtils::instance().writablePath() + "picture.png"),
+        EXPECT_EQ(engine().files().fullPathForFilename(engine().files().writablePath() + "picture.png"),
                   base + "/w/picture.png");
     }
     ASSERT_EQ(::chdir(before), 0);
@@ -195,7 +195,7 @@ TEST(HeadlessSound, ASoundThatCannotBeDecodedIsTracedFailed) {
         o.resources = res.string();
         std::string error;
         ASSERT_TRUE(host.boot(o, std::make_unique<TapApp>(), &error)) << error;
-        AudioEngine& audio = AudioEngine::instance();
+        AudioEngine& audio = engine().audio();
         audio.playBackgroundMusic("sounds/tone.mp3");
         audio.playBackgroundMusic("sounds/garbage.mp3");
         EXPECT_EQ(audio.playEffect("sounds/garbage.mp3"), -1);
@@ -237,13 +237,13 @@ TEST(HeadlessSound, EveryGeneratedSoundPassesTheHeaderCheck) {
     std::string error;
     ASSERT_TRUE(host.boot(HeadlessOptions{}, &error)) << error;
     size_t sounds = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(FileUtils::instance().resourceRoot())) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(engine().files().resourceRoot())) {
         const std::string ext = entry.path().extension().string();
         if (ext != ".mp3" && ext != ".wav" && ext != ".ogg") continue;
         ++sounds;
         EXPECT_NE(detail::soundKindOfFile(entry.path().string()), detail::SoundKind::Unknown) << entry.path();
     }
-    EXPECT_GT(sounds, 0u) << "no sounds under " << FileUtils::instance().resourceRoot();
+    EXPECT_GT(sounds, 0u) << "no sounds under " << engine().files().resourceRoot();
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ public:
         gRefusing = new mg::test::RefusingPort();
     }
     void TearDown() override {
-        mg::HttpClient::destroyShared();
+        mg::engine().dropHttp();
         delete gRefusing;
         gServer.reset();
     }
@@ -205,44 +205,44 @@ INSTANTIATE_TEST_SUITE_P(Http, HttpRequestCases, ::testing::ValuesIn(requestCase
 
 TEST(HttpClient, SharedClientIsDrivenByTheTickHooks) {
     int calls = 0;
-    mg::HttpClient::shared().send({.url = gServer->url("/ok")}, [&](const mg::HttpResponse& r) {
+    mg::engine().http().send({.url = gServer->url("/ok")}, [&](const mg::HttpResponse& r) {
         ++calls;
         EXPECT_TRUE(r.succeeded);
     });
-    EXPECT_TRUE(mg::HttpClient::hasShared());
+    EXPECT_TRUE(mg::engine().hasHttp());
     pumpUntil([] { mg::runTickHooks(); }, [&] { return calls > 0; });
     EXPECT_EQ(calls, 1);
-    mg::HttpClient::destroyShared();
-    EXPECT_FALSE(mg::HttpClient::hasShared());
+    mg::engine().dropHttp();
+    EXPECT_FALSE(mg::engine().hasHttp());
 }
 
 TEST(HttpClient, DestroyingTheSharedClientDropsPendingRequests) {
     auto calls = std::make_shared<int>(0);
-    auto& client = mg::HttpClient::shared();
+    auto& client = mg::engine().http();
     // One request in flight, two queued that have not been polled yet.
     client.send({.url = gServer->url("/silent"), .totalTimeout = 0.3}, [calls](const mg::HttpResponse&) { ++*calls; });
     pumpUntil([&] { client.poll(); }, [] { return false; }, 0.05);
     client.send({.url = gServer->url("/ok")}, [calls](const mg::HttpResponse&) { ++*calls; });
     client.send({.url = "ftp://127.0.0.1/x"}, [calls](const mg::HttpResponse&) { ++*calls; });
     EXPECT_EQ(client.pending(), 3u);
-    mg::HttpClient::destroyShared();
+    mg::engine().dropHttp();
     // Past the silent request's time-out, nothing may come back through any path.
     pumpUntil([] { mg::runTickHooks(); }, [] { return false; }, 0.5);
     EXPECT_EQ(*calls, 0);
-    EXPECT_FALSE(mg::HttpClient::hasShared());
+    EXPECT_FALSE(mg::engine().hasHttp());
 }
 
 TEST(HttpClient, DestroyingTheSharedClientFromItsCallbackStopsDelivery) {
     int calls = 0;
     for (const char* tag : {"a", "b", "c"})
-        mg::HttpClient::shared().send({.url = gServer->url("/missing"), .tag = tag}, [&](const mg::HttpResponse&) {
+        mg::engine().http().send({.url = gServer->url("/missing"), .tag = tag}, [&](const mg::HttpResponse&) {
             ++calls;
-            mg::HttpClient::destroyShared();
+            mg::engine().dropHttp();
         });
     pumpUntil([] { mg::runTickHooks(); }, [&] { return calls > 0; });
     pumpUntil([] { mg::runTickHooks(); }, [] { return false; }, 0.2);
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(mg::HttpClient::hasShared());
+    EXPECT_FALSE(mg::engine().hasHttp());
 }
 
 // --- Downloader ---------------------------------------------------------------------------------

@@ -25,10 +25,10 @@ protected:
         };
         l->onTouchMoved = [=, this](Touch*, Event*) { log.push_back(name + ":moved"); };
         l->onTouchEnded = [=, this](Touch*, Event*) { log.push_back(name + ":ended"); };
-        if (node) EventDispatcher::instance().addEventListenerWithSceneGraphPriority(l, node);
+        if (node) engine().events().addEventListenerWithSceneGraphPriority(l, node);
         return l;
     }
-    void touch(TouchPhase p) { EventDispatcher::instance().dispatchTouch(p, 1, {10, 10}); }
+    void touch(TouchPhase p) { engine().events().dispatchTouch(p, 1, {10, 10}); }
 };
 
 TEST_F(InputTest, FrontMostNodeHearsFirstAndSwallowingStopsTheRest) {
@@ -72,8 +72,8 @@ TEST_F(InputTest, FixedPriorityRunsAroundTheSceneGraph) {
     auto node = addNode();
     auto before = listen(nullptr, "before", false, false);
     auto afterL = listen(nullptr, "after", false, false);
-    EventDispatcher::instance().addEventListenerWithFixedPriority(afterL, 1);
-    EventDispatcher::instance().addEventListenerWithFixedPriority(before, -1);
+    engine().events().addEventListenerWithFixedPriority(afterL, 1);
+    engine().events().addEventListenerWithFixedPriority(before, -1);
     listen(node.get(), "node", false, false);
     touch(TouchPhase::Began);
     EXPECT_EQ(log, (std::vector<std::string>{"before:began", "node:began", "after:began"}));
@@ -85,14 +85,14 @@ TEST_F(InputTest, RemoveAllDuringACallbackStopsDelivery) {
     auto l = listen(b.get(), "b", false, false);
     l->onTouchBegan = [this](Touch*, Event*) {
         log.push_back("b:began");
-        EventDispatcher::instance().removeAllEventListeners();
+        engine().events().removeAllEventListeners();
         return false;
     };
     listen(a.get(), "a", true, false);
     touch(TouchPhase::Began);
     touch(TouchPhase::Ended);
     EXPECT_EQ(log, (std::vector<std::string>{"b:began"}));
-    EXPECT_EQ(EventDispatcher::instance().listenerCount(), 0u);
+    EXPECT_EQ(engine().events().listenerCount(), 0u);
 }
 
 TEST_F(InputTest, ListenersDieWithTheirNodeAndWaitWhileItIsNotRunning) {
@@ -107,7 +107,7 @@ TEST_F(InputTest, ListenersDieWithTheirNodeAndWaitWhileItIsNotRunning) {
         gone->removeFromParent();
     }
     idle.reset();
-    EXPECT_EQ(EventDispatcher::instance().listenerCount(), 0u);
+    EXPECT_EQ(engine().events().listenerCount(), 0u);
 }
 
 TEST_F(InputTest, KeysReachKeyboardListeners) {
@@ -115,9 +115,9 @@ TEST_F(InputTest, KeysReachKeyboardListeners) {
     auto k = EventListenerKeyboard::create();
     std::vector<std::string> keys;
     k->onKeyReleased = [&](KeyCode c, Event*) { keys.push_back(c == KeyCode::Back ? "back" : "other"); };
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(k, n.get());
-    EventDispatcher::instance().dispatchKey(KeyCode::Back, true);
-    EventDispatcher::instance().dispatchKey(KeyCode::Back, false);
+    engine().events().addEventListenerWithSceneGraphPriority(k, n.get());
+    engine().events().dispatchKey(KeyCode::Back, true);
+    engine().events().dispatchKey(KeyCode::Back, false);
     EXPECT_EQ(keys, (std::vector<std::string>{"back"}));
 }
 

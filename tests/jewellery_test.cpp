@@ -160,21 +160,21 @@ TEST_F(JewelleryTest, PlaysNecklaceEarringsAndBraceletToTheLevelUpPopup) {
     EXPECT_EQ(dataProblems(), std::vector<std::string>{});
 
     // The popup's next leads to shoe making, and none of the workshop's pictures stay cached.
-    EXPECT_TRUE(TextureCache::instance().contains(FileUtils::instance().fullPathForFilename("jewellery/bg.png")));
+    EXPECT_TRUE(engine().textures().contains(engine().files().fullPathForFilename("jewellery/bg.png")));
     ASSERT_EQ(run("wait 1.5\ntap @next_btn\nwait 1\n"), 0);
     EXPECT_TRUE(timeOf("log", "text", "placeholder for GamePlaySceneShoesMaking") >= 0 ||
-                Director::instance().screenClass() == "GamePlaySceneShoesMaking");
-    TextureCache::instance().removeUnused();
+                engine().director().screenClass() == "GamePlaySceneShoesMaking");
+    engine().textures().removeUnused();
     for (const char* picture : {"jewellery/bg.png", "jewellery/pendantGold.png", "NeckleStoneApply/2/5.png",
                                 "earingMaking/Appleditem1/2.png", "BracelateMaking/chain/3.png"})
-        EXPECT_FALSE(TextureCache::instance().contains(FileUtils::instance().fullPathForFilename(picture))) << picture;
+        EXPECT_FALSE(engine().textures().contains(engine().files().fullPathForFilename(picture))) << picture;
 }
 
 TEST_F(JewelleryTest, ThePopupsReplayStartsTheWorkshopAgain) {
     walk(kJewelleryOpening, kJewellerySteps);
     ASSERT_EQ(run("wait 1.5\ntap @replay\nwait 1\nexpect scene GamePlaySceneJewleryMaking\n"), 0);
     ASSERT_TRUE(waitForOpening(host, "GamePlaySceneJewleryMaking", "sounds/jewallryMakingstart.mp3", now() - 1.5));
-    auto* again = dynamic_cast<J*>(Director::instance().getRunningScene()->getChildren().front().get());
+    auto* again = dynamic_cast<J*>(engine().director().getRunningScene()->getChildren().front().get());
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->placedStones(), 0);
     EXPECT_EQ(again->earringRounds(), 0);
@@ -233,7 +233,7 @@ TEST_F(JewelleryTest, AChoiceBeingAppliedRefusesEveryTouch) {
         SCOPED_TRACE(c.name);
         walk(c.from, c.upTo);
         ASSERT_EQ(run(std::string(c.choose) + "wait 0.5\ntap @home\nwait 0.1\n"), 0);
-        EXPECT_EQ(Director::instance().screenClass(), "GamePlaySceneJewleryMaking");
+        EXPECT_EQ(engine().director().screenClass(), "GamePlaySceneJewleryMaking");
         host.advance(0.2);
         const size_t before = cheers();
         ASSERT_EQ(run(c.choose), 0);   // the same choice again, now taken

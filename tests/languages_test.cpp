@@ -106,7 +106,7 @@ protected:
             write(f, "x");
         write("data/lang/names.txt", "sounds/said.mp3\nsounds/unsaid.mp3\nmisc/sign.png\nmisc/banner.png\n");
         write("data-2x/lang/de/misc/sign.png", "x");
-        FileUtils& files = FileUtils::instance();
+        FileUtils& files = engine().files();
         files.clearSearchPaths();
         files.setResourceRoot(root + "/data");
         files.addSearchPath("sounds");
@@ -115,7 +115,7 @@ protected:
         setLogToStderr(false);
     }
     void TearDown() override {
-        FileUtils& files = FileUtils::instance();
+        FileUtils& files = engine().files();
         files.setLanguage({});
         files.clearSearchPaths();
         files.setDensePictures({}, 1);
@@ -150,16 +150,16 @@ TEST_F(LanguageLookup, CodesAndLocalesChooseAFolderOrEnglish) {
         {"../de", "", true},          {"de/../../etc", "", true},   {"lang/de", "", true},
     };
     for (const Case& c : cases) {
-        FileUtils::instance().setLanguage({});
+        engine().files().setLanguage({});
         trace.clear();
-        EXPECT_EQ(FileUtils::instance().setLanguage(c.asked), c.chosen) << c.asked;
-        EXPECT_EQ(FileUtils::instance().language(), c.chosen) << c.asked;
+        EXPECT_EQ(engine().files().setLanguage(c.asked), c.chosen) << c.asked;
+        EXPECT_EQ(engine().files().language(), c.chosen) << c.asked;
         EXPECT_EQ(logLines("no language"), c.logged ? 1u : 0u) << c.asked;
     }
 }
 
 TEST_F(LanguageLookup, TheOverlayFirstAndEnglishWhereALineIsMissing) {
-    FileUtils& files = FileUtils::instance();
+    FileUtils& files = engine().files();
     const std::string base = root + "/data/";
     EXPECT_EQ(files.fullPathForFilename("sounds/said.mp3"), base + "sounds/said.mp3");
     ASSERT_EQ(files.setLanguage("de"), "de");
@@ -186,7 +186,7 @@ TEST_F(LanguageLookup, TheOverlayFirstAndEnglishWhereALineIsMissing) {
 }
 
 TEST_F(LanguageLookup, ADenserSetTakesTheLanguagesWordsBeforeEnglishOnes) {
-    FileUtils& files = FileUtils::instance();
+    FileUtils& files = engine().files();
     ASSERT_EQ(files.setLanguage("de"), "de");
     // The German 2x picture; German at 1x rather than English at 2x; English 2x where no language has it.
     EXPECT_EQ(files.fullPathForDensePicture("sign.png"), root + "/data-2x/lang/de/misc/sign.png");
@@ -226,7 +226,7 @@ protected:
     }
     void TearDown() override {
         host.reset();
-        FileUtils::instance().setLanguage({});
+        engine().files().setLanguage({});
         setLogToStderr(true);
     }
     void boot(const std::string& language) {
@@ -239,7 +239,7 @@ protected:
     // Full paths of the effects played whose names end in `name`.
     static std::vector<std::string> played(const std::string& name) {
         std::vector<std::string> out;
-        auto* rec = dynamic_cast<RecordingBackend*>(&AudioEngine::instance().backend());
+        auto* rec = dynamic_cast<RecordingBackend*>(&engine().audio().backend());
         if (!rec) return out;
         for (const RecordedEffect& e : rec->effects())
             if (e.path.size() >= name.size() && e.path.compare(e.path.size() - name.size(), name.size(), name) == 0)
@@ -256,7 +256,7 @@ protected:
 
 TEST_F(LanguageGame, TheHeadlessHostsLanguageIsHeardFromTheFirstScreen) {
     boot("de");
-    EXPECT_EQ(FileUtils::instance().language(), "de");
+    EXPECT_EQ(engine().files().language(), "de");
     host->advance(7.2);  // policy, splash, the menu's welcome
     const std::vector<std::string> welcome = played("sounds/welcome.mp3");
     ASSERT_EQ(welcome.size(), 1u);
@@ -265,7 +265,7 @@ TEST_F(LanguageGame, TheHeadlessHostsLanguageIsHeardFromTheFirstScreen) {
 
 TEST_F(LanguageGame, AnUnknownLanguageIsEnglish) {
     boot("tlh");
-    EXPECT_EQ(FileUtils::instance().language(), "");
+    EXPECT_EQ(engine().files().language(), "");
     EXPECT_EQ(host->trace().count("log", "text", "no language \"tlh\" in the data; using English"), 1u);
     host->advance(7.2);
     const std::vector<std::string> welcome = played("sounds/welcome.mp3");
@@ -278,11 +278,11 @@ TEST_F(LanguageGame, AChangeIsHeardFromTheNextScreenOn) {
     host->advance(7.2);
     setGameLanguage("fr");
     // The menu keeps its language to its end.
-    EXPECT_EQ(FileUtils::instance().language(), "");
-    EXPECT_EQ(FileUtils::instance().fullPathForFilename("sounds/welcome.mp3").find("/lang/"), std::string::npos);
+    EXPECT_EQ(engine().files().language(), "");
+    EXPECT_EQ(engine().files().fullPathForFilename("sounds/welcome.mp3").find("/lang/"), std::string::npos);
     tap("MainMenu/Play");
     host->advance(5.6);  // the hub, until its buttons take taps
-    EXPECT_EQ(FileUtils::instance().language(), "fr");
+    EXPECT_EQ(engine().files().language(), "fr");
     tap("SelectionScene/button0");  // breakfast, which greets the morning
     host->advance(4.0);
     const std::vector<std::string> morning = played("sounds/BreakFaststart.mp3");
@@ -298,9 +298,9 @@ TEST_F(LanguageGame, ThePhoneStartsInTheLanguageItsJavaSideGives) {
     {
         AndroidHost phone;
         ASSERT_TRUE(phone.start(kData, pattern, 960, 640, "it-IT"));
-        EXPECT_EQ(FileUtils::instance().language(), "it");
+        EXPECT_EQ(engine().files().language(), "it");
         phone.setLanguage("es-419");  // a later change waits for the next screen
-        EXPECT_EQ(FileUtils::instance().language(), "it");
+        EXPECT_EQ(engine().files().language(), "it");
     }
     fs::remove_all(pattern);
 }

@@ -23,7 +23,7 @@ TEST(LevelTable, RowsAreNumberedInPlayOrderAndEachClassIsRegisteredOnce) {
     unsigned expected = 1;
     for (const LevelRow& row : levelTable()) {
         EXPECT_EQ(row.number, expected++) << row.className;
-        EXPECT_TRUE(SceneRegistry::instance().has(row.className)) << row.className << " has no registrar";
+        EXPECT_TRUE(game().scenes().has(row.className)) << row.className << " has no registrar";
         EXPECT_TRUE(classes.insert(row.className).second) << row.className;
         EXPECT_TRUE(names.insert(row.name).second) << row.name;
         EXPECT_EQ(levelRowOf(row.className), &row);
@@ -31,7 +31,7 @@ TEST(LevelTable, RowsAreNumberedInPlayOrderAndEachClassIsRegisteredOnce) {
     }
     EXPECT_EQ(levelRow(0), nullptr);
     EXPECT_EQ(levelRow(levelCount() + 1), nullptr);
-    EXPECT_EQ(SceneRegistry::instance().createLevel(levelCount() + 1), nullptr);
+    EXPECT_EQ(game().scenes().createLevel(levelCount() + 1), nullptr);
     EXPECT_EQ(levelTable().back().end, LevelEnd::Photo) << "the story ends with the photo";
 }
 
@@ -47,9 +47,9 @@ protected:
     void TearDown() override { setLogToStderr(true); }
     // Opens the level as the hub does and waits until its opening has begun.
     void open() {
-        const double since = Director::instance().time();
-        Director::instance().replaceScene(SceneRegistry::instance().createLevel(GetParam().number), 0);
-        ASSERT_TRUE(waitForLevelOpening(host, GetParam().number, since, 8)) << Director::instance().screenClass();
+        const double since = engine().director().time();
+        engine().director().replaceScene(game().scenes().createLevel(GetParam().number), 0);
+        ASSERT_TRUE(waitForLevelOpening(host, GetParam().number, since, 8)) << engine().director().screenClass();
     }
     HeadlessHost host;
 };
@@ -57,12 +57,12 @@ protected:
 TEST_P(LevelLeaves, HomeNotesTheLevelForTheHubsHint) {
     const LevelRow& row = GetParam();
     open();
-    KeyValueStore::instance().setInt("HandPointerPosition", -1);
+    engine().store().setInt("HandPointerPosition", -1);
     // The exit dialog keeps the scene's touches closed for its first 3 s.
     ASSERT_EQ(host.runScript("wait 3.1\ntap @home\nwait 1\nexpect scene GamePlaySceneSelection\n"), 0);
     // After the last level the hub points at the first again.
     const int noted = row.number == levelCount() ? 0 : static_cast<int>(row.number);
-    EXPECT_EQ(KeyValueStore::instance().getInt("HandPointerPosition", -1), noted);
+    EXPECT_EQ(engine().store().getInt("HandPointerPosition", -1), noted);
 }
 
 TEST_P(LevelLeaves, NextGoesToTheFollowingRow) {
@@ -81,7 +81,7 @@ TEST_P(LevelLeaves, NextGoesToTheFollowingRow) {
         ASSERT_EQ(playLevel(host, row.number), 0);
         ASSERT_EQ(host.runScript(leadOn(row.number) + "wait 1\n"), 0);
     }
-    EXPECT_EQ(Director::instance().screenClass(), levelRow(row.number + 1)->className);
+    EXPECT_EQ(engine().director().screenClass(), levelRow(row.number + 1)->className);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelLeaves, ::testing::ValuesIn(levelTable()),

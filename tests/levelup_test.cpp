@@ -51,9 +51,9 @@ protected:
         testApp = app.get();
         std::string error;
         ASSERT_TRUE(host->boot(options, std::move(app), &error)) << error;
-        KeyValueStore::instance().setBool("soundState", true);
-        KeyValueStore::instance().setBool("effectState", true);
-        KeyValueStore::instance().setBool("touchState", true);
+        engine().store().setBool("soundState", true);
+        engine().store().setBool("effectState", true);
+        engine().store().setBool("touchState", true);
     }
     void TearDown() override {
         if (HasFailure() && host)
@@ -73,7 +73,7 @@ protected:
     // class its placeholder stands for.
     std::string switchedTo() {
         host->advance(0.6);
-        std::string cls = Director::instance().screenClass();
+        std::string cls = engine().director().screenClass();
         if (cls != "PlaceholderScene") return cls;
         const auto& events = host->trace().events();
         for (size_t i = events.size(); i-- > 0;) {
@@ -109,18 +109,18 @@ TEST_F(LevelUpGame, TheSceneFileHasEverythingTheCodeExpects) {
     ASSERT_TRUE(tl);
     EXPECT_TRUE(tl->hasClip("ToyRewardGiven"));
     for (int i = 1; i <= 8; ++i) {
-        EXPECT_TRUE(FileUtils::instance().isFileExist("LevelUpReward/Smallitems/" + std::to_string(i) + ".png"));
-        EXPECT_TRUE(FileUtils::instance().isFileExist("LevelUpReward/zoominrewards/" + std::to_string(i) + ".png"));
+        EXPECT_TRUE(engine().files().isFileExist("LevelUpReward/Smallitems/" + std::to_string(i) + ".png"));
+        EXPECT_TRUE(engine().files().isFileExist("LevelUpReward/zoominrewards/" + std::to_string(i) + ".png"));
     }
-    EXPECT_TRUE(FileUtils::instance().isFileExist("LevelUpReward/text2.png"));
+    EXPECT_TRUE(engine().files().isFileExist("LevelUpReward/text2.png"));
     for (const char* s : {"sounds/star-particles-2.mp3", "sounds/congradulation.mp3", "sounds/selection.mp3",
                           "sounds/bg.mp3"})
-        EXPECT_TRUE(FileUtils::instance().isFileExist(s)) << s;
+        EXPECT_TRUE(engine().files().isFileExist(s)) << s;
 }
 
 TEST_F(LevelUpGame, TheEightRewardsAreAlwaysAPermutationAndTheToyMatchesTheFirst) {
     for (unsigned seed = 1; seed <= 60; ++seed) {
-        std::srand(seed);
+        engine().director().random().seed(seed);
         auto popup = LevelUp::create(nullptr, testApp->screen, 1);
         ASSERT_TRUE(popup);
         std::set<int> pictures;
@@ -142,10 +142,10 @@ TEST_F(LevelUpGame, TheEightRewardsAreAlwaysAPermutationAndTheToyMatchesTheFirst
 }
 
 TEST_F(LevelUpGame, BuildingReopensTheGateAndPutsTheRootOverTheScene) {
-    KeyValueStore::instance().setBool("touchState", false);
+    engine().store().setBool("touchState", false);
     auto popup = LevelUp::create(nullptr, testApp->screen, 2);
     ASSERT_TRUE(popup);
-    EXPECT_TRUE(KeyValueStore::instance().getBool("touchState"));
+    EXPECT_TRUE(engine().store().getBool("touchState"));
     Node* root = popup->getChildByName("levelUpMenu");
     ASSERT_TRUE(root);
     EXPECT_EQ(root->getGlobalZOrder(), 10);
@@ -162,17 +162,17 @@ TEST_F(LevelUpGame, APreparedPopupLoadsNoPictureWhenItOpens) {
     Node* preparedRoot = prepared->root.get();
     EXPECT_EQ(prepared->pictures.size(), 17u);
     for (const Picture& p : prepared->pictures) EXPECT_TRUE(p.texture) << p.name;
-    const size_t cached = TextureCache::instance().count();
+    const size_t cached = engine().textures().count();
     auto popup = LevelUp::create(nullptr, testApp->screen, 10, prepared);
     ASSERT_TRUE(popup);
     popup->returncapture();
     EXPECT_EQ(popup->getChildByName("levelUpMenu"), preparedRoot);
-    EXPECT_EQ(TextureCache::instance().count(), cached);
+    EXPECT_EQ(engine().textures().count(), cached);
 }
 
 TEST_F(LevelUpGame, TheOpeningSequencePlaysItsSoundsOnTime) {
     host->trace().clear();
-    double t0 = Director::instance().time();
+    double t0 = engine().director().time();
     auto* popup = open(5);
     ASSERT_TRUE(popup);
     auto timeOf = [&](const std::string& path) {
@@ -196,7 +196,7 @@ TEST_F(LevelUpGame, NoTouchWorksDuringTheFirst248Seconds) {
     tap("replay");
     host->tap({20, 20});
     EXPECT_EQ(count("sound", "path", "sounds/selection.mp3"), before);
-    EXPECT_FALSE(Director::instance().isInTransition());
+    EXPECT_FALSE(engine().director().isInTransition());
     host->advance(0.1);
     host->tap({20, 20});  // not on a button: the sound plays all the same
     EXPECT_EQ(count("sound", "path", "sounds/selection.mp3"), before + 1);
@@ -210,7 +210,7 @@ TEST_F(LevelUpGame, HomeAtLevel4Writes4AndOpensTheHub) {
     // The music is left alone below level 10 (what the hub does when it enters is its own).
     EXPECT_EQ(count("music", "action", "play"), played);
     EXPECT_EQ(count("music", "action", "stop"), stopped);
-    EXPECT_EQ(KeyValueStore::instance().getInt("HandPointerPosition"), 4);
+    EXPECT_EQ(engine().store().getInt("HandPointerPosition"), 4);
     EXPECT_EQ(switchedTo(), "GamePlaySceneSelection");
 }
 
@@ -227,9 +227,9 @@ TEST_F(LevelUpGame, HomeAtLevel10RestoresTheMenuMusic) {
     host->advance(2.5);
     host->trace().clear();
     tap("next_btn");  // hidden: only the sound
-    EXPECT_FALSE(Director::instance().isInTransition());
+    EXPECT_FALSE(engine().director().isInTransition());
     tap("home");
-    EXPECT_EQ(KeyValueStore::instance().getInt("HandPointerPosition"), 10);
+    EXPECT_EQ(engine().store().getInt("HandPointerPosition"), 10);
     auto music = host->trace().find("music");
     ASSERT_GE(music.size(), 2u);
     EXPECT_EQ(music[0].fieldText("action"), "stop");
@@ -249,7 +249,7 @@ TEST_F(LevelUpGame, ReplayAndNextAtLevel6) {
     layer->init();
     scene->addChild(layer);
     testApp->screen = layer.get();
-    Director::instance().replaceScene(scene, 0);
+    engine().director().replaceScene(scene, 0);
     host->advance(0.1);
     open(6);
     host->advance(2.5);
@@ -274,7 +274,7 @@ TEST_F(LevelUpGame, RunSceneNumberFollowsTheLevelOrderAndIgnoresOtherNumbers) {
     testApp->screen->addChild(popup, 20);
     for (unsigned bad : {0u, levelCount() + 1, 4000000000u}) {
         popup->runSceneNumber(bad);
-        EXPECT_FALSE(Director::instance().isInTransition()) << bad;
+        EXPECT_FALSE(engine().director().isInTransition()) << bad;
     }
     const char* order[] = {"GamePlaySceneBreakFast", "GamePlaySceneDressUp", "GamePlaySceneMakeUp",
                            "GamePlaySceneTailorShop", "GamePlaySceneJewleryMaking", "GamePlaySceneShoesMaking",
@@ -288,9 +288,9 @@ TEST_F(LevelUpGame, RunSceneNumberFollowsTheLevelOrderAndIgnoresOtherNumbers) {
 
 TEST_F(LevelUpGame, LevelsNotBuiltYetGetTheirOwnPlaceholderPicture) {
     for (unsigned level = 1; level <= levelCount(); ++level) {
-        EXPECT_TRUE(FileUtils::instance().isFileExist("placeholder/level" + std::to_string(level) + ".png")) << level;
-        if (SceneRegistry::instance().has(SceneRegistry::levelClass(level))) continue;
-        auto scene = SceneRegistry::instance().createLevel(level);
+        EXPECT_TRUE(engine().files().isFileExist("placeholder/level" + std::to_string(level) + ".png")) << level;
+        if (game().scenes().has(SceneRegistry::levelClass(level))) continue;
+        auto scene = game().scenes().createLevel(level);
         ASSERT_TRUE(scene);
         Node* sign = scene->findDescendant("placeholder");
         ASSERT_TRUE(sign) << level;
@@ -300,7 +300,7 @@ TEST_F(LevelUpGame, LevelsNotBuiltYetGetTheirOwnPlaceholderPicture) {
         EXPECT_TRUE(sprite->hasTexture());
         EXPECT_EQ(sprite->getContentSize(), Size(960, 640));
     }
-    EXPECT_TRUE(FileUtils::instance().isFileExist("placeholder/screen.png"));
+    EXPECT_TRUE(engine().files().isFileExist("placeholder/screen.png"));
 }
 
 }  // namespace

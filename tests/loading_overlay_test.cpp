@@ -24,12 +24,12 @@ TEST_P(LoadingOverlayWithoutAds, ClosesAtOnce) {
     o.outDir = ::testing::TempDir();
     std::string err;
     ASSERT_TRUE(host.boot(o, &err)) << err;
-    Director::instance().replaceScene(SceneRegistry::instance().createLevel(GetParam()), 0);
+    engine().director().replaceScene(game().scenes().createLevel(GetParam()), 0);
     ASSERT_NE(host.findNode("Adloading"), nullptr);
     host.trace().clear();
     host.advanceTicks(2);  // the answer to the fetch comes back on the next tick
     EXPECT_EQ(host.findNode("Adloading"), nullptr);
-    EXPECT_FALSE(KeyValueStore::instance().getBool("isOnLoading", true));
+    EXPECT_FALSE(engine().store().getBool("isOnLoading", true));
     host.advance(7);
     EXPECT_EQ(host.trace().count("send", "name", "loadAdMobInterstitial"), 0u);
     EXPECT_EQ(host.trace().count("log", "text", "i am back form hell"), 0u);

@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override { host.advance(0.1); }
     // Advances to `seconds` after the opening began.
-    void advanceTo(double seconds) { host.advance(start + seconds - Director::instance().time()); }
+    void advanceTo(double seconds) { host.advance(start + seconds - engine().director().time()); }
     // Voice lines played so far, and the time of the first one at or after `after`.
     size_t voices() const {
         size_t n = 0;
@@ -55,7 +55,7 @@ protected:
     }
     // Level 4 is running (or its placeholder, until that level is built).
     bool onLevelFour() const {
-        return Director::instance().screenClass() == "GamePlaySceneTailorShop" ||
+        return engine().director().screenClass() == "GamePlaySceneTailorShop" ||
                traceTime(host, "log", "text", "placeholder for GamePlaySceneTailorShop") >= 0;
     }
     std::string reaction(int girl) const {
@@ -123,7 +123,7 @@ TEST_F(MakeUpTest, BothGirlsMadeUpWithTheirTimingsThenAPhotoAndNextToLevelFour) 
     host.advance(1);
     EXPECT_TRUE(onLevelFour());
     for (const MakeUpLook& look : makeUpLooks())
-        EXPECT_FALSE(TextureCache::instance().contains(FileUtils::instance().fullPathForFilename(look.picture)))
+        EXPECT_FALSE(engine().textures().contains(engine().files().fullPathForFilename(look.picture)))
             << look.picture;
 }
 
@@ -133,10 +133,10 @@ TEST_F(MakeUpTest, BeforeThreeSecondsOnlyHomeAndNextRespond) {
     for (const std::string button : {"home", "next"}) {
         SCOPED_TRACE(button);
         const double since = now();
-        Director::instance().replaceScene(SceneRegistry::instance().createLevel(3), 0.5);
+        engine().director().replaceScene(game().scenes().createLevel(3), 0.5);
         ASSERT_TRUE(waitForOpening(host, "GamePlaySceneMakeUp", "sounds/MakeUpstart.mp3", since));
         const double opening = traceTime(host, "sound", "path", "sounds/MakeUpstart.mp3", since);
-        while (!KeyValueStore::instance().getBool("touchState") && now() < opening + 3) host.advanceTicks(1);
+        while (!engine().store().getBool("touchState") && now() < opening + 3) host.advanceTicks(1);
         ASSERT_LT(now() + 0.1, opening + 3.0) << "the gate opened too late to try anything";
         const size_t selections = sounds("sounds/MakeUpselection.mp3"), shutters = sounds("sounds/camera.mp3");
         ASSERT_EQ(run("tap @btn4\ntap @girlSelectiobtn2\ntap @girlSelectiobtn1\ntap @camera\n"), 0);
@@ -147,8 +147,8 @@ TEST_F(MakeUpTest, BeforeThreeSecondsOnlyHomeAndNextRespond) {
         EXPECT_TRUE(visible("btn4"));
         ASSERT_EQ(run("tap @" + button + "\nwait 1\n"), 0);
         if (button == "home") {
-            EXPECT_EQ(Director::instance().screenClass(), "GamePlaySceneSelection");
-            EXPECT_EQ(KeyValueStore::instance().getInt("HandPointerPosition"), 3);
+            EXPECT_EQ(engine().director().screenClass(), "GamePlaySceneSelection");
+            EXPECT_EQ(engine().store().getInt("HandPointerPosition"), 3);
         } else {
             EXPECT_TRUE(onLevelFour());
         }
@@ -264,19 +264,19 @@ TEST_F(MakeUpTest, ACategoryOpenedDuringAFlightDoesNotChangeWhatLands) {
 TEST_F(MakeUpTest, EveryPictureTheCodeNamesIsInTheData) {
     const SceneManifest m = SceneManifest::load("levels/MakeUp.json");
     EXPECT_EQ(m.pictures().size(), 120u);
-    for (const std::string& picture : m.pictures()) EXPECT_TRUE(FileUtils::instance().isFileExist(picture)) << picture;
+    for (const std::string& picture : m.pictures()) EXPECT_TRUE(engine().files().isFileExist(picture)) << picture;
 }
 
 TEST_F(MakeUpTest, AFailedPhotoReopensTheGateAndTheCameraWorksAgain) {
     advanceTo(kMakeUpOpening);
-    const std::string writable = FileUtils::instance().writablePath();
-    FileUtils::instance().setWritablePath(::testing::TempDir() + "no/such/folder/");
+    const std::string writable = engine().files().writablePath();
+    engine().files().setWritablePath(::testing::TempDir() + "no/such/folder/");
     ASSERT_EQ(takePhoto(host), 0);
     ASSERT_EQ(run("expect trace capture ok=false\n"), 0);
     EXPECT_EQ(host.findNode("photo"), nullptr);
     EXPECT_FALSE(visible("frame"));
     EXPECT_TRUE(visible("camera"));
-    FileUtils::instance().setWritablePath(writable);
+    engine().files().setWritablePath(writable);
     ASSERT_EQ(takePhoto(host), 0);
     ASSERT_EQ(run("expect trace capture ok=true\n"), 0);
     EXPECT_NE(host.findNode("photo"), nullptr);

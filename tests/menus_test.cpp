@@ -26,7 +26,7 @@ constexpr double kTouchable = 3.6;  // seconds after a switch until a screen wit
 
 // The screen layer of the running scene.
 Node* screenLayer() {
-    Scene* s = Director::instance().getRunningScene();
+    Scene* s = engine().director().getRunningScene();
     return s && !s->getChildren().empty() ? s->getChildren().front().get() : nullptr;
 }
 
@@ -42,14 +42,14 @@ protected:
     void bootToMenu() {
         boot();
         host.advance(kMenuReady);
-        ASSERT_EQ(Director::instance().screenClass(), "MainMenu");
+        ASSERT_EQ(engine().director().screenClass(), "MainMenu");
     }
     // Switches straight to a screen and waits `settle` seconds: past the fade (0.5 s), and past the
     // 3 s in which a new exit dialog keeps the touch gate closed when the screen's touches matter.
     void open(const std::string& screen, double settle = 0.6) {
-        Director::instance().replaceScene(SceneRegistry::instance().create(screen));
+        engine().director().replaceScene(game().scenes().create(screen));
         host.advance(settle);
-        ASSERT_EQ(Director::instance().screenClass(), screen);
+        ASSERT_EQ(engine().director().screenClass(), screen);
     }
     Node* layer() const { return screenLayer(); }
     void tapNode(Node* n) {
@@ -66,11 +66,11 @@ protected:
 TEST_F(Game, MenuResetsTheSuggestedLevel) {
     boot();
     host.advance(3.0);  // on the splash
-    KeyValueStore::instance().setInt("HandPointerPosition", 7);
+    engine().store().setInt("HandPointerPosition", 7);
     host.advance(kMenuReady - 3.0);
-    EXPECT_EQ(KeyValueStore::instance().getInt("HandPointerPosition", -1), 0);
-    EXPECT_TRUE(KeyValueStore::instance().getBool("isOnMain"));
-    EXPECT_TRUE(KeyValueStore::instance().getBool("bannerAllowed"));
+    EXPECT_EQ(engine().store().getInt("HandPointerPosition", -1), 0);
+    EXPECT_TRUE(engine().store().getBool("isOnMain"));
+    EXPECT_TRUE(engine().store().getBool("bannerAllowed"));
     EXPECT_GE(host.trace().count("send", "name", "hideAd"), 1u);
 }
 
@@ -88,14 +88,14 @@ TEST_F(Game, PlayLeavesForTheHubAfterOneSecondAndASecondTapReachesNothing) {
     ASSERT_NE(play, nullptr);
     const Vec2 at = host.nodeCentre(play);
     host.tap(at);
-    EXPECT_FALSE(KeyValueStore::instance().getBool("touchState", true));
+    EXPECT_FALSE(engine().store().getBool("touchState", true));
     host.advance(0.5);
     host.tap(at);
     EXPECT_EQ(host.trace().count("sound", "path", "sounds/selection.mp3"), sounds + 1);
-    EXPECT_TRUE(KeyValueStore::instance().getBool("isOnMain"));
+    EXPECT_TRUE(engine().store().getBool("isOnMain"));
     EXPECT_EQ(scenesSince(scenes), 0u);
     host.advance(0.55);
-    EXPECT_FALSE(KeyValueStore::instance().getBool("isOnMain", true));
+    EXPECT_FALSE(engine().store().getBool("isOnMain", true));
     EXPECT_EQ(scenesSince(scenes), 1u);
     // "showAd" and "isOnMain" false come before the hub's scene event.
     long long showTick = -1, isOnMainTick = -1, hubTick = -1;
@@ -109,7 +109,7 @@ TEST_F(Game, PlayLeavesForTheHubAfterOneSecondAndASecondTapReachesNothing) {
     EXPECT_LE(showTick, hubTick);
     EXPECT_LE(isOnMainTick, hubTick);
     host.advance(0.6);
-    EXPECT_EQ(Director::instance().screenClass(), "GamePlaySceneSelection");
+    EXPECT_EQ(engine().director().screenClass(), "GamePlaySceneSelection");
 }
 
 TEST_F(Game, TheGirlsWaveThenHopEveryElevenSeconds) {
@@ -147,7 +147,7 @@ TEST_F(Game, MenuTouchDrawsTheFingerTrail) {
     EXPECT_NEAR(trail->getPositionX(), 340, 0.01);
     EXPECT_NEAR(trail->getPositionY(), 170, 0.01);
     host.touch(TouchPhase::Ended, {340, 170});
-    EXPECT_EQ(Director::instance().screenClass(), "MainMenu");
+    EXPECT_EQ(engine().director().screenClass(), "MainMenu");
 }
 
 // ---- level hub -------------------------------------------------------------------------
@@ -168,9 +168,9 @@ TEST_F(Game, HintHandStandsAtTheSuggestedLevel) {
                           {true, 42, first, firstMark}};
     for (const Case& c : cases) {
         if (c.stored)
-            KeyValueStore::instance().setInt("HandPointerPosition", c.value);
+            engine().store().setInt("HandPointerPosition", c.value);
         else
-            KeyValueStore::instance().clearAll();
+            engine().store().clearAll();
         open("GamePlaySceneSelection");
         Node* hand = host.findNode("SelectionScene/HandPointer");
         Node* indicator = host.findNode("SelectionScene/IndiPart");
@@ -181,7 +181,7 @@ TEST_F(Game, HintHandStandsAtTheSuggestedLevel) {
         EXPECT_NEAR(hand->getPositionY(), c.hand.y, 0.01) << "stored " << c.value;
         EXPECT_NEAR(indicator->getPositionX(), c.indicator.x, 0.01) << "stored " << c.value;
         EXPECT_NEAR(indicator->getPositionY(), c.indicator.y, 0.01) << "stored " << c.value;
-        KeyValueStore::instance().setBool("touchState", true);
+        engine().store().setBool("touchState", true);
     }
 }
 
@@ -199,7 +199,7 @@ TEST_F(Game, TwoQuickLevelPressesStartOnlyTheFirst) {
     host.advance(1.0);
     EXPECT_EQ(scenesSince(scenes), 1u);
     EXPECT_EQ(host.trace().count("log", "text", "placeholder for GamePlaySceneTailorShop"), 0u);
-    EXPECT_NE(Director::instance().screenClass(), "GamePlaySceneSelection");
+    EXPECT_NE(engine().director().screenClass(), "GamePlaySceneSelection");
 }
 
 TEST_F(Game, EveryLevelButtonStartsItsLevel) {
@@ -210,7 +210,7 @@ TEST_F(Game, EveryLevelButtonStartsItsLevel) {
         tapNode(host.findNode("SelectionScene/button" + std::to_string(level - 1)));
         host.advance(0.1);
         ASSERT_EQ(scenesSince(scenes), 1u) << "level " << level;
-        Scene* next = Director::instance().getNextScene();
+        Scene* next = engine().director().getNextScene();
         ASSERT_NE(next, nullptr);
         const std::string cls = next->getChildren().front()->className();
         const std::string want = SceneRegistry::levelClass(level);
@@ -223,12 +223,12 @@ TEST_F(Game, LevelPressWithTheGateClosedDoesNothingAndTheHubStaysUsable) {
     bootToMenu();
     open("GamePlaySceneSelection", kTouchable);
     const size_t scenes = host.trace().count("scene");
-    KeyValueStore::instance().setBool("touchState", false);
+    engine().store().setBool("touchState", false);
     tapNode(host.findNode("SelectionScene/button2"));
     host.advance(1.0);
     EXPECT_EQ(scenesSince(scenes), 0u);
     EXPECT_TRUE(host.findNode("SelectionScene/HandPointer")->isVisible());
-    KeyValueStore::instance().setBool("touchState", true);
+    engine().store().setBool("touchState", true);
     tapNode(host.findNode("SelectionScene/button2"));
     host.advance(0.1);
     EXPECT_EQ(scenesSince(scenes), 1u);
@@ -241,7 +241,7 @@ TEST_F(Game, HubHomeReturnsToTheMenu) {
     ASSERT_NE(home, nullptr);
     tapNode(home);
     host.advance(0.6);
-    EXPECT_EQ(Director::instance().screenClass(), "MainMenu");
+    EXPECT_EQ(engine().director().screenClass(), "MainMenu");
 }
 
 // ---- photo scene -------------------------------------------------------------------------
@@ -254,7 +254,7 @@ void writePhoto(int w, int h) {
         image.pixels[i + 2] = 60;
         image.pixels[i + 3] = 255;
     }
-    ASSERT_TRUE(encodePng(image, joinPath(FileUtils::instance().writablePath(), "GalleryImageName.png")));
+    ASSERT_TRUE(encodePng(image, joinPath(engine().files().writablePath(), "GalleryImageName.png")));
 }
 
 MenuItem* photoItem(Node* layer, const std::string& name) {
@@ -276,7 +276,7 @@ TEST(PhotoScene, PhotoFillsTheScreenWhateverItsSize) {
         std::string err;
         ASSERT_TRUE(host.boot(o, &err)) << err;
         writePhoto(c.photoW, c.photoH);
-        Director::instance().replaceScene(SceneRegistry::instance().create("GamePlaySceneSnapShot"));
+        engine().director().replaceScene(game().scenes().create("GamePlaySceneSnapShot"));
         host.advance(0.6);
         Node* photo = screenLayer()->getChildByName("photo");
         ASSERT_NE(photo, nullptr);
@@ -331,7 +331,7 @@ TEST_F(Photo, SaveIsOfferedOnceThePhotoIsShownAndStoresItInTheAlbum) {
 // replay come back, save stays spent. The two ways the file fails: the temporary file cannot be made
 // (the writable folder sits under a regular file), or it cannot take the photo's name (a folder does).
 TEST_F(Photo, FailedCaptureBringsHomeAndReplayBackAndKeepsSaveSpent) {
-    const std::string writable = FileUtils::instance().writablePath();
+    const std::string writable = engine().files().writablePath();
     const std::string path = joinPath(writable, "GalleryImageName.png");
     const std::string notAFolder = joinPath(writable, "plain-file");
     struct Case {
@@ -348,10 +348,10 @@ TEST_F(Photo, FailedCaptureBringsHomeAndReplayBackAndKeepsSaveSpent) {
         {"writableFolderUnderAFile",
          [&] {
              { std::ofstream(notAFolder) << "x"; }
-             FileUtils::instance().setWritablePath(notAFolder + "/photos/");
+             engine().files().setWritablePath(notAFolder + "/photos/");
          },
          [&] {
-             FileUtils::instance().setWritablePath(writable);
+             engine().files().setWritablePath(writable);
              unlink(notAFolder.c_str());
          }},
     };
@@ -376,7 +376,7 @@ TEST_F(Photo, FailedCaptureBringsHomeAndReplayBackAndKeepsSaveSpent) {
     // And home answers.
     tapNode(home);
     host.advance(0.6);
-    EXPECT_EQ(Director::instance().screenClass(), "MainMenu");
+    EXPECT_EQ(engine().director().screenClass(), "MainMenu");
 }
 
 TEST_F(Photo, HomeWorksOnceOnly) {
@@ -387,7 +387,7 @@ TEST_F(Photo, HomeWorksOnceOnly) {
     host.tap(at);
     host.advance(0.6);
     EXPECT_EQ(scenesSince(scenes), 1u);
-    EXPECT_EQ(Director::instance().screenClass(), "MainMenu");
+    EXPECT_EQ(engine().director().screenClass(), "MainMenu");
 }
 
 TEST_F(Photo, ReplayRunsTheLastLevelAgain) {
@@ -395,7 +395,7 @@ TEST_F(Photo, ReplayRunsTheLastLevelAgain) {
     tapNode(replay);
     host.advance(0.1);
     ASSERT_EQ(scenesSince(scenes), 1u);
-    Scene* next = Director::instance().getNextScene();
+    Scene* next = engine().director().getNextScene();
     ASSERT_NE(next, nullptr);
     const std::string cls = next->getChildren().front()->className();
     EXPECT_TRUE(cls == "GamePlaySceneLast" ||
@@ -403,7 +403,7 @@ TEST_F(Photo, ReplayRunsTheLastLevelAgain) {
 }
 
 TEST_F(Photo, MissingPhotoOffersNoSave) {
-    unlink(joinPath(FileUtils::instance().writablePath(), "GalleryImageName.png").c_str());
+    unlink(joinPath(engine().files().writablePath(), "GalleryImageName.png").c_str());
     open("GamePlaySceneSnapShot");
     EXPECT_FALSE(photoItem(layer(), "save")->isVisible());
     EXPECT_FALSE(photoItem(layer(), "save")->isEnabled());

@@ -50,13 +50,13 @@ public:
             if (!box->getBoundingBox().containsPoint(t->getLocation())) return false;
             if (fault_ == Fault::GrowsOnTouch)
                 for (int i = 0; i < 40; ++i) addChild(Node::create());
-            if (fault_ == Fault::KeepsTheSceneBefore && !Director::instance().isInTransition()) {
-                keptScene = std::static_pointer_cast<Scene>(Director::instance().getRunningScene()->shared_from_this());
-                Director::instance().replaceScene(makeScene(fault_), 0.5);
+            if (fault_ == Fault::KeepsTheSceneBefore && !engine().director().isInTransition()) {
+                keptScene = std::static_pointer_cast<Scene>(engine().director().getRunningScene()->shared_from_this());
+                engine().director().replaceScene(makeScene(fault_), 0.5);
             }
             return true;
         };
-        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, this);
+        engine().events().addEventListenerWithSceneGraphPriority(listener, this);
         return true;
     }
     static std::shared_ptr<Scene> makeScene(Fault fault) {
@@ -75,7 +75,7 @@ class FaultyApp : public Application {
 public:
     explicit FaultyApp(Fault fault) : fault_(fault) {}
     bool applicationDidFinishLaunching() override {
-        Director::instance().runWithScene(FaultyLayer::makeScene(fault_));
+        engine().director().runWithScene(FaultyLayer::makeScene(fault_));
         return true;
     }
 
@@ -167,18 +167,18 @@ struct PlantedFault {
 
 void PrintTo(const PlantedFault& fault, std::ostream* out) { *out << fault.name; }
 
-bool onLevel() { return isLevelScreen(Director::instance().screenClass()) && !Director::instance().getNextScene(); }
+bool onLevel() { return isLevelScreen(engine().director().screenClass()) && !engine().director().getNextScene(); }
 
 MiniGameScene* runningLevel() {
-    Scene* s = Director::instance().getRunningScene();
+    Scene* s = engine().director().getRunningScene();
     return s && !s->getChildren().empty() ? dynamic_cast<MiniGameScene*>(s->getChildren().front().get()) : nullptr;
 }
 
 // A node in front of the screen that leaves an endless action behind at every touch it sees, and lets
 // the touch go on to the screen.
 void leakOnEveryTouch(std::weak_ptr<Node>& planted) {
-    Scene* s = Director::instance().getRunningScene();
-    if (Director::instance().getNextScene() || !s || s->getChildren().empty()) return;
+    Scene* s = engine().director().getRunningScene();
+    if (engine().director().getNextScene() || !s || s->getChildren().empty()) return;
     Node* layer = s->getChildren().front().get();
     if (planted.lock().get() == layer) return;
     planted = layer->shared_from_this();
@@ -190,7 +190,7 @@ void leakOnEveryTouch(std::weak_ptr<Node>& planted) {
         raw->runAction(repeatForever(delay(1)));
         return false;
     };
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, raw);
+    engine().events().addEventListenerWithSceneGraphPriority(listener, raw);
 }
 
 std::vector<PlantedFault> plantedFaults() {
@@ -198,7 +198,7 @@ std::vector<PlantedFault> plantedFaults() {
         {"GateClosedForGood", "2",
          [] {
              return [](HeadlessHost&) {
-                 if (onLevel()) KeyValueStore::instance().setBool("touchState", false);
+                 if (onLevel()) engine().store().setBool("touchState", false);
              };
          },
          "the touch gate has been closed"},
@@ -212,9 +212,9 @@ std::vector<PlantedFault> plantedFaults() {
         {"FadeNeverEnds", "7",
          [] {
              return [started = false](HeadlessHost&) mutable {
-                 if (started || !onLevel() || Director::instance().time() < 8) return;
+                 if (started || !onLevel() || engine().director().time() < 8) return;
                  started = true;
-                 Director::instance().replaceScene(makeGameScene("GamePlaySceneSelection"), 1e6);
+                 engine().director().replaceScene(makeGameScene("GamePlaySceneSelection"), 1e6);
              };
          },
          "has been fading for"},
@@ -231,8 +231,8 @@ std::vector<PlantedFault> plantedFaults() {
                      seenAt = -1;
                  }
                  // Hidden for good a few seconds after it was first seen on this level.
-                 if (seenAt < 0 && home->isVisibleInTree()) seenAt = Director::instance().time();
-                 if (seenAt >= 0 && Director::instance().time() > seenAt + 5) home->setVisible(false);
+                 if (seenAt < 0 && home->isVisibleInTree()) seenAt = engine().director().time();
+                 if (seenAt >= 0 && engine().director().time() > seenAt + 5) home->setVisible(false);
              };
          },
          "home button of GamePlaySceneMakeUp has been hidden"},

@@ -33,14 +33,14 @@ const char* const kBrushSound = "sounds/nailpolishbrush.mp3";
 class NailPolishTest : public LevelTest<N> {
 protected:
     void SetUp() override {
-        KeyValueStore::instance().setInt("handOnScene", 0);
+        engine().store().setInt("handOnScene", 0);
         ASSERT_NO_FATAL_FAILURE(openLevel(8, 1.1));
         // The voice line comes 1 s into the opening.
         start = traceTime(host, "sound", "path", "sounds/nail-art/speaking/start.mp3") - 1.0;
         ASSERT_GE(start, 0);
     }
     void TearDown() override { captureEncoder().waitIdle(); host.advance(0.1); }
-    void advanceTo(double seconds) { host.advance(start + seconds - Director::instance().time()); }
+    void advanceTo(double seconds) { host.advance(start + seconds - engine().director().time()); }
     void opened() { advanceTo(kNailPolishOpening); }
     // The girl's voice lines, and the chimes of a finished nail or a placed decoration.
     size_t voiceLines() const { return numbered("sounds/nail-art/speaking/"); }
@@ -78,7 +78,7 @@ protected:
         release();
     }
     bool onLevelNine() const {
-        return Director::instance().screenClass() == "GamePlaySceneResturant" ||
+        return engine().director().screenClass() == "GamePlaySceneResturant" ||
                traceTime(host, "log", "text", "placeholder for GamePlaySceneResturant") >= 0;
     }
 
@@ -86,9 +86,9 @@ protected:
 };
 
 TEST_F(NailPolishTest, TheWholeLevelShapeColourStickerRingBraceletPhotoAndNext) {
-    EXPECT_EQ(KeyValueStore::instance().getInt("handOnScene"), 8);
+    EXPECT_EQ(engine().store().getInt("handOnScene"), 8);
     // No physics world and no sound button in this level.
-    EXPECT_EQ(Director::instance().getRunningScene()->getPhysicsWorld(), nullptr);
+    EXPECT_EQ(engine().director().getRunningScene()->getPhysicsWorld(), nullptr);
     EXPECT_EQ(host.findNode("soundButton"), nullptr);
     EXPECT_EQ(host.findNode("edgeBox"), nullptr);
 
@@ -166,7 +166,7 @@ TEST_F(NailPolishTest, TheWholeLevelShapeColourStickerRingBraceletPhotoAndNext) 
     std::vector<std::string> pictures = m.pictures();
     for (const char* p : {"NailPolish/hand.png", "NailPolish/salon.png", "NailPolish/gridPanel.png"}) pictures.push_back(p);
     for (const std::string& p : pictures)
-        EXPECT_FALSE(TextureCache::instance().contains(FileUtils::instance().fullPathForFilename(p))) << p;
+        EXPECT_FALSE(engine().textures().contains(engine().files().fullPathForFilename(p))) << p;
 }
 
 // A bare nail needs 231 moves; lifting the finger keeps the progress, and the brush sound counts
@@ -340,17 +340,17 @@ TEST_F(NailPolishTest, WhichTapsAreClaimed) {
     }
     for (const std::string button : {"home", "next"}) {
         SCOPED_TRACE(button);
-        Director::instance().replaceScene(SceneRegistry::instance().createLevel(8), 0);
+        engine().director().replaceScene(game().scenes().createLevel(8), 0);
         host.advance(kNailPolishOpening + 1.1);
-        auto* level = dynamic_cast<N*>(Director::instance().getRunningScene()->getChildren().front().get());
+        auto* level = dynamic_cast<N*>(engine().director().getRunningScene()->getChildren().front().get());
         ASSERT_NE(level, nullptr);
-        KeyValueStore::instance().setInt("HandPointerPosition", 0);
+        engine().store().setInt("HandPointerPosition", 0);
         ASSERT_EQ(run("tap @" + button + "\n"), 0);
         EXPECT_TRUE(level->fingerTrail()->isActive());
-        EXPECT_EQ(KeyValueStore::instance().getInt("HandPointerPosition"), button == "home" ? 8 : 0);
+        EXPECT_EQ(engine().store().getInt("HandPointerPosition"), button == "home" ? 8 : 0);
         host.advance(1);
         if (button == "home")
-            EXPECT_EQ(Director::instance().screenClass(), "GamePlaySceneSelection");
+            EXPECT_EQ(engine().director().screenClass(), "GamePlaySceneSelection");
         else
             EXPECT_TRUE(onLevelNine());
     }
@@ -360,25 +360,25 @@ TEST_F(NailPolishTest, AFailedPhotoReopensTheGateShowsTheButtonsAndRefitsWithout
     opened();
     ASSERT_EQ(run("tap @btn1\n"), 0);
     // A banner is known: the scene is squeezed beside it, the photo is taken unsqueezed.
-    KeyValueStore::instance().setBool("scaleY", true);
-    KeyValueStore::instance().setInt("adData", 100);
+    engine().store().setBool("scaleY", true);
+    engine().store().setInt("adData", 100);
     ASSERT_EQ(run("tap @salon\n"), 0);
-    const std::string writable = FileUtils::instance().writablePath();
-    FileUtils::instance().setWritablePath(::testing::TempDir() + "no/such/folder/");
+    const std::string writable = engine().files().writablePath();
+    engine().files().setWritablePath(::testing::TempDir() + "no/such/folder/");
     ASSERT_EQ(takePhoto(host, [&] {
-                  EXPECT_FALSE(KeyValueStore::instance().getBool("touchState"));
+                  EXPECT_FALSE(engine().store().getBool("touchState"));
                   EXPECT_FALSE(visible("home"));
                   EXPECT_FALSE(visible("grid"));
                   EXPECT_FLOAT_EQ(scene->getScaleY(), 1.0f);
               }),
               0);
     ASSERT_EQ(run("expect trace capture ok=false\n"), 0);
-    EXPECT_TRUE(KeyValueStore::instance().getBool("touchState"));
+    EXPECT_TRUE(engine().store().getBool("touchState"));
     EXPECT_LT(scene->getScaleY(), 1.0f);   // fitted beside the banner again
     EXPECT_EQ(host.findNode("photo"), nullptr);
     for (const char* b : {"home", "next", "camera", "gridButton"}) EXPECT_TRUE(visible(b)) << b;
     EXPECT_FALSE(visible("grid"));
-    FileUtils::instance().setWritablePath(writable);
+    engine().files().setWritablePath(writable);
     ASSERT_EQ(takePhoto(host), 0);
     ASSERT_EQ(run("expect trace capture ok=true\n"), 0);
     EXPECT_NE(host.findNode("photo"), nullptr);
@@ -389,7 +389,7 @@ TEST_F(NailPolishTest, AFailedPhotoReopensTheGateShowsTheButtonsAndRefitsWithout
 TEST_F(NailPolishTest, EveryPictureTheCodeNamesIsInTheData) {
     const SceneManifest m = SceneManifest::load("levels/NailPolish.json");
     EXPECT_EQ(m.pictures().size(), 877u);
-    for (const std::string& p : m.pictures()) EXPECT_TRUE(FileUtils::instance().isFileExist(p)) << p;
+    for (const std::string& p : m.pictures()) EXPECT_TRUE(engine().files().isFileExist(p)) << p;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/game_entry.h"
 #include "engine/app/director.h"
+#include "engine/app/engine_context.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/services/log.h"
 #include "framework/parental_gate.h"
@@ -41,7 +42,7 @@ protected:
     ParentalGateLayer* open() {
         result.reset();
         calls = 0;
-        auto gate = ParentalGateLayer::showOver(Director::instance().getRunningScene(), [this](Result r) {
+        auto gate = ParentalGateLayer::showOver(engine().director().getRunningScene(), [this](Result r) {
             result = r;
             ++calls;
         });
@@ -62,12 +63,9 @@ protected:
 
 TEST(GateSum, EverySumIsTwoDigitsWithOneRightAnswer) {
     std::set<int> totals;
-    for (unsigned seed = 1; seed <= 3000; ++seed) {
-        unsigned state = seed;
-        GateSum s = drawGateSum([&state] {
-            state = state * 1103515245u + 12345u;
-            return static_cast<int>((state >> 16) & 0x7fff);
-        });
+    for (uint64_t seed = 1; seed <= 3000; ++seed) {
+        Random random(seed);
+        GateSum s = drawGateSum(random);
         ASSERT_GE(s.a, 2);
         ASSERT_LE(s.a, 9);
         ASSERT_GE(s.b, 2);
@@ -83,14 +81,6 @@ TEST(GateSum, EverySumIsTwoDigitsWithOneRightAnswer) {
         }
     }
     EXPECT_EQ(totals, (std::set<int>{11, 12, 13, 14, 15, 16, 17, 18}));
-}
-
-TEST(GateSum, RandomSourceAtItsEdgesStillGivesASum) {
-    for (int value : {0, 0x7fffffff, -1}) {
-        GateSum s = drawGateSum([value] { return value; });
-        EXPECT_GE(s.rightIndex(), 0);
-        EXPECT_GE(s.right(), 11);
-    }
 }
 
 // Answers given one gate after another: 'R' right, 'W' wrong; the last gate's result and whether
@@ -174,8 +164,8 @@ TEST_F(ParentalGateTest, LockHoldsAcrossGatesForThirtySecondsOfGameTime) {
 
 TEST_F(ParentalGateTest, BackKeyRefusesAndReachesNothingElse) {
     open();
-    EventDispatcher::instance().dispatchKey(KeyCode::Back, true);
-    EventDispatcher::instance().dispatchKey(KeyCode::Back, false);
+    engine().events().dispatchKey(KeyCode::Back, true);
+    engine().events().dispatchKey(KeyCode::Back, false);
     host->advanceTicks(1);
     EXPECT_EQ(result, Result::Refused);
     EXPECT_EQ(calls, 1);
@@ -184,7 +174,7 @@ TEST_F(ParentalGateTest, BackKeyRefusesAndReachesNothingElse) {
     // A refusal by the back key is not a wrong answer.
     for (int i = 0; i < 3; ++i) {
         open();
-        EventDispatcher::instance().dispatchKey(KeyCode::Back, false);
+        engine().events().dispatchKey(KeyCode::Back, false);
     }
     EXPECT_FALSE(open()->isLocked());
 }
@@ -202,7 +192,7 @@ TEST_F(ParentalGateTest, NothingBeneathTakesTouchesWhileItIsUp) {
     host->advance(3);
     EXPECT_TRUE(gateUp());
     EXPECT_FALSE(result.has_value());
-    EXPECT_EQ(Director::instance().screenClass(), "MainMenu");
+    EXPECT_EQ(engine().director().screenClass(), "MainMenu");
     for (size_t i = eventsBefore; i < host->trace().events().size(); ++i) {
         const std::string& name = host->trace().events()[i].name;
         EXPECT_TRUE(name != "url" && name != "scene") << host->trace().events()[i].toJson();
@@ -213,7 +203,7 @@ TEST_F(ParentalGateTest, NothingBeneathTakesTouchesWhileItIsUp) {
     // Gone, the menu takes its touches again.
     host->tap(playAt);
     host->advance(3);
-    EXPECT_EQ(Director::instance().screenClass(), "GamePlaySceneSelection");
+    EXPECT_EQ(engine().director().screenClass(), "GamePlaySceneSelection");
 }
 
 TEST_F(ParentalGateTest, ScriptShowsPassesAndFailsIt) {

@@ -47,15 +47,15 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        TextureCache::instance().removeAll();
-        PictureDecoder::instance().setThreads(3);
+        engine().textures().removeAll();
+        engine().decoder().setThreads(3);
     }
     void TearDown() override {
-        Director::instance().reset();
-        TextureCache::instance().removeAll();
-        TextureCache::instance().setPixelBudget(TextureCache::kDefaultPixelBudget);
-        PictureDecoder::instance().setThreads(0);
-        PictureDecoder::instance().setMemoryBound(256u << 20);
+        engine().director().reset();
+        engine().textures().removeAll();
+        engine().textures().setPixelBudget(TextureCache::kDefaultPixelBudget);
+        engine().decoder().setThreads(0);
+        engine().decoder().setMemoryBound(256u << 20);
         fs::remove_all(dir_);
         setLogToStderr(true);
     }
@@ -71,7 +71,7 @@ protected:
     }
     // The same file loaded with the decoder off.
     static std::shared_ptr<Texture> onTheSpot(const std::string& path) {
-        PictureDecoder& d = PictureDecoder::instance();
+        PictureDecoder& d = engine().decoder();
         const int threads = d.threads();
         d.setThreads(0);
         auto t = Texture::loadFile(path);
@@ -114,14 +114,14 @@ TEST_F(PictureDecoderTest, GivesTheSizeAtOnceAndTheSameTexelsAsADecodeOnTheSpot)
         expectSameTexture(*t, *onTheSpot(path));
         EXPECT_FALSE(t->decoding());
     }
-    EXPECT_EQ(PictureDecoder::instance().pendingBytes(), 0u);
+    EXPECT_EQ(engine().decoder().pendingBytes(), 0u);
     EXPECT_EQ(trace.count("log"), 0u);
 }
 
 TEST_F(PictureDecoderTest, APictureAskedForAgainWhileDecodingIsDecodedOnce) {
     const std::string path = png("once.png", picture(300, 200, 3));
-    TextureCache& cache = TextureCache::instance();
-    const long long before = PictureDecoder::instance().decodesRun();
+    TextureCache& cache = engine().textures();
+    const long long before = engine().decoder().decodesRun();
     auto first = cache.get(path);
     auto second = cache.get(path);
     ASSERT_TRUE(first);
@@ -129,7 +129,7 @@ TEST_F(PictureDecoderTest, APictureAskedForAgainWhileDecodingIsDecodedOnce) {
     Texture::finishDecoding();
     EXPECT_EQ(cache.get(path), first);
     (void)first->texels();
-    EXPECT_EQ(PictureDecoder::instance().decodesRun() - before, 1);
+    EXPECT_EQ(engine().decoder().decodesRun() - before, 1);
 }
 
 // What decoding refuses before the pixels is refused at once, as with the decoder off: null and one
@@ -160,7 +160,7 @@ TEST_F(PictureDecoderTest, BrokenPicturesAreLoggedOnceWithTheLineOfADecodeOnTheS
         const std::string expected = trace.find("log")[0].fieldText("text");
         trace.clear();
 
-        auto t = TextureCache::instance().get(path);
+        auto t = engine().textures().get(path);
         EXPECT_EQ(t != nullptr, c.sizeKnown);
         Texture::finishDecoding();
         auto logs = trace.find("log");
@@ -170,7 +170,7 @@ TEST_F(PictureDecoderTest, BrokenPicturesAreLoggedOnceWithTheLineOfADecodeOnTheS
         EXPECT_EQ(t->width(), 64);
         EXPECT_FALSE(t->opaque());
         for (int y = 0; y < 64; ++y) EXPECT_TRUE(t->runs(y).empty());
-        EXPECT_EQ(TextureCache::instance().get(path), t);  // not retried, not logged again
+        EXPECT_EQ(engine().textures().get(path), t);  // not retried, not logged again
         EXPECT_EQ(trace.count("log"), 1u);
     }
 }
@@ -181,18 +181,18 @@ TEST_F(PictureDecoderTest, TexturesDroppedBeforeTheirPixelsCameLeaveNothingBehin
     for (int round = 0; round < 3; ++round) {
         std::vector<std::shared_ptr<Texture>> textures;
         for (const auto& p : paths) textures.push_back(Texture::loadFile(p));
-        if (round == 1) PictureDecoder::instance().setThreads(0);  // the pool stops with jobs queued
+        if (round == 1) engine().decoder().setThreads(0);  // the pool stops with jobs queued
         if (round == 2) textures[5]->texels();
         textures.clear();
-        PictureDecoder::instance().setThreads(3);
+        engine().decoder().setThreads(3);
     }
     // Jobs that were running when their texture went are released by their worker.
-    PictureDecoder::instance().setThreads(0);
-    EXPECT_EQ(PictureDecoder::instance().pendingBytes(), 0u);
+    engine().decoder().setThreads(0);
+    EXPECT_EQ(engine().decoder().pendingBytes(), 0u);
     // With the pool stopped, a texture still decoding is decoded by whoever reads it.
-    PictureDecoder::instance().setThreads(2);
+    engine().decoder().setThreads(2);
     auto t = Texture::loadFile(paths[0]);
-    PictureDecoder::instance().setThreads(0);
+    engine().decoder().setThreads(0);
     expectSameTexture(*t, *onTheSpot(paths[0]));
 }
 
@@ -200,7 +200,7 @@ TEST_F(PictureDecoderTest, PixelsInFlightStayWithinTheBound) {
     const Image image = picture(128, 128, 5);  // 64 KiB of texels
     std::vector<std::string> paths;
     for (int i = 0; i < 10; ++i) paths.push_back(png("b" + std::to_string(i) + ".png", image));
-    PictureDecoder& d = PictureDecoder::instance();
+    PictureDecoder& d = engine().decoder();
     d.setMemoryBound(3 * 128 * 128 * 4);
     std::vector<std::shared_ptr<Texture>> textures;
     int deferred = 0;
@@ -217,8 +217,8 @@ TEST_F(PictureDecoderTest, PixelsInFlightStayWithinTheBound) {
 // A scene switch: the next scene's pictures may still be decoding while the old one fades out; from
 // the tick the new one may be on screen, none is. A switch asked for in between, or a reset, is safe.
 TEST_F(PictureDecoderTest, TheDirectorWaitsForPixelsOnlyOnceTheNextSceneMayShow) {
-    FileUtils::instance().clearSearchPaths();
-    FileUtils::instance().setResourceRoot(dir_.string());
+    engine().files().clearSearchPaths();
+    engine().files().setResourceRoot(dir_.string());
     std::vector<std::string> names;
     for (int i = 0; i < 12; ++i) {
         names.push_back("s" + std::to_string(i) + ".png");
@@ -231,7 +231,7 @@ TEST_F(PictureDecoderTest, TheDirectorWaitsForPixelsOnlyOnceTheNextSceneMayShow)
         for (size_t i = from; i < to; ++i) layer->addChild(Sprite::create(names[i]));
         return scene;
     };
-    Director& d = Director::instance();
+    Director& d = engine().director();
     d.reset();
     d.runWithScene(Scene::create());
     auto next = sceneOf(0, 6);
@@ -242,7 +242,7 @@ TEST_F(PictureDecoderTest, TheDirectorWaitsForPixelsOnlyOnceTheNextSceneMayShow)
     while (d.sceneOnScreen() != next.get()) {
         d.tick();
         if (d.sceneOnScreen() == next.get()) {
-            EXPECT_EQ(PictureDecoder::instance().pendingBytes(), 0u);
+            EXPECT_EQ(engine().decoder().pendingBytes(), 0u);
         }
     }
     // A switch asked for while the next scene's pictures decode, then one more, then everything dropped.
@@ -250,9 +250,9 @@ TEST_F(PictureDecoderTest, TheDirectorWaitsForPixelsOnlyOnceTheNextSceneMayShow)
     d.replaceScene(sceneOf(9, 12), 0.5);
     for (int i = 0; i < 3; ++i) d.tick();
     d.reset();
-    TextureCache::instance().removeAll();
-    PictureDecoder::instance().setThreads(0);
-    EXPECT_EQ(PictureDecoder::instance().pendingBytes(), 0u);
+    engine().textures().removeAll();
+    engine().decoder().setThreads(0);
+    EXPECT_EQ(engine().decoder().pendingBytes(), 0u);
     EXPECT_EQ(trace.count("log"), 0u);
 }
 
@@ -261,15 +261,15 @@ TEST_F(PictureDecoderTest, TheDirectorWaitsForPixelsOnlyOnceTheNextSceneMayShow)
 TEST_F(PictureDecoderTest, BackgroundLoadsAreNotWaitedForAtTheEndOfATick) {
     const std::string later = png("later.png", picture(300, 200, 3));
     const std::string now = png("now.png", picture(300, 200, 4));
-    Director& d = Director::instance();
+    Director& d = engine().director();
     d.reset();
     d.runWithScene(Scene::create());
     std::shared_ptr<Texture> background;
     {
         Texture::BackgroundLoads scope;
-        background = TextureCache::instance().get(later);
+        background = engine().textures().get(later);
     }
-    auto foreground = TextureCache::instance().get(now);
+    auto foreground = engine().textures().get(now);
     ASSERT_TRUE(background && foreground);
     d.tick();
     EXPECT_FALSE(foreground->decoding());
@@ -277,7 +277,7 @@ TEST_F(PictureDecoderTest, BackgroundLoadsAreNotWaitedForAtTheEndOfATick) {
     expectSameTexture(*background, *onTheSpot(later));
     EXPECT_FALSE(background->decoding());
     EXPECT_TRUE(background->pixelsReady());
-    EXPECT_EQ(PictureDecoder::instance().pendingBytes(), 0u);
+    EXPECT_EQ(engine().decoder().pendingBytes(), 0u);
 }
 
 // A small file declaring a large picture: w × h of black grey, a few bytes a row once compressed.
@@ -311,18 +311,18 @@ size_t residentBytes() {
 // One screen of 21 small files that each declare 4096×4096 (64 MB of texels): the pictures past the
 // bound stay blank at their size, one line each, and the process grows by the bound, not by 1.3 GB.
 TEST_F(PictureDecoderTest, AScreenOfHugePicturesHoldsNoMoreThanTheBound) {
-    FileUtils::instance().clearSearchPaths();
-    FileUtils::instance().setResourceRoot(dir_.string());
+    engine().files().clearSearchPaths();
+    engine().files().setResourceRoot(dir_.string());
     const std::string first = (dir_ / "huge0.png").string();
     writeLargeGrey(first, 4096, 4096);
     ASSERT_LT(fs::file_size(first), 100u << 10);
     for (int i = 1; i < 21; ++i) fs::copy_file(first, dir_ / ("huge" + std::to_string(i) + ".png"));
     const size_t perPicture = size_t{4096} * 4096 * 4;
-    const size_t budget = TextureCache::instance().pixelBudget();
+    const size_t budget = engine().textures().pixelBudget();
 
     for (int threads : {0, 3}) {
         SCOPED_TRACE(threads);
-        PictureDecoder::instance().setThreads(threads);
+        engine().decoder().setThreads(threads);
         trace.clear();
         const size_t heldBefore = Texture::pixelBytesHeld();
         const size_t rssBefore = residentBytes();
@@ -349,7 +349,7 @@ TEST_F(PictureDecoderTest, AScreenOfHugePicturesHoldsNoMoreThanTheBound) {
             << lines[0].fieldText("text");
         EXPECT_LT(rssAfter - std::min(rssAfter, rssBefore), budget + (64u << 20));
         layer.reset();
-        TextureCache::instance().removeAll();
+        engine().textures().removeAll();
         EXPECT_EQ(Texture::pixelBytesHeld(), heldBefore);
     }
 }
@@ -357,23 +357,23 @@ TEST_F(PictureDecoderTest, AScreenOfHugePicturesHoldsNoMoreThanTheBound) {
 // The bound counts what is alive: pictures only the cache still holds make room, and a refused
 // picture is drawn as nothing while those beside it draw.
 TEST_F(PictureDecoderTest, PicturesPastTheBoundAreDrawnAsNothingAndLeftoversMakeRoom) {
-    FileUtils::instance().clearSearchPaths();
-    FileUtils::instance().setResourceRoot(dir_.string());
+    engine().files().clearSearchPaths();
+    engine().files().setResourceRoot(dir_.string());
     Image red(40, 40);
     for (size_t i = 0; i < red.pixels.size(); i += 4) red.pixels[i] = red.pixels[i + 3] = 255;
     for (int i = 0; i < 4; ++i) png("r" + std::to_string(i) + ".png", red);
-    TextureCache& cache = TextureCache::instance();
+    TextureCache& cache = engine().textures();
     cache.setPixelBudget(Texture::pixelBytesHeld() + 2 * 40 * 40 * 4);
 
     for (int threads : {0, 2}) {
         SCOPED_TRACE(threads);
-        PictureDecoder::instance().setThreads(threads);
+        engine().decoder().setThreads(threads);
         cache.removeAll();
         trace.clear();
         // Two loaded and let go: only the cache holds them, so they give way to what a screen holds.
         cache.get((dir_ / "r2.png").string());
         cache.get((dir_ / "r3.png").string());
-        Director& d = Director::instance();
+        Director& d = engine().director();
         d.reset();
         d.setView(View::create("test", {960, 640}));
         auto scene = Scene::create();

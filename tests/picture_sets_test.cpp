@@ -69,7 +69,7 @@ Drawn drawMenu(const std::string& art, int width, int height, HeadlessHost& host
         return d;
     }
     EXPECT_EQ(host.runScript("wait 9\nexpect scene MainMenu\n"), 0);
-    Director& director = Director::instance();
+    Director& director = engine().director();
     collectBoxes(director.getRunningScene(), "", d.boxes);
     if (Node* play = host.findNode("Play")) {
         for (int y = 0; y < 640; y += 20)
@@ -124,7 +124,7 @@ TEST(PictureSets, AutoTakesTheDenserSetOnlyFromOneAndAHalfTimesTheDesignSize) {
         o.height = c.height;
         std::string err;
         ASSERT_TRUE(host.boot(o, &err)) << err;
-        EXPECT_EQ(!FileUtils::instance().densePictureRoot().empty(), c.dense) << c.width << "x" << c.height;
+        EXPECT_EQ(!engine().files().densePictureRoot().empty(), c.dense) << c.width << "x" << c.height;
     }
     setLogToStderr(true);
 }
@@ -138,7 +138,7 @@ TEST(PictureSets, AMissing2xPictureFallsBackToIts1xTwinWithOneLogLine) {
     o.height = 1080;
     std::string err;
     ASSERT_TRUE(host.boot(o, &err)) << err;
-    FileUtils& files = FileUtils::instance();
+    FileUtils& files = engine().files();
     ASSERT_FALSE(files.densePictureRoot().empty());
     // A dense set that holds nothing: every picture comes from the 1x set, each logged once.
     const std::string empty = ::testing::TempDir() + "/empty-2x";
@@ -165,11 +165,11 @@ TEST(PictureSets, APhotoKeepsTheDesignSizeWhateverTheWindowAndTheSet) {
         o.art = art;
         std::string err;
         ASSERT_TRUE(host.boot(o, &err)) << err;
-        Director::instance().replaceScene(SceneRegistry::instance().createLevel(2), 0);
+        engine().director().replaceScene(game().scenes().createLevel(2), 0);
         host.advance(kDressUpIntroduction + 1);
         ASSERT_EQ(takePhoto(host), 0);
         ASSERT_EQ(host.runScript("expect trace capture ok=true\n"), 0);
-        const auto photo = loadPngFile(joinPath(FileUtils::instance().writablePath(), "GalleryImageName.png"));
+        const auto photo = loadPngFile(joinPath(engine().files().writablePath(), "GalleryImageName.png"));
         ASSERT_TRUE(photo);
         EXPECT_EQ(photo->width, 960);
         EXPECT_EQ(photo->height, 640);

@@ -45,20 +45,20 @@ protected:
     void SetUp() override {
         setLogToStderr(false);
         const unsigned level = GetParam().number;
-        layer = bootInto<MiniGameScene>(host, [level] { return SceneRegistry::instance().createLevel(level); },
+        layer = bootInto<MiniGameScene>(host, [level] { return game().scenes().createLevel(level); },
                                         1.0 / 30);
         ASSERT_NE(layer, nullptr);
         // Whatever no listener of the game claims comes here last.
         fallThrough = EventListenerTouchOneByOne::create();
         fallThrough->onTouchBegan = [this](Touch*, Event*) { return ++unclaimed, false; };
-        EventDispatcher::instance().addEventListenerWithFixedPriority(fallThrough, 1000);
+        engine().events().addEventListenerWithFixedPriority(fallThrough, 1000);
         ASSERT_EQ(playLevel(host, level), 0);
         ASSERT_EQ(host.runScript("wait 3\n"), 0);  // the popup's buttons work from about 2.5 s on
         popup = host.findNode("LevelUp");
         ASSERT_NE(popup, nullptr);
     }
     void TearDown() override {
-        EventDispatcher::instance().removeEventListener(fallThrough.get());
+        engine().events().removeEventListener(fallThrough.get());
         setLogToStderr(true);
     }
     // The level's own head-up button (a child of its layer), visible or not.
@@ -98,7 +98,7 @@ protected:
 };
 
 TEST_P(PopupOverLevel, TheLevelBeneathTakesNoTouch) {
-    const std::string scene = Director::instance().screenClass();
+    const std::string scene = engine().director().screenClass();
     const char* buttons[] = {"home", "next", "camera", "sound"};
     std::vector<bool> shown;
     for (const char* b : buttons) shown.push_back(headUpShown(b));
@@ -110,7 +110,7 @@ TEST_P(PopupOverLevel, TheLevelBeneathTakesNoTouch) {
     EXPECT_EQ(unclaimed, taps) << "the level beneath claimed touches under the popup";
     EXPECT_EQ(host.trace().count("capture"), captures);
     EXPECT_EQ(host.trace().count("sound", "path", "sounds/camera.mp3"), cameraSounds);
-    EXPECT_EQ(Director::instance().screenClass(), scene);
+    EXPECT_EQ(engine().director().screenClass(), scene);
     for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(headUpShown(buttons[i]), shown[i]) << buttons[i];
     EXPECT_TRUE(popup->isVisibleInTree());
 

@@ -272,7 +272,7 @@ public:
             ++touches;
             return true;
         };
-        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(l, this);
+        engine().events().addEventListenerWithSceneGraphPriority(l, this);
         return true;
     }
     int touches = 0;
@@ -289,7 +289,7 @@ class PromotionGame : public ::testing::Test {
 protected:
     void SetUp() override {
         setLogToStderr(false);
-        HttpClient::destroyShared();
+        engine().dropHttp();
         Promotion::destroyInstance();
         Promotion::setServer("");
         Promotion::setPrivacyUrl(Promotion::kDefaultPrivacyUrl);
@@ -303,7 +303,7 @@ protected:
         std::string error;
         ASSERT_TRUE(host->boot(options, std::move(app), &error)) << error;
         // What the splash scene writes at every launch.
-        KeyValueStore& kv = KeyValueStore::instance();
+        KeyValueStore& kv = engine().store();
         for (const char* k : {"rulesMetaResponce", "rulesExitMetaResponce", "exitImagePath", "adImagePath",
                               "newImagePath"})
             kv.setString(k, "NULL");
@@ -321,15 +321,15 @@ protected:
         // A failure is easier to read with what the game logged.
         if (HasFailure() && host)
             for (auto& e : host->trace().find("log")) std::fprintf(stderr, "  log: %s\n", e.fieldText("text").c_str());
-        HttpClient::destroyShared();
+        engine().dropHttp();
         Promotion::destroyInstance();
         Promotion::setServer("");
         host.reset();
     }
 
     TestScreen* screen() { return testApp->screen; }
-    KeyValueStore& kv() { return KeyValueStore::instance(); }
-    std::string writable(const std::string& name) { return joinPath(FileUtils::instance().writablePath(), name); }
+    KeyValueStore& kv() { return engine().store(); }
+    std::string writable(const std::string& name) { return joinPath(engine().files().writablePath(), name); }
 
     // Ticks the game (and so the HTTP client and the downloader) until `done` or `seconds` of real time.
     bool pump(const std::function<bool()>& done, double seconds = 8) {
@@ -344,8 +344,8 @@ protected:
     // Until no request or download is pending.
     bool settle(double seconds = 9) {
         return pump([] {
-            bool http = HttpClient::hasShared() && HttpClient::shared().pending() > 0;
-            return !http && Promotion::instance()->pendingDownloads() == 0;
+            bool http = engine().hasHttp() && engine().http().pending() > 0;
+            return !http && promotion().pendingDownloads() == 0;
         }, seconds);
     }
 
@@ -368,7 +368,7 @@ protected:
     // Runs the service against `s` until everything arrived.
     void fetchAll(LoopbackHttp& s) {
         Promotion::setServer(s.base());
-        Promotion::instance()->callForLinks();
+        promotion().callForLinks();
         ASSERT_TRUE(settle());
     }
 
@@ -380,8 +380,8 @@ protected:
         return overlay.get();
     }
     void key() {
-        EventDispatcher::instance().dispatchKey(KeyCode::Back, true);
-        EventDispatcher::instance().dispatchKey(KeyCode::Back, false);
+        engine().events().dispatchKey(KeyCode::Back, true);
+        engine().events().dispatchKey(KeyCode::Back, false);
     }
     void tapNode(const Node* n) {
         ASSERT_TRUE(n);
@@ -445,7 +445,7 @@ TEST_F(PromotionGame, ExitRuleFileGivesTheFourIdsTheAddressAndThePicture) {
     server.route(kExitPath, Route{200, exitFile(server)});
     server.route("/exit.png", Route{200, pngOf(400, 400, 250, 120, 160), 0, false, "image/png"});
     fetchAll(server);
-    const ExitRules& r = Promotion::instance()->exitRules();
+    const ExitRules& r = promotion().exitRules();
     EXPECT_EQ(r.ids, kExitIds);
     EXPECT_EQ(r.imageUrl, server.url("/exit.png"));
     EXPECT_EQ(kv().getString("rulesExitMetaResponce"), exitFile(server));
@@ -548,10 +548,10 @@ TEST_F(PromotionGame, PopupPictureAndStripDownloadsLeaveTheirFlagsTrue) {
     EXPECT_TRUE(kv().getBool("laodingImages"));
     EXPECT_EQ(kv().getString("adImagePath"), writable("adImage.png"));
     EXPECT_EQ(kv().getString("newImagePath"), writable("newImage.png"));
-    EXPECT_EQ(Promotion::instance()->finishedDownloads(), 3);
+    EXPECT_EQ(promotion().finishedDownloads(), 3);
     // With both done the next scene asks only for what is missing: neither file here.
     int exitHits = server.hits(kExitPath), mainHits = server.hits(kMainPath);
-    Promotion::instance()->callForLinks();
+    promotion().callForLinks();
     ASSERT_TRUE(settle());
     EXPECT_EQ(server.hits(kExitPath), exitHits);
     EXPECT_EQ(server.hits(kMainPath), mainHits);
@@ -565,12 +565,12 @@ TEST_F(PromotionGame, APictureThatIsNotAPngIsNotOnDisk) {
     EXPECT_FALSE(kv().getBool("downloadExitImageComplete"));
     EXPECT_EQ(kv().getString("rulesExitMetaResponce"), "NULL");
     EXPECT_FALSE(fs::exists(writable("exitImage.png")));
-    EXPECT_EQ(Promotion::instance()->finishedDownloads(), 1);
+    EXPECT_EQ(promotion().finishedDownloads(), 1);
 }
 
 TEST_F(PromotionGame, OfflineByDefault) {
     EXPECT_EQ(Promotion::server(), "");
-    Promotion::instance()->callForLinks();
+    promotion().callForLinks();
     host->advance(1);
     EXPECT_EQ(count("http"), 0u);
     auto* menu = addOverlay(exitMenu::createExitMenu(nullptr, screen()), 100);
@@ -604,7 +604,7 @@ TEST_P(ServerFailures, LeaveTheRulesNullAndThePlainDialog) {
     server.route(kMainPath, r);
     Promotion::setServer(GetParam().kind == 0 ? refusing.base() : server.base());
     auto start = Clock::now();
-    Promotion::instance()->callForLinks();
+    promotion().callForLinks();
     ASSERT_TRUE(settle());
     if (GetParam().kind == 1) {
         EXPECT_GE(std::chrono::duration<double>(Clock::now() - start).count(), 3.5);
@@ -662,8 +662,8 @@ TEST(PromotionOnTheVirtualClock, EveryRunSeesTheAnswersAndTheExitPictureAtTheSam
             std::string error;
             ASSERT_TRUE(host.boot(o, &error)) << error;
             EXPECT_EQ(host.runScript("wait 7\nexpect scene MainMenu\nkey back\nwait 1\n"), 0);
-            EXPECT_EQ(KeyValueStore::instance().getString("rulesExitMetaResponce"), exitRules);
-            EXPECT_TRUE(KeyValueStore::instance().getBool("downloadExitImageComplete"));
+            EXPECT_EQ(engine().store().getString("rulesExitMetaResponce"), exitRules);
+            EXPECT_TRUE(engine().store().getBool("downloadExitImageComplete"));
             for (const TraceEvent& e : host.trace().find("log"))
                 EXPECT_EQ(e.fieldText("text").find("picture not found"), std::string::npos) << e.fieldText("text");
             std::vector<TraceEvent> answers = host.trace().find("http");
@@ -672,7 +672,7 @@ TEST(PromotionOnTheVirtualClock, EveryRunSeesTheAnswersAndTheExitPictureAtTheSam
             EXPECT_EQ(answerTicks.front(), answerTicks.back());
         }
         fs::current_path(before);
-        HttpClient::destroyShared();
+        engine().dropHttp();
     }
     Promotion::destroyInstance();
     Promotion::setServer("");
@@ -831,13 +831,13 @@ TEST_F(PromotionGame, PopupWithExitPictureBlocksTouchesFor4s) {
     fetchAll(server);
     ASSERT_TRUE(kv().getBool("downloadExitImageComplete"));
     host->trace().clear();
-    double built = Director::instance().time();
+    double built = engine().director().time();
     auto* popup = addOverlay(mainAd::createmainAd(nullptr, screen()), 30);
     EXPECT_TRUE(popup->isTouchBlocked());
     EXPECT_FALSE(kv().getBool("touchState"));
     ASSERT_TRUE(pump([&] { return popup->dialog().root != nullptr; }, 3));
     EXPECT_TRUE(popup->dialog().withPromotions);
-    host->advance(built + 3.85 - Director::instance().time());
+    host->advance(built + 3.85 - engine().director().time());
     host->tap({480, 320});
     host->tap({100, 100});
     EXPECT_EQ(count("log", "text", "inside promotion classs touch"), 0u);
@@ -896,7 +896,7 @@ TEST_F(PromotionGame, PopupSwitchesPickThePanel) {
         fetchAll(server);
         auto popup = mainAd::createmainAd(nullptr, screen());
         screen()->addChild(popup, 30);
-        ASSERT_TRUE(pump([] { return HttpClient::shared().pending() == 0; }, 3));
+        ASSERT_TRUE(pump([] { return engine().http().pending() == 0; }, 3));
         host->advance(0.2);
         EXPECT_EQ(popup->popupTimeline()->currentClip(), row.clip);
         popup->removeFromParent();
@@ -985,8 +985,8 @@ protected:
     void TearDown() override { setLogToStderr(true); }
     // The screen's pixels, drawn now.
     static std::vector<uint8_t> frame() {
-        Director::instance().renderFrame();
-        const Canvas& c = Director::instance().renderer().screen();
+        engine().director().renderFrame();
+        const Canvas& c = engine().director().renderer().screen();
         return {c.pixels(), c.pixels() + static_cast<size_t>(c.width()) * c.height() * 4};
     }
     HeadlessHost host;
@@ -994,10 +994,10 @@ protected:
 
 TEST_P(ExitDialogOnScreen, IsDrawnWhenTheBackKeyShowsIt) {
     const std::string name = GetParam();
-    Director& d = Director::instance();
+    Director& d = engine().director();
     auto scene = name.rfind("level", 0) == 0
-                     ? SceneRegistry::instance().createLevel(static_cast<unsigned>(std::stoi(name.substr(5))))
-                     : SceneRegistry::instance().create(name);
+                     ? game().scenes().createLevel(static_cast<unsigned>(std::stoi(name.substr(5))))
+                     : game().scenes().create(name);
     ASSERT_TRUE(scene);
     d.replaceScene(scene, 0);
     host.advance(7);  // the loading overlay is gone and the exit overlay takes the back key

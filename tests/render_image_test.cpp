@@ -221,7 +221,7 @@ TEST_F(RenderImageTest, LoadFileNamesTheFileOnce) {
 
 TEST_F(RenderImageTest, CacheLoadsOnceAndFreesOnlyUnheld) {
     TempDir dir;
-    auto& cache = TextureCache::instance();
+    auto& cache = engine().textures();
     cache.removeAll();
     std::string a = dir.file("a.png"), b = dir.file("b.png");
     ASSERT_TRUE(encodePng(samplePicture(8, 8), a, 1));
@@ -254,7 +254,7 @@ TEST_F(RenderImageTest, CacheLoadsOnceAndFreesOnlyUnheld) {
 
 TEST_F(RenderImageTest, CacheLogsAMissingPictureOnceUntilItAppears) {
     TempDir dir;
-    auto& cache = TextureCache::instance();
+    auto& cache = engine().textures();
     cache.removeAll();
     std::string late = dir.file("late.png");
     for (int frame = 0; frame < 5; ++frame) EXPECT_FALSE(cache.get(late));

@@ -28,7 +28,7 @@ Picture solidPicture(const std::string& key, int w, int h, Color4B c) {
         img.pixels[i + 3] = c.a;
     }
     Picture p;
-    p.texture = TextureCache::instance().add(key, img);
+    p.texture = engine().textures().add(key, img);
     p.size = {static_cast<float>(w), static_cast<float>(h)};
     p.name = key;
     return p;
@@ -44,8 +44,8 @@ std::shared_ptr<Sprite> square(const Picture& pic, Vec2 at) {
 class RendererTest : public test::EngineTest {
 protected:
     Color4B pixelAtDesign(float x, float y) {
-        Director::instance().renderFrame();
-        const Canvas& c = Director::instance().renderer().screen();
+        engine().director().renderFrame();
+        const Canvas& c = engine().director().renderer().screen();
         return c.pixelAt(static_cast<int>(x), c.height() - 1 - static_cast<int>(y));
     }
     Picture red = solidPicture("red", 20, 20, {255, 0, 0, 255});
@@ -114,10 +114,10 @@ TEST_F(RendererTest, OpacityCascadesAndTintMultiplies) {
 }
 
 TEST_F(RendererTest, ExactFitStretchesTheDesignSpace) {
-    Director::instance().getView()->setFrameSize({480, 640});
+    engine().director().getView()->setFrameSize({480, 640});
     scene->addChild(square(red, {480, 320}));
-    Director::instance().renderFrame();
-    const Canvas& c = Director::instance().renderer().screen();
+    engine().director().renderFrame();
+    const Canvas& c = engine().director().renderer().screen();
     EXPECT_EQ(c.width(), 480);
     EXPECT_EQ(c.pixelAt(240, 320), (Color4B{255, 0, 0, 255}));
     EXPECT_EQ(c.pixelAt(240 + 8, 320).r, 0);  // 10 points wide → 5 pixels each side
@@ -126,15 +126,15 @@ TEST_F(RendererTest, ExactFitStretchesTheDesignSpace) {
 TEST_F(RendererTest, FadeCoversTheScreenWithBlack) {
     scene->addChild(square(red, {100, 100}));
     auto next = Scene::create();
-    Director::instance().replaceScene(next);
+    engine().director().replaceScene(next);
     ticks(7);  // nearly the middle of the fade
     EXPECT_LT(pixelAtDesign(100, 100).r, 40);
 }
 
 TEST_F(RendererTest, CaptureWritesAPngOfTheFrame) {
     scene->addChild(square(blue, {10, 10}));
-    Director::instance().renderFrame();
-    const Canvas& frame = Director::instance().renderer().screen();
+    engine().director().renderFrame();
+    const Canvas& frame = engine().director().renderer().screen();
     std::string path = ::testing::TempDir() + "/capture_test.png";
     CaptureEncoder encoder;
     bool done = false, ok = false;

@@ -51,9 +51,9 @@ protected:
     // The level again from its opening, in the same game.
     void reenter() {
         const double since = now();
-        Director::instance().replaceScene(SceneRegistry::instance().createLevel(9), 0);
+        engine().director().replaceScene(game().scenes().createLevel(9), 0);
         host.advanceTicks(1);
-        scene = dynamic_cast<GamePlaySceneResturant*>(Director::instance().getRunningScene()->getChildren().front().get());
+        scene = dynamic_cast<GamePlaySceneResturant*>(engine().director().getRunningScene()->getChildren().front().get());
         ASSERT_NE(scene, nullptr);
         start = soundAt("sounds/Resturantstart.mp3", since);
         ASSERT_GE(start, 0);
@@ -362,15 +362,15 @@ TEST_F(RestaurantTest, EarlyTapsDoNothingButTheSparkle) {
 TEST_F(RestaurantTest, HomeWritesNineAndNextGoesToLevelTenWithoutThePopup) {
     ASSERT_EQ(run("wait 3.1\ntap @home\nwait 1\nexpect store HandPointerPosition 9\nexpect scene GamePlaySceneSelection\n"),
               0);
-    Director::instance().replaceScene(SceneRegistry::instance().createLevel(9), 0);
+    engine().director().replaceScene(game().scenes().createLevel(9), 0);
     ASSERT_EQ(run("wait 3.1\ntap @next\nwait 1\n"), 0);
     EXPECT_GT(host.trace().count("log", "text", "placeholder for GamePlaySceneLast") +
-                  (Director::instance().screenClass() == "GamePlaySceneLast" ? 1u : 0u),
+                  (engine().director().screenClass() == "GamePlaySceneLast" ? 1u : 0u),
               0u);
     EXPECT_EQ(host.findNode("LevelUp"), nullptr);
     // The level's pictures went with it.
     for (const char* picture : {"restaurant/room.png", "restaurant/waiter.png", "restaurant/tray.png"})
-        EXPECT_FALSE(TextureCache::instance().contains(FileUtils::instance().fullPathForFilename(picture)))
+        EXPECT_FALSE(engine().textures().contains(engine().files().fullPathForFilename(picture)))
             << picture;
 }
 

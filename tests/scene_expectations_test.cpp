@@ -51,7 +51,7 @@ protected:
 
 // The manifest the level binds against, as its layout names it.
 std::string manifestOf(unsigned level) {
-    auto scene = SceneRegistry::instance().createLevel(level);
+    auto scene = game().scenes().createLevel(level);
     auto* layer = scene && !scene->getChildren().empty() ? dynamic_cast<MiniGameScene*>(scene->getChildren().front().get())
                                                          : nullptr;
     return layer ? layer->layout().manifest : std::string();
@@ -85,10 +85,10 @@ TEST_P(SceneExpectations, EveryNameOfTheManifestIsInTheScenesFiles) {
 
 TEST_P(SceneExpectations, TheLevelBindsEveryNameItAsksFor) {
     const size_t before = host.trace().find("log").size();
-    Director::instance().replaceScene(SceneRegistry::instance().createLevel(GetParam().number), 0);
+    engine().director().replaceScene(game().scenes().createLevel(GetParam().number), 0);
     // Long enough for the opening chains to look up what they play.
     host.advance(20);
-    EXPECT_EQ(Director::instance().screenClass(), GetParam().className) << "the row's class is not registered";
+    EXPECT_EQ(engine().director().screenClass(), GetParam().className) << "the row's class is not registered";
     EXPECT_EQ(dataProblems(before), std::vector<std::string>{});
     // The row's opening sound is what the level's opening plays.
     EXPECT_GE(traceTime(host, "sound", "path", GetParam().openingSound, 0), 0) << GetParam().openingSound;

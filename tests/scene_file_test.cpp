@@ -304,9 +304,9 @@ TEST_F(SceneFileTest, TimelineNumbersOutOfRangeAreClampedWithOneLineEach) {
 TEST_F(SceneFileTest, TheGameSceneFilesReadWithoutALine) {
     const std::filesystem::path data = MARIGOLD_BINARY_DIR "/data";
     if (!std::filesystem::is_directory(data)) GTEST_SKIP() << "no game data in this build";
-    FileUtils::instance().setResourceRoot(data.string());
+    engine().files().setResourceRoot(data.string());
     for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
-        FileUtils::instance().addSearchPath(folder);  // where the game looks
+        engine().files().addSearchPath(folder);  // where the game looks
     size_t files = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(data)) {
         if (e.path().extension() != ".csb") continue;
@@ -342,8 +342,8 @@ protected:
         holder->addChild(button);
     }
     void tap(Vec2 at) {
-        EventDispatcher::instance().dispatchTouch(TouchPhase::Began, 1, at);
-        EventDispatcher::instance().dispatchTouch(TouchPhase::Ended, 1, at);
+        engine().events().dispatchTouch(TouchPhase::Began, 1, at);
+        engine().events().dispatchTouch(TouchPhase::Ended, 1, at);
     }
 
 public:
@@ -353,7 +353,7 @@ public:
 };
 
 TEST_F(ButtonTest, TouchesOnItReachTheListenerWithThePressedPictureWhileHeld) {
-    auto& d = EventDispatcher::instance();
+    auto& d = engine().events();
     d.dispatchTouch(TouchPhase::Began, 1, {110, 111});
     EXPECT_TRUE(button->isHighlighted());
     EXPECT_EQ(button->getPictureName(), "scenes/pics/blue.png");
@@ -373,7 +373,7 @@ TEST_F(ButtonTest, SwallowsTheTouchItClaims) {
     auto under = EventListenerTouchOneByOne::create();
     int reached = 0;
     under->onTouchBegan = [&](Touch*, Event*) { return ++reached, true; };
-    EventDispatcher::instance().addEventListenerWithFixedPriority(under, 1);
+    engine().events().addEventListenerWithFixedPriority(under, 1);
     tap({110, 110});
     EXPECT_EQ(reached, 0);
     tap({200, 200});

@@ -89,8 +89,8 @@ TEST_F(SceneTest, MenuActivatesAnEnabledItemUnderTheFinger) {
     item->setPosition(100, 100);
     menu->addItem(item);
     auto tap = [](Vec2 p) {
-        EventDispatcher::instance().dispatchTouch(TouchPhase::Began, 1, p);
-        EventDispatcher::instance().dispatchTouch(TouchPhase::Ended, 1, p);
+        engine().events().dispatchTouch(TouchPhase::Began, 1, p);
+        engine().events().dispatchTouch(TouchPhase::Ended, 1, p);
     };
     tap({100, 100});
     EXPECT_EQ(pressed, 1);

@@ -63,9 +63,9 @@ protected:
     static std::vector<std::string> cachedLevelPictures() {
         std::vector<std::string> held;
         std::error_code ec;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(FileUtils::instance().resourceRoot(), ec))
+        for (const auto& e : std::filesystem::recursive_directory_iterator(engine().files().resourceRoot(), ec))
             if (e.path().string().find("/ShoesMaking/") != std::string::npos &&
-                TextureCache::instance().contains(e.path().string()))
+                engine().textures().contains(e.path().string()))
                 held.push_back(e.path().string());
         return held;
     }
@@ -174,7 +174,7 @@ TEST_F(ShoesMakingTest, PlaysFromTheOpeningThroughDecorationShoppingAndPaymentTo
 
     // The popup's next leads to level 7.
     ASSERT_EQ(run("wait 1.5\ntap @next_btn\nwait 1\n"), 0);
-    const std::string cls = Director::instance().screenClass();
+    const std::string cls = engine().director().screenClass();
     EXPECT_TRUE(cls == "GamePlaySceneSpa" || host.trace().count("log", "text", "placeholder for GamePlaySceneSpa") > 0)
         << cls;
     // The next screen's build let go of every picture of the shop.
@@ -184,7 +184,7 @@ TEST_F(ShoesMakingTest, PlaysFromTheOpeningThroughDecorationShoppingAndPaymentTo
 TEST_F(ShoesMakingTest, TheCameraWorksOnlyFromThreeSecondsUntilDone) {
     // The touch gate is open: only the camera flag keeps the camera shut.
     advanceTo(2.9);
-    KeyValueStore::instance().setBool("touchState", true);
+    engine().store().setBool("touchState", true);
     ASSERT_EQ(takePhoto(host), 0);
     EXPECT_EQ(host.trace().count("capture"), 0u);
     EXPECT_EQ(sounds("sounds/camera.mp3"), 0u);
@@ -203,12 +203,12 @@ TEST_F(ShoesMakingTest, TheCameraWorksOnlyFromThreeSecondsUntilDone) {
 
 TEST_F(ShoesMakingTest, AFailedPhotoGivesTheButtonsBackAndTheDecorationGoesOn) {
     advanceTo(3.1);
-    const std::string writable = FileUtils::instance().writablePath();
-    FileUtils::instance().setWritablePath(::testing::TempDir() + "no/such/folder/");
+    const std::string writable = engine().files().writablePath();
+    engine().files().setWritablePath(::testing::TempDir() + "no/such/folder/");
     ASSERT_EQ(takePhoto(host), 0);
-    FileUtils::instance().setWritablePath(writable);
+    engine().files().setWritablePath(writable);
     ASSERT_EQ(run("expect trace capture ok=false\n"), 0);
-    EXPECT_TRUE(KeyValueStore::instance().getBool("touchState"));
+    EXPECT_TRUE(engine().store().getBool("touchState"));
     EXPECT_FALSE(visible("frame"));
     for (const char* b : {"home", "next", "camera"}) EXPECT_TRUE(visible(b)) << b;
     EXPECT_EQ(node("photo"), nullptr);
@@ -343,20 +343,20 @@ TEST_F(ShoesMakingTest, HomeAndNextLeaveAtAnyStep) {
         if (!first) {
             // The level again, as the popup's replay would start it.
             const double since = now();
-            Director::instance().replaceScene(SceneRegistry::instance().createLevel(6), 0);
+            engine().director().replaceScene(game().scenes().createLevel(6), 0);
             ASSERT_TRUE(waitForOpening(host, "GamePlaySceneShoesMaking", "sounds/ShoesMakingstart.mp3", since));
             scene = dynamic_cast<GamePlaySceneShoesMaking*>(
-                Director::instance().getRunningScene()->getChildren().front().get());
+                engine().director().getRunningScene()->getChildren().front().get());
             ASSERT_NE(scene, nullptr);
         }
         first = false;
-        KeyValueStore::instance().setInt("HandPointerPosition", -1);
+        engine().store().setInt("HandPointerPosition", -1);
         walkTo(c.walkTo);
         ASSERT_EQ(run(std::string("tap @") + c.button + "\nwait 1\n"), 0);
-        const std::string cls = Director::instance().screenClass();
+        const std::string cls = engine().director().screenClass();
         EXPECT_TRUE(cls == c.screen || host.trace().count("log", "text", std::string("placeholder for ") + c.screen) > 0)
             << cls;
-        EXPECT_EQ(KeyValueStore::instance().getInt("HandPointerPosition"), c.handPointer);
+        EXPECT_EQ(engine().store().getInt("HandPointerPosition"), c.handPointer);
     }
 }
 

@@ -290,9 +290,9 @@ TEST_F(SpaTest, HomeWritesSevenAndNextSkipsToTheNailPolishLevel) {
     const auto cachedSpaPictures = [] {
         std::vector<std::string> kept;
         std::error_code ec;
-        const auto folder = std::filesystem::path(FileUtils::instance().resourceRoot()) / "misc" / "spa";
+        const auto folder = std::filesystem::path(engine().files().resourceRoot()) / "misc" / "spa";
         for (const auto& e : std::filesystem::recursive_directory_iterator(folder, ec))
-            if (TextureCache::instance().contains(e.path().string())) kept.push_back(e.path().string());
+            if (engine().textures().contains(e.path().string())) kept.push_back(e.path().string());
         return kept;
     };
     EXPECT_FALSE(cachedSpaPictures().empty());
@@ -301,9 +301,9 @@ TEST_F(SpaTest, HomeWritesSevenAndNextSkipsToTheNailPolishLevel) {
                   "expect scene GamePlaySceneSelection\n"),
               0);
     EXPECT_EQ(cachedSpaPictures(), std::vector<std::string>{});  // the hub holds none of them
-    Director::instance().replaceScene(SceneRegistry::instance().createLevel(7), 0);
+    engine().director().replaceScene(game().scenes().createLevel(7), 0);
     ASSERT_EQ(run("wait 3.1\ntap @next\nwait 1\n"), 0);
-    const std::string cls = Director::instance().screenClass();
+    const std::string cls = engine().director().screenClass();
     EXPECT_TRUE(cls == "GamePlaySceneNailPolish" ||
                 host.trace().count("log", "text", "placeholder for GamePlaySceneNailPolish") > 0)
         << cls;

@@ -35,7 +35,7 @@ public:
         auto layer = std::make_shared<Layer>();
         layer->init();
         scene->addChild(layer);
-        Director::instance().runWithScene(scene);
+        engine().director().runWithScene(scene);
         return true;
     }
 };
@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(host.boot(o, std::make_unique<QuietApp>(), &error)) << error;
     }
     static void send(const std::string& name, bool withParams = false) {
-        Bridge::instance().send(name, withParams ? &kLoadParams : nullptr);
+        engine().bridge().send(name, withParams ? &kLoadParams : nullptr);
     }
     // Game time of the first "recv" of `name` since `from` events; nullopt when none.
     std::optional<double> received(const std::string& name, size_t from = 0) const {
@@ -76,7 +76,7 @@ protected:
                         if (auto it = obj->find(key); it != obj->end()) return it->second;
         return {};
     }
-    static double now() { return Director::instance().time(); }
+    static double now() { return engine().director().time(); }
     static constexpr double kTick = 1.0 / 30.0;
 
     HeadlessHost host;
@@ -334,9 +334,9 @@ TEST(standin_gate, ClicksPassFailCancelOrWait) {
 // The gate in the game's typeface: the "For grown-ups" line and the figures come from the pictures in
 // the data folders; without them the gate still draws its figures.
 TEST(standin_gate, DrawsItsTextFromTheGamesLettering) {
-    FileUtils::instance().setResourceRoot(MARIGOLD_BINARY_DIR "/data");
-    FileUtils::instance().clearSearchPaths();
-    FileUtils::instance().addSearchPath("misc");
+    engine().files().setResourceRoot(MARIGOLD_BINARY_DIR "/data");
+    engine().files().clearSearchPaths();
+    engine().files().addSearchPath("misc");
     const int w = 960, h = 640;
     ParentalGate gate;
     gate.open(7);
@@ -362,7 +362,7 @@ TEST(standin_gate, DrawsItsTextFromTheGamesLettering) {
     if (const char* shots = std::getenv("MARIGOLD_SHOTS")) encodePng(drawn.toImage(), std::string(shots) + "/gate.png");
 
     TraceRecorder recorder;
-    FileUtils::instance().clearSearchPaths();
+    engine().files().clearSearchPaths();
     GateLettering missing = GateLettering::load();
     EXPECT_FALSE(missing.glyphs);
     EXPECT_EQ(recorder.count("log"), 2u);

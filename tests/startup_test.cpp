@@ -34,7 +34,7 @@ TEST(Startup, PolicyWritesLaunchDefaultsWhateverWasStored) {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string folder = pattern;
     {
-        KeyValueStore& store = KeyValueStore::instance();
+        KeyValueStore& store = engine().store();
         store.open(joinPath(folder, "settings.json"));
         store.setBool("soundState", false);
         store.setBool("effectState", false);
@@ -54,7 +54,7 @@ TEST(Startup, PolicyWritesLaunchDefaultsWhateverWasStored) {
     std::string err;
     ASSERT_TRUE(host.boot(o, &err)) << err;
     host.advance(0.1);
-    KeyValueStore& store = KeyValueStore::instance();
+    KeyValueStore& store = engine().store();
     EXPECT_TRUE(store.getBool("soundState"));
     EXPECT_TRUE(store.getBool("effectState"));
     EXPECT_TRUE(store.getBool("touchState"));
@@ -109,8 +109,8 @@ TEST(Startup, PolicyThenSplashThenMenuOnTheirOwn) {
     EXPECT_EQ(trace.count("log", "text", "load next scene crash"), 1u);
     EXPECT_EQ(trace.count("scene", "class", "MainMenu"), 1u);
     // The splash resets the promotion state and plays the maker's logo with its sound.
-    EXPECT_EQ(KeyValueStore::instance().getString("rulesMetaResponce"), "NULL");
-    EXPECT_FALSE(KeyValueStore::instance().getBool("downloadAdImageComplete", true));
+    EXPECT_EQ(engine().store().getString("rulesMetaResponce"), "NULL");
+    EXPECT_FALSE(engine().store().getBool("downloadAdImageComplete", true));
     EXPECT_NEAR(firstTime(trace, "sound", "path", "allPubSounds/brindlewox.mp3"), 1.9, 0.05);
 }
 
@@ -149,16 +149,16 @@ TEST(Startup, PromotionRequestUnansweredAfterFiveSecondsIsDropped) {
     request.connectTimeout = 0;
     request.totalTimeout = 0;
     request.stallTimeout = 0;
-    HttpClient::shared().send(request, [&](const HttpResponse&) { answered = true; });
+    engine().http().send(request, [&](const HttpResponse&) { answered = true; });
     // The headless host would wait for the transfer before each tick; the director's ticks alone
     // show the splash's own limit on a request that never ends.
     auto gameTime = [](double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 30 + 0.5); ++i) Director::instance().tick();
+        for (int i = 0; i < static_cast<int>(seconds * 30 + 0.5); ++i) engine().director().tick();
     };
     gameTime(4.8);  // 5.3 s: still waiting
-    EXPECT_TRUE(HttpClient::hasShared());
+    EXPECT_TRUE(engine().hasHttp());
     gameTime(0.2);  // 5.5 s: the splash gave up on it
-    EXPECT_FALSE(HttpClient::hasShared());
+    EXPECT_FALSE(engine().hasHttp());
     gameTime(2.0);
     EXPECT_FALSE(answered);
     EXPECT_EQ(host.runScript("expect scene MainMenu\n"), 0);

@@ -91,7 +91,7 @@ protected:
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
-    static KeyValueStore& store() { return KeyValueStore::instance(); }
+    static KeyValueStore& store() { return mg::engine().store(); }
 
     std::string dir_, path_;
 };
@@ -620,7 +620,7 @@ int consistentGeneration(const KeyValueStore& s) {
 const std::string kBallast(1u << 20, 'b');
 
 [[noreturn]] void childWriteLoop(const std::string& path, int ackFd) {
-    KeyValueStore& s = KeyValueStore::instance();
+    KeyValueStore& s = mg::engine().store();
     if (!s.open(path)) ::_exit(2);
     int g = s.getInt("gen", 0);
     for (;;) {

@@ -34,7 +34,7 @@ namespace {
 void collectPictures(const Node* node, std::set<std::string>& out) {
     if (!node) return;
     if (const auto* s = dynamic_cast<const Sprite*>(node); s && s->hasTexture() && !s->getPictureName().empty()) {
-        const std::string full = FileUtils::instance().fullPathForFilename(s->getPictureName());
+        const std::string full = engine().files().fullPathForFilename(s->getPictureName());
         out.insert(full.empty() ? s->getPictureName() : full);
     }
     for (const auto& c : node->getChildren()) collectPictures(c.get(), out);
@@ -42,7 +42,7 @@ void collectPictures(const Node* node, std::set<std::string>& out) {
 
 std::set<std::string> runningPictures() {
     std::set<std::string> out;
-    collectPictures(Director::instance().getRunningScene(), out);
+    collectPictures(engine().director().getRunningScene(), out);
     return out;
 }
 
@@ -58,14 +58,14 @@ protected:
     }
     void TearDown() override { setLogToStderr(true); }
     int run(const std::string& script) { return host.runScript(script); }
-    double now() const { return Director::instance().time(); }
+    double now() const { return engine().director().time(); }
 
     // Every cached picture: those of the data folders, and the running screen's own (the photo).
     static std::set<std::string> cachedPictures() {
         std::set<std::string> out;
-        TextureCache& cache = TextureCache::instance();
+        TextureCache& cache = engine().textures();
         std::error_code ec;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(FileUtils::instance().resourceRoot(), ec))
+        for (const auto& e : std::filesystem::recursive_directory_iterator(engine().files().resourceRoot(), ec))
             if (e.is_regular_file() && cache.contains(e.path().string())) out.insert(e.path().string());
         for (const std::string& key : runningPictures())
             if (cache.contains(key)) out.insert(key);
@@ -74,9 +74,9 @@ protected:
     // After a switch (fade over, the old screen gone): no picture the previous screen had cached is
     // still cached unless the running screen holds it (on a sprite, in an emitter or a timeline).
     void expectCacheOfRunningScreenOnly(const std::set<std::string>& previous) {
-        const std::string screen = Director::instance().screenClass();
+        const std::string screen = engine().director().screenClass();
         const std::set<std::string> shown = runningPictures();
-        TextureCache& cache = TextureCache::instance();
+        TextureCache& cache = engine().textures();
         std::vector<std::string> candidates;
         for (const std::string& key : previous)
             if (!shown.count(key) && cache.contains(key)) candidates.push_back(key);
@@ -95,7 +95,7 @@ protected:
 // Advances tick by tick until `screen` runs with its switch's fade over, the moment its opening
 // begins; false after `limit` seconds.
 bool waitForScreen(HeadlessHost& host, const std::string& screen, double limit = 5) {
-    Director& d = Director::instance();
+    Director& d = engine().director();
     const double end = d.time() + limit;
     while (d.time() < end) {
         if (d.screenClass() == screen && d.fadeBlackness() == 0 && !d.isSwitching()) return true;
@@ -131,7 +131,7 @@ TEST_F(Story, FromLaunchThroughAllTenLevelsToThePhotoTheAlbumAndBackToTheMenu) {
     // Every level of the level table in order, each leading on to the next.
     for (const LevelRow& l : levelTable()) {
         SCOPED_TRACE("level " + std::to_string(l.number) + " " + l.className);
-        ASSERT_TRUE(waitForScreen(host, l.className)) << Director::instance().screenClass();
+        ASSERT_TRUE(waitForScreen(host, l.className)) << engine().director().screenClass();
         expectCacheOfRunningScreenOnly(before);
         // The level takes touches once its loading overlay has gone.
         ASSERT_TRUE(waitForOverlay(host));

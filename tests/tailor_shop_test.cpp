@@ -66,7 +66,7 @@ public:
 
 TEST_F(TailorShopTest, PlaysFromMeasuringToThePopupWithItsTimings) {
     const size_t switches = host.trace().count("scene");
-    host.advance(start + 2.9 - Director::instance().time());
+    host.advance(start + 2.9 - engine().director().time());
     EXPECT_FALSE(node("incheTapHandPointer")->isVisible());
     playUpTo(kTailorDone);
 
@@ -134,15 +134,15 @@ TEST_F(TailorShopTest, PlaysFromMeasuringToThePopupWithItsTimings) {
     // The popup's next runs level 5 (a marked placeholder until that level is built).
     ASSERT_EQ(run("wait 2.6\ntap @next_btn\nwait 1\n"), 0);  // the popup takes touches once its hearts are out
     const std::string next = SceneRegistry::levelClass(5);
-    EXPECT_TRUE(Director::instance().screenClass() == next ||
+    EXPECT_TRUE(engine().director().screenClass() == next ||
                 host.trace().count("log", "text", "placeholder for " + next) > 0)
-        << Director::instance().screenClass();
+        << engine().director().screenClass();
     // Left behind: none of the level's own pictures stays cached.
     std::error_code ec;
     for (const char* folder : {"misc/TailorShop", "misc/TailorDressUp"})
         for (const auto& e : std::filesystem::recursive_directory_iterator(
-                 std::filesystem::path(FileUtils::instance().resourceRoot()) / folder, ec))
-            EXPECT_FALSE(TextureCache::instance().contains(e.path().string())) << e.path();
+                 std::filesystem::path(engine().files().resourceRoot()) / folder, ec))
+            EXPECT_FALSE(engine().textures().contains(e.path().string())) << e.path();
     EXPECT_FALSE(ec) << ec.message();
 }
 
@@ -153,7 +153,7 @@ TEST_F(TailorShopTest, ItsManifestNamesTheFramesItRestsOnAndThePicturesItsGridBu
                                              {"part2", 800},      {"needleRest", 80}};
     for (const auto& [name, frame] : rest) EXPECT_EQ(manifest.restFrame(name), frame) << name;
     ASSERT_EQ(manifest.pictures().size(), 36u);  // 3 categories x 6 items, each a picture and an icon
-    for (const std::string& p : manifest.pictures()) EXPECT_TRUE(FileUtils::instance().isFileExist(p)) << p;
+    for (const std::string& p : manifest.pictures()) EXPECT_TRUE(engine().files().isFileExist(p)) << p;
 }
 
 // One case: where in the level it starts and what it checks there.
@@ -306,7 +306,7 @@ void cameraOnlyAfterSewing(TailorShopTest& t) {
 }
 
 void aFailedPhotoGivesTheButtonsBack(TailorShopTest& t) {
-    FileUtils::instance().setWritablePath(::testing::TempDir() + "no/such/folder/");
+    engine().files().setWritablePath(::testing::TempDir() + "no/such/folder/");
     ASSERT_EQ(takePhoto(t.host), 0);
     ASSERT_EQ(t.run("expect trace capture ok=false\n"), 0);
     EXPECT_FALSE(t.node("frame")->isVisible());

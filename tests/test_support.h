@@ -16,15 +16,15 @@ namespace mg::test {
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Director::instance().reset();
-        Director::instance().setView(View::create("test", {960, 640}));
-        EventDispatcher::instance().removeAllEventListeners();
+        engine().director().reset();
+        engine().director().setView(View::create("test", {960, 640}));
+        engine().events().removeAllEventListeners();
         scene = Scene::create();
-        Director::instance().runWithScene(scene);
+        engine().director().runWithScene(scene);
     }
     void TearDown() override {
-        Director::instance().reset();
-        EventDispatcher::instance().removeAllEventListeners();
+        engine().director().reset();
+        engine().events().removeAllEventListeners();
     }
     // Adds a running node to the scene.
     template <class T = Node>
@@ -34,7 +34,7 @@ protected:
         return n;
     }
     static void ticks(int n) {
-        for (int i = 0; i < n; ++i) Director::instance().tick();
+        for (int i = 0; i < n; ++i) engine().director().tick();
     }
     std::shared_ptr<Scene> scene;
 };
@@ -45,10 +45,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         setLogToStderr(false);
-        FileUtils::instance().clearSearchPaths();
-        FileUtils::instance().setResourceRoot(MARIGOLD_SOURCE_DIR "/tests/data");
+        engine().files().clearSearchPaths();
+        engine().files().setResourceRoot(MARIGOLD_SOURCE_DIR "/tests/data");
         SceneReader::clearCache();
-        TextureCache::instance().removeAll();
+        engine().textures().removeAll();
     }
     void TearDown() override {
         setLogToStderr(true);

@@ -7,11 +7,6 @@
 
 namespace mg {
 
-ActionManager& ActionManager::instance() {
-    static ActionManager manager;
-    return manager;
-}
-
 ActionManager::Entry* ActionManager::find(const Node* target) {
     auto it = index_.find(target);
     return it == index_.end() ? nullptr : &entries_[it->second];
@@ -118,6 +113,17 @@ void ActionManager::update(double dt) {
     }
     updating_ = false;
     compact();
+}
+
+void ActionManager::removeAll() {
+    // Move the lists out first: stopping may run code that touches this manager.
+    std::vector<Entry> entries;
+    entries.swap(entries_);
+    index_.clear();
+    needsCompact_ = false;
+    for (auto& e : entries)
+        for (auto& a : e.actions)
+            if (a && !a->isStopped()) a->stop();
 }
 
 void ActionManager::compact() {

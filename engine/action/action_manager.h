@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "engine/action/action.h"
+#include "engine/app/engine_context.h"
 
 namespace mg {
 
 class ActionManager {
 public:
-    static ActionManager& instance();
-
     void addAction(ActionPtr action, Node* target);
     void removeAllActionsFromTarget(Node* target);
     void removeAction(Action* action);
@@ -22,6 +21,8 @@ public:
     size_t totalActions() const;
     // Advances every running node's actions by dt seconds.
     void update(double dt);
+    // Forgets every action of every node (a new game).
+    void removeAll();
 
 private:
     struct Entry {

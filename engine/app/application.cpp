@@ -20,7 +20,7 @@ void Application::setPlatform(Platform* platform) { gPlatform = platform; }
 Platform* Application::platform() { return gPlatform; }
 
 void Application::openURL(const std::string& url) {
-    Trace::instance().emit("url", {{"url", url}});
+    engine().trace().emit("url", {{"url", url}});
     if (gPlatform) gPlatform->openURL(url);
     else log("no platform to open " + url);
 }

@@ -13,13 +13,8 @@
 
 namespace mg {
 
-Director& Director::instance() {
-    static Director director;
-    return director;
-}
-
 Director::Director() {
-    Trace::instance().setClock([this] { return std::make_pair(ticks_, time_); });
+    engine().trace().setClock([this] { return std::make_pair(ticks_, time_); });
 }
 
 Director::~Director() {
@@ -40,7 +35,7 @@ void Director::runWithScene(std::shared_ptr<Scene> scene) {
         return;
     }
     running_ = std::move(scene);
-    Trace::instance().emit("scene", {{"class", screenClass()}});
+    engine().trace().emit("scene", {{"class", screenClass()}});
     updateDispatcherRoots();
     running_->onEnter();
     running_->onEnterTransitionDidFinish();
@@ -66,8 +61,8 @@ void Director::beginSwitch(std::shared_ptr<Scene> scene, double fade) {
     fadeElapsed_ = 0;
     std::string cls;
     if (!next_->getChildren().empty()) cls = next_->getChildren().front()->className();
-    Trace::instance().emit("scene", {{"class", cls}});
-    EventDispatcher::instance().setEnabled(false);
+    engine().trace().emit("scene", {{"class", cls}});
+    engine().events().setEnabled(false);
     running_->onExitTransitionDidStart();
     next_->onEnter();
     if (fade <= kTimeEpsilon) finishSwitch();
@@ -80,19 +75,19 @@ void Director::finishSwitch() {
     old->onExit();
     old->cleanup();
     updateDispatcherRoots();
-    EventDispatcher::instance().setEnabled(true);
+    engine().events().setEnabled(true);
     running_->onEnterTransitionDidFinish();
     old.reset();
     // The old scene kept running through the fade and may have loaded pictures after the new one
     // emptied the cache; now that it is gone, keep only what the running scene uses.
-    TextureCache::instance().removeUnused();
+    engine().textures().removeUnused();
     if (pending_ && !next_) {
         auto scene = std::move(pending_);
         beginSwitch(std::move(scene), pendingFade_);
     }
 }
 
-void Director::updateDispatcherRoots() { EventDispatcher::instance().setSceneRoots({running_.get()}); }
+void Director::updateDispatcherRoots() { engine().events().setSceneRoots({running_.get()}); }
 
 Scene* Director::sceneOnScreen() const {
     if (next_ && fadeElapsed_ >= fadeDuration_ * 0.5) return next_.get();
@@ -116,7 +111,7 @@ void Director::tick() {
     ++ticks_;
     time_ = ticks_ * interval_;
     runTickHooks();
-    ActionManager::instance().update(interval_);
+    engine().actions().update(interval_);
     for (size_t i = 0, n = updated_.size(); i < n && i < updated_.size(); ++i) {
         auto node = updated_[i].second.lock();
         if (node && node->isRunning() && !node->isPaused()) node->update(interval_);
@@ -134,7 +129,7 @@ void Director::tick() {
         frameRequests_.clear();
         for (auto& r : requests) r();
     }
-    KeyValueStore::instance().flush();
+    engine().store().flush();
 }
 
 void Director::scheduleUpdate(Node* node) {
@@ -152,7 +147,7 @@ void Director::unscheduleUpdate(Node* node) {
 void Director::end() {
     if (ended_) return;
     ended_ = true;
-    Trace::instance().emit("end");
+    engine().trace().emit("end");
     if (Platform* p = Application::platform()) p->endApplication();
 }
 
@@ -217,13 +212,24 @@ void Director::reset() {
         oldRunning->onExit();
         oldRunning->cleanup();
     }
-    EventDispatcher::instance().setSceneRoots({});
-    EventDispatcher::instance().setEnabled(true);
+    engine().events().setSceneRoots({});
+    engine().events().setEnabled(true);
     frameRequests_.clear();
     ticks_ = 0;
     time_ = 0;
     animating_ = true;
     ended_ = false;
+}
+
+void Director::resetForBoot() {
+    reset();
+    updated_.clear();
+    view_ = nullptr;
+    interval_ = 1.0 / 30.0;
+    canvasSignature_ = surfaceSignature_ = 0;
+    lastSurface_ = nullptr;
+    framesSkipped_ = 0;
+    random_.seed(1);
 }
 
 }  // namespace mg

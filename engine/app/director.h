@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/engine_context.h"
+#include "engine/app/random.h"
 #include "engine/app/view.h"
 #include "engine/scene/scene.h"
 
@@ -16,7 +18,9 @@ class Renderer;
 
 class Director {
 public:
-    static Director& instance();
+    // The engine context makes the one director.
+    Director();
+    ~Director();
 
     // The view that maps the design space onto the window (null until a host or the game sets one).
     View* getView() const { return view_.get(); }
@@ -79,10 +83,13 @@ public:
 
     // Drops every scene and resets counters (tests and host restarts).
     void reset();
+    // reset, and also forgets the view, the tick length, the frames drawn and the random seed (a new game).
+    void resetForBoot();
+
+    // The game's one source of random numbers; hosts seed it from their seed option.
+    Random& random() { return random_; }
 
 private:
-    Director();
-    ~Director();
     void beginSwitch(std::shared_ptr<Scene> scene, double fade);
     void finishSwitch();
     void updateDispatcherRoots();
@@ -104,6 +111,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::vector<std::function<void()>> frameRequests_;
     std::vector<std::pair<Node*, std::weak_ptr<Node>>> updated_;
+    Random random_;
 };
 
 }  // namespace mg

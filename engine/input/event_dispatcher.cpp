@@ -20,11 +20,6 @@ void collectDrawOrder(Node* node, std::vector<Node*>& out) {
 
 }  // namespace
 
-EventDispatcher& EventDispatcher::instance() {
-    static EventDispatcher dispatcher;
-    return dispatcher;
-}
-
 void EventDispatcher::addEventListenerWithSceneGraphPriority(std::shared_ptr<EventListener> listener, Node* node) {
     if (!listener || !node || listener->registered_) return;
     listener->node_ = node;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/engine_context.h"
 #include "engine/math/geometry.h"
 
 namespace mg {
@@ -98,8 +99,6 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 class EventDispatcher {
 public:
-    static EventDispatcher& instance();
-
     // The listener lives while `node` does and works while the node is running and not paused.
     void addEventListenerWithSceneGraphPriority(std::shared_ptr<EventListener> listener, Node* node);
     // priority must not be 0; negative runs before the scene graph, positive after.

@@ -62,11 +62,6 @@ std::string absolutePath(const std::string& path) {
     return joinPath(cwd, path.rfind("./", 0) == 0 ? path.substr(2) : path);
 }
 
-FileUtils& FileUtils::instance() {
-    static FileUtils utils;
-    return utils;
-}
-
 void FileUtils::setResourceRoot(const std::string& root) { root_ = root.empty() ? "." : root; }
 
 void FileUtils::addSearchPath(const std::string& path) { searchPaths_.push_back(path); }

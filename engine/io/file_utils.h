@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/engine_context.h"
+
 namespace mg {
 
 class FileUtils {
 public:
-    static FileUtils& instance();
-
     // Folder that relative search paths and names resolve against.
     void setResourceRoot(const std::string& root);
     const std::string& resourceRoot() const { return root_; }

@@ -23,7 +23,7 @@ void strings(const json_t* array, std::set<std::string>& out) {
 SceneManifest SceneManifest::load(const std::string& name) {
     SceneManifest m;
     m.name_ = name;
-    auto& fu = FileUtils::instance();
+    auto& fu = engine().files();
     const std::string full = fu.fullPathForFilename(name);
     if (full.empty()) {
         log("manifest not found: " + name);

@@ -40,7 +40,7 @@ std::string stem(const std::string& file) {
 
 // The parsed document of a data name; a failed one is kept too, so it is logged once.
 std::shared_ptr<const SceneDocument> document(const std::string& file) {
-    auto& fu = FileUtils::instance();
+    auto& fu = engine().files();
     std::string full = fu.fullPathForFilename(file);
     const std::string key = full.empty() ? "?" + file : full;
     auto it = cache().find(key);

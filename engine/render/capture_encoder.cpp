@@ -80,7 +80,7 @@ void CaptureEncoder::poll() {
     }
     for (Job& job : done) {
         if (!job.ok) warn("capture: " + job.path + ": " + job.why);
-        Trace::instance().emit("capture", {{"path", job.path}, {"ok", job.ok}});
+        engine().trace().emit("capture", {{"path", job.path}, {"ok", job.ok}});
         if (job.done) job.done(job.ok, job.path);
     }
 }

@@ -242,7 +242,7 @@ std::optional<std::string> detail::readPngFile(const std::string& path, const Pn
         logf("loadPngFile: %s: %ju bytes is over the size limit", path.c_str(), static_cast<uintmax_t>(size));
         return std::nullopt;
     }
-    auto bytes = FileUtils::instance().readFile(path, limits.maxFileBytes);
+    auto bytes = engine().files().readFile(path, limits.maxFileBytes);
     if (!bytes) log("loadPngFile: " + path + ": unreadable");
     return bytes;
 }
@@ -291,7 +291,7 @@ bool encodePngToMemory(const Image& image, std::string& out, int level, std::str
 bool encodePng(const Image& image, const std::string& path, int level, std::string* why) {
     std::string data;
     if (!encodePngToMemory(image, data, level, why)) return false;
-    if (!FileUtils::instance().writeFileAtomically(path, data)) {
+    if (!engine().files().writeFileAtomically(path, data)) {
         if (why) *why = "cannot write " + path;
         return false;
     }

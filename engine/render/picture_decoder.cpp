@@ -10,12 +10,6 @@
 
 namespace mg {
 
-PictureDecoder& PictureDecoder::instance() {
-    // Never destroyed: textures going at exit may still cancel their jobs.
-    static PictureDecoder* decoder = new PictureDecoder;
-    return *decoder;
-}
-
 int PictureDecoder::suggestedThreads() {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(cores - 1, 1, 4);

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/app/engine_context.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
 
@@ -40,8 +41,6 @@ struct DecodeJob {
 
 class PictureDecoder {
 public:
-    static PictureDecoder& instance();
-
     // Starts or stops worker threads (0: pictures are decoded where they are loaded). Stopping
     // waits for running decodes; queued ones are then decoded by whoever needs them.
     void setThreads(int count);
@@ -67,8 +66,10 @@ public:
     // Decodes run so far, by workers and by finish (tests check no picture is decoded twice).
     long long decodesRun() const;
 
-private:
+    // The engine context makes the one decoder.
     PictureDecoder() = default;
+
+private:
     void work();
     static void decode(DecodeJob& job);
     void release(DecodeJob& job);  // with mutex_ held

@@ -31,7 +31,7 @@ void Renderer::renderScreen(int width, int height) {
 void Renderer::renderScreenOn(DrawSurface& surface) {
     const int width = surface.width(), height = surface.height();
     surface.clear({0, 0, 0, 255});
-    Director& d = Director::instance();
+    Director& d = engine().director();
     Size design = d.getVisibleSize();
     if (design.width <= 0 || design.height <= 0 || width <= 0 || height <= 0) return;
     float sx = width / design.width, sy = height / design.height;

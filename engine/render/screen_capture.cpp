@@ -27,7 +27,7 @@ namespace {
 // A relative name goes into the writable folder.
 std::string capturePath(const std::string& fileName) {
     const bool absolute = !fileName.empty() && fileName.front() == '/';
-    return absolute ? fileName : joinPath(FileUtils::instance().writablePath(), fileName);
+    return absolute ? fileName : joinPath(engine().files().writablePath(), fileName);
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ size_t removeStaleCaptureFiles(const std::string& fileName) {
     // Another game writing its capture is running (its pid is checked) or has just written (younger
     // than a capture may take).
     const double minAge = std::chrono::duration<double>(CaptureEncoder::kTimeout).count();
-    const size_t removed = FileUtils::instance().removeStaleTemporaries(path, minAge);
+    const size_t removed = engine().files().removeStaleTemporaries(path, minAge);
     if (removed > 0) log(format("capture: removed %zu unfinished file(s) of %s", removed, path.c_str()));
     return removed;
 }
@@ -50,8 +50,8 @@ void captureScreen(CaptureDone done, const std::string& fileName, Node* owner) {
         if (watching && watched.expired()) return;
         if (done) done(ok, p);
     };
-    Director::instance().requestFrameAfterTick([path, report = std::move(report)] {
-        Director& director = Director::instance();
+    engine().director().requestFrameAfterTick([path, report = std::move(report)] {
+        Director& director = engine().director();
         // A photo shows the whole scene: the squeeze beside the banner is undone for this one frame.
         std::vector<std::pair<Node*, float>> squeezed;
         if (Scene* scene = director.getRunningScene())

@@ -49,13 +49,13 @@ std::atomic<size_t> gPixelBytesHeld{0};
 Texture::BackgroundLoads::BackgroundLoads() { ++gBackgroundLoads; }
 Texture::BackgroundLoads::~BackgroundLoads() { --gBackgroundLoads; }
 
-bool Texture::pixelsReady() const { return !pending_ || PictureDecoder::instance().isDone(*pending_); }
+bool Texture::pixelsReady() const { return !pending_ || engine().decoder().isDone(*pending_); }
 
 void Texture::takeDecoded() const {
     std::shared_ptr<DecodeJob> job = std::move(pending_);
     pending_ = nullptr;
     std::erase(decodingTextures(), this);
-    PictureDecoder::instance().finish(*job);
+    engine().decoder().finish(*job);
     if (job->ok) {
         texels_ = std::move(job->texels);
         runs_ = std::move(job->runs);
@@ -125,7 +125,7 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& path, const PngLim
     std::shared_ptr<Texture> t(new Texture());
     t->sourceStamp_ = stampOfFile(path);
     t->limits_ = limits;
-    PictureDecoder& decoder = PictureDecoder::instance();
+    PictureDecoder& decoder = engine().decoder();
     if (decoder.threads() > 0 || admit) {
         // What decoding would refuse before the pixels is refused here, with the same line.
         int w = 0, h = 0;
@@ -249,7 +249,7 @@ std::vector<std::pair<int, std::function<void(const Texture*)>>>& releaseHooks()
 Texture::~Texture() {
     countPixels(0);
     if (pending_) {
-        PictureDecoder::instance().cancel(*pending_);
+        engine().decoder().cancel(*pending_);
         std::erase(decodingTextures(), this);
     }
     for (const auto& [id, hook] : releaseHooks()) hook(this);

@@ -7,11 +7,6 @@
 
 namespace mg {
 
-TextureCache& TextureCache::instance() {
-    static TextureCache cache;
-    return cache;
-}
-
 TextureCache::FileStamp TextureCache::stampOf(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return {};

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/engine_context.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
 
@@ -16,8 +17,6 @@ namespace mg {
 
 class TextureCache {
 public:
-    static TextureCache& instance();
-
     // The texture of a resolved file path, loading it on first use. Null when the file is missing or
     // not a readable PNG (logged once; asked again, it is retried only after the file changed).
     // Blank (Texture::isBlank) when its pixels would pass the bound; it stays blank while cached.
@@ -49,8 +48,10 @@ public:
     size_t pixelBudget() const { return pixelBudget_; }
     static constexpr size_t kDefaultPixelBudget = size_t{256} << 20;
 
-private:
+    // The engine context makes the one cache.
     TextureCache() = default;
+
+private:
     // What a failed file looked like when it failed: size and modification time, or missing.
     struct FileStamp {
         bool exists = false;

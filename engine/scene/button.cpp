@@ -58,7 +58,7 @@ void Button::onEnter() {
     };
     l->onTouchEnded = [finish](Touch*, Event*) { finish(TouchEventType::Ended); };
     l->onTouchCancelled = [finish](Touch*, Event*) { finish(TouchEventType::Canceled); };
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(l, this);
+    engine().events().addEventListenerWithSceneGraphPriority(l, this);
     touch_ = l;
     listening_ = true;
 }

@@ -116,7 +116,7 @@ void Menu::onEnter() {
         if (active_) active_->unselected();
         active_ = nullptr;
     };
-    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, this);
+    engine().events().addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 }  // namespace mg

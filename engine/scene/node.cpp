@@ -26,9 +26,9 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 Node::Node() : arrival_(++gArrival) {}
 
 Node::~Node() {
-    ActionManager::instance().removeAllActionsFromTarget(this);
-    Director::instance().unscheduleUpdate(this);
-    EventDispatcher::instance().removeEventListenersForTarget(this, false);
+    engine().actions().removeAllActionsFromTarget(this);
+    engine().director().unscheduleUpdate(this);
+    engine().events().removeEventListenersForTarget(this, false);
     for (auto& c : children_) c->parent_ = nullptr;
 }
 
@@ -221,21 +221,21 @@ Rect Node::getBoundingBox() const {
 Action* Node::runAction(std::shared_ptr<Action> action) {
     if (!action) return nullptr;
     Action* raw = action.get();
-    ActionManager::instance().addAction(std::move(action), this);
+    engine().actions().addAction(std::move(action), this);
     return raw;
 }
 
-void Node::stopAllActions() { ActionManager::instance().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { ActionManager::instance().removeAction(action); }
-void Node::stopActionByTag(int tag) { ActionManager::instance().removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return ActionManager::instance().getActionByTag(tag, this); }
+void Node::stopAllActions() { engine().actions().removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { engine().actions().removeAction(action); }
+void Node::stopActionByTag(int tag) { engine().actions().removeActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return engine().actions().getActionByTag(tag, this); }
 size_t Node::getNumberOfRunningActions() const {
-    return ActionManager::instance().numberOfRunningActionsInTarget(this);
+    return engine().actions().numberOfRunningActionsInTarget(this);
 }
 
 void Node::cleanup() {
     stopAllActions();
-    EventDispatcher::instance().removeEventListenersForTarget(this, false);
+    engine().events().removeEventListenersForTarget(this, false);
     for (auto& c : std::vector<NodePtr>(children_)) c->cleanup();
 }
 
@@ -260,8 +260,8 @@ void Node::onExit() {
     for (auto& c : std::vector<NodePtr>(children_)) c->onExit();
 }
 
-void Node::scheduleUpdate() { Director::instance().scheduleUpdate(this); }
-void Node::unscheduleUpdate() { Director::instance().unscheduleUpdate(this); }
+void Node::scheduleUpdate() { engine().director().scheduleUpdate(this); }
+void Node::unscheduleUpdate() { engine().director().unscheduleUpdate(this); }
 
 void Node::pause() { paused_ = true; }
 void Node::resume() { paused_ = false; }

@@ -9,7 +9,7 @@ namespace mg {
 Scene::Scene() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::instance().getVisibleSize());
+    setContentSize(engine().director().getVisibleSize());
 }
 
 Scene::~Scene() = default;
@@ -25,7 +25,7 @@ std::shared_ptr<Scene> Scene::createWithPhysics() {
 Layer::Layer() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::instance().getVisibleSize());
+    setContentSize(engine().director().getVisibleSize());
 }
 
 std::shared_ptr<Layer> Layer::create() {
@@ -35,7 +35,7 @@ std::shared_ptr<Layer> Layer::create() {
 }
 
 bool Layer::init() {
-    setContentSize(Director::instance().getVisibleSize());
+    setContentSize(engine().director().getVisibleSize());
     return true;
 }
 

@@ -14,12 +14,12 @@ Picture loadPicture(const std::string& name) {
     Picture p;
     p.name = name;
     if (name.empty()) return p;
-    FileUtils& files = FileUtils::instance();
+    FileUtils& files = engine().files();
     static std::set<std::string> reported, denseMissing;
     // The denser set first, when the screen uses one; its twin of the 1x set otherwise.
     if (!files.densePictureRoot().empty() && name.front() != '/') {
         const std::string dense = files.fullPathForDensePicture(name);
-        if (!dense.empty()) p.texture = TextureCache::instance().get(dense, files.densePictureDensity());
+        if (!dense.empty()) p.texture = engine().textures().get(dense, files.densePictureDensity());
         if (!p.texture && denseMissing.insert(name).second) log("no 2x picture, drawing the 1x one: " + name);
     }
     if (!p.texture) {
@@ -28,7 +28,7 @@ Picture loadPicture(const std::string& name) {
             if (reported.insert(name).second) log("picture not found: " + name);
             return p;
         }
-        p.texture = TextureCache::instance().get(full);
+        p.texture = engine().textures().get(full);
     }
     if (p.texture) p.size = p.texture->pointSize();
     return p;

@@ -30,7 +30,7 @@ void emitLine(const std::string& text, bool warning) {
         std::fprintf(gFile, "%s\n", text.c_str());
         std::fflush(gFile);  // a crash must not lose the lines before it
     }
-    Trace::instance().emit("log", {{"text", text}});
+    engine().trace().emit("log", {{"text", text}});
 }
 }  // namespace
 

@@ -100,11 +100,6 @@ std::string TraceEvent::toJson() const {
     return out;
 }
 
-Trace& Trace::instance() {
-    static Trace trace;
-    return trace;
-}
-
 void Trace::addObserver(TraceObserver* observer) { observers_.push_back(observer); }
 
 void Trace::removeObserver(TraceObserver* observer) {
@@ -123,8 +118,8 @@ void Trace::emit(const std::string& name, std::vector<std::pair<std::string, Tra
     for (TraceObserver* o : snapshot) o->onTraceEvent(event);
 }
 
-TraceRecorder::TraceRecorder() { Trace::instance().addObserver(this); }
-TraceRecorder::~TraceRecorder() { Trace::instance().removeObserver(this); }
+TraceRecorder::TraceRecorder() { engine().trace().addObserver(this); }
+TraceRecorder::~TraceRecorder() { engine().trace().removeObserver(this); }
 void TraceRecorder::onTraceEvent(const TraceEvent& event) { events_.push_back(event); }
 
 std::vector<TraceEvent> TraceRecorder::find(const std::string& name) const {

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/app/engine_context.h"
+
 namespace mg {
 
 using TraceObject = std::map<std::string, std::string>;
@@ -35,11 +37,10 @@ public:
 
 class Trace {
 public:
-    static Trace& instance();
-
     // Observers are not owned; remove before destroying.
     void addObserver(TraceObserver* observer);
     void removeObserver(TraceObserver* observer);
+    size_t observerCount() const { return observers_.size(); }
     // Where tick and time come from (the director sets it).
     void setClock(std::function<std::pair<long long, double>()> clock);
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/action/steps.h"
+#include "engine/app/director.h"
 #include "minigames/jewellery_making/jewellery_making.h"
 
 namespace mg {
@@ -110,7 +111,7 @@ void GamePlaySceneJewleryMaking::Earrings::pick(int index, Vec2 point) {
                       target->setVisible(true);
                       scene.playEffect("sounds/DressUpselection.mp3");
                       if (flying) flying->removeFromParent();
-                      scene.playEffect("sounds/EarRingSound/" + std::to_string(std::abs(std::rand()) % 7) + ".mp3");
+                      scene.playEffect("sounds/EarRingSound/" + std::to_string(engine().director().random().uniformInt(0, 6)) + ".mp3");
                       if (Sprite* second = seconds_[static_cast<size_t>(category)])
                           second->setTexture(folder(category) + std::to_string(n + 1) + ".png");
                   });

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/action/steps.h"
+#include "engine/app/director.h"
 
 namespace mg {
 
@@ -72,7 +73,7 @@ void GamePlaySceneJewleryMaking::applyChoice(const std::shared_ptr<Timeline>& ti
     playClip(timeline, clip);
     after(this, 0.6666, [this, land = std::move(land)] {
         restartEmitter(kApplyBurst);
-        playEffect("sounds/NeckleStoneApply/" + number(std::abs(std::rand()) % 4) + ".mp3");
+        playEffect("sounds/NeckleStoneApply/" + number(engine().director().random().uniformInt(0, 3)) + ".mp3");
         land();
         busy = false;
     });

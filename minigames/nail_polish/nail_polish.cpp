@@ -1,11 +1,13 @@
 // Nail polish: the scene, its own head-up, the category buttons and grid, picking a tool and the
 // camera with its own completion. What the tools do on the hand is in nail_tools.cpp.
+#include "framework/game_context.h"
 #include "minigames/nail_polish/nail_polish.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "engine/action/steps.h"
+#include "engine/app/director.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/render/screen_capture.h"
 #include "engine/render/texture_cache.h"
@@ -63,7 +65,7 @@ MiniGameLayout nailPolishLayout() {
 GamePlaySceneNailPolish::GamePlaySceneNailPolish() : MiniGameScene(nailPolishLayout()) {}
 
 bool GamePlaySceneNailPolish::build() {
-    KeyValueStore::instance().setInt("handOnScene", kLevel);
+    engine().store().setInt("handOnScene", kLevel);
     addBlackBand(this, "black");
     categoryCount = kCategories;
     pageCount = kPages;
@@ -133,13 +135,13 @@ void GamePlaySceneNailPolish::makeHeadUp() {
 }
 
 void GamePlaySceneNailPolish::leave(const std::string& sceneClass, bool home) {
-    EventDispatcher::instance().removeAllEventListeners();
+    engine().events().removeAllEventListeners();
     stopAllActions();
     stopAllEffect();
     playEffect(kSelection);
     // The hub's hand then points at the level after this one.
-    if (home) KeyValueStore::instance().setInt("HandPointerPosition", kLevel);
-    runScene(SceneRegistry::instance().create(sceneClass));
+    if (home) engine().store().setInt("HandPointerPosition", kLevel);
+    runScene(game().scenes().create(sceneClass));
 }
 
 void GamePlaySceneNailPolish::makeCategoryButtons() {
@@ -156,7 +158,7 @@ void GamePlaySceneNailPolish::makeCategoryButtons() {
                 gridPanel->stopAllActions();
             }
             gridFun();
-            playEffect("sounds/selection" + std::to_string(std::abs(std::rand()) % 3) + ".mp3");
+            playEffect("sounds/selection" + std::to_string(engine().director().random().uniformInt(0, 2)) + ".mp3");
         };
         addPiece(t);
     }
@@ -264,7 +266,7 @@ void GamePlaySceneNailPolish::takePhoto() {
         if (n) n->setVisible(false);
     // The photo is taken unsqueezed; the completion fits the scene beside the banner again.
     setScale(1.0f);
-    TextureCache::instance().removeUnused();
+    engine().textures().removeUnused();
     captureScreen([this](bool ok, const std::string& path) { onScreenShot2(ok, path); }, kPhotoName, this);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/action/steps.h"
+#include "engine/app/director.h"
 #include "minigames/nail_polish/nail_polish.h"
 
 namespace mg {
@@ -13,7 +14,7 @@ namespace {
 constexpr const char* kBrushSound = "sounds/nailpolishbrush.mp3";
 const Vec2 kBrushRest{-196.37f, 333.87f};     // off the left edge, where the brush goes after the last nail
 
-int randomOfFive() { return std::abs(std::rand()) % 5; }
+int randomOfFive() { return engine().director().random().uniformInt(0, 4); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/action/steps.h"
+#include "engine/app/director.h"
 #include "minigames/tailor_shop/tailor_shop.h"
 
 namespace mg {
@@ -179,7 +180,7 @@ void GamePlaySceneTailorShop::sew() {
 // --- dress-up and done ---------------------------------------------------------------------------
 
 void GamePlaySceneTailorShop::decorated(int category) {
-    playEffect("sounds/TailorDressUp/" + std::to_string(std::abs(std::rand()) % 2) + ".mp3");
+    playEffect("sounds/TailorDressUp/" + std::to_string(engine().director().random().uniformInt(0, 1)) + ".mp3");
     if (category == 2) {
         show(tools_[3], false);  // the new frill takes the first one's place on the hem
         return;

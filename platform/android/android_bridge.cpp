@@ -129,7 +129,7 @@ bool installJniTransport(JavaVM* vm) {
     bool found = false;
     void* env = nullptr;
     if (vm && vm->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK) found = resolveHelper(static_cast<JNIEnv*>(env));
-    Bridge::instance().setTransport(&jniTransport());
+    engine().bridge().setTransport(&jniTransport());
     return found;
 }
 
@@ -179,7 +179,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*) {
-    mg::Bridge::instance().setTransport(nullptr);
+    mg::engine().bridge().setTransport(nullptr);
     void* env = nullptr;
     std::lock_guard lock(mg::gClassMutex);
     if (mg::gHelperClass && vm->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK)
@@ -192,17 +192,17 @@ JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*) {
 JNIEXPORT void JNICALL Java_com_Brindlewox_MarigoldParade_AndroidNDKHelper_CPPNativeCallHandler(JNIEnv* env, jclass,
                                                                                                 jstring json) {
     if (!json) {
-        mg::Bridge::instance().rejectFromJava("CPPNativeCallHandler was given null");
+        mg::engine().bridge().rejectFromJava("CPPNativeCallHandler was given null");
         return;
     }
     std::string text;
     if (!mg::jstringToUtf8(env, json, mg::kMaxBridgeMessageBytes, text)) {
-        mg::Bridge::instance().rejectFromJava(mg::format("a text of %ld UTF-16 units is over the limit of %zu bytes",
+        mg::engine().bridge().rejectFromJava(mg::format("a text of %ld UTF-16 units is over the limit of %zu bytes",
                                                          static_cast<long>(env->GetStringLength(json)),
                                                          mg::kMaxBridgeMessageBytes));
         return;
     }
-    mg::Bridge::instance().receiveFromJava(text);
+    mg::engine().bridge().receiveFromJava(text);
 }
 
 }  // extern "C"

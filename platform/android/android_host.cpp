@@ -12,6 +12,7 @@
 
 #include "app/game_entry.h"
 #include "engine/app/director.h"
+#include "engine/app/engine_context.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
 #include "engine/render/canvas.h"
@@ -70,21 +71,18 @@ AndroidHost::~AndroidHost() {
     if (gl_ && eglGetCurrentContext() != glContext_) gl_->abandon();
     gl_.reset();
     if (!started_) return;
-    KeyValueStore::instance().flush();
-    Director::instance().reset();
-    EventDispatcher::instance().removeAllEventListeners();
+    engine().shutDown();
     app_.reset();
-    KeyValueStore::instance().close();
     if (Application::platform() == this) Application::setPlatform(nullptr);
     // Back to the recording backend: closes the mixer.
-    AudioEngine::instance().setBackend(nullptr);
+    engine().audio().setBackend(nullptr);
 #ifdef __ANDROID__
-    Trace::instance().removeObserver(&gLogcat);
+    engine().trace().removeObserver(&gLogcat);
 #endif
 }
 
 bool AndroidHost::start(const std::string& resourceDir, const std::string& writableDir, int widthPx, int heightPx,
-                        const std::string& language) {
+                        const std::string& language, uint64_t seed) {
     if (started_) {
         log("android host: already started");
         return true;
@@ -102,29 +100,25 @@ bool AndroidHost::start(const std::string& resourceDir, const std::string& writa
         return false;
     }
 #ifdef __ANDROID__
-    Trace::instance().addObserver(&gLogcat);
+    engine().trace().addObserver(&gLogcat);
 #endif
     width_ = widthPx;
     height_ = heightPx;
-    FileUtils& files = FileUtils::instance();
-    files.clearSearchPaths();
-    files.setResourceRoot(resourceDir);
-    files.setLanguage({});
-    files.setWritablePath(writableDir);
-    KeyValueStore::instance().open(joinPath(files.writablePath(), "settings.json"));
-    // Pictures of the next screen decode on workers during the fade.
-    PictureDecoder::instance().setThreads(PictureDecoder::suggestedThreads());
-    AudioEngine::instance().reset();
+    // Pictures of the next screen decode on workers during the fade (as many as suggested).
+    EngineStart boot;
+    boot.resourceRoot = resourceDir;
+    boot.writableFolder = writableDir;
+    boot.seed = seed;
+    engine().start(boot);
     if (auto device = SdlMixerBackend::create()) {
-        AudioEngine::instance().setBackend(std::move(device));
+        engine().audio().setBackend(std::move(device));
         mixer_ = true;
     } else {
         warn("android host: no sound device; the game runs silent");
     }
     Application::setPlatform(this);
 
-    Director& director = Director::instance();
-    director.reset();
+    Director& director = engine().director();
     director.setView(View::create("android", {static_cast<float>(widthPx), static_cast<float>(heightPx)}));
     started_ = true;
     ended_ = false;
@@ -147,7 +141,7 @@ void AndroidHost::resize(int widthPx, int heightPx) {
     }
     width_ = widthPx;
     height_ = heightPx;
-    if (View* view = Director::instance().getView())
+    if (View* view = engine().director().getView())
         view->setFrameSize({static_cast<float>(widthPx), static_cast<float>(heightPx)});
 }
 
@@ -161,7 +155,7 @@ void AndroidHost::tick(double elapsedSeconds) {
         pending_ = 0;
         return;
     }
-    Director& director = Director::instance();
+    Director& director = engine().director();
     const double interval = director.getAnimationInterval();
     pending_ = std::min(pending_ + elapsedSeconds, interval * kMaxTicksPerCall);
     // The tolerance absorbs the single-precision interval (1/30 s as a float), so 0.1 s is 3 ticks.
@@ -176,9 +170,9 @@ void AndroidHost::touch(TouchPhase phase, int id, float xPx, float yPx) {
         return;
     }
     if (paused_ || hasEnded()) return;
-    View* view = Director::instance().getView();
+    View* view = engine().director().getView();
     Vec2 point = view ? view->deviceToDesign({xPx, yPx}) : Vec2{xPx, yPx};
-    EventDispatcher& events = EventDispatcher::instance();
+    EventDispatcher& events = engine().events();
     if (phase == TouchPhase::Began) {
         // A pointer id pressed again without its release: the old press is over.
         if (auto old = touches_.find(id); old != touches_.end()) {
@@ -203,13 +197,13 @@ void AndroidHost::cancelTouches() {
     auto fingers = std::move(touches_);
     touches_.clear();
     for (auto& [id, finger] : fingers)
-        EventDispatcher::instance().dispatchTouch(TouchPhase::Cancelled, finger.gameId, finger.last);
+        engine().events().dispatchTouch(TouchPhase::Cancelled, finger.gameId, finger.last);
 }
 
 void AndroidHost::back() {
     if (paused_ || hasEnded()) return;
-    EventDispatcher::instance().dispatchKey(KeyCode::Back, true);
-    EventDispatcher::instance().dispatchKey(KeyCode::Back, false);
+    engine().events().dispatchKey(KeyCode::Back, true);
+    engine().events().dispatchKey(KeyCode::Back, false);
 }
 
 void AndroidHost::pause() {
@@ -223,7 +217,7 @@ void AndroidHost::pause() {
         Mix_Pause(-1);
         Mix_PauseMusic();
     }
-    KeyValueStore::instance().flush();
+    engine().store().flush();
 }
 
 void AndroidHost::resume() {
@@ -283,7 +277,7 @@ bool AndroidHost::makeGpuSurface() {
 bool AndroidHost::drawFrame(double elapsedSeconds) {
     tick(elapsedSeconds);
     if (!started_ || !makeGpuSurface()) return false;
-    Director& director = Director::instance();
+    Director& director = engine().director();
     // Nothing moved and nothing was touched: the last frame stays up.
     if (!redraw_ && keepsPixels_ && !director.frameNeeded(&damage_.recorded())) {
         director.countSkippedFrame();
@@ -316,7 +310,7 @@ bool AndroidHost::frame(uint32_t* argb, size_t count) {
         logf("android host: frame needs %zu pixels, was given room for %zu", need, count);
         return false;
     }
-    Director& director = Director::instance();
+    Director& director = engine().director();
     director.renderFrame();
     const Canvas& screen = director.renderer().screen();
     if (screen.width() != width_ || screen.height() != height_) {
@@ -330,7 +324,7 @@ bool AndroidHost::frame(uint32_t* argb, size_t count) {
     return true;
 }
 
-bool AndroidHost::hasEnded() const { return ended_ || Director::instance().hasEnded(); }
+bool AndroidHost::hasEnded() const { return ended_ || engine().director().hasEnded(); }
 
 bool AndroidHost::isOutsideLink(const std::string& url) {
     size_t colon = url.find(':');

@@ -35,9 +35,10 @@ public:
     ~AndroidHost() override;
 
     // Sets up files, store and audio and launches the game in a widthPx × heightPx frame. False with
-    // a log line when a folder is missing or the size is unusable.
+    // a log line when a folder is missing or the size is unusable. `seed` starts the game's random
+    // numbers (a fixed 1 unless the app passes its own, so a run repeats).
     bool start(const std::string& resourceDir, const std::string& writableDir, int widthPx, int heightPx,
-               const std::string& language = {});
+               const std::string& language = {}, uint64_t seed = 1);
     // The child's language (a tag such as "de-DE"); the next screen speaks it.
     void setLanguage(const std::string& language);
     // The surface changed size (device pixels); bad sizes are logged and ignored.

@@ -20,7 +20,7 @@ using mg::rawReport;
 
 // The one running game and the thread that owns it (the one that called start, or the GL thread
 // that made the latest surface). A plain pointer:
-// a process that exits without stop must not tear the game down after the engine's singletons.
+// a process that exits without stop must not tear the game down after the engine context.
 AndroidHost* gHost = nullptr;
 std::thread::id gOwner;
 JavaVM* gVm = nullptr;
@@ -122,7 +122,7 @@ JNIEXPORT jboolean JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_sta
     gOpenUrl = env->GetStaticMethodID(cls, "openUrl", "(Ljava/lang/String;)V");
     if (!gOpenUrl) env->ExceptionClear();  // links are then logged instead of opened
     // JNI_OnLoad installs the transport; put it back if something took it away since.
-    if (mg::Bridge::instance().transport() != &mg::jniTransport()) {
+    if (mg::engine().bridge().transport() != &mg::jniTransport()) {
         rawReport("the bridge had no JNI transport; installed it again");
         mg::installJniTransport(gVm);
     }

@@ -19,6 +19,7 @@
 #include <fstream>
 
 #include "engine/app/director.h"
+#include "engine/app/engine_context.h"
 #include "engine/app/process_clock.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
@@ -93,7 +94,7 @@ DesktopHost::~DesktopHost() {
     shutDownGame(app_);
     setLogFile("");
     // The mixer must close before SDL goes down.
-    AudioEngine::instance().setBackend(nullptr);
+    engine().audio().setBackend(nullptr);
     reapOpeners();
     overlayTexture_.reset();
     gl_.reset();
@@ -175,11 +176,13 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
         if (!SDL_GetWindowSurface(window_)) return fail(std::string("cannot draw into the window: ") + SDL_GetError());
     }
 
-    openGameFolders(resources, writable);
-    // Pictures of the next screen decode on workers during the fade.
-    PictureDecoder::instance().setThreads(PictureDecoder::suggestedThreads());
-    AudioEngine::instance().reset();
-    if (auto device = SdlMixerBackend::create()) AudioEngine::instance().setBackend(std::move(device));
+    // Pictures of the next screen decode on workers during the fade (as many as suggested).
+    EngineStart start;
+    start.resourceRoot = resources;
+    start.writableFolder = writable;
+    start.seed = options.seed;
+    engine().start(start);
+    if (auto device = SdlMixerBackend::create()) engine().audio().setBackend(std::move(device));
     else warn("no sound device: the game runs silent");
     Application::setPlatform(this);
 
@@ -191,8 +194,7 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
     java.linkOpener = [this](const std::string& url) { openWithSystem(url); };
     JavaStandIn::install(java);
 
-    Director& director = Director::instance();
-    director.reset();
+    Director& director = engine().director();
     updateFrameSize();
     director.setView(View::create(kTitle, {static_cast<float>(pixelW_), static_cast<float>(pixelH_)}));
     app_ = std::move(app);
@@ -245,7 +247,7 @@ void DesktopHost::updateFrameSize() {
     if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
     pixelW_ = std::max(1, w);
     pixelH_ = std::max(1, h);
-    if (View* view = Director::instance().getView())
+    if (View* view = engine().director().getView())
         view->setFrameSize({static_cast<float>(pixelW_), static_cast<float>(pixelH_)});
 }
 
@@ -287,7 +289,7 @@ void DesktopHost::enterBackground() {
     if (background_) return;
     background_ = true;
     app_->applicationDidEnterBackground();
-    KeyValueStore::instance().flush();
+    engine().store().flush();
 }
 
 void DesktopHost::enterForeground() {
@@ -326,14 +328,14 @@ void DesktopHost::pointer(TouchPhase phase, int id, Vec2 windowPoint) {
         if (phase != TouchPhase::Moved) toGame_.erase(it);
         if (!mine) return;
     }
-    View* view = Director::instance().getView();
+    View* view = engine().director().getView();
     Vec2 design = view ? view->deviceToDesign(pixel) : pixel;
     if (options_.echoInput) {
         static constexpr const char* kNames[] = {"began", "moved", "ended", "cancelled"};
         std::printf("touch %s %d %.1f %.1f\n", kNames[static_cast<int>(phase)], id, design.x, design.y);
         std::fflush(stdout);
     }
-    EventDispatcher::instance().dispatchTouch(phase, id, design);
+    engine().events().dispatchTouch(phase, id, design);
 }
 
 void DesktopHost::key(bool down, bool repeat, int sym) {
@@ -367,19 +369,19 @@ void DesktopHost::key(bool down, bool repeat, int sym) {
         std::printf("key back %s\n", down ? "down" : "up");
         std::fflush(stdout);
     }
-    EventDispatcher::instance().dispatchKey(KeyCode::Back, down);
+    engine().events().dispatchKey(KeyCode::Back, down);
 }
 
 void DesktopHost::handleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
-        Director::instance().end();
+        engine().director().end();
         quit_ = true;
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            Director::instance().end();
+            engine().director().end();
             quit_ = true;
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -519,7 +521,7 @@ int DesktopHost::backBufferAge() {
 }
 
 void DesktopHost::presentGl() {
-    Director& director = Director::instance();
+    Director& director = engine().director();
     // What the overlays show; they are drawn and uploaded again only when that changes.
     const std::string state = overlayState();
     const bool overlayChanged = state != overlayState_;
@@ -566,7 +568,7 @@ void DesktopHost::presentGl() {
 Image DesktopHost::windowPicture() {
     if (!gl_) {
         // What the window shows: the frame over black.
-        Canvas shown = Director::instance().renderer().screen();
+        Canvas shown = engine().director().renderer().screen();
         if (overlaysUp()) drawOverlays(shown);
         Image img = shown.toImage();
         for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
@@ -576,7 +578,7 @@ Image DesktopHost::windowPicture() {
     // is drawn into it first (the buffer then is newer than its age says, which the next frame's
     // redraw covers anyway).
     gl_->beginFrame(pixelW_, pixelH_);
-    Director::instance().renderFrameOn(*gl_);
+    engine().director().renderFrameOn(*gl_);
     if (overlayTexture_) {
         DrawParams plain;
         plain.filter = false;
@@ -637,7 +639,7 @@ void copyToWindow(const Canvas& frame, const PixelRect& r, SDL_Surface* surface)
 }  // namespace
 
 void DesktopHost::presentCanvas() {
-    Director& director = Director::instance();
+    Director& director = engine().director();
     // Nothing moved and the overlays are as they were: the window keeps its last frame.
     std::string state = overlayState();
     const bool overlaysChanged = state != overlayState_;
@@ -719,7 +721,7 @@ void DesktopHost::presentCanvas() {
 }
 
 int DesktopHost::run() {
-    Director& director = Director::instance();
+    Director& director = engine().director();
     const double interval = director.getAnimationInterval();
     const double start = wallSeconds();
     double next = start;
@@ -759,7 +761,7 @@ int DesktopHost::run() {
         }
         if (options_.quitAfter >= 0 && now - start >= options_.quitAfter) director.end();
     }
-    KeyValueStore::instance().flush();
+    engine().store().flush();
     if (std::getenv("MARIGOLD_FRAME_STATS"))
         std::fprintf(stderr, "frames: %lld ticks, %lld frames skipped\n", director.ticks(), director.framesSkipped());
     return 0;

@@ -2,6 +2,7 @@
 // Esc/Backspace as back, minimise as background, 30 fps pacing, real audio and the simulated Java
 // side's banner, card and parental gate. SDL2 stays inside the .cpp.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,7 @@ struct DesktopOptions {
     // is a software rasteriser (the canvas draws these frames for less)
     std::string renderer = "auto";
     bool verbose = false;           // print the game's debug lines too, not only warnings
+    uint64_t seed = 1;              // of the game's random numbers: the same seed, the same choices
 };
 
 class DesktopHost : public Platform {

@@ -21,7 +21,7 @@ int usage(FILE* out) {
                  "usage: marigold [--resources DIR] [--writable DIR] [--album DIR] [--no-ads]\n"
                  "                [--promo-server URL] [--art 1x|2x|auto] [--renderer auto|gl|cpu] [--size WxH]\n"
                  "                [--fullscreen] [--screenshot-after SECONDS FILE] [--quit-after SECONDS]\n"
-                 "                [--echo-input] [--verbose] [--version]\n");
+                 "                [--echo-input] [--verbose] [--seed N] [--version]\n");
     return 2;
 }
 
@@ -100,6 +100,17 @@ int main(int argc, char** argv) {
         }
         if (a == "--verbose") {
             options.verbose = true;
+            continue;
+        }
+        if (a == "--seed" && value(&v)) {
+            char* end = nullptr;
+            errno = 0;
+            unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || v[0] == '-' || *end != '\0' || errno == ERANGE) {
+                std::fprintf(stderr, "marigold: bad --seed %s (want a whole number)\n", v.c_str());
+                return 2;
+            }
+            options.seed = seed;
             continue;
         }
         if (a == "--size" && value(&v)) {

@@ -161,7 +161,7 @@ private:
 };
 
 std::shared_ptr<Texture> loadPicture(const std::string& name) {
-    const std::string path = FileUtils::instance().fullPathForFilename(name);
+    const std::string path = engine().files().fullPathForFilename(name);
     std::shared_ptr<Texture> texture = path.empty() ? nullptr : Texture::loadFile(path);
     if (!texture || texture->width() == 0) {
         warn("parental gate: picture not found: " + name + "; plain figures instead");

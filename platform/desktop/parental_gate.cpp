@@ -6,7 +6,7 @@
 namespace mg {
 namespace {
 
-// A tiny generator of our own so the gate does not disturb the game's rand() sequence.
+// A tiny generator of our own so the gate does not disturb the game's random numbers.
 unsigned nextRandom(unsigned& state) {
     state = state * 1103515245u + 12345u;
     return (state >> 16) & 0x7fff;

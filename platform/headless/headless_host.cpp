@@ -15,6 +15,7 @@
 #include "app/game_entry.h"
 #include "engine/action/action.h"
 #include "engine/app/director.h"
+#include "engine/app/engine_context.h"
 #include "engine/app/tick_hooks.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
@@ -36,8 +37,8 @@ namespace mg {
 class HeadlessHost::Printer : public TraceObserver {
 public:
     FILE* out = nullptr;
-    Printer() { Trace::instance().addObserver(this); }
-    ~Printer() override { Trace::instance().removeObserver(this); }
+    Printer() { engine().trace().addObserver(this); }
+    ~Printer() override { engine().trace().removeObserver(this); }
     void onTraceEvent(const TraceEvent& e) override {
         if (!out) return;
         std::string line = e.toJson();
@@ -132,14 +133,16 @@ bool HeadlessHost::boot(const HeadlessOptions& options, std::unique_ptr<Applicat
         warn("cannot write the log file " + logPath_);
         logPath_.clear();
     }
-    std::srand(options.seed);
-
-    openGameFolders(resources, writable_);
-    AudioEngine::instance().reset();
+    EngineStart start;
+    start.resourceRoot = resources;
+    start.writableFolder = writable_;
+    start.seed = options.seed;
+    start.decodeThreads = options.decodeThreads;
+    engine().start(start);
     // Nothing is heard, but a sound the desktop could not decode is traced as failed here too.
     auto audio = std::make_unique<RecordingBackend>();
     audio->checkFileHeaders(true);
-    AudioEngine::instance().setBackend(std::move(audio));
+    engine().audio().setBackend(std::move(audio));
     Application::setPlatform(this);
     JavaStandIn::Options java;
     java.mode = options.simulatedJava ? JavaStandIn::Mode::Simulated : JavaStandIn::Mode::Silent;
@@ -147,10 +150,7 @@ bool HeadlessHost::boot(const HeadlessOptions& options, std::unique_ptr<Applicat
     java.albumFolder = joinPath(writable_, "album");
     JavaStandIn::install(java);
 
-    Director& director = Director::instance();
-    director.reset();
-    PictureDecoder::instance().setThreads(options.decodeThreads < 0 ? PictureDecoder::suggestedThreads()
-                                                                     : options.decodeThreads);
+    Director& director = engine().director();
     director.setView(View::create("headless", {static_cast<float>(options.width),
                                                       static_cast<float>(options.height)}));
     app_ = std::move(app);
@@ -169,7 +169,7 @@ bool HeadlessHost::startOn(const std::string& screen, std::string* error) {
         if (error) *error = "no screen " + screen;
         return false;
     }
-    Director::instance().replaceScene(std::move(scene), 0);
+    engine().director().replaceScene(std::move(scene), 0);
     advanceTicks(1);
     return true;
 }
@@ -182,7 +182,7 @@ void HeadlessHost::openURL(const std::string& url) {
 void HeadlessHost::endApplication() { ended_ = true; }
 
 void HeadlessHost::advanceTicks(long long ticks) {
-    Director& d = Director::instance();
+    Director& d = engine().director();
     for (long long i = 0; i < ticks && !ended_; ++i) {
         // The virtual clock does not run ahead of captures and transfers: what they finish is seen
         // on the next tick, on every run alike.
@@ -194,13 +194,13 @@ void HeadlessHost::advanceTicks(long long ticks) {
 
 void HeadlessHost::advance(double seconds) {
     // Whole ticks; the tolerance absorbs the single-precision frame interval (1/30 s as a float).
-    double interval = Director::instance().getAnimationInterval();
+    double interval = engine().director().getAnimationInterval();
     advanceTicks(static_cast<long long>(std::floor(seconds / interval + 1e-3)));
 }
 
 void HeadlessHost::touch(TouchPhase phase, Vec2 designPoint) {
     // Through device pixels and back, as a finger on the window would arrive.
-    View* view = Director::instance().getView();
+    View* view = engine().director().getView();
     Vec2 point = view ? view->deviceToDesign(view->designToDevice(designPoint)) : designPoint;
     if (transcript_ && scriptDepth_ == 0) {
         char line[96];
@@ -209,7 +209,7 @@ void HeadlessHost::touch(TouchPhase phase, Vec2 designPoint) {
         record(line);
     }
     if (phase == TouchPhase::Began) activeTouch_ = nextTouchId_++;
-    EventDispatcher::instance().dispatchTouch(phase, activeTouch_, point);
+    engine().events().dispatchTouch(phase, activeTouch_, point);
 }
 
 void HeadlessHost::tap(Vec2 p) {
@@ -244,7 +244,7 @@ void HeadlessHost::rub(Vec2 tool, Vec2 target, int moves) {
 }
 
 Node* HeadlessHost::findNode(const std::string& path) const {
-    Scene* scene = Director::instance().sceneOnScreen();
+    Scene* scene = engine().director().sceneOnScreen();
     if (!scene) return nullptr;
     std::string first = path, rest;
     size_t slash = path.find('/');
@@ -271,7 +271,7 @@ Vec2 HeadlessHost::nodeCentre(const Node* node) const {
 }
 
 bool HeadlessHost::writeShot(const std::string& name, std::string* error) {
-    Director& d = Director::instance();
+    Director& d = engine().director();
     d.renderFrame();
     const Canvas& c = d.renderer().screen();
     Image img;
@@ -313,7 +313,7 @@ void HeadlessHost::record(const std::string& line) {
         // Enough digits that the wait runs exactly these ticks again.
         char wait[64];
         std::snprintf(wait, sizeof wait, "wait %.6f\n",
-                      static_cast<double>(unrecordedTicks_) * Director::instance().getAnimationInterval());
+                      static_cast<double>(unrecordedTicks_) * engine().director().getAnimationInterval());
         *transcript_ += wait;
         unrecordedTicks_ = 0;
     }
@@ -453,8 +453,8 @@ const HeadlessHost::ScriptTable& HeadlessHost::scriptCommands() {
          }},
         {"key", [](Line& l) {
              if (l.words.size() != 2 || l.words[1] != "back") return l.error("key takes: back");
-             EventDispatcher::instance().dispatchKey(KeyCode::Back, true);
-             EventDispatcher::instance().dispatchKey(KeyCode::Back, false);
+             engine().events().dispatchKey(KeyCode::Back, true);
+             engine().events().dispatchKey(KeyCode::Back, false);
              return ScriptStatus::Ok;
          }},
         {"send", [](Line& l) {
@@ -468,7 +468,7 @@ const HeadlessHost::ScriptTable& HeadlessHost::scriptCommands() {
              message.name = name;
              std::string json = encodeBridgeMessage(message);
              if (!params.empty()) json.insert(json.size() - 1, ",\"calling_method_params\":" + params);
-             Bridge::instance().receiveFromJava(json);
+             engine().bridge().receiveFromJava(json);
              return ScriptStatus::Ok;
          }},
         {"shot", [](Line& l) {
@@ -480,7 +480,7 @@ const HeadlessHost::ScriptTable& HeadlessHost::scriptCommands() {
         {"background", [](Line& l) {
              if (!l.host.app_) return l.error("no application");
              l.host.app_->applicationDidEnterBackground();
-             KeyValueStore::instance().flush();
+             engine().store().flush();
              return ScriptStatus::Ok;
          }},
         {"foreground", [](Line& l) {
@@ -502,7 +502,7 @@ const HeadlessHost::ScriptTable& HeadlessHost::scriptCommands() {
              Node* n = l.readNode(1, "inspect takes @PATH", &status);
              if (!n) return status;
              Vec2 c = l.host.nodeCentre(n);
-             Trace::instance().emit("node", {{"path", l.words[1].substr(1)},
+             engine().trace().emit("node", {{"path", l.words[1].substr(1)},
                                              {"class", n->className()},
                                              {"visible", n->isVisibleInTree()},
                                              {"opacity", static_cast<long long>(n->getOpacity())},
@@ -558,13 +558,13 @@ const HeadlessHost::ScriptTable& HeadlessHost::expectations() {
     static const ScriptTable table = {
         {"scene", [](Line& l) {
              if (l.words.size() != 3) return l.error("expect scene CLASS");
-             std::string seen = Director::instance().screenClass();
+             std::string seen = engine().director().screenClass();
              if (seen != l.words[2]) return l.failed("expected scene " + l.words[2] + ", running scene is " + seen);
              return ScriptStatus::Ok;
          }},
         {"store", [](Line& l) {
              if (l.words.size() != 4) return l.error("expect store KEY VALUE");
-             std::string seen = KeyValueStore::instance().valueText(l.words[2]);
+             std::string seen = engine().store().valueText(l.words[2]);
              if (seen != l.words[3])
                  return l.failed("expected store " + l.words[2] + " = " + l.words[3] + ", it is '" + seen + "'");
              return ScriptStatus::Ok;

@@ -21,7 +21,7 @@ struct HeadlessOptions {
     std::string resources;           // resource root; empty = the data folders the build produced
     std::string writable;            // writable folder; empty = a fresh temporary folder
     std::string outDir = ".";        // where `shot` writes pictures
-    unsigned seed = 1;               // C library random seed
+    unsigned seed = 1;               // of the game's random numbers (the director's source)
     bool audioRecording = true;      // recording audio backend (the host never opens a device)
     bool simulatedJava = false;      // the simulated Java side (banner, card, album) instead of the silent one
     bool noAds = false;              // simulated Java side without ads

@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
         const bool booted = host.boot(options, &error);
         if (booted && std::getenv("MARIGOLD_FRAME_STATS")) {
             // The start-up figure: the first tick's frame, drawn as a window would draw it.
-            mg::Director::instance().renderFrame();
+            mg::engine().director().renderFrame();
             mg::reportFirstFrame();
         }
         if (!booted) {

@@ -166,7 +166,7 @@ void Monkey::collect(Node* node, std::vector<Target>& out) const {
 
 std::vector<Target> Monkey::targets() const {
     std::vector<Target> out;
-    if (Scene* s = Director::instance().sceneOnScreen()) collect(s, out);
+    if (Scene* s = engine().director().sceneOnScreen()) collect(s, out);
     return out;
 }
 
@@ -247,7 +247,7 @@ std::string Monkey::nextEvent() {
 }
 
 std::string Monkey::check(const std::string& event) {
-    Director& d = Director::instance();
+    Director& d = engine().director();
     double now = d.time();
     Scene* running = d.getRunningScene();
     Scene* next = d.getNextScene();
@@ -302,7 +302,7 @@ std::string Monkey::check(const std::string& event) {
     const ScreenState state = screenState();
 
     // The touch gate: closed only briefly, unless an open exit dialog or the reward popup says why.
-    bool gateOpen = KeyValueStore::instance().getBool("touchState", true);
+    bool gateOpen = engine().store().getBool("touchState", true);
     if (gateOpen || touchGateExplained(host_)) {
         gateClosedSince_ = -1;
     } else if (gateClosedSince_ < 0) {
@@ -460,10 +460,10 @@ bool grewTooMuch(size_t now, size_t baseline, size_t margin) { return now > base
 
 ScreenCounts countScreen() {
     ScreenCounts c;
-    if (Scene* s = Director::instance().getRunningScene()) countNodes(*s, c.nodes);
-    if (Scene* s = Director::instance().getNextScene()) countNodes(*s, c.nodes);
-    c.actions = ActionManager::instance().totalActions();
-    c.listeners = EventDispatcher::instance().listenerCount();
+    if (Scene* s = engine().director().getRunningScene()) countNodes(*s, c.nodes);
+    if (Scene* s = engine().director().getNextScene()) countNodes(*s, c.nodes);
+    c.actions = engine().actions().totalActions();
+    c.listeners = engine().events().listenerCount();
     return c;
 }
 
@@ -471,7 +471,7 @@ std::string screenGrowth(const ScreenCounts& baseline, const ScreenCounts& now) 
     if (!grewTooMuch(now.nodes, baseline.nodes, 1500) && !grewTooMuch(now.actions, baseline.actions, 400) &&
         !grewTooMuch(now.listeners, baseline.listeners, 60))
         return {};
-    return "growth on " + Director::instance().screenClass() + ": nodes " + std::to_string(baseline.nodes) + " -> " +
+    return "growth on " + engine().director().screenClass() + ": nodes " + std::to_string(baseline.nodes) + " -> " +
            std::to_string(now.nodes) + ", actions " + std::to_string(baseline.actions) + " -> " +
            std::to_string(now.actions) + ", listeners " + std::to_string(baseline.listeners) + " -> " +
            std::to_string(now.listeners);

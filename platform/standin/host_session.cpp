@@ -7,11 +7,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "engine/app/director.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/io/file_utils.h"
+#include "engine/app/engine_context.h"
 #include "engine/services/bridge/bridge.h"
-#include "engine/services/store/store.h"
 #include "platform/standin/java_standin.h"
 
 namespace mg {
@@ -71,15 +68,6 @@ std::string installedGameFile(const std::string& name) {
     return ::stat((folder + name).c_str(), &st) == 0 ? folder + name : std::string();
 }
 
-void openGameFolders(const std::string& resourceRoot, const std::string& writableFolder) {
-    FileUtils& files = FileUtils::instance();
-    files.clearSearchPaths();
-    files.setResourceRoot(resourceRoot);
-    files.setLanguage({});  // the game chooses its language when it launches
-    files.setWritablePath(writableFolder);
-    KeyValueStore::instance().open(joinPath(files.writablePath(), "settings.json"));
-}
-
 std::string languageFromEnvironment(const std::function<const char*(const char*)>& get) {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* value = get(name); value && *value) return value;
@@ -88,12 +76,10 @@ std::string languageFromEnvironment(const std::function<const char*(const char*)
 
 void shutDownGame(std::unique_ptr<Application>& app) {
     // Scenes first: their nodes still reach the services while they go.
-    Director::instance().reset();
-    EventDispatcher::instance().removeAllEventListeners();
+    engine().shutDown();
     app.reset();
-    KeyValueStore::instance().close();
     Application::setPlatform(nullptr);
-    Bridge::instance().setTransport(nullptr);
+    engine().bridge().setTransport(nullptr);
     JavaStandIn::uninstall();
 }
 

@@ -19,8 +19,8 @@ public:
 
 class SilentStandIn : public JavaStandIn {
 public:
-    explicit SilentStandIn(const Options& o) : JavaStandIn(o) { Bridge::instance().setTransport(&transport_); }
-    ~SilentStandIn() override { Bridge::instance().setTransport(nullptr); }
+    explicit SilentStandIn(const Options& o) : JavaStandIn(o) { engine().bridge().setTransport(&transport_); }
+    ~SilentStandIn() override { engine().bridge().setTransport(nullptr); }
 
 private:
     SilentTransport transport_;
@@ -32,7 +32,7 @@ std::unique_ptr<JavaStandIn>& slot() {
 }
 
 void traceLink(const std::string& url, const char* action) {
-    Trace::instance().emit("link", {{"url", url}, {"action", std::string(action)}});
+    engine().trace().emit("link", {{"url", url}, {"action", std::string(action)}});
 }
 
 }  // namespace

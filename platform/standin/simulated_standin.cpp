@@ -28,16 +28,16 @@ namespace {
 
 constexpr double kEpsilon = 1e-6;
 
-double now() { return Director::instance().time(); }
+double now() { return engine().director().time(); }
 
 int windowHeightPixels() {
-    View* view = Director::instance().getView();
+    View* view = engine().director().getView();
     return view ? static_cast<int>(view->getFrameSize().height) : 640;
 }
 
 void reply(const std::string& name, const std::map<std::string, std::string>* params = nullptr) {
     BridgeMessage m{name, params != nullptr, params ? *params : std::map<std::string, std::string>{}};
-    Bridge::instance().receiveFromJava(encodeBridgeMessage(m));
+    engine().bridge().receiveFromJava(encodeBridgeMessage(m));
 }
 
 bool makeFolders(const std::string& path) {
@@ -128,12 +128,12 @@ std::string storeInAlbum(const std::string& folder, const std::string& data, std
 class SimulatedStandIn : public JavaStandIn, public BridgeTransport {
 public:
     explicit SimulatedStandIn(const Options& o) : JavaStandIn(o) {
-        Bridge::instance().setTransport(this);
+        engine().bridge().setTransport(this);
         addTickHook(this, [this] { poll(); });
     }
     ~SimulatedStandIn() override {
         removeTickHook(this);
-        if (Bridge::instance().transport() == this) Bridge::instance().setTransport(nullptr);
+        if (engine().bridge().transport() == this) engine().bridge().setTransport(nullptr);
     }
 
     float interstitialProgress() const override {
@@ -197,41 +197,41 @@ private:
         bool visible = bannerWanted_ && bannerLoaded_ && !options_.noAds;
         if (visible == bannerVisible_) return;
         bannerVisible_ = visible;
-        Trace::instance().emit("banner", {{"visible", visible}, {"height", static_cast<long long>(bannerHeight_)}});
+        engine().trace().emit("banner", {{"visible", visible}, {"height", static_cast<long long>(bannerHeight_)}});
     }
 
     void showInterstitial() {
         if (options_.noAds) {
-            Trace::instance().emit("interstitial", {{"state", std::string("skipped")}});
+            engine().trace().emit("interstitial", {{"state", std::string("skipped")}});
             reply("onCloseReturn");
             return;
         }
         if (interstitialShowing_) return;  // one card at a time; its timer keeps running
         interstitialShowing_ = true;
         interstitialStart_ = now();
-        Trace::instance().emit("interstitial", {{"state", std::string("shown")}});
+        engine().trace().emit("interstitial", {{"state", std::string("shown")}});
     }
 
     void finishInterstitial(const char* by) {
         if (!interstitialShowing_) return;
         interstitialShowing_ = false;
-        Trace::instance().emit("interstitial", {{"state", std::string("closed")}, {"by", std::string(by)}});
+        engine().trace().emit("interstitial", {{"state", std::string("closed")}, {"by", std::string(by)}});
         reply("onCloseReturn");
     }
 
     void savePhoto() {
-        std::string source = FileUtils::instance().writablePath() + "GalleryImageName.png";
-        std::optional<std::string> data = FileUtils::instance().readFile(source);
+        std::string source = engine().files().writablePath() + "GalleryImageName.png";
+        std::optional<std::string> data = engine().files().readFile(source);
         if (!data || data->empty()) {
             warn("savePhoto: no picture at " + source);
-            Trace::instance().emit("photo", {{"ok", false}, {"path", std::string()}});
+            engine().trace().emit("photo", {{"ok", false}, {"path", std::string()}});
             return;
         }
         std::string why;
         std::string path = storeInAlbum(options_.albumFolder, *data, &why);
         if (path.empty()) warn("savePhoto: " + why);
         else log("savePhoto: stored " + path);
-        Trace::instance().emit("photo", {{"ok", !path.empty()}, {"path", path}});
+        engine().trace().emit("photo", {{"ok", !path.empty()}, {"path", path}});
     }
 
     std::optional<double> bannerDue_;

@@ -12,21 +12,21 @@ extern "C" {
 
 // Echoes every message the bridge dispatches back to Java as "echo" with its name added as "name".
 JNIEXPORT void JNICALL Java_BridgeJniTest_nativeInstallEcho(JNIEnv*, jclass) {
-    mg::Bridge::instance().setDispatcher([](const mg::BridgeMessage& m) {
+    mg::engine().bridge().setDispatcher([](const mg::BridgeMessage& m) {
         std::map<std::string, std::string> params = m.params;
         params["name"] = m.name;
-        mg::Bridge::instance().send("echo", &params);
+        mg::engine().bridge().send("echo", &params);
     });
 }
 
 JNIEXPORT void JNICALL Java_BridgeJniTest_nativeSend(JNIEnv* env, jclass, jstring name, jstring key, jstring value) {
     std::string n = mg::jstringToUtf8(env, name);
     if (!key) {
-        mg::Bridge::instance().send(n, nullptr);
+        mg::engine().bridge().send(n, nullptr);
         return;
     }
     std::map<std::string, std::string> params{{mg::jstringToUtf8(env, key), mg::jstringToUtf8(env, value)}};
-    mg::Bridge::instance().send(n, &params);
+    mg::engine().bridge().send(n, &params);
 }
 
 // Delivers from a thread the JVM has never seen, so the transport has to attach it.
@@ -36,10 +36,10 @@ JNIEXPORT void JNICALL Java_BridgeJniTest_nativeDeliverFromNewThread(JNIEnv* env
     worker.join();
 }
 
-JNIEXPORT void JNICALL Java_BridgeJniTest_nativePoll(JNIEnv*, jclass) { mg::Bridge::instance().poll(); }
+JNIEXPORT void JNICALL Java_BridgeJniTest_nativePoll(JNIEnv*, jclass) { mg::engine().bridge().poll(); }
 
 JNIEXPORT jint JNICALL Java_BridgeJniTest_nativePending(JNIEnv*, jclass) {
-    return static_cast<jint>(mg::Bridge::instance().pendingCount());
+    return static_cast<jint>(mg::engine().bridge().pendingCount());
 }
 
 }  // extern "C"

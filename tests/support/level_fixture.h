@@ -23,12 +23,12 @@ public:
     // and takes its screen layer as `scene`; fails the test when it is not a Level.
     void openLevel(unsigned number, double settleSeconds) {
         setLogToStderr(false);
-        scene = bootInto<Level>(host, [number] { return SceneRegistry::instance().createLevel(number); },
+        scene = bootInto<Level>(host, [number] { return game().scenes().createLevel(number); },
                                 settleSeconds);
         ASSERT_NE(scene, nullptr) << "level " << number;
     }
 
-    double now() const { return Director::instance().time(); }
+    double now() const { return engine().director().time(); }
     int run(const std::string& script) { return host.runScript(script); }
     // Game time of the first play of `path` at or after `after`, or -1.
     double soundAt(const std::string& path, double after = 0) const {

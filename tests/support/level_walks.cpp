@@ -110,9 +110,9 @@ double traceTime(const HeadlessHost& host, const std::string& name, const std::s
 
 bool waitForOpening(HeadlessHost& host, const std::string& screenClass, const std::string& sound, double since,
                     double limit) {
-    const double end = Director::instance().time() + limit;
-    while (Director::instance().time() < end) {
-        if (Director::instance().screenClass() == screenClass && traceTime(host, "sound", "path", sound, since) >= 0)
+    const double end = engine().director().time() + limit;
+    while (engine().director().time() < end) {
+        if (engine().director().screenClass() == screenClass && traceTime(host, "sound", "path", sound, since) >= 0)
             return true;
         host.advanceTicks(1);
     }
@@ -120,9 +120,9 @@ bool waitForOpening(HeadlessHost& host, const std::string& screenClass, const st
 }
 
 bool waitForOverlay(HeadlessHost& host, double limit) {
-    const double end = Director::instance().time() + limit;
-    while (Director::instance().time() < end) {
-        if (!KeyValueStore::instance().getBool("isOnLoading", false) && !host.findNode("Adloading")) return true;
+    const double end = engine().director().time() + limit;
+    while (engine().director().time() < end) {
+        if (!engine().store().getBool("isOnLoading", false) && !host.findNode("Adloading")) return true;
         host.advanceTicks(1);
     }
     return false;

@@ -88,9 +88,9 @@ T* bootInto(HeadlessHost& host, const std::function<std::shared_ptr<Scene>()>& m
         ADD_FAILURE() << err;
         return nullptr;
     }
-    Director::instance().replaceScene(makeScene(), 0);
+    engine().director().replaceScene(makeScene(), 0);
     host.advance(settleSeconds);
-    Scene* running = Director::instance().getRunningScene();
+    Scene* running = engine().director().getRunningScene();
     if (!running || running->getChildren().empty()) return nullptr;
     return dynamic_cast<T*>(running->getChildren().front().get());
 }

@@ -17,7 +17,7 @@ public:
         auto layer = std::make_shared<T>();
         layer->init();
         screen = layer.get();
-        Director::instance().runWithScene(sceneHolding(layer));
+        engine().director().runWithScene(sceneHolding(layer));
         return true;
     }
     T* screen = nullptr;  // the running screen, owned by its scene

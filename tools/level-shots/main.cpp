@@ -64,8 +64,8 @@ struct Shooter {
         {
             mg::HeadlessHost host;
             if (!boot(host, folder)) return;
-            const double since = mg::Director::instance().time();
-            mg::Director::instance().replaceScene(mg::SceneRegistry::instance().createLevel(row.number), 0);
+            const double since = mg::engine().director().time();
+            mg::engine().director().replaceScene(mg::game().scenes().createLevel(row.number), 0);
             if (!mg::waitForLevelOpening(host, row.number, since, 8)) {
                 std::fprintf(stderr, "level-shots: level %u did not open\n", row.number);
                 ++failures;
@@ -94,7 +94,7 @@ struct Shooter {
         }
         mg::HeadlessHost host;
         if (!boot(host, folder)) return;
-        mg::Director::instance().replaceScene(mg::SceneRegistry::instance().createLevel(row.number), 0);
+        mg::engine().director().replaceScene(mg::game().scenes().createLevel(row.number), 0);
         host.runScript("wait 3.5\nkey back\nwait 0.6\n");
         shot(host, "exit-dialog");
     }

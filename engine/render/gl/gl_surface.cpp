@@ -391,7 +391,7 @@ void GlSurface::uploadAhead(double budgetSeconds) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     bool first = true, spent = false;
-    TextureCache::instance().forEach([&](const std::shared_ptr<Texture>& texture) {
+    engine().textures().forEach([&](const std::shared_ptr<Texture>& texture) {
         // Only pictures a screen holds (the cache's own reference aside) whose pixels need no wait.
         if (spent || texture.use_count() <= 1 || textures_.count(texture.get()) || !texture->pixelsReady()) return;
         const std::string key = sharedKey(*texture);

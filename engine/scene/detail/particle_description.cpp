@@ -53,7 +53,7 @@ std::shared_ptr<ParticleDescription> parseParticleDescription(const json_t* o, d
 }
 
 std::shared_ptr<ParticleDescription> loadParticleFile(const std::string& fileName) {
-    auto& fu = FileUtils::instance();
+    auto& fu = engine().files();
     std::string full = fu.fullPathForFilename(fileName);
     if (full.empty()) {
         log("particle file not found: " + fileName);

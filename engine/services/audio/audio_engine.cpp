@@ -8,11 +8,6 @@
 
 namespace mg {
 
-AudioEngine& AudioEngine::instance() {
-    static AudioEngine engine;
-    return engine;
-}
-
 AudioEngine::AudioEngine() : backend_(std::make_unique<RecordingBackend>()) {}
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
@@ -32,7 +27,7 @@ void AudioEngine::reset() {
 }
 
 std::string AudioEngine::resolve(const std::string& name) {
-    std::string full = FileUtils::instance().fullPathForFilename(name);
+    std::string full = engine().files().fullPathForFilename(name);
     if (full.empty() && reportedMissing_.insert(name).second) logf("audio: sound file not found: %s", name.c_str());
     return full;
 }
@@ -47,19 +42,19 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
         ok = backend_->playMusic(full, loop);
     }
     currentMusic_ = ok ? path : std::string{};
-    Trace::instance().emit("music", {{"path", path}, {"action", std::string("play")}, {"loop", loop}, {"ok", ok}});
+    engine().trace().emit("music", {{"path", path}, {"action", std::string("play")}, {"loop", loop}, {"ok", ok}});
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
     std::string path = currentMusic_;
     backend_->stopMusic(releaseData);
     if (releaseData) currentMusic_.clear();
-    Trace::instance().emit("music", {{"path", path}, {"action", std::string("stop")}, {"release", releaseData}});
+    engine().trace().emit("music", {{"path", path}, {"action", std::string("stop")}, {"release", releaseData}});
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     backend_->setMusicVolume(volume);
-    Trace::instance().emit("music", {{"action", std::string("volume")},
+    engine().trace().emit("music", {{"action", std::string("volume")},
                                      {"volume", static_cast<double>(backend_->musicVolume())}});
 }
 
@@ -70,18 +65,18 @@ bool AudioEngine::isBackgroundMusicPlaying() const { return backend_->isMusicPla
 int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
     std::string full = resolve(path);
     int id = full.empty() ? -1 : backend_->playEffect(full, loop, pitch, pan, gain);
-    Trace::instance().emit("sound", {{"path", path}, {"action", std::string("play")}, {"loop", loop}, {"ok", id >= 0}});
+    engine().trace().emit("sound", {{"path", path}, {"action", std::string("play")}, {"loop", loop}, {"ok", id >= 0}});
     return id;
 }
 
 void AudioEngine::stopEffect(int id) {
     backend_->stopEffect(id);
-    Trace::instance().emit("sound", {{"action", std::string("stop")}, {"id", static_cast<long long>(id)}});
+    engine().trace().emit("sound", {{"action", std::string("stop")}, {"id", static_cast<long long>(id)}});
 }
 
 void AudioEngine::stopAllEffects() {
     backend_->stopAllEffects();
-    Trace::instance().emit("sound", {{"action", std::string("stopAll")}});
+    engine().trace().emit("sound", {{"action", std::string("stopAll")}});
 }
 
 void AudioEngine::preloadEffect(const std::string& path) {

@@ -5,14 +5,13 @@
 #include <set>
 #include <string>
 
+#include "engine/app/engine_context.h"
 #include "engine/services/audio/audio_backend.h"
 
 namespace mg {
 
 class AudioEngine {
 public:
-    static AudioEngine& instance();
-
     // Takes the device; null puts back a RecordingBackend (the default until a host sets the real
     // one). The music volume carries over to the new device.
     void setBackend(std::unique_ptr<AudioBackend> backend);
@@ -44,8 +43,10 @@ public:
     // Name of the track last started successfully; empty when none or after a releasing stop.
     const std::string& currentMusicPath() const { return currentMusic_; }
 
-private:
+    // The engine context makes the one audio service.
     AudioEngine();
+
+private:
     // Full path of a sound by name; empty, with one log line per name, when it does not exist.
     std::string resolve(const std::string& name);
 

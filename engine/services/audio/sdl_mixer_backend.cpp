@@ -160,7 +160,7 @@ struct SdlMixerBackend::Impl {
         auto [it, fresh] = tracks.try_emplace(path);
         Track& t = it->second;
         if (!fresh) return t.music;
-        auto bytes = FileUtils::instance().readFile(path);
+        auto bytes = engine().files().readFile(path);
         if (!bytes) {
             logOnce(path, format("audio: cannot read %s", path.c_str()));
             return nullptr;

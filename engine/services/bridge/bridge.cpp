@@ -25,11 +25,6 @@ std::string withoutNewline(std::string line) {
 
 }  // namespace
 
-Bridge& Bridge::instance() {
-    static Bridge bridge;
-    return bridge;
-}
-
 void Bridge::setTransport(BridgeTransport* transport) {
     transport_.store(transport);
     if (transport) warnedNoTransport_.store(false);
@@ -50,7 +45,7 @@ void Bridge::setDispatcher(std::function<void(const BridgeMessage&)> dispatch) {
 
 void Bridge::send(const std::string& name, const std::map<std::string, std::string>* params) {
     attachToFrameLoop();
-    Trace::instance().emit("send", messageFields(name, params));
+    engine().trace().emit("send", messageFields(name, params));
     BridgeMessage message{name, params != nullptr, params ? *params : std::map<std::string, std::string>{}};
     std::string json = encodeBridgeMessage(message);
     BridgeTransport* transport = transport_.load();
@@ -108,6 +103,13 @@ void Bridge::receiveFromJava(const std::string& json) {
 
 void Bridge::rejectFromJava(const std::string& reason) { queueError(format("bridge: message dropped: %s\n", reason.c_str())); }
 
+void Bridge::dropQueued() {
+    std::lock_guard lock(mutex_);
+    queue_.clear();
+    queuedBytes_ = 0;
+    dropped_ = 0;
+}
+
 size_t Bridge::pendingCount() const {
     std::lock_guard lock(mutex_);
     return queue_.size();
@@ -123,19 +125,19 @@ void Bridge::poll() {
         std::swap(dropped, dropped_);
     }
     if (dropped)
-        Trace::instance().emit("log", {{"text", format("bridge: %zu messages from the Java side were dropped, the oldest "
+        engine().trace().emit("log", {{"text", format("bridge: %zu messages from the Java side were dropped, the oldest "
                                                        "first, while more than %zu (or %zu MB) waited",
                                                        dropped, kMaxQueuedBridgeMessages, kMaxQueuedBridgeBytes >> 20)}});
     // Handlers may send or receive again; they work on the shared queue, not on this batch.
     for (Incoming& in : batch) {
         if (!in.errorLine.empty()) {
-            Trace::instance().emit("log", {{"text", withoutNewline(std::move(in.errorLine))}});
+            engine().trace().emit("log", {{"text", withoutNewline(std::move(in.errorLine))}});
             continue;
         }
         const BridgeMessage& m = in.message;
         if (in.nulReplaced)
             log("bridge: U+0000 in message \"" + m.name + "\" was read as U+FFFD");
-        Trace::instance().emit("recv", messageFields(m.name, m.hasParams ? &m.params : nullptr));
+        engine().trace().emit("recv", messageFields(m.name, m.hasParams ? &m.params : nullptr));
         if (dispatch_) {
             dispatch_(m);
         } else if (!warnedNoDispatcher_) {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/app/engine_context.h"
 #include "engine/services/bridge/bridge_message.h"
 
 namespace mg {
@@ -25,12 +26,10 @@ public:
 inline constexpr size_t kMaxQueuedBridgeMessages = 1000;
 inline constexpr size_t kMaxQueuedBridgeBytes = size_t{16} << 20;
 
-// Process-wide bridge. receiveFromJava, rejectFromJava and setTransport may be called on any thread;
-// everything else belongs to the main thread.
+// The game's bridge (engine().bridge()). receiveFromJava, rejectFromJava and setTransport may be
+// called on any thread; everything else belongs to the main thread.
 class Bridge {
 public:
-    static Bridge& instance();
-
     // Not owned; null means nothing leaves (logged once per stretch without a transport).
     void setTransport(BridgeTransport* transport);
     BridgeTransport* transport() const { return transport_.load(); }
@@ -54,10 +53,15 @@ public:
     // Messages and error lines waiting for the next poll.
     size_t pendingCount() const;
 
-private:
+    // Drops the messages and error lines waiting for the next poll (a new game).
+    void dropQueued();
+
+    // The engine context makes the one bridge.
     Bridge() = default;
     Bridge(const Bridge&) = delete;
     Bridge& operator=(const Bridge&) = delete;
+
+private:
 
     struct Incoming {
         BridgeMessage message;

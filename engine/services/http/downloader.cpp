@@ -221,7 +221,7 @@ void Downloader::poll() {
                 job->fail(kFile, "cannot rename to " + job->path + ": " + std::strerror(errno));
         }
         if (job->errorCode) job->discardTemp();
-        Trace::instance().emit("http", {{"url", job->url},
+        engine().trace().emit("http", {{"url", job->url},
                                         {"status", static_cast<long long>(job->status)},
                                         {"bytes", job->bytes}});
         if (job->errorCode) {

@@ -25,21 +25,6 @@ struct HttpClient::Transfer {
     }
 };
 
-namespace {
-// A raw pointer on purpose: the shared client is never destroyed by static destructors, whose order
-// against the tick-hook registry is not defined.
-HttpClient* gShared = nullptr;
-}  // namespace
-
-HttpClient& HttpClient::shared() {
-    if (!gShared) gShared = new HttpClient();
-    return *gShared;
-}
-
-void HttpClient::destroyShared() { delete std::exchange(gShared, nullptr); }
-
-bool HttpClient::hasShared() { return gShared != nullptr; }
-
 HttpClient::HttpClient() : alive_(std::make_shared<bool>(true)) {
     if (http_detail::ensureCurlGlobal()) multi_ = curl_multi_init();
     if (!multi_) log("http: could not create the transfer pool");
@@ -134,7 +119,7 @@ void HttpClient::poll() {
     for (auto& t : batch) {
         --delivering_;
         const HttpResponse& r = t->response;
-        Trace::instance().emit("http", {{"url", r.url},
+        engine().trace().emit("http", {{"url", r.url},
                                         {"status", static_cast<long long>(r.status)},
                                         {"bytes", static_cast<long long>(r.body.size())}});
         if (!r.succeeded) logf("http: GET %s failed: %s", r.url.c_str(), r.error.c_str());

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/engine_context.h"
+
 namespace mg {
 
 struct HttpRequest {
@@ -31,13 +33,7 @@ class HttpClient {
 public:
     using Callback = std::function<void(const HttpResponse&)>;
 
-    // The game's client, created on first use.
-    static HttpClient& shared();
-    // Destroys the shared client: pending requests are dropped without calling them back.
-    // Safe to call from inside one of its callbacks.
-    static void destroyShared();
-    static bool hasShared();
-
+    // The game's client is the engine context's (engine().http()).
     // Registers its poll as a tick hook; the destructor drops pending requests silently.
     HttpClient();
     ~HttpClient();

@@ -72,15 +72,10 @@ struct KeyValueStore::Impl {
     }
 };
 
-KeyValueStore& KeyValueStore::instance() {
-    static KeyValueStore store;
-    return store;
-}
-
 KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) {
     // The trace (used by log) must outlive the store, whose destructor may log: constructing it
     // first makes it destroyed last.
-    Trace::instance();
+    engine().trace();
 }
 
 KeyValueStore::~KeyValueStore() {
@@ -187,22 +182,22 @@ std::string KeyValueStore::valueText(const std::string& key) const {
 // and outside the store's lock (an observer may read the store).
 void KeyValueStore::setBool(const std::string& key, bool v) {
     impl_->set(key, StoreValue(v));
-    Trace::instance().emit("store", {{"key", key}, {"value", v}});
+    engine().trace().emit("store", {{"key", key}, {"value", v}});
 }
 
 void KeyValueStore::setInt(const std::string& key, int v) {
     impl_->set(key, StoreValue(static_cast<long long>(v)));
-    Trace::instance().emit("store", {{"key", key}, {"value", static_cast<long long>(v)}});
+    engine().trace().emit("store", {{"key", key}, {"value", static_cast<long long>(v)}});
 }
 
 void KeyValueStore::setFloat(const std::string& key, float v) {
     impl_->set(key, StoreValue(v));
-    Trace::instance().emit("store", {{"key", key}, {"value", static_cast<double>(v)}});
+    engine().trace().emit("store", {{"key", key}, {"value", static_cast<double>(v)}});
 }
 
 void KeyValueStore::setString(const std::string& key, const std::string& v) {
     impl_->set(key, StoreValue(v));
-    Trace::instance().emit("store", {{"key", key}, {"value", v}});
+    engine().trace().emit("store", {{"key", key}, {"value", v}});
 }
 
 bool KeyValueStore::dirty() const {

@@ -5,12 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/engine_context.h"
+
 namespace mg {
 
 class KeyValueStore {
 public:
-    // The process-wide store. Until open() it holds values in memory only.
-    static KeyValueStore& instance();
+    // The game's store is the engine context's (engine().store()). Until open() it holds values in
+    // memory only.
 
     // Closes any open file (flushing it), then loads `filePath` or creates it when missing; the values
     // held in memory before are replaced by the file's. A file that cannot be read or is not a store
@@ -59,9 +61,11 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-private:
+    // The engine context makes the one store.
     KeyValueStore();
     ~KeyValueStore();
+
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

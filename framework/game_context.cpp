@@ -1,0 +1,16 @@
+// The framework's services, owned by the engine context.
+#include "framework/game_context.h"
+
+#include "framework/message_bridge.h"
+#include "framework/scene_registry.h"
+
+namespace mg {
+
+GameContext::GameContext()
+    : replies_(std::make_unique<ReplyRegistry>()), scenes_(std::make_unique<SceneRegistry>()) {}
+
+GameContext::~GameContext() = default;
+
+void GameContext::resetForBoot() { replies_->clear(); }
+
+}  // namespace mg
