@@ -13,12 +13,16 @@ target_sources(marigold_framework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/load_ad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ad_timing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pixel_collision.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/screen_parts.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/screen_parts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/parental_gate.cpp)
 marigold_test(framework_test SOURCES ${CMAKE_SOURCE_DIR}/tests/framework_test.cpp LIBS marigold_host)
+marigold_test(parental_gate_test SOURCES ${CMAKE_SOURCE_DIR}/tests/parental_gate_test.cpp LIBS marigold_host)
 # The tests boot the real game, so they need the data folders (made by assets/, included later).
 function(_marigold_framework_test_data)
-  if(TARGET framework_test AND TARGET marigold_data)
-    add_dependencies(framework_test marigold_data)
-  endif()
+  foreach(_test framework_test parental_gate_test)
+    if(TARGET ${_test} AND TARGET marigold_data)
+      add_dependencies(${_test} marigold_data)
+    endif()
+  endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _marigold_framework_test_data)
