@@ -47,4 +47,8 @@ struct ScreenState {
 };
 ScreenState screenState();
 
+// Lays the game's parental gate over the running screen, answered by nobody (scripts look at it and
+// pass or fail it; its result is traced). False while no screen runs or one is being switched.
+bool showParentalGate();
+
 }  // namespace mg

@@ -4,7 +4,9 @@
 
 #include "app/game_entry.h"
 #include "engine/app/director.h"
+#include "engine/app/engine_context.h"
 #include "framework/level_table.h"
+#include "framework/parental_gate.h"
 #include "framework/scene_registry.h"
 #include "menus/level_up.h"
 #include "minigames/mini_game_scene.h"
@@ -65,6 +67,12 @@ ScreenState screenState() {
     for (const auto& child : scene->getChildren())
         if (auto* level = dynamic_cast<const MiniGameScene*>(child.get())) state.frameBusy |= level->isBusy();
     return state;
+}
+
+bool showParentalGate() {
+    Scene* scene = engine().director().getRunningScene();
+    if (!scene || engine().director().isSwitching()) return false;
+    return ParentalGateLayer::showOver(scene, nullptr) != nullptr;
 }
 
 }  // namespace mg

@@ -179,21 +179,13 @@ class AssetGenTest(unittest.TestCase):
 
 
 def surface_pixels(surface):
-    """A cairo surface's pixels as premultiplied RGBA rows, as the game holds them (cairo premultiplies
-    a loaded PNG with the game's rounding); opaque surfaces get alpha 255."""
-    import cairo
-    import numpy as np
-    w, h, stride = surface.get_width(), surface.get_height(), surface.get_stride()
-    words = np.frombuffer(bytes(surface.get_data()), np.uint8).reshape(h, stride)[:, :w * 4]
-    words = words.view("=u4").reshape(h, w)
-    if surface.get_format() == cairo.FORMAT_RGB24:
-        words = words | 0xFF000000
-    return np.stack([(words >> s) & 0xFF for s in (16, 8, 0, 24)], axis=-1).astype(np.int16)
+    from assetgen import png
+    return png.game_pixels(surface)
 
 
 def png_pixels(path):
-    import cairo
-    return surface_pixels(cairo.ImageSurface.create_from_png(path))
+    from assetgen import png
+    return png.file_game_pixels(path)
 
 
 def colour_type(path):

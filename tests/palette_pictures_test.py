@@ -16,10 +16,11 @@ import sys
 import tempfile
 import unittest
 
-import cairo
 import numpy as np
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from assetgen import png  # noqa: E402
 GENERATOR = os.path.join(ROOT, "tools", "assetgen", "generate.py")
 BOUND = 2            # the largest change nobody could see, per premultiplied channel
 PALETTE = 3          # PNG colour type
@@ -27,14 +28,8 @@ ARGS = None
 
 
 def pixels(path):
-    """A PNG's pixels premultiplied as the game holds them (cairo premultiplies with the same rounding)."""
-    surface = cairo.ImageSurface.create_from_png(path)
-    w, h, stride = surface.get_width(), surface.get_height(), surface.get_stride()
-    words = np.frombuffer(bytes(surface.get_data()), np.uint8).reshape(h, stride)[:, :w * 4]
-    words = words.view("=u4").reshape(h, w)
-    if surface.get_format() == cairo.FORMAT_RGB24:
-        words = words | 0xFF000000
-    return np.stack([(words >> s) & 0xFF for s in (16, 8, 0, 24)], axis=-1).astype(np.int16)
+    """A PNG's pixels premultiplied as the game holds them."""
+    return png.file_game_pixels(path)
 
 
 def palette_pictures(folder):

@@ -92,17 +92,6 @@ protected:
     HeadlessHost host;
 };
 
-// Advances tick by tick until `screen` runs with its switch's fade over, the moment its opening
-// begins; false after `limit` seconds.
-bool waitForScreen(HeadlessHost& host, const std::string& screen, double limit = 5) {
-    Director& d = engine().director();
-    const double end = d.time() + limit;
-    while (d.time() < end) {
-        if (d.screenClass() == screen && d.fadeBlackness() == 0 && !d.isSwitching()) return true;
-        host.advanceTicks(1);
-    }
-    return false;
-}
 
 constexpr const char* kDemoHeader =
     "# The whole story, as the story test plays it (written by tests/story_test.cpp; do not edit by\n"

@@ -89,16 +89,6 @@ void checkTargets(const std::string& where, std::set<std::string>& problems) {
     }
 }
 
-bool waitForScreen(HeadlessHost& host, const std::string& screen, double limit = 5) {
-    Director& d = engine().director();
-    const double end = d.time() + limit;
-    while (d.time() < end) {
-        if (d.screenClass() == screen && d.fadeBlackness() == 0 && !d.isSwitching()) return true;
-        host.advanceTicks(1);
-    }
-    return false;
-}
-
 TEST(TouchTargets, EveryLevelsTargetsAnswerWithinTheMinimumArea) {
     setLogToStderr(false);
     HeadlessHost host;

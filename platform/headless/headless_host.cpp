@@ -489,6 +489,11 @@ const HeadlessHost::ScriptTable& HeadlessHost::scriptCommands() {
              l.host.app_->applicationWillEnterForeground();
              return ScriptStatus::Ok;
          }},
+        {"gate", [](Line& l) {
+             if (l.words.size() != 1) return l.error("gate takes nothing");
+             if (!showParentalGate()) return l.error("gate: no screen to lay it over");
+             return ScriptStatus::Ok;
+         }},
         {"mark", [](Line& l) {
              l.host.cursor_ = l.host.recorder_.events().size();
              return ScriptStatus::Ok;

@@ -119,6 +119,16 @@ bool waitForOpening(HeadlessHost& host, const std::string& screenClass, const st
     return false;
 }
 
+bool waitForScreen(HeadlessHost& host, const std::string& screen, double limit) {
+    Director& d = engine().director();
+    const double end = d.time() + limit;
+    while (d.time() < end) {
+        if (d.screenClass() == screen && d.fadeBlackness() == 0 && !d.isSwitching()) return true;
+        host.advanceTicks(1);
+    }
+    return false;
+}
+
 bool waitForOverlay(HeadlessHost& host, double limit) {
     const double end = engine().director().time() + limit;
     while (engine().director().time() < end) {

@@ -64,6 +64,9 @@ double traceTime(const HeadlessHost& host, const std::string& name, const std::s
 // `since` (the screen's opening began); false after `limit` seconds.
 bool waitForOpening(HeadlessHost& host, const std::string& screenClass, const std::string& sound, double since,
                     double limit = 5);
+// Advances tick by tick until `screen` runs with its switch's fade over, the moment its opening
+// begins; false after `limit` seconds.
+bool waitForScreen(HeadlessHost& host, const std::string& screen, double limit = 5);
 
 // The options of a game whose Java side has no ads, so a level's loading overlay closes at once.
 inline HeadlessOptions withoutAds(HeadlessOptions o = {}) {

@@ -57,6 +57,25 @@ def premultiplied(rgba):
     return np.concatenate([(t + (t >> 8)) >> 8, x[..., 3:4]], axis=-1).astype(np.int16)
 
 
+def game_pixels(surface):
+    """A cairo surface's pixels as premultiplied RGBA rows (int16, h x w x 4), as the game holds them
+    (cairo premultiplies a loaded PNG with the game's rounding); opaque surfaces get alpha 255. For
+    comparing pictures by what is drawn."""
+    import cairo
+    w, h, stride = surface.get_width(), surface.get_height(), surface.get_stride()
+    words = np.frombuffer(bytes(surface.get_data()), np.uint8).reshape(h, stride)[:, :w * 4]
+    words = words.view("=u4").reshape(h, w)
+    if surface.get_format() == cairo.FORMAT_RGB24:
+        words = words | 0xFF000000
+    return np.stack([(words >> s) & 0xFF for s in (16, 8, 0, 24)], axis=-1).astype(np.int16)
+
+
+def file_game_pixels(path):
+    """game_pixels of a PNG file."""
+    import cairo
+    return game_pixels(cairo.ImageSurface.create_from_png(path))
+
+
 def _words(rgba):
     return np.ascontiguousarray(rgba).view("<u4").reshape(rgba.shape[:2])
 
