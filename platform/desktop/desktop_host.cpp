@@ -2,6 +2,7 @@
 #include "platform/desktop/desktop_host.h"
 
 #include <SDL.h>
+#include <malloc.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -105,6 +106,12 @@ DesktopHost::~DesktopHost() {
 
 bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Application> app, std::string* error) {
     options_ = options;
+#ifdef __GLIBC__
+    // Pictures' texels come and go in blocks of megabytes, many freed on another thread than the
+    // decoder's that made them: a fixed threshold keeps each in its own mapping, handed back when it
+    // goes, where the allocator's sliding one would keep them in its arenas.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
@@ -539,6 +546,7 @@ void DesktopHost::presentGl() {
         overlayShown_ = false;
         for (size_t i = 3; i < overlay_.byteSize() && !overlayShown_; i += 4) overlayShown_ = px[i] != 0;
         overlayTexture_ = overlayShown_ ? Texture::create(overlay_.toImage(), "overlays") : nullptr;
+        overlay_ = Canvas();   // the texture holds what is shown; the canvas is drawn again on a change
     }
     // The frame's calls are recorded, then drawn only where the back buffer differs from them: the
     // changes since the frame it holds, scissored (all of it where its age is unknown).
