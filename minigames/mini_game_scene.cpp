@@ -35,10 +35,18 @@ MiniGameScene::MiniGameScene(MiniGameLayout layout) : layout_(std::move(layout))
 MiniGameScene::~MiniGameScene() = default;
 
 namespace {
-// Every node whose name speaks of a hand: the level's own hint hands.
+// A hint hand's name: "…HandPointer…" or "…Hand" ("TapHand", "DragHand"); a sleeve such as
+// "HandDress" is none.
+bool isHandName(const std::string& name) {
+    const std::string tail = "Hand";
+    return name.find("HandPointer") != std::string::npos ||
+           (name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0);
+}
+
+// The level's own hint hands, by name.
 void collectOwnHands(Node* from, std::vector<Node*>& hands) {
     for (const auto& child : from->getChildren()) {
-        if (child->getName().find("Hand") != std::string::npos) hands.push_back(child.get());
+        if (isHandName(child->getName())) hands.push_back(child.get());
         collectOwnHands(child.get(), hands);
     }
 }

@@ -17,8 +17,10 @@ namespace {
 
 bool ownHandShown(Node* from) {
     for (const auto& c : from->getChildren()) {
-        if (c->getName() != "StuckHand" && c->getName().find("Hand") != std::string::npos && c->isVisibleInTree())
-            return true;
+        const std::string& n = c->getName();
+        const bool hand = n.find("HandPointer") != std::string::npos ||
+                          (n.size() >= 4 && n.compare(n.size() - 4, 4, "Hand") == 0);
+        if (n != "StuckHand" && hand && c->isVisibleInTree()) return true;
         if (ownHandShown(c.get())) return true;
     }
     return false;
@@ -37,8 +39,9 @@ protected:
 };
 
 TEST_P(StuckHintTest, SomethingPointsTheWayAfterTheOpeningAndAWait) {
-    // Long enough for every opening chain to hand the child a piece, then the idle wait.
-    ASSERT_EQ(host.runScript("wait 12\n"), 0);
+    // Long enough for every opening chain (dress-up talks for 15 s) to hand the child a piece, then
+    // the idle wait.
+    ASSERT_EQ(host.runScript("wait 24\n"), 0);
     const StuckHint& hint = layer->stuckHint();
     if (hint.shown()) {
         ASSERT_NE(hint.pointsAt(), nullptr);
