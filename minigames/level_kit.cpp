@@ -12,6 +12,18 @@ namespace mg {
 
 // --- Piece ------------------------------------------------------------------------------------
 
+namespace {
+// The middle of a shown node's box, in world space (false when hidden or unparented).
+bool shownMiddle(const Node* n, Vec2& world) {
+    if (!n || !n->isVisibleInTree()) return false;
+    const Rect box = n->getBoundingBox();
+    const Node* space = n->getParent();
+    const Vec2 mid{box.midX(), box.midY()};
+    world = space ? space->convertToWorldSpace(mid) : mid;
+    return true;
+}
+}  // namespace
+
 void Piece::sound(const std::string& path) const {
     if (host && !path.empty()) host->kitSound(path);
 }
@@ -40,6 +52,17 @@ void TapTarget::began(Vec2) {
     if (onDone) onDone();
 }
 
+bool TapTarget::hintPath(HintPath& path) const {
+    if (area) {
+        if (!node || !node->getParent() || (needsVisible && !node->isVisibleInTree())) return false;
+        path.from = path.to = node->getParent()->convertToWorldSpace({area->midX(), area->midY()});
+        return true;
+    }
+    if (!shownMiddle(node, path.from)) return false;
+    path.to = path.from;
+    return true;
+}
+
 // --- Carried ----------------------------------------------------------------------------------
 
 void restartAt(ParticleEmitter* emitter, const Node* at) {
@@ -50,6 +73,12 @@ void restartAt(ParticleEmitter* emitter, const Node* at) {
 }
 
 bool Carried::hit(Vec2 world) const { return nodeTouched(carried(), world); }
+
+bool Carried::hintPath(HintPath& path) const {
+    if (dragging_ || !shownMiddle(carried(), path.from)) return false;
+    if (!shownMiddle(destination(), path.to)) path.to = path.from;
+    return true;
+}
 
 std::vector<Piece::TouchBox> Carried::touchBoxes() const {
     const Node* n = carried();
@@ -186,6 +215,15 @@ int SkinPicker::buttonAt(Vec2 world) const {
     return -1;
 }
 
+bool SkinPicker::hintPath(HintPath& path) const {
+    for (size_t c = 0; c < categoryButtons.size() && c < categoryEnabled.size(); ++c)
+        if (categoryEnabled[c] && shownMiddle(categoryButtons[c], path.from)) {
+            path.to = path.from;
+            return true;
+        }
+    return false;
+}
+
 bool SkinPicker::hit(Vec2 world) const {
     if (buttonAt(world) >= 0) return true;
     return gridOpen_ && host && host->gridCellAt(world) >= 0;
@@ -288,6 +326,60 @@ void Sisters::openMouth(int sister, int frame) const {
     if (f) f->stopClip();
     pauseAt(f, frame);
     playClip(f, "lipOpen");
+}
+
+// --- StuckHint ------------------------------------------------------------------------------
+
+void StuckHint::build(Node* layer, int z) {
+    if (!layer || hand_) return;
+    auto hand = Sprite::create("hintHand.png");
+    hand->setName("StuckHand");
+    hand->setAnchorPoint({38.0f / 80, 1 - 8.0f / 110});   // the fingertip
+    hand->setVisible(false);
+    hand_ = hand.get();
+    layer->addChild(hand, z);
+}
+
+void StuckHint::restart() {
+    idle_ = 0;
+    piece_ = nullptr;
+    if (hand_ && hand_->isVisible()) {
+        hand_->stopAllActions();
+        hand_->setVisible(false);
+    }
+}
+
+void StuckHint::tick(double dt, bool quiet, const std::vector<Piece*>& pieces) {
+    if (!hand_) return;
+    if (!quiet) {
+        // Something else points the way (or the scene takes no touch): the kit's hand gives way.
+        if (hand_->isVisible()) restart();
+        return;
+    }
+    if (hand_->isVisible()) return;
+    idle_ += dt;
+    if (idle_ < kIdleSeconds) return;
+    for (const Piece* p : pieces) {
+        Piece::HintPath path;
+        if (p && p->enabled && p->hintPath(path)) {
+            show(*p, path);
+            return;
+        }
+    }
+}
+
+void StuckHint::show(const Piece& piece, const Piece::HintPath& path) {
+    piece_ = &piece;
+    Node* space = hand_->getParent();
+    const Vec2 from = space ? space->convertToNodeSpace(path.from) : path.from;
+    const Vec2 to = space ? space->convertToNodeSpace(path.to) : path.to;
+    hand_->stopAllActions();
+    hand_->setPosition(from);
+    hand_->setVisible(true);
+    if (from.x != to.x || from.y != to.y)
+        hand_->runAction(repeatForever(sequence({place(from), moveTo(kTravelSeconds, to), delay(0.3)})));
+    else
+        hand_->runAction(repeatForever(sequence({scaleTo(0.3, 1.15f), scaleTo(0.3, 1.0f)})));
 }
 
 }  // namespace mg

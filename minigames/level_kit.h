@@ -75,6 +75,13 @@ public:
     // Called by the scene for every piece when a touch is over, held or not.
     virtual void touchOver() {}
 
+    // Where a stuck child's hint points (world): from the thing to touch to where it goes (the same
+    // point for a tap). False when nothing of the piece can be touched now.
+    struct HintPath {
+        Vec2 from, to;
+    };
+    virtual bool hintPath(HintPath& /*path*/) const { return false; }
+
     KitHost* host = nullptr;          // set when the scene adds the piece
 
 protected:
@@ -98,6 +105,7 @@ public:
     bool hit(Vec2 world) const override;
     std::vector<TouchBox> touchBoxes() const override;
     void began(Vec2 world) override;
+    bool hintPath(HintPath& path) const override;
 };
 
 // A piece the finger carries (a drag or a rub). It follows the finger with its followers; a release
@@ -124,9 +132,12 @@ public:
     void ended(Vec2 world) override;
     bool held() const override { return dragging_; }
     void touchOver() override;
+    bool hintPath(HintPath& path) const override;
 
 protected:
     virtual Node* carried() const = 0;
+    // Where the carried piece goes (null: nowhere to show).
+    virtual Node* destination() const = 0;
     // Puts the piece, its followers and the trail under the finger; false when nothing is carried.
     bool carry(Vec2 world);
     bool dragging_ = false;
@@ -151,6 +162,7 @@ public:
 
 protected:
     Node* carried() const override { return node; }
+    Node* destination() const override { return targets.empty() ? nullptr : targets.front(); }
 };
 
 // A tool rubbed over a target: each move in which the tool overlaps the target counts once and
@@ -178,6 +190,7 @@ public:
 
 protected:
     Node* carried() const override { return tool; }
+    Node* destination() const override { return target; }
 };
 
 // Puts item n's picture on its character's skins. "{n}" in a picture pattern stands for the item
@@ -233,6 +246,7 @@ public:
     bool hit(Vec2 world) const override;
     std::vector<TouchBox> touchBoxes() const override;
     void began(Vec2 world) override;
+    bool hintPath(HintPath& path) const override;
 
 private:
     int buttonAt(Vec2 world) const;
@@ -242,6 +256,33 @@ private:
 
     bool gridOpen_ = false;
     int lastItem_ = 0;
+};
+
+// The hand that shows a stuck child what to do: after `kIdleSeconds` of game time without a touch,
+// while the scene says nothing else points the way, it appears at the first enabled piece that has
+// something to touch (moving on to its target for a drag or a rub) and hides at the next touch.
+class StuckHint {
+public:
+    static constexpr double kIdleSeconds = 6.0;
+    static constexpr double kTravelSeconds = 1.0;
+
+    // Makes the hand ("hintHand.png", named "StuckHand", hidden) on `layer` at `z`.
+    void build(Node* layer, int z);
+    // Advances the idle clock; `quiet` says nothing else on screen points the way and the scene takes
+    // touches. The clock does not run while not quiet.
+    void tick(double dt, bool quiet, const std::vector<Piece*>& pieces);
+    // A touch (or a scene switch): hides the hand and restarts the clock.
+    void restart();
+    bool shown() const { return hand_ && hand_->isVisible(); }
+    Node* hand() const { return hand_; }
+    const Piece* pointsAt() const { return piece_; }
+
+private:
+    void show(const Piece& piece, const Piece::HintPath& path);
+
+    Node* hand_ = nullptr;
+    const Piece* piece_ = nullptr;
+    double idle_ = 0;
 };
 
 // The two sisters of a level. Each girl's node runs her scene file twice: a breath timeline looping

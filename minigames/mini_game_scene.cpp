@@ -34,6 +34,24 @@ MiniGameScene::MiniGameScene(MiniGameLayout layout) : layout_(std::move(layout))
 
 MiniGameScene::~MiniGameScene() = default;
 
+namespace {
+// A hint hand's name: "…HandPointer…" or "…Hand" ("TapHand", "DragHand"); a sleeve such as
+// "HandDress" is none.
+bool isHandName(const std::string& name) {
+    const std::string tail = "Hand";
+    return name.find("HandPointer") != std::string::npos ||
+           (name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0);
+}
+
+// The level's own hint hands, by name.
+void collectOwnHands(Node* from, std::vector<Node*>& hands) {
+    for (const auto& child : from->getChildren()) {
+        if (isHandName(child->getName())) hands.push_back(child.get());
+        collectOwnHands(child.get(), hands);
+    }
+}
+}  // namespace
+
 bool MiniGameScene::init() {
     if (!Layer::init()) return false;
     // The previous scene's pictures go; this scene loads its own.
@@ -55,6 +73,9 @@ bool MiniGameScene::init() {
 
     if (!build()) return false;
     if (layout_.loadButton) LoadButton();
+    collectOwnHands(this, ownHands_);
+    stuckHint_.build(this, 30);
+    scheduleUpdate();
     return true;
 }
 
@@ -145,12 +166,28 @@ void MiniGameScene::onEnterTransitionDidFinish() {
         after(this, kPopupAheadSeconds, [this] {
             if (!popupAhead_ && !levelUp) popupAhead_ = LevelUp::prepare();
         });
+    stuckHint_.restart();
     opening();
+}
+
+bool MiniGameScene::hintQuiet() const {
+    if (!isSceneTouchEnable() || leaving_ || busy || levelUp) return false;
+    if (exitDialog && exitDialog->isDialogShown()) return false;
+    if (overlay && overlay->isVisibleInTree()) return false;
+    for (const Node* hand : ownHands_)
+        if (hand->isVisibleInTree()) return false;
+    return true;
+}
+
+void MiniGameScene::update(double dt) {
+    loadAd::update(dt);
+    stuckHint_.tick(dt, hintQuiet(), pieces_);
 }
 
 // --- touches ---------------------------------------------------------------------------------
 
 bool MiniGameScene::frameTouchBegan(Vec2 world) {
+    stuckHint_.restart();
     if (!isSceneTouchEnable() || leaving_) return false;
     const Vec2 point = convertToNodeSpace(world);
     if (busy) return false;

@@ -96,6 +96,10 @@ public:
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
+    // Runs the stuck-child hint's idle clock.
+    void update(double dt) override;
+    // The kit's hand for a child who has not touched for a while.
+    const StuckHint& stuckHint() const { return stuckHint_; }
 
     const MiniGameLayout& layout() const { return layout_; }
     // The busy lock: while held, the frame takes no touch at all.
@@ -230,6 +234,8 @@ private:
     bool popupTouchBegan(Vec2 world);
     void leaveTo(const std::string& sceneClass);
     void showHeadUp(bool on);
+    // Nothing else points the way and the scene would take a touch: the stuck hint may run.
+    bool hintQuiet() const;
 
     MiniGameLayout layout_;
     SceneManifest manifest_;
@@ -237,6 +243,8 @@ private:
     std::set<std::string> logged_;
     std::array<ParticleEmitter*, 3> emitters_{};
     bool leaving_ = false;
+    StuckHint stuckHint_;
+    std::vector<Node*> ownHands_;               // the level's own hint hands, by name
 };
 
 // Registers a level's scene class at start-up, one line a level:
