@@ -64,14 +64,8 @@ if(TARGET marigold_jni_bridge AND JAVA_JVM_LIBRARY)
     set(_fuzz_java
       ${CMAKE_SOURCE_DIR}/platform/android/java/com/Brindlewox/MarigoldParade/AndroidNDKHelper.java
       ${CMAKE_CURRENT_LIST_DIR}/jni/JniFuzzEcho.java)
-    add_custom_command(
-      OUTPUT ${_fuzz_classes}/JniFuzzEcho.class
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${_fuzz_classes}
-      COMMAND ${Java_JAVAC_EXECUTABLE} --release 11 -Xlint:all -Werror -d ${_fuzz_classes} ${_fuzz_java}
-      DEPENDS ${_fuzz_java}
-      COMMENT "Compiling the Java side of the JNI fuzz target"
-      VERBATIM)
-    add_custom_target(marigold_jni_fuzz_classes DEPENDS ${_fuzz_classes}/JniFuzzEcho.class)
+    marigold_java_classes(marigold_jni_fuzz_classes ${_fuzz_classes} JniFuzzEcho.class
+      "Compiling the Java side of the JNI fuzz target" SOURCES ${_fuzz_java})
     marigold_fuzz(jni_bridge_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/jni_bridge_fuzz.cpp
       LIBS marigold_jni_bridge ${JAVA_JVM_LIBRARY})
     add_dependencies(jni_bridge_fuzz marigold_jni_fuzz_classes)

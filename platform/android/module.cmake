@@ -44,14 +44,8 @@ if(MARIGOLD_TESTS)
     set(_jni_java
       ${CMAKE_CURRENT_LIST_DIR}/java/com/Brindlewox/MarigoldParade/AndroidNDKHelper.java
       ${CMAKE_SOURCE_DIR}/tests/jni/BridgeJniTest.java)
-    add_custom_command(
-      OUTPUT ${_jni_classes}/BridgeJniTest.class
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${_jni_classes}
-      COMMAND ${Java_JAVAC_EXECUTABLE} --release 11 -Xlint:all -Werror -d ${_jni_classes} ${_jni_java}
-      DEPENDS ${_jni_java}
-      COMMENT "Compiling the Java side of the bridge test"
-      VERBATIM)
-    add_custom_target(marigold_jni_test_classes ALL DEPENDS ${_jni_classes}/BridgeJniTest.class)
+    marigold_java_classes(marigold_jni_test_classes ${_jni_classes} BridgeJniTest.class
+      "Compiling the Java side of the bridge test" SOURCES ${_jni_java} ALL)
 
     # The test's own natives beside the glue, linked whole as in libmarigold.
     add_library(marigold_jni_test SHARED ${CMAKE_SOURCE_DIR}/tests/jni/bridge_jni_natives.cpp)
@@ -84,14 +78,8 @@ if(MARIGOLD_TESTS)
       ${CMAKE_CURRENT_LIST_DIR}/java/com/Brindlewox/MarigoldParade/AndroidNDKHelper.java
       ${CMAKE_CURRENT_LIST_DIR}/java/com/Brindlewox/MarigoldParade/MarigoldNative.java
       ${CMAKE_SOURCE_DIR}/tests/jni/GameOnJvmTest.java)
-    add_custom_command(
-      OUTPUT ${_game_classes}/GameOnJvmTest.class
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${_game_classes}
-      COMMAND ${Java_JAVAC_EXECUTABLE} --release 11 -Xlint:all -Werror -d ${_game_classes} ${_game_java}
-      DEPENDS ${_game_java}
-      COMMENT "Compiling the Java side of the game-on-JVM test"
-      VERBATIM)
-    add_custom_target(marigold_game_jvm_classes ALL DEPENDS ${_game_classes}/GameOnJvmTest.class)
+    marigold_java_classes(marigold_game_jvm_classes ${_game_classes} GameOnJvmTest.class
+      "Compiling the Java side of the game-on-JVM test" SOURCES ${_game_java} ALL)
   endif()
 
   marigold_test(game_jni_test SOURCES ${CMAKE_SOURCE_DIR}/tests/jni/game_jni_test.cpp)
