@@ -40,9 +40,7 @@ protected:
     void SetUp() override {
         setLogToStderr(false);
         std::string err;
-        HeadlessOptions o = withoutAds();
-        o.outDir = ::testing::TempDir();
-        ASSERT_TRUE(host.boot(o, &err)) << err;
+        ASSERT_TRUE(bootWithoutAds(host, &err)) << err;
     }
     void TearDown() override { setLogToStderr(true); }
     // Opens the level as the hub does and waits until its opening has begun.

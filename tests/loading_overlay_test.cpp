@@ -20,10 +20,8 @@ class LoadingOverlayWithoutAds : public ::testing::TestWithParam<unsigned> {};
 TEST_P(LoadingOverlayWithoutAds, ClosesAtOnce) {
     setLogToStderr(false);
     HeadlessHost host;
-    HeadlessOptions o = withoutAds();
-    o.outDir = ::testing::TempDir();
     std::string err;
-    ASSERT_TRUE(host.boot(o, &err)) << err;
+    ASSERT_TRUE(bootWithoutAds(host, &err)) << err;
     engine().director().replaceScene(game().scenes().createLevel(GetParam()), 0);
     ASSERT_NE(host.findNode("Adloading"), nullptr);
     host.trace().clear();

@@ -92,10 +92,8 @@ void checkTargets(const std::string& where, std::set<std::string>& problems) {
 TEST(TouchTargets, EveryLevelsTargetsAnswerWithinTheMinimumArea) {
     setLogToStderr(false);
     HeadlessHost host;
-    HeadlessOptions o = withoutAds();
-    o.outDir = ::testing::TempDir();
     std::string err;
-    ASSERT_TRUE(host.boot(o, &err)) << err;
+    ASSERT_TRUE(bootWithoutAds(host, &err)) << err;
     ASSERT_EQ(host.runScript("wait 7\nexpect scene MainMenu\ntap @MainMenu/Play\nwait 5.6\n"
                              "expect scene GamePlaySceneSelection\ntap @SelectionScene/button0\n"), 0);
     std::set<std::string> problems;

@@ -75,6 +75,14 @@ inline HeadlessOptions withoutAds(HeadlessOptions o = {}) {
     return o;
 }
 
+// Boots the real game without ads, its test output into the test's temp folder; false with `error` set
+// when it cannot.
+inline bool bootWithoutAds(HeadlessHost& host, std::string* error) {
+    HeadlessOptions o = withoutAds();
+    o.outDir = ::testing::TempDir();
+    return host.boot(o, error);
+}
+
 // Advances tick by tick until the running screen's loading overlay is gone (it takes every touch
 // while it is up); false after `limit` seconds.
 bool waitForOverlay(HeadlessHost& host, double limit = 8);
@@ -84,10 +92,8 @@ bool waitForOverlay(HeadlessHost& host, double limit = 8);
 // when it is not one). The Java side has no ads, so a level's loading overlay closes at once.
 template <class T>
 T* bootInto(HeadlessHost& host, const std::function<std::shared_ptr<Scene>()>& makeScene, double settleSeconds) {
-    HeadlessOptions o = withoutAds();
-    o.outDir = ::testing::TempDir();
     std::string err;
-    if (!host.boot(o, &err)) {
+    if (!bootWithoutAds(host, &err)) {
         ADD_FAILURE() << err;
         return nullptr;
     }
