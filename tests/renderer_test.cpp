@@ -8,6 +8,7 @@
 #include "engine/render/capture_encoder.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screen_capture.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/sprite.h"
 #include "test_support.h"
@@ -153,6 +154,39 @@ TEST_F(RendererTest, CaptureWritesAPngOfTheFrame) {
     ASSERT_EQ(img->width, frame.width());
     ASSERT_EQ(img->height, frame.height());
     EXPECT_EQ(0, std::memcmp(img->pixels.data(), frame.pixels(), img->pixels.size()));
+}
+
+// A picture whose texels went to the GPU is decoded again for the photo's one frame and lets them
+// go again afterwards: its pixels do not stay twice for the rest of the screen.
+TEST_F(RendererTest, APhotoDecodesGonePicturesForItsFrameOnly) {
+    Image img;
+    img.width = img.height = 20;
+    img.pixels.assign(20 * 20 * 4, 0);
+    for (size_t i = 0; i < img.pixels.size(); i += 4) img.pixels[i + 1] = img.pixels[i + 3] = 255;
+    const std::string file = ::testing::TempDir() + "/capture_green.png";
+    ASSERT_TRUE(encodePng(img, file));
+    Picture green;
+    green.texture = engine().textures().get(file);
+    ASSERT_TRUE(green.texture);
+    green.size = {20, 20};
+    scene->addChild(square(green, {10, 10}));
+    ASSERT_TRUE(green.texture->dropPixels());
+
+    const std::string photo = ::testing::TempDir() + "/capture_photo.png";
+    bool done = false, ok = false;
+    captureScreen([&](bool success, const std::string&) { done = ok = success; }, photo);
+    engine().director().tick();
+    for (int i = 0; i < 200 && !done; ++i) {
+        captureEncoder().waitIdle();
+        captureEncoder().poll();
+    }
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(green.texture->pixelsDropped());
+    auto shot = loadPngFile(photo);
+    ASSERT_TRUE(shot);
+    const size_t at = (static_cast<size_t>(shot->height - 1 - 10) * shot->width + 10) * 4;   // design (10, 10), y up
+    EXPECT_EQ((Color4B{shot->pixels[at], shot->pixels[at + 1], shot->pixels[at + 2], shot->pixels[at + 3]}),
+              (Color4B{0, 255, 0, 255}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "engine/app/director.h"
@@ -10,6 +11,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/capture_encoder.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/services/log.h"
@@ -33,6 +35,32 @@ std::string capturePath(const std::string& fileName) {
     const bool absolute = !fileName.empty() && fileName.front() == '/';
     return absolute ? fileName : joinPath(engine().files().writablePath(), fileName);
 }
+
+// Draws on a canvas and notes the pictures whose texels had gone to the GPU (decoded again from
+// their files to be drawn here): they go again once the photo is drawn, so their pixels live once.
+class OneFrameTexels : public ClipSurface {
+public:
+    explicit OneFrameTexels(Canvas& canvas) : canvas_(canvas) {}
+    ~OneFrameTexels() override {
+        for (const Texture* texture : decodedAgain_) texture->dropPixels();
+    }
+    int width() const override { return canvas_.width(); }
+    int height() const override { return canvas_.height(); }
+    void clear(Color4B color) override { canvas_.clear(color); }
+    void fillRectColor(const Rect& rect, Color4B color, float opacity, DrawParams::Blend blend) override {
+        canvas_.fillRectColor(rect, color, opacity, blend);
+    }
+    void drawTexture(const Texture& texture, const Rect& src, const Affine& toCanvas, const DrawParams& params) override {
+        if (texture.pixelsDropped()) decodedAgain_.insert(&texture);
+        canvas_.drawTexture(texture, src, toCanvas, params);
+    }
+    void setClip(int x, int y, int w, int h) override { canvas_.setClip(x, y, w, h); }
+    void resetClip() override { canvas_.resetClip(); }
+
+private:
+    Canvas& canvas_;
+    std::set<const Texture*> decodedAgain_;
+};
 
 }  // namespace
 
@@ -65,7 +93,10 @@ void captureScreen(CaptureDone done, const std::string& fileName, Node* owner) {
         // the picture set (and exact, whichever renderer shows the screen).
         const Size design = director.getVisibleSize();
         Canvas frame(static_cast<int>(design.width), static_cast<int>(design.height));
-        director.renderer().renderScreenOn(frame);
+        {
+            OneFrameTexels drawn(frame);
+            director.renderer().renderScreenOn(drawn);
+        }
         captureEncoder().capture(frame, path, report);
         if (restore) restore();
     });

@@ -154,6 +154,9 @@ bool DesktopHost::boot(const DesktopOptions& options, std::unique_ptr<Applicatio
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        // Quads in draw order need no depth or stencil: no buffer for them (a window's worth each).
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         // On X11 the context comes from EGL where it can, whose surfaces tell their back buffer's age
         // or keep their pixels over a swap, so a frame redraws only what changed; GLX otherwise.
         const bool eglChosen = unset("SDL_VIDEO_X11_FORCE_EGL");
@@ -770,8 +773,15 @@ int DesktopHost::run() {
         if (options_.quitAfter >= 0 && now - start >= options_.quitAfter) director.end();
     }
     engine().store().flush();
-    if (std::getenv("MARIGOLD_FRAME_STATS"))
+    if (std::getenv("MARIGOLD_FRAME_STATS")) {
         std::fprintf(stderr, "frames: %lld ticks, %lld frames skipped\n", director.ticks(), director.framesSkipped());
+        // What the game itself holds of pictures: texels on the CPU, and the GPU's copies kept past their textures.
+        std::fprintf(stderr, "memory: %.1f MB of picture texels on the CPU", double(Texture::pixelBytesHeld()) / (1 << 20));
+        if (gl_)
+            std::fprintf(stderr, ", %zu pictures on the GPU, %.1f MB kept there past their textures", gl_->texturesHeld(),
+                         double(gl_->bytesKept()) / (1 << 20));
+        std::fprintf(stderr, "\n");
+    }
     return 0;
 }
 
