@@ -502,7 +502,30 @@ bool hasExtension(const char* list, const char* name) {
     return false;
 }
 
+// The smallest rectangle holding every pixel of `frame` that is not transparent black (empty when none is).
+PixelRect visibleBox(const Canvas& frame) {
+    PixelRect box;
+    bool any = false;
+    for (int y = 0; y < frame.height(); ++y) {
+        const uint32_t* row = frame.row(y);
+        for (int x = 0; x < frame.width(); ++x) {
+            if (!row[x]) continue;
+            box = any ? PixelRect{std::min(box.x0, x), box.y0, std::max(box.x1, x + 1), y + 1} : PixelRect{x, y, x + 1, y + 1};
+            any = true;
+        }
+    }
+    return box;
+}
+
 }  // namespace
+
+void DesktopHost::drawOverlayTexture(DrawSurface& surface) const {
+    if (!overlayTexture_) return;
+    DrawParams plain;
+    plain.filter = false;
+    surface.drawTexture(*overlayTexture_, Rect(0, 0, static_cast<float>(overlayBox_.width()), static_cast<float>(overlayBox_.height())),
+                        Affine::translation(static_cast<float>(overlayBox_.x0), static_cast<float>(overlayBox_.y0)), plain);
+}
 
 int DesktopHost::backBufferAge() {
     // SDL's context is EGL's or GLX's; each may say how old the back buffer is.
@@ -545,22 +568,24 @@ void DesktopHost::presentGl() {
         overlayState_ = state;
         overlay_.resize(pixelW_, pixelH_);
         drawOverlays(overlay_);
-        const uint8_t* px = overlay_.pixels();
-        overlayShown_ = false;
-        for (size_t i = 3; i < overlay_.byteSize() && !overlayShown_; i += 4) overlayShown_ = px[i] != 0;
-        overlayTexture_ = overlayShown_ ? Texture::create(overlay_.toImage(), "overlays") : nullptr;
+        // Only the pixels the overlays cover go up (a banner is a strip, not a window of pixels).
+        overlayBox_ = visibleBox(overlay_);
+        overlayShown_ = !overlayBox_.empty();
+        overlayTexture_ = nullptr;
+        if (overlayShown_) {
+            Image covered;
+            covered.width = overlayBox_.width();
+            covered.height = overlayBox_.height();
+            covered.pixels = overlay_.readPixels(overlayBox_.x0, overlayBox_.y0, covered.width, covered.height);
+            overlayTexture_ = Texture::create(covered, "overlays");
+        }
         overlay_ = Canvas();   // the texture holds what is shown; the canvas is drawn again on a change
     }
     // The frame's calls are recorded, then drawn only where the back buffer differs from them: the
     // changes since the frame it holds, scissored (all of it where its age is unknown).
     DrawList& calls = damage_.record(pixelW_, pixelH_);
     director.renderFrameOn(calls);
-    if (overlayTexture_) {
-        DrawParams plain;
-        plain.filter = false;
-        calls.drawTexture(*overlayTexture_, Rect(0, 0, static_cast<float>(pixelW_), static_cast<float>(pixelH_)),
-                          Affine::identity(), plain);
-    }
+    drawOverlayTexture(calls);
     const std::vector<PixelRect> changed = damage_.toDraw(backBufferAge());
     if (changed.empty()) {
         // The same calls as the frame on show: the window keeps it.
@@ -590,12 +615,7 @@ Image DesktopHost::windowPicture() {
     // redraw covers anyway).
     gl_->beginFrame(pixelW_, pixelH_);
     engine().director().renderFrameOn(*gl_);
-    if (overlayTexture_) {
-        DrawParams plain;
-        plain.filter = false;
-        gl_->drawTexture(*overlayTexture_, Rect(0, 0, static_cast<float>(pixelW_), static_cast<float>(pixelH_)),
-                         Affine::identity(), plain);
-    }
+    drawOverlayTexture(*gl_);
     gl_->endFrame();
     Image img;
     img.width = pixelW_;
@@ -686,17 +706,7 @@ void DesktopHost::presentCanvas() {
     if (overlays && (overlaysChanged || frame_.width() != screen.width() || frame_.height() != screen.height())) {
         frame_.resize(screen.width(), screen.height());
         drawOverlays(frame_);
-        overlayBox_ = {};
-        bool any = false;
-        for (int y = 0; y < frame_.height(); ++y) {
-            const uint32_t* row = frame_.row(y);
-            for (int x = 0; x < frame_.width(); ++x) {
-                if (!row[x]) continue;
-                overlayBox_ = any ? PixelRect{std::min(overlayBox_.x0, x), overlayBox_.y0, std::max(overlayBox_.x1, x + 1), y + 1}
-                                  : PixelRect{x, y, x + 1, y + 1};
-                any = true;
-            }
-        }
+        overlayBox_ = visibleBox(frame_);
         changed = {whole};
     }
     const Canvas& shown = screen;

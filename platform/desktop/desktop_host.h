@@ -84,6 +84,8 @@ private:
     std::string overlayState() const;
     // The stand-in's banner, card and the parental gate drawn over a frame.
     void drawOverlays(Canvas& frame);
+    // The overlays' texture over a GPU frame, where they lie.
+    void drawOverlayTexture(DrawSurface& surface) const;
     // A picture of what the window shows now (for --screenshot-after).
     Image windowPicture();
     void pollGate();
@@ -106,7 +108,7 @@ private:
     SDL_Surface* windowSurface_ = nullptr;   // the window's surface the last frame went to
     int pixelW_ = 0, pixelH_ = 0;  // drawing size in pixels
     Canvas frame_;                 // the game's frame with the overlays on top, where they lie
-    PixelRect overlayBox_;         // the pixels the overlays cover (canvas path)
+    PixelRect overlayBox_;         // the pixels the overlays cover
     ParentalGate gate_;
     GateLettering lettering_;      // loaded when the gate first opens
     bool letteringLoaded_ = false;

@@ -12,10 +12,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define MG_BILINEAR_AVX2 1
-#endif
 
 namespace mg::detail {
 
@@ -112,102 +108,16 @@ inline int32_t stepped(int32_t start, int32_t step, int k) {
     return static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(step) * static_cast<uint32_t>(k));
 }
 
-#if defined(MG_BILINEAR_AVX2)
-// Two samples' texel pairs of one row (8 bytes each, at `p` and `q`) as 16-bit words with each
-// channel's left and right texels side by side, the first sample in the low half: what a
-// multiply-add by (left weight, right weight) wants.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i texelPairsAvx2(const uint32_t* p, const uint32_t* q) {
-    const __m128i both = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)));
-    const __m128i sideBySide = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-    return _mm256_cvtepu8_epi16(_mm_shuffle_epi8(both, sideBySide));
-}
-
-// Eight samples at a time where their neighbourhoods lie inside the source: the bytes
-// bilinearSample gives. Returns how many of the `n` it did (whole groups of eight; the caller does
-// the rest).
-[[gnu::target("avx2")]] inline int bilinearRowAvx2(const TexelSource& src, uint32_t* out, int n, int32_t u, int32_t v,
-                                                   int32_t du, int32_t dv) {
-    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i uv = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(_mm256_set1_epi32(du), steps));
-    __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(_mm256_set1_epi32(dv), steps));
-    const __m256i du8 = _mm256_set1_epi32(stepped(0, du, 8)), dv8 = _mm256_set1_epi32(stepped(0, dv, 8));
-    const __m256i xBefore = _mm256_set1_epi32(src.x0 - 1), xAfter = _mm256_set1_epi32(src.x1 - 1);
-    const __m256i yBefore = _mm256_set1_epi32(src.y0 - 1), yAfter = _mm256_set1_epi32(src.y1 - 1);
-    const __m256i stride = _mm256_set1_epi32(src.stride), frac = _mm256_set1_epi32(0xFF);
-    const __m256i c256 = _mm256_set1_epi32(256), half = _mm256_set1_epi32(128);
-    // Lane selections: sample k in the low half and k + 1 in the high one; the packed order back.
-    const __m256i pick[4] = {_mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1), _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3),
-                             _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5), _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7)};
-    const __m256i inOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-    const size_t rowStep = static_cast<size_t>(src.stride);
-    alignas(32) int32_t offset[8];
-    int i = 0;
-    for (; i + 8 <= n; i += 8, uv = _mm256_add_epi32(uv, du8), vv = _mm256_add_epi32(vv, dv8)) {
-        const __m256i xi = _mm256_srai_epi32(uv, 16), yi = _mm256_srai_epi32(vv, 16);
-        const __m256i inside = _mm256_and_si256(
-            _mm256_and_si256(_mm256_cmpgt_epi32(xi, xBefore), _mm256_cmpgt_epi32(xAfter, xi)),
-            _mm256_and_si256(_mm256_cmpgt_epi32(yi, yBefore), _mm256_cmpgt_epi32(yAfter, yi)));
-        if (_mm256_movemask_epi8(inside) != -1) {
-            for (int k = 0; k < 8; ++k) out[i + k] = bilinearAt(src, stepped(u, du, i + k), stepped(v, dv, i + k));
-            continue;
-        }
-        _mm256_store_si256(reinterpret_cast<__m256i*>(offset), _mm256_add_epi32(xi, _mm256_mullo_epi32(yi, stride)));
-        __m256i top[4], bottom[4];
-        __m256i any = _mm256_setzero_si256();
-        for (int k = 0; k < 4; ++k) {
-            const uint32_t* a = src.tex + offset[2 * k];
-            const uint32_t* b = src.tex + offset[2 * k + 1];
-            top[k] = texelPairsAvx2(a, b);
-            bottom[k] = texelPairsAvx2(a + rowStep, b + rowStep);
-            any = _mm256_or_si256(any, _mm256_or_si256(top[k], bottom[k]));
-        }
-        if (_mm256_testz_si256(any, any)) {   // transparent neighbourhoods: the margins of rotated pictures
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_setzero_si256());
-            continue;
-        }
-        // bilinearWeights in 32-bit lanes, each row's pair as (left, right) 16-bit halves.
-        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(uv, 8), frac);
-        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(vv, 8), frac);
-        const __m256i ifx = _mm256_sub_epi32(c256, fx), ify = _mm256_sub_epi32(c256, fy);
-        const __m256i w00 = _mm256_srli_epi32(_mm256_mullo_epi32(ifx, ify), 8);
-        const __m256i w01 = _mm256_srli_epi32(_mm256_mullo_epi32(fx, ify), 8);
-        const __m256i w10 = _mm256_srli_epi32(_mm256_mullo_epi32(ifx, fy), 8);
-        const __m256i w11 = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_sub_epi32(c256, w00), w01), w10);
-        const __m256i wTop = _mm256_or_si256(w00, _mm256_slli_epi32(w01, 16));
-        const __m256i wBottom = _mm256_or_si256(w10, _mm256_slli_epi32(w11, 16));
-        __m256i sums[4];
-        for (int k = 0; k < 4; ++k) {
-            const __m256i s = _mm256_add_epi32(_mm256_madd_epi16(top[k], _mm256_permutevar8x32_epi32(wTop, pick[k])),
-                                               _mm256_madd_epi16(bottom[k], _mm256_permutevar8x32_epi32(wBottom, pick[k])));
-            sums[k] = _mm256_srli_epi32(_mm256_add_epi32(s, half), 8);
-        }
-        // Packing works within halves: samples come out 0 2 4 6 | 1 3 5 7, then are put in order.
-        const __m256i words = _mm256_packus_epi16(_mm256_packs_epi32(sums[0], sums[1]), _mm256_packs_epi32(sums[2], sums[3]));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(words, inOrder));
-    }
-    return i;
-}
-
-inline bool cpuHasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-#endif
-
-// `n` bilinear samples along a row from (u, v) stepping by (du, dv). Several at a time where their
+// `n` bilinear samples along a row from (u, v) stepping by (du, dv). Four at a time where the four
 // neighbourhoods lie inside the source (no clamping to do), one at a time at its edges.
 inline void bilinearRow(const TexelSource& src, uint32_t* out, int n, int32_t u, int32_t v, int32_t du, int32_t dv) {
     int i = 0;
-#if defined(MG_BILINEAR_AVX2)
-    if (n >= 8 && cpuHasAvx2()) i = bilinearRowAvx2(src, out, n, u, v, du, dv);
-#endif
 #if defined(__SSE2__)
     if (src.stride <= 32767) {  // offsets are formed with 16-bit multiplies
         auto lanes = [&](int32_t start, int32_t step) {
             return _mm_setr_epi32(start, stepped(start, step, 1), stepped(start, step, 2), stepped(start, step, 3));
         };
-        __m128i uv = lanes(stepped(u, du, i), du), vv = lanes(stepped(v, dv, i), dv);
+        __m128i uv = lanes(u, du), vv = lanes(v, dv);
         const __m128i du4 = _mm_set1_epi32(stepped(0, du, 4)), dv4 = _mm_set1_epi32(stepped(0, dv, 4));
         // A neighbourhood is inside when x0 <= xi and xi + 1 < x1, the same for y.
         const __m128i xBefore = _mm_set1_epi32(src.x0 - 1), xAfter = _mm_set1_epi32(src.x1 - 1);
