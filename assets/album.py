@@ -82,7 +82,7 @@ def album_bg(c, w, h):
         d.heart(c, w / 2 + sx * 92, 62, 34)
         d.fill_outline(c, d.CORAL if sx < 0 else d.SUNSHINE, d.INK, 3)
     # flowers along the bottom edge, clear of the page
-    for i, x in enumerate(range(40, w, 110)):
+    for i, x in enumerate(range(150, w - 100, 110)):
         d.flower(c, x, 612, 20, petal=(d.MARIGOLD, d.CORAL, d.SUNSHINE, d.PINK)[i % 4], lw=2.5)
 
 
