@@ -14,7 +14,7 @@ FRAME = (680, 480)       # the large view's frame: the photo's hole is BIG_HOLE 
 BIG_HOLE = (640, 426)
 SMALL_BUTTON = 76        # grown-up buttons and the padlock
 COLUMNS, ROWS = 3, 2     # tiles on a page
-SLOTS = [(210 + 270 * col, 400 - 210 * row) for row in range(ROWS) for col in range(COLUMNS)]
+SLOTS = [(230 + 250 * col, 400 - 210 * row) for row in range(ROWS) for col in range(COLUMNS)]
 HINT_HAND_ANCHOR = [38 / 80, 1 - 8 / 110]
 
 

@@ -67,6 +67,7 @@ bool AlbumScene::init() {
     root_->addChild(items, 100);
     menu_ = items.get();
     addSoundButton(62, 52, root_);
+    if (soundMenu) soundMenu->setLocalZOrder(100);  // above the large view, as home is
     readAlbum();
     showPage(0);
     addBlackBand(this);
