@@ -93,6 +93,24 @@ protected:
     int taken = 0;
 };
 
+TEST_F(AlbumScreen, EveryPartTheScreenBindsIsInItsSceneFile) {
+    keep({2});
+    const size_t logsBefore = host.trace().find("log").size();
+    open();
+    ASSERT_EQ(run("tap @album/thumb0\n"), 0);
+    for (const char* path : {"album/slot0", "album/slot5", "album/left", "album/right", "album/padlock", "album/empty",
+                             "album/empty/play", "album/empty/hand", "album/large/photo", "album/large/icon",
+                             "album/large/prev", "album/large/next", "album/large/close", "album/large/save",
+                             "album/large/delete", "album/menu/home", "album/soundMenu/sound"})
+        EXPECT_NE(node(path), nullptr) << path;
+    const auto logs = host.trace().find("log");
+    for (size_t i = logsBefore; i < logs.size(); ++i) {
+        const std::string text = logs[i].fieldText("text");
+        for (const char* what : {"clip", ".csb", ".png", "not found"})
+            EXPECT_EQ(text.find(what), std::string::npos) << text;
+    }
+}
+
 TEST_F(AlbumScreen, NewestPhotoComesFirstWithItsLevelsIcon) {
     keep({1, 4, 10});
     AlbumScene* album = open();
@@ -218,7 +236,9 @@ TEST_F(AlbumScreen, ABrokenPhotoShowsABrokenTileAndCanStillBeDeleted) {
     // The newest photo's file is cut short behind the album's back.
     const AlbumPhoto newest = album.photos()[0];
     ASSERT_EQ(::truncate(album.pathOf(newest.file).c_str(), 20), 0);
-    if (!newest.thumbnail.empty()) ASSERT_EQ(::truncate(album.pathOf(newest.thumbnail).c_str(), 20), 0);
+    if (!newest.thumbnail.empty()) {
+        ASSERT_EQ(::truncate(album.pathOf(newest.thumbnail).c_str(), 20), 0);
+    }
     album.reportBroken(newest.file);
     AlbumScene* screen = open();
     EXPECT_TRUE(shows("album/thumb0/broken"));
