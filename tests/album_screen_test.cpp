@@ -220,6 +220,12 @@ TEST_F(AlbumScreen, SavingSendsTheChosenPictureToTheDevicesAlbum) {
     ASSERT_FALSE(sent.empty());
     const std::string file = game().album().photos()[1].file;
     ASSERT_EQ(host.trace().count("send", "name", "savePhoto"), 1u);
+    for (const TraceEvent& e : sent)
+        if (e.fieldText("name") == "savePhoto") {
+            const auto* params = std::get_if<TraceObject>(e.field("params"));
+            ASSERT_NE(params, nullptr);
+            EXPECT_EQ(*params, (TraceObject{{"file", "album/" + file}})) << "the chosen photo, by its place";
+        }
     auto photos = host.trace().find("photo");
     ASSERT_EQ(photos.size(), 1u);
     EXPECT_EQ(photos[0].fieldText("ok"), "true");
