@@ -17,6 +17,7 @@
 #include "framework/scene_registry.h"
 #include "menus/album.h"
 #include "platform/headless/headless_host.h"
+#include "tests/support/level_walks.h"
 
 namespace mg {
 namespace {
@@ -278,6 +279,18 @@ TEST_F(AlbumScreen, AnEmptyAlbumPointsAtPlay) {
     EXPECT_FALSE(shows("album/right"));
     EXPECT_TRUE(tiles().empty());
     ASSERT_EQ(run("tap @album/empty/play\nwait 1\nexpect scene GamePlaySceneSelection\n"), 0);
+}
+
+TEST_F(AlbumScreen, APhotoTakenInALevelIsTheFirstTile) {
+    keep({1, 5});
+    engine().director().replaceScene(game().scenes().createLevel(2));
+    host.advance(0.6 + kDressUpIntroduction);
+    ASSERT_EQ(takePhoto(host), 0);
+    ASSERT_EQ(run("wait 0.1\nexpect trace album action=kept\n"), 0);
+    open();
+    EXPECT_EQ(tiles(), (std::vector<std::string>{"thumb0", "thumb1", "thumb2"}));
+    EXPECT_EQ(pictureOf("album/thumb0/icon"), "selection/level2.png");
+    EXPECT_TRUE(shows("album/thumb0/picture"));
 }
 
 TEST_F(AlbumScreen, APhotoKeptWhileTheAlbumShowsAppearsFirst) {
