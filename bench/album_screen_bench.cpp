@@ -157,14 +157,16 @@ void BM_AlbumTurnPage(benchmark::State& state) {
         state.SkipWithError("the album did not open");
         return;
     }
-    std::vector<double> turns;
+    std::vector<double> turns, calls;  // the turn with its frame; the turn alone
     int step = 1;
     for (auto _ : state) {
         if (album->page() + step < 0 || album->page() + step >= album->pageCount()) step = -step;
         const auto start = Clock::now();
         album->turnPage(step);
-        const double turn = seconds(start, Clock::now()) + timedTick(game.host);
+        const double call = seconds(start, Clock::now());
+        const double turn = call + timedTick(game.host);
         turns.push_back(turn);
+        calls.push_back(call);
         state.SetIterationTime(turn);
         // A child looks at a page for a moment before the next turn.
         for (int i = 0; i < 3; ++i) timedTick(game.host);
@@ -173,6 +175,9 @@ void BM_AlbumTurnPage(benchmark::State& state) {
     state.counters["pages"] = album->pageCount();
     state.counters["turn_ms_median"] = turns[turns.size() / 2] * 1e3;
     state.counters["turn_ms_worst"] = turns.back() * 1e3;
+    std::sort(calls.begin(), calls.end());
+    state.counters["turn_alone_ms_median"] = calls[calls.size() / 2] * 1e3;
+    state.counters["turn_alone_ms_worst"] = calls.back() * 1e3;
 }
 
 BENCHMARK(BM_AlbumOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
