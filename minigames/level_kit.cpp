@@ -148,33 +148,36 @@ void Carried::touchOver() {
 // --- the touch helper's lifted look ------------------------------------------------------------
 
 namespace {
-constexpr int kGlowSide = 128;                          // texels of the soft disc
-constexpr const char* kGlowKey = "kit/touchHelperGlow";
-const Color3B kGlowColour{255, 214, 92};
+constexpr int kGlowSide = 128;                          // texels of the glow pictures
+const Color3B kGlowColour{255, 196, 40};
+const Color3B kPulseColour{255, 236, 120};
 
-// A soft white disc, bright in the middle and fading out to the edge (made once per texture cache).
-Picture glowPicture() {
+// A soft disc bright in the middle (the lifted piece's glow), or a soft ring (a target's pulse),
+// white for tinting; made once per texture cache.
+Picture glowPicture(bool ring) {
+    const std::string key = ring ? "kit/touchHelperRing" : "kit/touchHelperGlow";
     auto& cache = engine().textures();
-    std::shared_ptr<Texture> texture = cache.find(kGlowKey);
+    std::shared_ptr<Texture> texture = cache.find(key);
     if (!texture) {
         Image image(kGlowSide, kGlowSide);
         const float r = kGlowSide / 2.0f;
         for (int y = 0; y < kGlowSide; ++y)
             for (int x = 0; x < kGlowSide; ++x) {
                 const float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r) / r;
-                const float a = d >= 1 ? 0 : (1 - d) * (1 - d);
+                const float edge = (d - 0.8f) / 0.12f;
+                const float a = d >= 1 ? 0 : ring ? std::exp(-edge * edge) : std::pow(1 - d, 1.3f);
                 uint8_t* p = image.row(y) + x * 4;
                 p[0] = p[1] = p[2] = p[3] = static_cast<uint8_t>(std::lround(a * 255));   // premultiplied
             }
-        texture = cache.add(kGlowKey, image);
+        texture = cache.add(key, image);
     }
-    return {texture, {static_cast<float>(kGlowSide), static_cast<float>(kGlowSide)}, kGlowKey};
+    return {texture, {static_cast<float>(kGlowSide), static_cast<float>(kGlowSide)}, key};
 }
 
-std::shared_ptr<Sprite> glowSprite(float side) {
+std::shared_ptr<Sprite> glowSprite(float side, bool ring) {
     auto glow = Sprite::create();
-    glow->setPicture(glowPicture());
-    glow->setColor(kGlowColour);
+    glow->setPicture(glowPicture(ring));
+    glow->setColor(ring ? kPulseColour : kGlowColour);
     glow->setScale(std::max(side, 1.0f) / kGlowSide);
     return glow;
 }
@@ -200,7 +203,7 @@ void Carried::lift() {
     n->setScale(restScaleX_ * kLiftScale, restScaleY_ * kLiftScale);
 
     const Size size = n->getContentSize();
-    auto glow = glowSprite(std::max(size.width, size.height) * 1.6f);
+    auto glow = glowSprite(std::max(size.width, size.height) * 1.8f, false);
     glow->setName("TouchHelperGlow");
     glow->setPosition(size.width / 2, size.height / 2);
     glow->runAction(repeatForever(sequence({fadeTo(0.5, 140), fadeTo(0.5, 255)})));
@@ -215,14 +218,14 @@ void Carried::lift() {
         const Rect area = touchAreaInWorld(target->getBoundingBox(), target->getParent());
         const Vec2 a = layer->convertToNodeSpace({area.minX(), area.minY()});
         const Vec2 b = layer->convertToNodeSpace({area.maxX(), area.maxY()});
-        const float side = std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y)) * 1.3f;
-        auto pulse = glowSprite(side);
+        const float side = std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y)) * 1.2f;
+        auto pulse = glowSprite(side, true);
         pulse->setName("TouchHelperPulse");
         pulse->setPosition(layer->convertToNodeSpace(boxMiddleInWorld(target)));
         const float s = pulse->getScale();
-        pulse->setOpacity(120);
-        pulse->runAction(repeatForever(sequence({spawn({scaleTo(0.45, s * 1.15f), fadeTo(0.45, 200)}),
-                                                 spawn({scaleTo(0.45, s * 0.9f), fadeTo(0.45, 90)})})));
+        pulse->setOpacity(150);
+        pulse->runAction(repeatForever(sequence({spawn({scaleTo(0.45, s * 1.12f), fadeTo(0.45, 255)}),
+                                                 spawn({scaleTo(0.45, s * 0.92f), fadeTo(0.45, 130)})})));
         pulses_.push_back(pulse.get());
         layer->addChild(pulse, 29);   // over the scene, under the stuck child's hand
     }
