@@ -235,3 +235,30 @@ TEST_F(TouchHelperSpa, AToolInHandRubsWhileTheFingerStaysOnItsTarget) {
 
 }  // namespace
 }  // namespace mg
+
+namespace mg {
+namespace {
+
+// Nail polish's brush has no target: in hand, a finger held on a nail paints it; a quick tap puts it away.
+class TouchHelperNailPolish : public TouchHelper {};
+
+TEST_F(TouchHelperNailPolish, ABrushInHandPaintsWhereTheFingerStays) {
+    setTouchHelper(true);
+    ASSERT_NO_FATAL_FAILURE(open(8));
+    ASSERT_NO_FATAL_FAILURE(walkTo(nailPolishWalk(), 3));   // the colours are open
+    ASSERT_EQ(host.runScript("tap @cell102\nwait 0.2\n"), 0);
+    EXPECT_TRUE(anyLifted());
+    const int bare = host.findNode("left0")->getOpacity();
+
+    ASSERT_EQ(host.runScript("press @left0\nwait 3.6\nrelease @left0\n"), 0);
+    EXPECT_LT(host.findNode("left0")->getOpacity(), 26) << "from " << bare << ": the held brush painted the nail";
+    EXPECT_GE(host.findNode("left1")->getOpacity(), 250) << "and only the nail under the finger";
+    EXPECT_TRUE(anyLifted()) << "the brush stays in hand";
+
+    ASSERT_EQ(host.runScript("tap @left1\nwait 0.2\n"), 0);
+    EXPECT_FALSE(anyLifted()) << "a quick tap away puts it back";
+    EXPECT_GE(host.findNode("left1")->getOpacity(), 250);
+}
+
+}  // namespace
+}  // namespace mg
