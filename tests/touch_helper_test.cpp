@@ -1,6 +1,6 @@
 // The touch helper in every level: with it on, a level's first drag is done by a tap on the piece and
-// a tap on its target, its first rub by holding the tool, and the level then plays to its end; a tap
-// elsewhere puts a lifted piece back; with it off, the same taps do nothing a drag would.
+// a tap on its target, its first rub by holding the tool, and then every drag and rub of its walk by taps
+// and holds to the level's end; a tap elsewhere puts a lifted piece back; off, the same taps do no work.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -169,6 +169,36 @@ TEST_P(TouchHelper, OffTheSameTapsDoNoDragsWork) {
     EXPECT_FALSE(anyLifted());
     EXPECT_EQ(host.findNode("TouchHelperGlow"), nullptr);
     EXPECT_EQ(host.findNode("TouchHelperPulse"), nullptr);
+}
+
+// The other way to rub: a tap takes the tool in hand, a finger held on the target rubs.
+std::string inHandAct(const FirstCarry& c) {
+    if (c.words[0] == "drag") return helperAct(c);
+    return "tap " + c.words[1] + "\nwait 0.2\npress " + c.words[2] + "\nwait 3.7\nrelease " + c.words[2] + "\n";
+}
+
+// Every drag and rub line of a walk's act in the helper's taps and holds.
+std::string everyCarryByHelper(const std::string& act) {
+    std::istringstream in(act);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        FirstCarry c;
+        for (std::string w; words >> w;) c.words.push_back(w);
+        const bool carry = c.words.size() >= 3 && (c.words[0] == "drag" || c.words[0] == "rub");
+        out += carry ? inHandAct(c) : line + "\n";
+    }
+    return out;
+}
+
+TEST_P(TouchHelper, EveryDragAndRubOfTheWalkByTapsAndHolds) {
+    const unsigned level = GetParam().number;
+    const std::vector<WalkStep>* walk = walkOf(level);
+    if (!walk) GTEST_SKIP() << "no walk of script steps";
+    setTouchHelper(true);
+    ASSERT_NO_FATAL_FAILURE(open(level));
+    for (const WalkStep& s : *walk) ASSERT_EQ(host.runScript(everyCarryByHelper(s.act) + s.settle, s.name), 0) << s.name;
+    EXPECT_FALSE(anyLifted());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TouchHelper, ::testing::ValuesIn(levelTable()),
