@@ -20,3 +20,6 @@ target_sources(marigold_framework PRIVATE
 marigold_test(framework_test SOURCES ${CMAKE_SOURCE_DIR}/tests/framework_test.cpp LIBS marigold_host)
 marigold_test(parental_gate_test SOURCES ${CMAKE_SOURCE_DIR}/tests/parental_gate_test.cpp LIBS marigold_host)
 marigold_test(album_test SOURCES ${CMAKE_SOURCE_DIR}/tests/album_test.cpp LIBS marigold_level_walks marigold_host)
+if(MARIGOLD_BENCH)
+  marigold_bench(album_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/album_bench.cpp LIBS marigold_host)
+endif()
