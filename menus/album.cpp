@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/action/steps.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/io/file_utils.h"
 #include "engine/io/scene_reader.h"
@@ -14,7 +13,6 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
-#include "engine/services/trace.h"
 #include "framework/album.h"
 #include "framework/java_messages.h"
 #include "framework/scene_registry.h"
