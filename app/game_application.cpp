@@ -14,9 +14,11 @@
 #include "engine/services/log.h"
 #include "engine/services/product.h"
 #include "engine/services/store/store.h"
+#include "framework/album.h"
 #include "framework/language.h"
 #include "framework/message_bridge.h"
 #include "framework/scene_registry.h"
+#include "framework/touch_helper.h"
 #include "menus/snapshot.h"
 #include "promotion/promotion.h"
 
@@ -68,6 +70,7 @@ bool GameApplication::applicationDidFinishLaunching() {
                                                       ResolutionPolicy::ExactFit);
     // A photo whose writing was cut short by a kill is never finished: its file goes.
     removeStaleCaptureFiles(GamePlaySceneSnapShot::kPhotoFile);
+    game().album().open();
     // Behind the paths already present.
     addGameSearchPaths();
     choosePictureSet();
@@ -157,6 +160,8 @@ void GameApplication::choosePictureSet() {
 }
 
 void setGameLanguage(const std::string& codeOrLocale) { setLanguage(codeOrLocale); }
+
+void setGameTouchHelper(bool on) { setTouchHelper(on); }
 
 std::unique_ptr<Application> makeGameApplication(const GameOptions& options) {
     if (!options.promotionServer.empty()) Promotion::setServer(options.promotionServer);

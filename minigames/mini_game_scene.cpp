@@ -11,6 +11,8 @@
 #include "engine/scene/hit_test.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
+#include "framework/album.h"
+#include "framework/game_context.h"
 #include "framework/scene_registry.h"
 #include "engine/render/screen_capture.h"
 #include "menus/level_up.h"
@@ -182,6 +184,7 @@ bool MiniGameScene::hintQuiet() const {
 void MiniGameScene::update(double dt) {
     loadAd::update(dt);
     stuckHint_.tick(dt, hintQuiet(), pieces_);
+    for (Piece* piece : pieces_) piece->tick(dt);
 }
 
 // --- touches ---------------------------------------------------------------------------------
@@ -218,6 +221,12 @@ bool MiniGameScene::frameTouchBegan(Vec2 world) {
         emitters_[1]->setPosition(point);
         emitters_[1]->resetSystem();
     }
+    // A piece a helper tap lifted takes this touch, wherever it lands.
+    for (Piece* piece : pieces_)
+        if (piece->lifted()) {
+            piece->liftedTouch(world);
+            return true;
+        }
     if (pageGrid(point)) return layout_.pageTapClaims;
     return piecesTouchBegan(world);
 }
@@ -464,9 +473,12 @@ void MiniGameScene::onScreenShot(bool succeed, const std::string& outputFile) {
         log("photo not saved: " + outputFile);
         return;
     }
+    keepPhoto(outputFile);
     if (emitters_[1]) emitters_[1]->setVisible(true);
     dropPhoto(layout_.photoDelay);
 }
+
+void MiniGameScene::keepPhoto(const std::string& file) { game().album().add(file, layout_.level); }
 
 void MiniGameScene::dropPhoto(double seconds) {
     // The same file name is written for every photo: drop the cached picture of the last one.

@@ -281,6 +281,7 @@ void GamePlaySceneNailPolish::onScreenShot2(bool succeed, const std::string& out
         log("photo not saved: " + outputFile);
         return;
     }
+    keepPhoto(outputFile);
     dropPhoto(layout().photoDelay);
 }
 
