@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -457,10 +458,11 @@ void DesktopHost::pollGate() {
     gate_.open(SDL_GetTicks() + 7919u * ++gateCount_);
 }
 
-void DesktopHost::drawOverlays(Canvas& frame) {
+void DesktopHost::drawOverlays(Canvas& frame, int windowHeight) {
+    if (windowHeight < 0) windowHeight = frame.height();
     if (JavaStandIn* java = JavaStandIn::current()) {
         if (java->bannerVisible())
-            drawBannerStrip(frame, static_cast<int>(std::lround(java->bannerFraction() * static_cast<float>(frame.height()))));
+            drawBannerStrip(frame, static_cast<int>(std::lround(java->bannerFraction() * static_cast<float>(windowHeight))));
         if (java->interstitialShowing()) drawInterstitialCard(frame, java->interstitialProgress());
     }
     if (gate_.isOpen() && !letteringLoaded_) {
@@ -518,6 +520,19 @@ PixelRect visibleBox(const Canvas& frame) {
 }
 
 }  // namespace
+
+void DesktopHost::keepOverlayRowsOnly() {
+    // The banner alone is drawn the same on a frame cut off below it (the card and the gate lay
+    // themselves out on the whole window): keep only the rows down to its foot.
+    JavaStandIn* java = JavaStandIn::current();
+    if (gate_.isOpen() || !java || java->interstitialShowing() || !java->bannerVisible()) return;
+    const int banner = static_cast<int>(std::lround(java->bannerFraction() * static_cast<float>(frameDrawnHeight_)));
+    const int rows = std::clamp(std::max(overlayBox_.y1, banner), 0, frame_.height());
+    if (rows >= frame_.height()) return;
+    Canvas top(frame_.width(), rows);
+    for (int y = 0; y < rows; ++y) std::memcpy(top.row(y), frame_.row(y), static_cast<size_t>(frame_.width()) * 4);
+    frame_ = std::move(top);
+}
 
 void DesktopHost::drawOverlayTexture(DrawSurface& surface) const {
     if (!overlayTexture_) return;
@@ -703,10 +718,12 @@ void DesktopHost::presentCanvas() {
     windowSurface_ = surface;
     // Where the overlays lie (they are drawn again when they change, and only there otherwise).
     const bool overlays = overlaysUp();
-    if (overlays && (overlaysChanged || frame_.width() != screen.width() || frame_.height() != screen.height())) {
+    if (overlays && (overlaysChanged || frame_.width() != screen.width() || frameDrawnHeight_ != screen.height())) {
         frame_.resize(screen.width(), screen.height());
         drawOverlays(frame_);
         overlayBox_ = visibleBox(frame_);
+        frameDrawnHeight_ = screen.height();
+        keepOverlayRowsOnly();
         changed = {whole};
     }
     const Canvas& shown = screen;
@@ -720,13 +737,16 @@ void DesktopHost::presentCanvas() {
         r.y1 = std::min(r.y1, std::min(surface->h, shown.height()));
         if (r.empty()) continue;
         if (overlays && r.overlaps(overlayBox_)) {
-            // The frame with the overlays over it, made for this rectangle.
-            for (int y = r.y0; y < r.y1; ++y)
+            // The frame with the overlays over it, made for this rectangle (as far down as the
+            // overlays' rows go; below them the frame as it is).
+            const PixelRect over{r.x0, r.y0, r.x1, std::min(r.y1, frame_.height())};
+            for (int y = over.y0; y < over.y1; ++y)
                 std::memcpy(frame_.row(y) + r.x0, screen.row(y) + r.x0, static_cast<size_t>(r.width()) * 4);
-            frame_.setClip(r.x0, r.y0, r.width(), r.height());
-            drawOverlays(frame_);
+            frame_.setClip(over.x0, over.y0, over.width(), over.height());
+            drawOverlays(frame_, frameDrawnHeight_);
             frame_.resetClip();
-            copyToWindow(frame_, r, surface);
+            copyToWindow(frame_, over, surface);
+            if (over.y1 < r.y1) copyToWindow(screen, {r.x0, over.y1, r.x1, r.y1}, surface);
         } else {
             copyToWindow(screen, r, surface);
         }

@@ -83,7 +83,9 @@ private:
     // What the overlays show now, to tell when they must be drawn again.
     std::string overlayState() const;
     // The stand-in's banner, card and the parental gate drawn over a frame.
-    void drawOverlays(Canvas& frame);
+    void drawOverlays(Canvas& frame, int windowHeight = -1);   // -1: the frame's height
+    // Cuts the canvas path's overlay frame down to the rows the overlays need.
+    void keepOverlayRowsOnly();
     // The overlays' texture over a GPU frame, where they lie.
     void drawOverlayTexture(DrawSurface& surface) const;
     // A picture of what the window shows now (for --screenshot-after).
@@ -107,7 +109,8 @@ private:
     Backdrop backdrop_;                // the canvas's pixels of the calls that start every frame alike
     SDL_Surface* windowSurface_ = nullptr;   // the window's surface the last frame went to
     int pixelW_ = 0, pixelH_ = 0;  // drawing size in pixels
-    Canvas frame_;                 // the game's frame with the overlays on top, where they lie
+    Canvas frame_;                 // the game's frame with the overlays on top, down to their last row
+    int frameDrawnHeight_ = 0;     // the window height frame_'s overlays were drawn for
     PixelRect overlayBox_;         // the pixels the overlays cover
     ParentalGate gate_;
     GateLettering lettering_;      // loaded when the gate first opens
