@@ -1,6 +1,7 @@
 # Menus and progression: main menu, level hub, level-up popup and photo scene.
 marigold_game_folder(marigold_menus menus NEEDS marigold_promotion marigold_framework marigold_engine)
 target_sources(marigold_menus PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/grownups.cpp
   ${CMAKE_CURRENT_LIST_DIR}/level_up.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_menu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/selection.cpp
