@@ -1,8 +1,9 @@
 # The game's framework: base layers, message bridge, interstitial overlay, audio mix-in, pixel
-# collision, the scene registry and the level table.
+# collision, the scene registry, the level table and the album.
 marigold_game_folder(marigold_framework framework NEEDS marigold_engine)
 target_sources(marigold_framework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/game_context.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/album.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/level_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/language.cpp
