@@ -124,7 +124,7 @@ bool GrownupsScene::openThroughGate(Node* screen) {
 
 bool GrownupsScene::init() {
     if (!Layer::init()) return false;
-    setName("grownups");
+    setName("corner");
     // The screen on show while the corner is built is the one it goes back to.
     std::string opener = engine().director().screenClass();
     if (!opener.empty() && opener != "GrownupsScene" && game().scenes().has(opener)) returnTo_ = opener;

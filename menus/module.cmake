@@ -9,3 +9,8 @@ target_sources(marigold_menus PRIVATE
 
 marigold_test(startup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/startup_test.cpp LIBS marigold_host)
 marigold_test(menus_test SOURCES ${CMAKE_SOURCE_DIR}/tests/menus_test.cpp LIBS marigold_host)
+marigold_test(grownups_test SOURCES ${CMAKE_SOURCE_DIR}/tests/grownups_test.cpp LIBS marigold_host)
+if(MARIGOLD_BENCH)
+  marigold_bench(grownups_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/grownups_bench.cpp
+    LIBS marigold_level_walks marigold_host)
+endif()
