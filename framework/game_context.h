@@ -1,4 +1,5 @@
-// Game context: the framework's services (the reply registry and the scene registry), kept by the
+// Game context: the framework's services (the reply registry, the scene registry and the grown-ups'
+// settings), kept by the
 // engine context as one of its parts, so the reset that starts a new game reaches them too.
 #pragma once
 #include <memory>
@@ -7,6 +8,7 @@
 
 namespace mg {
 
+class GrownupSettings;
 class ReplyRegistry;
 class SceneRegistry;
 
@@ -19,10 +21,12 @@ public:
 
     ReplyRegistry& replies() { return *replies_; }
     SceneRegistry& scenes() { return *scenes_; }
+    GrownupSettings& settings() { return *settings_; }
 
 private:
     std::unique_ptr<ReplyRegistry> replies_;
     std::unique_ptr<SceneRegistry> scenes_;
+    std::unique_ptr<GrownupSettings> settings_;
 };
 
 // The framework's part of the engine context.
