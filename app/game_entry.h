@@ -22,6 +22,9 @@ struct GameOptions {
     // The child's language, a code or a locale ("de", "pt-BR", "fr_FR.UTF-8"); empty or unknown =
     // English. Later changes go through setLanguage (framework/language.h).
     std::string language;
+    // Play time for this run only, in minutes (fractions allowed); negative = the grown-ups' stored
+    // setting.
+    double playTimeMinutes = -1;
 };
 
 std::unique_ptr<Application> makeGameApplication(const GameOptions& options = {});

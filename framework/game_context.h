@@ -1,5 +1,6 @@
-// Game context: the framework's services (the reply registry, the scene registry, the album), kept by the
-// engine context as one of its parts, so the reset that starts a new game reaches them too.
+// Game context: the framework's services (the reply registry, the scene registry, the album and the
+// grown-ups' settings), kept by the engine context as one of its parts, so the reset that starts a new
+// game reaches them too.
 #pragma once
 #include <memory>
 
@@ -8,6 +9,7 @@
 namespace mg {
 
 class Album;
+class GrownupSettings;
 class ReplyRegistry;
 class SceneRegistry;
 
@@ -24,11 +26,13 @@ public:
     ReplyRegistry& replies() { return *replies_; }
     SceneRegistry& scenes() { return *scenes_; }
     Album& album() { return *album_; }
+    GrownupSettings& settings() { return *settings_; }
 
 private:
     std::unique_ptr<ReplyRegistry> replies_;
     std::unique_ptr<SceneRegistry> scenes_;
     std::unique_ptr<Album> album_;
+    std::unique_ptr<GrownupSettings> settings_;
 };
 
 // The framework's part of the engine context.

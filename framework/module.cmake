@@ -15,6 +15,8 @@ target_sources(marigold_framework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ad_timing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pixel_collision.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screen_parts.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/parental_gate.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/parental_gate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/grownup_settings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play_time.cpp)
 marigold_test(framework_test SOURCES ${CMAKE_SOURCE_DIR}/tests/framework_test.cpp LIBS marigold_host)
 marigold_test(parental_gate_test SOURCES ${CMAKE_SOURCE_DIR}/tests/parental_gate_test.cpp LIBS marigold_host)
