@@ -10,7 +10,7 @@ LABEL = (194, 48)
 SEGMENTS_WIDTH = 710      # the room right of the labels; the code spreads each row's segments over it
 SEGMENT_H = 58
 GLYPHS = "0123456789abcdefghijklmnopqrstuvwxyz.-:"   # figures and letters the code composes (version, host)
-GLYPH = (18, 30)
+GLYPH = (24, 32)
 
 # kind: (segment width, labels)
 CHOICES = {
@@ -24,8 +24,9 @@ LANGUAGES = {"en": "English", "de": "Deutsch", "es": "Español", "fr": "Françai
              "nl": "Nederlands", "pt": "Português"}
 
 
-def plain(c, s, x, cy, size, colour=d.INK, align="left", max_w=None):
-    """Grown-up text: plain ink, no outline, shrunk to fit max_w; x is its left edge or centre."""
+def plain(c, s, x, cy, size, colour=d.INK, align="left", max_w=None, baseline=None):
+    """Grown-up text: plain ink, no outline, shrunk to fit max_w; x is its left edge or centre; centred
+    on cy, or standing on `baseline` when given (glyphs that must line up)."""
     d.check_font()
     c.save()
     c.select_font_face(d.FONT, 0, 1)
@@ -35,7 +36,11 @@ def plain(c, s, x, cy, size, colour=d.INK, align="left", max_w=None):
         c.set_font_size(size * max_w / e.x_advance)
         e = c.text_extents(s)
     left = x - e.x_advance / 2 if align == "centre" else x
-    c.move_to(left - e.x_bearing * 0, cy - e.height / 2 - e.y_bearing)
+    if baseline is not None:
+        left = x - e.width / 2 - e.x_bearing if align == "centre" else x
+        c.move_to(left, baseline)
+    else:
+        c.move_to(left, cy - e.height / 2 - e.y_bearing)
     c.text_path(s)
     d.set_colour(c, colour)
     c.fill()
@@ -53,7 +58,7 @@ def backdrop(c, w, h):
     c.set_line_cap(1)
     c.stroke()
     c.set_dash([])
-    for x, y, s in ((56, 600 - 560, 10), (w - 56, 40, 10), (w - 90, 26, 6)):
+    for x, y, s in ((56, h - 40, 10), (w - 56, h - 40, 10), (w - 90, h - 26, 6)):
         d.star(c, x, y, s, 0.5)
         d.fill_outline(c, d.SUNSHINE, d.INK, 2.5)
 
@@ -67,9 +72,10 @@ def label(name, text):
     picture(ROOT + "label/" + name + ".png", *LABEL, lambda c, w, h: plain(c, text, 4, h / 2, 24, max_w=w - 8))
 
 
-for _name, _text in (("music", "Music"), ("effects", "Sounds and voices"), ("language", "Voice language"),
+picture(ROOT + "label/photos.png", 270, 48, lambda c, w, h: plain(c, "Photos in the album:", 4, h / 2, 24, max_w=w - 8))
+for _name, _text in (("music", "Music"), ("effects", "Sounds, voices"), ("language", "Voice language"),
                      ("playtime", "Play time"), ("touchhelper", "Tap to carry"), ("calm", "Calm mode"),
-                     ("photos", "Photos in the album:")):
+                     ):
     label(_name, _text)
 
 
@@ -128,7 +134,7 @@ def back(c, w, h):
 def glyph(i, g):
     @picture(ROOT + "glyph/%d.png" % i, *GLYPH)
     def draw_it(c, w, h):
-        plain(c, g, w / 2, h / 2, 22, align="centre", max_w=w)
+        plain(c, g, w / 2, h / 2, 23, align="centre", max_w=w, baseline=h * 0.74)
 
 
 for _i, _g in enumerate(GLYPHS):
@@ -164,15 +170,16 @@ question("restart", "Start again from the first level?")
 
 ABOUT = [
     ("Marigold Parade", 30, d.BERRY),
-    ("Version", 22, d.INK),
-    ("This game collects no personal data.", 22, d.INK),
-    ("Outside servers it asks: the promotion server, when configured.", 20, d.INK),
-    ("Libraries it ships, with their licences:", 20, d.INK),
-    ("SDL2, SDL2_mixer, zlib: zlib License", 18, d.INK),
-    ("libpng: PNG Reference Library License", 18, d.INK),
-    ("libcurl: curl License    jansson: MIT License", 18, d.INK),
+    ("Version", 23, d.INK),
+    ("This game collects no personal data.", 23, d.INK),
+    ("Outside servers it asks: the promotion server, when configured.", 22, d.INK),
+    ("", 23, d.INK),     # the code shows the server in use here
+    ("Libraries it ships, with their licences:", 23, d.INK),
+    ("SDL2, SDL2_mixer, zlib: zlib License", 21, d.INK),
+    ("libpng: PNG Reference Library License", 21, d.INK),
+    ("libcurl: curl License;  jansson: MIT License", 21, d.INK),
 ]
-ABOUT_LINE = 44
+ABOUT_LINE = 42
 ABOUT_SIZE = (720, ABOUT_LINE * len(ABOUT))
 
 
@@ -181,14 +188,15 @@ def about_text(c, w, h):
     """The about page's lines, one every ABOUT_LINE points; the code adds the version after "Version"
     and the promotion server's host (or "none") on its own line."""
     for i, (text, size, colour) in enumerate(ABOUT):
-        plain(c, text, 0, ABOUT_LINE * i + ABOUT_LINE / 2, size, colour=colour, max_w=w)
+        if text:
+            plain(c, text, 0, ABOUT_LINE * i + ABOUT_LINE / 2, size, colour=colour, max_w=w - 24)
 
 
 @picture(ROOT + "serverNone.png", 300, 36)
 def server_none(c, w, h):
-    plain(c, "(none configured now)", 0, h / 2, 20, colour=d.OCEAN, max_w=w)
+    plain(c, "none configured now", 0, h / 2, 23, colour=d.OCEAN, max_w=w)
 
 
-@picture(ROOT + "serverNow.png", 120, 36)
+@picture(ROOT + "serverNow.png", 70, 36)
 def server_now(c, w, h):
-    plain(c, "Now:", 0, h / 2, 20, colour=d.OCEAN, max_w=w)
+    plain(c, "Now:", 0, h / 2, 23, colour=d.OCEAN, max_w=w)

@@ -25,8 +25,17 @@ namespace {
 SceneRegistrar reg("GrownupsScene", [] { return GrownupsScene::createScene(); });
 
 constexpr const char* kGlyphs = "0123456789abcdefghijklmnopqrstuvwxyz.-:";
-constexpr float kGlyphAdvance = 14;
-constexpr float kRowTop = 520, kRowStep = 60;
+// How far each glyph moves the next one on (the glyphs are drawn centred in cells of one size).
+float glyphAdvance(char ch) {
+    switch (ch) {
+    case '.': case ':': return 8;
+    case 'i': case 'l': return 9;
+    case '-': case 'f': case 't': case 'j': case 'r': return 11;
+    case 'm': case 'w': return 20;
+    default: return 15;
+    }
+}
+constexpr float kRowTop = 528, kRowStep = 66;
 constexpr int kPanelZ = 40;
 constexpr size_t kMostLanguages = 7;  // what fits the row  // the question and the about page sit over the whole corner
 
@@ -78,20 +87,20 @@ void traceChoice(const std::string& name, int i) {
 std::shared_ptr<Node> grownupsText(const std::string& text) {
     auto row = Node::create();
     row->setName("text");
-    float x = kGlyphAdvance / 2;
+    float x = 0;
     const std::string glyphs = kGlyphs;
-    for (char ch : text) {
-        size_t at = glyphs.find(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
-        if (at != std::string::npos) {
-            auto g = Sprite::create("grownups/glyph/" + std::to_string(at) + ".png");
-            if (g) {
-                g->setPosition(x, 0);
-                row->addChild(g);
-            }
+    for (char raw : text) {
+        char ch = static_cast<char>(std::tolower(static_cast<unsigned char>(raw)));
+        size_t at = glyphs.find(ch);
+        if (at == std::string::npos) continue;
+        float advance = glyphAdvance(ch);
+        if (auto g = Sprite::create("grownups/glyph/" + std::to_string(at) + ".png")) {
+            g->setPosition(x + advance / 2, 0);
+            row->addChild(g);
         }
-        x += kGlyphAdvance;
+        x += advance;
     }
-    row->setContentSize({x - kGlyphAdvance / 2, 30});
+    row->setContentSize({x, 32});
     return row;
 }
 
@@ -112,12 +121,13 @@ std::shared_ptr<Scene> GrownupsScene::createScene() { return sceneHolding(create
 
 std::shared_ptr<GrownupsScene> GrownupsScene::create() { return buildScreen<GrownupsScene>(); }
 
-bool GrownupsScene::openThroughGate(Node* screen) {
-    auto gate = ParentalGateLayer::showOver(screen, [](ParentalGateLayer::Result result) {
+bool GrownupsScene::openThroughGate(Node* screen, std::function<void()> beforeLeaving) {
+    auto gate = ParentalGateLayer::showOver(screen, [leave = std::move(beforeLeaving)](ParentalGateLayer::Result result) {
         if (result != ParentalGateLayer::Result::Passed) return;
         Director& d = engine().director();
         if (d.isSwitching()) return;
-        d.replaceScene(game().scenes().create("GrownupsScene"));
+        if (leave) leave();
+        d.replaceScene(game().scenes().create("GrownupsScene"), 0.5);
     });
     return gate != nullptr;
 }
@@ -154,13 +164,13 @@ bool GrownupsScene::init() {
            [](int i) { settings().setTouchHelper(i == 1); });
     addRow("calm", "switch", 2, y -= kRowStep, s.calm() ? 1 : 0, [](int i) { settings().setCalm(i == 1); });
 
-    photosY_ = y - 90;
+    photosY_ = y - 96;
     float bottom = photosY_;
     leftPicture(this, "label/photos.png", "photosLabel", kLabelX, bottom);
     showPhotoCount();
-    deleteAll_ = picture(this, "deleteAll.png", "deleteAll", 400, bottom).get();
-    restart_ = picture(this, "restart.png", "restart", 660, bottom).get();
-    aboutButton_ = picture(this, "about.png", "about", 880, 580).get();
+    deleteAll_ = picture(this, "deleteAll.png", "deleteAll", 440, bottom).get();
+    restart_ = picture(this, "restart.png", "restart", 740, bottom).get();
+    aboutButton_ = picture(this, "about.png", "about", 860, 586).get();
 
     listenToTouches(this, {[this](Vec2 w) { return onTouchBegan(w); }, nullptr, nullptr});
     backKey_.listen(this, [this] {
@@ -238,7 +248,7 @@ void GrownupsScene::showPhotoCount() {
     if (photoCount_) photoCount_->removeFromParent();
     auto figures = grownupsText(std::to_string(game().album().count()));
     figures->setName("photoCount");
-    figures->setPosition(kLabelX + 236, photosY_);
+    figures->setPosition(kLabelX + 268, photosY_);
     addChild(figures, 1);
     photoCount_ = figures.get();
 }
@@ -324,24 +334,24 @@ void GrownupsScene::showAbout() {
     if (ss.width > 0 && ss.height > 0) shade->setScale(960.0f / ss.width * 1.1f, 640.0f / ss.height * 1.1f);
     picture(page.get(), "aboutPanel.png", "panel", 480, 325);
     picture(page.get(), "gate/close.png", "close", 860, 570);
-    // The text's lines are 44 points apart from its top; see the about picture.
+    // The text's lines are 42 points apart from its top; see the about picture.
     auto text = picture(page.get(), "aboutText.png", "text", 480, 330);
     float top = text->getPositionY() + text->getContentSize().height / 2;
     float left = 480 - text->getContentSize().width / 2;
-    auto line = [top](int i) { return top - 44.0f * static_cast<float>(i) - 22.0f; };
+    auto line = [top](int i) { return top - 42.0f * static_cast<float>(i) - 21.0f; };
     auto version = grownupsText(productInfo().version);
     version->setName("version");
-    version->setPosition(left + 100, line(1));
+    version->setPosition(left + 104, line(1) - 1);
     page->addChild(version, 2);
     // The promotion server is set by the host at start; the page names the host in use, or none.
     std::string host = serverHost(Promotion::server());
     auto now = leftPicture(page.get(), host.empty() ? "serverNone.png" : "serverNow.png", "serverState",
-                           left + 20, line(3) - 26);
+                           left + 24, line(4));
     now->setLocalZOrder(2);
     if (!host.empty()) {
         auto name = grownupsText(host);
         name->setName("server");
-        name->setPosition(left + 80, line(3) - 26);
+        name->setPosition(left + 100, line(4) - 1);
         page->addChild(name, 2);
     }
     about_ = page.get();

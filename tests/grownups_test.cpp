@@ -3,7 +3,8 @@
 // the photo and restart questions, the about page and the way back.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,19 @@
 namespace mg {
 namespace {
 
+// A new empty folder that outlives a host (a host's own temporary folder goes with it), removed
+// when the test ends.
+std::vector<std::string>& madeFolders() {
+    static std::vector<std::string> folders;
+    return folders;
+}
+std::string newFolder() {
+    char name[] = "/tmp/grownups-test-XXXXXX";
+    const char* made = ::mkdtemp(name);
+    if (made) madeFolders().push_back(made);
+    return made ? made : "";
+}
+
 GrownupsScene* corner() {
     Scene* s = engine().director().getRunningScene();
     if (!s || s->getChildren().empty()) return nullptr;
@@ -37,6 +51,8 @@ protected:
     }
     void TearDown() override {
         host.reset();
+        for (const auto& f : madeFolders()) std::filesystem::remove_all(f);
+        madeFolders().clear();
         ParentalGateLayer::resetLockout();
         setLogToStderr(true);
     }
@@ -44,6 +60,7 @@ protected:
         host = std::make_unique<HeadlessHost>();
         HeadlessOptions o;
         o.writable = writable;
+        o.outDir = writable.empty() ? "/tmp" : writable;
         std::string error;
         ASSERT_TRUE(host->boot(o, &error)) << error;
     }
@@ -138,10 +155,10 @@ TEST_F(GrownupsTest, EachRowsSegmentsSetItsSettingAndShowTheChoice) {
 }
 
 TEST_F(GrownupsTest, ChoicesAreKeptAcrossARestartAndShownWhenTheCornerOpensAgain) {
-    std::string folder;
+    const std::string folder = newFolder();
+    ASSERT_FALSE(folder.empty());
     {
-        openCorner();
-        folder = host->writablePath();
+        openCorner(folder);
         ASSERT_EQ(script("tap @music/1\ntap @effects/2\ntap @playtime/3\ntap @calm/1\ntap @touchhelper/1\n"
                          "background\n"),
                   0);
@@ -177,14 +194,16 @@ TEST_F(GrownupsTest, BadStoredValuesShowTheDefaults) {
 // ---- questions, about, the way back ---------------------------------------------------------------
 
 TEST_F(GrownupsTest, DeleteAllAsksFirstAndNoKeepsThePhotos) {
-    boot();
+    const std::string folder = newFolder();
+    ASSERT_FALSE(folder.empty());
+    boot(folder);
     // Two photos in the album before the corner opens.
-    std::string shot = host->writablePath() + "/shot.png";
     {
         std::string err;
         ASSERT_TRUE(host->startOn("MainMenu", &err)) << err;
-        ASSERT_TRUE(host->writeShot(shot, &err)) << err;
+        ASSERT_TRUE(host->writeShot("shot", &err)) << err;
     }
+    const std::string shot = folder + "/shot.png";
     Album& album = game().album();
     album.add(shot, 1);
     album.add(shot, 2);
