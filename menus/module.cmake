@@ -5,7 +5,8 @@ target_sources(marigold_menus PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/level_up.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_menu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/selection.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/snapshot.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/snapshot.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/break_time.cpp)
 
 marigold_test(startup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/startup_test.cpp LIBS marigold_host)
 marigold_test(menus_test SOURCES ${CMAKE_SOURCE_DIR}/tests/menus_test.cpp LIBS marigold_host)

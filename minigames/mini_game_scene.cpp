@@ -11,6 +11,7 @@
 #include "engine/scene/hit_test.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
+#include "framework/grownup_settings.h"
 #include "framework/scene_registry.h"
 #include "engine/render/screen_capture.h"
 #include "menus/level_up.h"
@@ -207,7 +208,7 @@ bool MiniGameScene::frameTouchBegan(Vec2 world) {
         stopAllEffect();
         playEffect("sounds/selection.mp3");
         disableSceneTouch();
-        leaveTo(SceneRegistry::levelClass(static_cast<unsigned>(layout_.level + 1)));
+        leaveTo(game().settings().screenAfterLevel(SceneRegistry::levelClass(static_cast<unsigned>(layout_.level + 1))));
         return true;
     }
     if (cameraAllowed && cameraButton && cameraButton->isVisible() && boxContains(cameraButton, point)) {

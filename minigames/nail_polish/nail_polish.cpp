@@ -13,6 +13,7 @@
 #include "engine/render/texture_cache.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
+#include "framework/grownup_settings.h"
 #include "promotion/exit_menu.h"
 
 namespace mg {
@@ -118,7 +119,7 @@ void GamePlaySceneNailPolish::makeHeadUp() {
     homeTap_.node = home_;
     homeTap_.onDone = [this] { leave("GamePlaySceneSelection", true); };
     nextTap_.node = next_;
-    nextTap_.onDone = [this] { leave(SceneRegistry::levelClass(kLevel + 1), false); };
+    nextTap_.onDone = [this] { leave(game().settings().screenAfterLevel(SceneRegistry::levelClass(kLevel + 1)), false); };
     for (TapTarget* t : {&homeTap_, &nextTap_}) {
         t->needsVisible = true;
         t->claims = false;

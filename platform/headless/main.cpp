@@ -26,7 +26,7 @@ int usage() {
                  "                         [--java silent|simulated] [--no-ads] [--promo-server URL] [--art 1x|2x|auto]\n"
                  "                         [--lang CODE] [--decode-threads N] [--start SCREEN] [--verbose]\n"
                  "                         [--monkey N | --monkey-replay FILE] [--list-screens] [--version]\n"
-                 "                         [--flash-check] [--calm]\n");
+                 "                         [--flash-check] [--calm] [--play-time-minutes N]\n");
     return 2;
 }
 
@@ -90,6 +90,15 @@ int main(int argc, char** argv) {
         if (a == "--promo-server" && value(&options.promotionServer)) continue;
         if (a == "--art" && value(&options.art)) continue;
         if (a == "--lang" && value(&options.language)) continue;
+        if (a == "--play-time-minutes" && value(&v)) {
+            char* end = nullptr;
+            options.playTimeMinutes = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || !(options.playTimeMinutes >= 0) || options.playTimeMinutes > 1440) {
+                std::fprintf(stderr, "marigold-headless: bad --play-time-minutes %s (want minutes, e.g. 0.1)\n", v.c_str());
+                return 2;
+            }
+            continue;
+        }
         if (a == "--decode-threads" && value(&v)) {
             options.decodeThreads = static_cast<int>(std::strtol(v.c_str(), nullptr, 10));
             continue;
