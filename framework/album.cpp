@@ -247,6 +247,8 @@ void Album::ensureOpen() const {
     for (const auto& line : lines) log(line);
 }
 
+void Album::open() const { ensureOpen(); }
+
 std::vector<AlbumPhoto> Album::photos() const {
     ensureOpen();
     std::unique_lock lock(mutex_);

@@ -41,6 +41,10 @@ public:
     Album(const Album&) = delete;
     Album& operator=(const Album&) = delete;
 
+    // Opens the album now (the game's start does, so a killed copy's leftovers go at once); every
+    // other call opens it on first use.
+    void open() const;
+
     // Photos, newest first. Opens the album on first use (clears leftovers of a killed copy, lists
     // the folder, checks each photo's PNG frame without decoding it).
     std::vector<AlbumPhoto> photos() const;
