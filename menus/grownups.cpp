@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
+#include "engine/action/steps.h"
 #include "engine/app/director.h"
 #include "engine/scene/hit_test.h"
 #include "engine/scene/sprite.h"
@@ -25,6 +27,7 @@ namespace {
 SceneRegistrar reg("GrownupsScene", [] { return GrownupsScene::createScene(); });
 
 constexpr const char* kGlyphs = "0123456789abcdefghijklmnopqrstuvwxyz.-:";
+constexpr float kSpaceAdvance = 9;
 // How far each glyph moves the next one on (the glyphs are drawn centred in cells of one size).
 float glyphAdvance(char ch) {
     switch (ch) {
@@ -37,7 +40,8 @@ float glyphAdvance(char ch) {
 }
 constexpr float kRowTop = 528, kRowStep = 66;
 constexpr int kPanelZ = 40;
-constexpr size_t kMostLanguages = 7;  // what fits the row  // the question and the about page sit over the whole corner
+constexpr size_t kMostLanguages = 7;  // what fits the row
+constexpr double kMinutesLeftEvery = 5;  // seconds between updates of the play time left  // the question and the about page sit over the whole corner
 
 std::shared_ptr<Sprite> picture(Node* parent, const std::string& name, const std::string& nodeName, float x, float y,
                                 int z = 1) {
@@ -91,6 +95,10 @@ std::shared_ptr<Node> grownupsText(const std::string& text) {
     const std::string glyphs = kGlyphs;
     for (char raw : text) {
         char ch = static_cast<char>(std::tolower(static_cast<unsigned char>(raw)));
+        if (ch == ' ') {
+            x += kSpaceAdvance;
+            continue;
+        }
         size_t at = glyphs.find(ch);
         if (at == std::string::npos) continue;
         float advance = glyphAdvance(ch);
@@ -159,7 +167,14 @@ bool GrownupsScene::init() {
            [](int i) { settings().setLanguage(GrownupSettings::languageChoices()[static_cast<size_t>(i)]); }, codes);
     const auto& minutes = GrownupSettings::playTimeChoices();
     addRow("playtime", "playtime", static_cast<int>(minutes.size()), y -= kRowStep, indexOf(minutes, s.playTimeMinutes()),
-           [](int i) { settings().setPlayTimeMinutes(GrownupSettings::playTimeChoices()[static_cast<size_t>(i)]); });
+           [this](int i) {
+               settings().setPlayTimeMinutes(GrownupSettings::playTimeChoices()[static_cast<size_t>(i)]);
+               showMinutesLeft();
+           });
+    playTimeY_ = y;
+    showMinutesLeft();
+    // The minutes left count down while the corner is open.
+    runAction(repeatForever(stepsAction({{kMinutesLeftEvery, [this] { showMinutesLeft(); }}})));
     addRow("touchhelper", "switch", 2, y -= kRowStep, s.touchHelper() ? 1 : 0,
            [](int i) { settings().setTouchHelper(i == 1); });
     addRow("calm", "switch", 2, y -= kRowStep, s.calm() ? 1 : 0, [](int i) { settings().setCalm(i == 1); });
@@ -242,6 +257,24 @@ bool GrownupsScene::choose(const std::string& name, int i) {
         return true;
     }
     return false;
+}
+
+void GrownupsScene::showMinutesLeft() {
+    if (minutesLeft_) minutesLeft_->removeFromParent();
+    minutesLeft_ = nullptr;
+    Node* label = getChildByName("playtimeLabel");
+    if (label) label->setPosition(label->getPositionX(), playTimeY_);
+    GrownupSettings& s = settings();
+    if (s.playTimeMinutes() <= 0) return;
+    // Whole minutes, rounded up: "1 min left" until the time is up.
+    int left = static_cast<int>(std::ceil(s.minutesLeft()));
+    auto text = grownupsText(std::to_string(left) + " min left");
+    text->setName("minutesLeft");
+    text->setScale(0.85f);
+    text->setPosition(kLabelX + 2, playTimeY_ - 14);
+    addChild(text, 1);
+    minutesLeft_ = text.get();
+    if (label) label->setPosition(label->getPositionX(), playTimeY_ + 10);
 }
 
 void GrownupsScene::showPhotoCount() {

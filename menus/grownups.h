@@ -59,6 +59,7 @@ private:
                 std::function<void(int)> apply, const std::vector<std::string>& pictures = {});
     void showChosen(Choice& c, int i);
     void showPhotoCount();
+    void showMinutesLeft();
     void ask(const std::string& question, std::function<void()> onYes);
     void closeAsk();
     void showAbout();
@@ -72,6 +73,8 @@ private:
     Node* restart_ = nullptr;
     Node* aboutButton_ = nullptr;
     float photosY_ = 0;
+    float playTimeY_ = 0;
+    Node* minutesLeft_ = nullptr;          // "minutesLeft": today's play time left, when a limit is set
     Node* photoCount_ = nullptr;           // "photoCount": the figures of the album's count
     Node* ask_ = nullptr;                  // "ask": the yes/no question while it is up
     std::function<void()> onYes_;
@@ -81,7 +84,7 @@ private:
 };
 
 // The figures and letters of `text` side by side from the corner's glyph pictures, left edge at x = 0,
-// centred on y = 0; characters it has no picture for are skipped.
+// centred on y = 0; a space leaves a gap, characters it has no picture for are skipped.
 std::shared_ptr<Node> grownupsText(const std::string& text);
 // The host of a server address ("http://example.org:8080/x" gives "example.org:8080"), lower case.
 std::string serverHost(const std::string& address);

@@ -154,6 +154,17 @@ TEST_F(GrownupsTest, EachRowsSegmentsSetItsSettingAndShowTheChoice) {
     EXPECT_EQ(engine().director().screenClass(), "GrownupsScene");
 }
 
+TEST_F(GrownupsTest, ThePlayTimeRowShowsTheMinutesLeftOnlyWhileALimitIsSet) {
+    openCorner();
+    EXPECT_EQ(host->findNode("minutesLeft"), nullptr);
+    ASSERT_EQ(script("tap @playtime/1\nwait 65\n"), 0);
+    Node* left = host->findNode("minutesLeft");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->getChildrenCount(), std::string("14minleft").size()) << "15 minutes less the one begun";
+    ASSERT_EQ(script("tap @playtime/0\n"), 0);
+    EXPECT_EQ(host->findNode("minutesLeft"), nullptr);
+}
+
 TEST_F(GrownupsTest, ChoicesAreKeptAcrossARestartAndShownWhenTheCornerOpensAgain) {
     const std::string folder = newFolder();
     ASSERT_FALSE(folder.empty());
