@@ -220,7 +220,8 @@ void GrownupsScene::addRow(const std::string& name, const std::string& kind, int
     float width = 0;
     for (int i = 0; i < count; ++i) {
         c.pictures.push_back(kind + "/" + (pictures.empty() ? std::to_string(i) : pictures[static_cast<size_t>(i)]));
-        auto seg = picture(c.row, c.pictures.back() + ".png", std::to_string(i), 0, 0);
+        // Made with its own state's picture, so no picture is decoded only to be swapped at once.
+        auto seg = picture(c.row, c.pictures.back() + (i == chosen ? "on" : "") + ".png", std::to_string(i), 0, 0);
         width = seg->getContentSize().width;
         c.segments.push_back(seg.get());
     }
@@ -229,8 +230,8 @@ void GrownupsScene::addRow(const std::string& name, const std::string& kind, int
     if (kind == "switch") gap = (kSegmentsWidth - width * 4) / 3;
     for (int i = 0; i < count; ++i)
         c.segments[static_cast<size_t>(i)]->setPosition(width / 2 + static_cast<float>(i) * (width + gap), 0);
+    c.chosen = chosen;
     choices_.push_back(std::move(c));
-    showChosen(choices_.back(), chosen);
 }
 
 void GrownupsScene::showChosen(Choice& c, int i) {
