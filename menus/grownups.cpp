@@ -145,7 +145,9 @@ bool GrownupsScene::init() {
     setName("corner");
     // The screen on show while the corner is built is the one it goes back to.
     std::string opener = engine().director().screenClass();
-    if (!opener.empty() && opener != "GrownupsScene" && game().scenes().has(opener)) returnTo_ = opener;
+    // The start-up screens are no place to go back to: they lead through the launch again.
+    const bool startUp = opener == "Policy" || opener == "Splash";
+    if (!opener.empty() && !startUp && opener != "GrownupsScene" && game().scenes().has(opener)) returnTo_ = opener;
 
     auto bg = picture(this, "bg.png", "bg", 0, 0, 0);
     bg->setAnchorPoint({0, 0});

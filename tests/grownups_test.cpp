@@ -278,21 +278,24 @@ TEST_F(GrownupsTest, BackGoesToTheScreenItWasOpenedFrom) {
     struct Case {
         const char* opener;
         const char* leave;
+        const char* to = nullptr;  // where back leads, when not to the opener
     };
     const Case cases[] = {
         {"MainMenu", "key back"},
         {"MainMenu", "tap @back"},
         {"GamePlaySceneSelection", "tap @back"},
         {"GamePlaySceneSelection", "key back"},
+        {"Splash", "key back", "MainMenu"},  // a start-up screen leads through the launch again: not back there
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.opener) + ": " + c.leave);
+        const std::string to = c.to ? c.to : c.opener;
         bootOn(c.opener);
         engine().director().replaceScene(game().scenes().create("GrownupsScene"));
         host->advance(0.7);
         ASSERT_NE(corner(), nullptr);
-        EXPECT_EQ(corner()->returnScreen(), c.opener);
-        EXPECT_EQ(script(std::string(c.leave) + "\nwait 0.7\nexpect scene " + c.opener + "\n"), 0);
+        EXPECT_EQ(corner()->returnScreen(), to);
+        EXPECT_EQ(script(std::string(c.leave) + "\nwait 0.7\nexpect scene " + to + "\n"), 0);
     }
 }
 
