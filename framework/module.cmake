@@ -19,3 +19,5 @@ target_sources(marigold_framework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/play_time.cpp)
 marigold_test(framework_test SOURCES ${CMAKE_SOURCE_DIR}/tests/framework_test.cpp LIBS marigold_host)
 marigold_test(parental_gate_test SOURCES ${CMAKE_SOURCE_DIR}/tests/parental_gate_test.cpp LIBS marigold_host)
+marigold_test(grownup_settings_test SOURCES ${CMAKE_SOURCE_DIR}/tests/grownup_settings_test.cpp LIBS marigold_host)
+marigold_test(play_time_test SOURCES ${CMAKE_SOURCE_DIR}/tests/play_time_test.cpp LIBS marigold_host)
