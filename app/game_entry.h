@@ -38,7 +38,7 @@ void setGameLanguage(const std::string& codeOrLocale);
 // level 1). Null when the name is none of these.
 std::shared_ptr<Scene> makeGameScene(const std::string& screen);
 // Every screen a host can start on, as makeGameScene takes them: the start-up screens, the menus,
-// the popup, the photo, then each level of the level table by number.
+// the popup, the photo, the break screen, then each level of the level table by number.
 std::vector<std::string> gameScreens();
 // Whether a screen class (Director::screenClass) is one of the levels, built or placeholder.
 bool isLevelScreen(const std::string& screenClass);
