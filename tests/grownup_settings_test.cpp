@@ -17,6 +17,7 @@
 #include "framework/game_context.h"
 #include "framework/grownup_settings.h"
 #include "framework/language.h"
+#include "framework/touch_helper.h"
 #include "platform/headless/headless_host.h"
 
 namespace mg {
@@ -36,6 +37,7 @@ protected:
     void TearDown() override {
         host.reset();
         ParticleEmitter::setCalm(false);
+        setTouchHelper(false);
         setLogToStderr(true);
     }
     // A new run of the game on the same writable folder (the store is flushed when the old one goes).
@@ -121,7 +123,8 @@ TEST_F(GrownupSettingsTest, SettingsLastAcrossRestartsAndApplyAtStart) {
     ASSERT_TRUE(settings().setPlayTimeMinutes(30));
     settings().setTouchHelper(true);
     settings().setCalm(true);
-    ParticleEmitter::setCalm(false);  // a new run starts without the host's calm
+    ParticleEmitter::setCalm(false);  // a new run starts with the hosts' switches off
+    setTouchHelper(false);
     boot();
     EXPECT_EQ(settings().musicVolume(), Volume::Low);
     EXPECT_EQ(settings().effectsVolume(), Volume::Medium);
@@ -130,6 +133,7 @@ TEST_F(GrownupSettingsTest, SettingsLastAcrossRestartsAndApplyAtStart) {
     EXPECT_EQ(settings().playTimeMinutes(), 30);
     EXPECT_EQ(settings().playTime().limitMinutes(), 30);
     EXPECT_TRUE(settings().touchHelper());
+    EXPECT_TRUE(touchHelper());
     EXPECT_TRUE(settings().calm());
     EXPECT_TRUE(ParticleEmitter::calm());
     EXPECT_FLOAT_EQ(engine().audio().musicSetting(), 0.25f);
