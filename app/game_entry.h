@@ -33,12 +33,16 @@ std::unique_ptr<Application> makeGameApplication(const GameOptions& options = {}
 // whose language changes while the game runs.
 void setGameLanguage(const std::string& codeOrLocale);
 
+// The touch helper on or off (taps and holds in place of drags and rubs), for hosts' options and
+// switches; it takes effect at the next touch.
+void setGameTouchHelper(bool on);
+
 // A new scene of a screen for hosts that start somewhere else than the launch screen: a class name
 // ("MainMenu"), a level number ("1" to the number of levels) or "LevelUp" (the reward popup over
 // level 1). Null when the name is none of these.
 std::shared_ptr<Scene> makeGameScene(const std::string& screen);
 // Every screen a host can start on, as makeGameScene takes them: the start-up screens, the menus,
-// the popup, the photo, then each level of the level table by number.
+// the popup, the photo, the break screen, then each level of the level table by number.
 std::vector<std::string> gameScreens();
 // Whether a screen class (Director::screenClass) is one of the levels, built or placeholder.
 bool isLevelScreen(const std::string& screenClass);

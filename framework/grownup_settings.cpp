@@ -14,6 +14,7 @@
 #include "framework/game_context.h"
 #include "framework/language.h"
 #include "framework/scene_registry.h"
+#include "framework/touch_helper.h"
 
 namespace mg {
 namespace {
@@ -84,8 +85,6 @@ void GrownupSettings::reset() {
     language_.reset();
     playTimeMinutes_ = 0;
     playTimeOverride_.reset();
-    touchHelper_ = false;
-    calm_ = false;
     playTime_.detachFromTicks();
     playTime_.setLimitMinutes(0);
     playTime_.enterForeground();
@@ -128,11 +127,8 @@ void GrownupSettings::load() {
     playTime_.setLimitMinutes(playTimeOverride_ ? *playTimeOverride_ : playTimeMinutes_);
     playTime_.attachToTicks();
 
-    if (auto on = readBool(kTouchHelperKey)) touchHelper_ = *on;
-    if (auto on = readBool(kCalmKey)) {
-        calm_ = *on;
-        ParticleEmitter::setCalm(calm_);
-    }
+    if (auto on = readBool(kTouchHelperKey)) mg::setTouchHelper(*on);
+    if (auto on = readBool(kCalmKey)) ParticleEmitter::setCalm(*on);
 }
 
 void GrownupSettings::applyMusic() { engine().audio().setMusicSetting(volumeGain(music_)); }
@@ -183,13 +179,16 @@ void GrownupSettings::overridePlayTimeMinutes(double minutes) {
     playTime_.setLimitMinutes(minutes);
 }
 
+bool GrownupSettings::touchHelper() const { return mg::touchHelper(); }
+
 void GrownupSettings::setTouchHelper(bool on) {
-    touchHelper_ = on;
     engine().store().setBool(kTouchHelperKey, on);
+    mg::setTouchHelper(on);
 }
 
+bool GrownupSettings::calm() const { return ParticleEmitter::calm(); }
+
 void GrownupSettings::setCalm(bool on) {
-    calm_ = on;
     engine().store().setBool(kCalmKey, on);
     ParticleEmitter::setCalm(on);
 }

@@ -50,9 +50,10 @@ public:
     // 0 (off), 15, 30, 45 or 60.
     int playTimeMinutes() const { return playTimeMinutes_; }
     bool setPlayTimeMinutes(int minutes);
-    bool touchHelper() const { return touchHelper_; }
+    // The switches in use: the host's until the grown-ups change them.
+    bool touchHelper() const;
     void setTouchHelper(bool on);
-    bool calm() const { return calm_; }
+    bool calm() const;
     void setCalm(bool on);
 
     // For this run only, not stored: a host's play-time limit (fractions allowed, for tests).
@@ -86,8 +87,6 @@ private:
     std::optional<std::string> language_;
     int playTimeMinutes_ = 0;
     std::optional<double> playTimeOverride_;
-    bool touchHelper_ = false;
-    bool calm_ = false;
     PlayTime playTime_;
 };
 

@@ -7,6 +7,7 @@ target_sources(marigold_framework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/scene_registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/level_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/language.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/touch_helper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_bridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/load_banner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/animations.cpp
@@ -21,3 +22,5 @@ target_sources(marigold_framework PRIVATE
 marigold_test(framework_test SOURCES ${CMAKE_SOURCE_DIR}/tests/framework_test.cpp LIBS marigold_host)
 marigold_test(parental_gate_test SOURCES ${CMAKE_SOURCE_DIR}/tests/parental_gate_test.cpp LIBS marigold_host)
 marigold_test(album_test SOURCES ${CMAKE_SOURCE_DIR}/tests/album_test.cpp LIBS marigold_level_walks marigold_host)
+marigold_test(grownup_settings_test SOURCES ${CMAKE_SOURCE_DIR}/tests/grownup_settings_test.cpp LIBS marigold_host)
+marigold_test(play_time_test SOURCES ${CMAKE_SOURCE_DIR}/tests/play_time_test.cpp LIBS marigold_host)
