@@ -24,3 +24,6 @@ marigold_test(parental_gate_test SOURCES ${CMAKE_SOURCE_DIR}/tests/parental_gate
 marigold_test(album_test SOURCES ${CMAKE_SOURCE_DIR}/tests/album_test.cpp LIBS marigold_level_walks marigold_host)
 marigold_test(grownup_settings_test SOURCES ${CMAKE_SOURCE_DIR}/tests/grownup_settings_test.cpp LIBS marigold_host)
 marigold_test(play_time_test SOURCES ${CMAKE_SOURCE_DIR}/tests/play_time_test.cpp LIBS marigold_host)
+if(MARIGOLD_BENCH)
+  marigold_bench(album_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/album_bench.cpp LIBS marigold_host)
+endif()
