@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "engine/app/director.h"
+#include "engine/scene/particle_emitter.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
 #include "framework/album.h"
 #include "framework/grownup_settings.h"
 #include "framework/parental_gate.h"
 #include "framework/scene_registry.h"
+#include "framework/touch_helper.h"
 #include "menus/grownups.h"
 #include "platform/headless/headless_host.h"
 #include "promotion/promotion.h"
@@ -48,11 +50,18 @@ protected:
     void SetUp() override {
         setLogToStderr(false);
         ParentalGateLayer::resetLockout();
+        hostsDefaults();
+    }
+    // Calm play and the touch helper are the host's switches, kept by the process across games.
+    static void hostsDefaults() {
+        ParticleEmitter::setCalm(false);
+        setTouchHelper(false);
     }
     void TearDown() override {
         host.reset();
         for (const auto& f : madeFolders()) std::filesystem::remove_all(f);
         madeFolders().clear();
+        hostsDefaults();
         ParentalGateLayer::resetLockout();
         setLogToStderr(true);
     }
