@@ -148,6 +148,15 @@ TEST_F(PlayTimeGame, ThePopupLeadsToTheBreakAndOnlyTheGateLeadsBack) {
     EXPECT_NEAR(game().settings().minutesLeft(), 0.05 - 1.0 / 60, 1e-6) << "the clock started again at the gate";
 }
 
+TEST_F(PlayTimeGame, TheNextDayEndsTheBreak) {
+    std::string error;
+    ASSERT_TRUE(host->startOn("LevelUp", &error)) << error;
+    ASSERT_EQ(run("wait 6\ntap @next_btn\nwait 3\nexpect scene BreakTimeScene\n"), 0);
+    game().settings().playTime().setDateSource([] { return std::string("2099-01-01"); });
+    EXPECT_EQ(run("wait 2\nexpect scene GamePlaySceneSelection\n"), 0);
+    EXPECT_FALSE(game().settings().timeIsUp());
+}
+
 TEST_F(PlayTimeGame, EveryWayOutOfALevelsEndLeadsToTheBreak) {
     const struct {
         const char* screen;
