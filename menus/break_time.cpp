@@ -1,6 +1,7 @@
 // BreakTimeScene: the sleeping sisters, the lullaby and the grown-ups' way back.
 #include "menus/break_time.h"
 
+#include "engine/action/action.h"
 #include "engine/io/scene_reader.h"
 #include "engine/scene/menu.h"
 #include "engine/services/audio/audio_engine.h"
@@ -40,6 +41,12 @@ bool BreakTimeScene::init() {
         if (code == KeyCode::Back) e->stopPropagation();
     };
     engine().events().addEventListenerWithSceneGraphPriority(keys_, this);
+
+    // A new day starts the clock again: the break is over by itself.
+    runAction(repeatForever(sequence({delay(1), call([this] {
+        PlayTime& clock = game().settings().playTime();
+        if (!leaving_ && clock.enabled() && !clock.timeIsUp()) leave();
+    })})));
     return true;
 }
 
@@ -57,8 +64,13 @@ void BreakTimeScene::openGate() {
 
 void BreakTimeScene::gateDone(ParentalGateLayer::Result result) {
     if (leaving_ || result != ParentalGateLayer::Result::Passed) return;
-    leaving_ = true;
     game().settings().restartClock();
+    leave();
+}
+
+void BreakTimeScene::leave() {
+    leaving_ = true;
+    stopAllActions();
     if (grownups_) grownups_->setEnabled(false);
     stopbackGroundMusic();
     playbackGroundMusic("sounds/bg.mp3");

@@ -1,6 +1,6 @@
 // BreakTimeScene: where the game goes when the grown-ups' play time is up and a level has ended — the
 // sisters asleep in their bedroom with a lullaby. Only the grown-ups' gate leads on (to the hub, with
-// the play-time clock started again); the back key stays here.
+// the play-time clock started again), or the next day; the back key stays here.
 #pragma once
 #include <memory>
 
@@ -27,6 +27,8 @@ public:
 
 private:
     void gateDone(ParentalGateLayer::Result result);
+    // To the hub, with the menu's music.
+    void leave();
 
     MenuItem* grownups_ = nullptr;  // "grownups"
     bool leaving_ = false;

@@ -148,6 +148,30 @@ TEST_F(PlayTimeGame, ThePopupLeadsToTheBreakAndOnlyTheGateLeadsBack) {
     EXPECT_NEAR(game().settings().minutesLeft(), 0.05 - 1.0 / 60, 1e-6) << "the clock started again at the gate";
 }
 
+TEST_F(PlayTimeGame, TheNextDayEndsTheBreak) {
+    std::string error;
+    ASSERT_TRUE(host->startOn("LevelUp", &error)) << error;
+    ASSERT_EQ(run("wait 6\ntap @next_btn\nwait 3\nexpect scene BreakTimeScene\n"), 0);
+    game().settings().playTime().setDateSource([] { return std::string("2099-01-01"); });
+    EXPECT_EQ(run("wait 2\nexpect scene GamePlaySceneSelection\n"), 0);
+    EXPECT_FALSE(game().settings().timeIsUp());
+}
+
+TEST_F(PlayTimeGame, EveryWayOutOfALevelsEndLeadsToTheBreak) {
+    const struct {
+        const char* screen;
+        const char* button;
+    } cases[] = {{"LevelUp", "@home"}, {"LevelUp", "@replay"}, {"GamePlaySceneSnapShot", "@home"},
+                 {"GamePlaySceneSnapShot", "@replay"}};
+    ASSERT_EQ(run("wait 4\n"), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " " + c.button);
+        std::string error;
+        ASSERT_TRUE(host->startOn(c.screen, &error)) << error;
+        EXPECT_EQ(run(std::string("wait 6\ntap ") + c.button + "\nwait 1\nexpect scene BreakTimeScene\n"), 0);
+    }
+}
+
 TEST_F(PlayTimeGame, TheClockStopsInTheBackground) {
     ASSERT_EQ(run("wait 1\nbackground\nwait 30\nforeground\nwait 1\n"), 0);
     EXPECT_NEAR(game().settings().playTime().secondsPlayed(), 2, 0.1);
