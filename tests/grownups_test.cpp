@@ -118,6 +118,13 @@ TEST_F(GrownupsTest, ThePadlockOpensTheGateAndOnlyARightAnswerLeadsIn) {
     }
 }
 
+TEST_F(GrownupsTest, TheAlbumsPadlockLeadsInThroughTheGateAndBackLeadsToTheAlbum) {
+    bootOn("AlbumScene");
+    EXPECT_EQ(script("tap @album/padlock\nwait 0.1\ntap @gate/right\nwait 0.7\nexpect scene GrownupsScene\n"
+                     "key back\nwait 0.7\nexpect scene AlbumScene\n"),
+              0);
+}
+
 TEST_F(GrownupsTest, ThreeWrongAnswersKeepThePadlocksGateShutFor30Seconds) {
     bootOn("MainMenu");
     for (int i = 0; i < 3; ++i) ASSERT_EQ(script("tap @grownups\nwait 0.1\ntap @gate/wrong\nwait 0.1\n"), 0);
@@ -294,6 +301,7 @@ TEST_F(GrownupsTest, BackGoesToTheScreenItWasOpenedFrom) {
         {"MainMenu", "tap @back"},
         {"GamePlaySceneSelection", "tap @back"},
         {"GamePlaySceneSelection", "key back"},
+        {"AlbumScene", "key back"},
         {"Splash", "key back", "MainMenu"},  // a start-up screen leads through the launch again: not back there
     };
     for (const Case& c : cases) {
