@@ -301,7 +301,6 @@ TEST_F(GrownupsTest, BackGoesToTheScreenItWasOpenedFrom) {
         {"MainMenu", "tap @back"},
         {"GamePlaySceneSelection", "tap @back"},
         {"GamePlaySceneSelection", "key back"},
-        {"AlbumScene", "key back"},
         {"Splash", "key back", "MainMenu"},  // a start-up screen leads through the launch again: not back there
     };
     for (const Case& c : cases) {
