@@ -211,7 +211,8 @@ bool MiniGameScene::frameTouchBegan(Vec2 world) {
         stopAllEffect();
         playEffect("sounds/selection.mp3");
         disableSceneTouch();
-        leaveTo(game().settings().screenAfterLevel(SceneRegistry::levelClass(static_cast<unsigned>(layout_.level + 1))));
+        const std::string next = SceneRegistry::levelClass(static_cast<unsigned>(layout_.level + 1));
+        leaveTo(game().settings().screenAfterLevel(next));
         return true;
     }
     if (cameraAllowed && cameraButton && cameraButton->isVisible() && boxContains(cameraButton, point)) {

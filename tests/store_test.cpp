@@ -625,7 +625,8 @@ void writeGeneration(KeyValueStore& s, int g) {
 bool grownupsConsistent(const KeyValueStore& s, int g) {
     return s.getString("GrownupsMusicVolume") == kVolumeNames[g % 4] &&
            s.getString("GrownupsEffectsVolume") == kVolumeNames[(g + 1) % 4] &&
-           s.getString("GrownupsLanguage", "?") == (g % 2 ? "de" : "") && s.getInt("GrownupsPlayTime", -1) == 15 * (g % 5) &&
+           s.getString("GrownupsLanguage", "?") == (g % 2 ? "de" : "") &&
+           s.getInt("GrownupsPlayTime", -1) == 15 * (g % 5) &&
            s.getBool("GrownupsTouchHelper", g % 3 != 0) == (g % 3 == 0) &&
            s.getBool("GrownupsCalm", g % 2 != 0) == (g % 2 == 0) && s.getString("GrownupsPlayDate") == playDateFor(g) &&
            s.getInt("GrownupsPlaySeconds", -1) == g;

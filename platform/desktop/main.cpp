@@ -22,8 +22,8 @@ int usage(FILE* out) {
                  "usage: marigold [--resources DIR] [--writable DIR] [--album DIR] [--no-ads]\n"
                  "                [--promo-server URL] [--art 1x|2x|auto] [--renderer auto|gl|cpu] [--size WxH]\n"
                  "                [--fullscreen] [--screenshot-after SECONDS FILE] [--quit-after SECONDS]\n"
-                 "                [--echo-input] [--calm] [--touch-helper] [--play-time-minutes N] [--verbose] [--seed N]\n"
-                 "                [--version]\n");
+                 "                [--echo-input] [--calm] [--touch-helper] [--play-time-minutes N] [--verbose]\n"
+                 "                [--seed N] [--version]\n");
     return 2;
 }
 

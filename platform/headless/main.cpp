@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             options.playTimeMinutes = std::strtod(v.c_str(), &end);
             if (v.empty() || *end || !(options.playTimeMinutes >= 0) || options.playTimeMinutes > 1440) {
-                std::fprintf(stderr, "marigold-headless: bad --play-time-minutes %s (want minutes, e.g. 0.1)\n", v.c_str());
+                std::fprintf(stderr, "marigold-headless: bad --play-time-minutes %s (want minutes, e.g. 0.1)\n",
+                             v.c_str());
                 return 2;
             }
             continue;
