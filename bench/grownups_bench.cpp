@@ -55,7 +55,9 @@ void BM_OpenCorner(benchmark::State& state) {
         // Each tick's game work and the drawing of its frame, apart.
         std::vector<double> ticks, draws;
         Clock::time_point start;
-        auto seconds = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+        auto seconds = [](Clock::time_point a, Clock::time_point b) {
+            return std::chrono::duration<double>(b - a).count();
+        };
         auto drawFrame = [&] {
             const auto t = Clock::now();
             engine().director().renderFrame();  // the frame of the tick before, as a host draws it

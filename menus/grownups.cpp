@@ -39,9 +39,9 @@ float glyphAdvance(char ch) {
     }
 }
 constexpr float kRowTop = 528, kRowStep = 66;
-constexpr int kPanelZ = 40;
-constexpr size_t kMostLanguages = 7;  // what fits the row
-constexpr double kMinutesLeftEvery = 5;  // seconds between updates of the play time left  // the question and the about page sit over the whole corner
+constexpr int kPanelZ = 40;               // the question and the about page sit over the whole corner
+constexpr size_t kMostLanguages = 7;      // what fits the row
+constexpr double kMinutesLeftEvery = 5;   // seconds between updates of the play time left
 
 std::shared_ptr<Sprite> picture(Node* parent, const std::string& name, const std::string& nodeName, float x, float y,
                                 int z = 1) {
@@ -130,8 +130,9 @@ std::shared_ptr<Scene> GrownupsScene::createScene() { return sceneHolding(create
 std::shared_ptr<GrownupsScene> GrownupsScene::create() { return buildScreen<GrownupsScene>(); }
 
 bool GrownupsScene::openThroughGate(Node* screen, std::function<void()> beforeLeaving) {
-    auto gate = ParentalGateLayer::showOver(screen, [leave = std::move(beforeLeaving)](ParentalGateLayer::Result result) {
-        if (result != ParentalGateLayer::Result::Passed) return;
+    using Result = ParentalGateLayer::Result;
+    auto gate = ParentalGateLayer::showOver(screen, [leave = std::move(beforeLeaving)](Result result) {
+        if (result != Result::Passed) return;
         Director& d = engine().director();
         if (d.isSwitching()) return;
         if (leave) leave();
@@ -168,8 +169,8 @@ bool GrownupsScene::init() {
            indexOf(GrownupSettings::languageChoices(), s.language()),
            [](int i) { settings().setLanguage(GrownupSettings::languageChoices()[static_cast<size_t>(i)]); }, codes);
     const auto& minutes = GrownupSettings::playTimeChoices();
-    addRow("playtime", "playtime", static_cast<int>(minutes.size()), y -= kRowStep, indexOf(minutes, s.playTimeMinutes()),
-           [this](int i) {
+    addRow("playtime", "playtime", static_cast<int>(minutes.size()), y -= kRowStep,
+           indexOf(minutes, s.playTimeMinutes()), [this](int i) {
                settings().setPlayTimeMinutes(GrownupSettings::playTimeChoices()[static_cast<size_t>(i)]);
                showMinutesLeft();
            });

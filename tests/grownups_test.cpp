@@ -132,7 +132,9 @@ TEST_F(GrownupsTest, ThreeWrongAnswersKeepThePadlocksGateShutFor30Seconds) {
                      "tap @gate/answer0\ntap @gate/answer1\ntap @gate/answer2\nwait 0.7\nexpect scene MainMenu\n"),
               0);
     // The sum comes back when the lock is over, and a right answer leads in.
-    EXPECT_EQ(script("wait 30\nexpect visible @gate/answer0\ntap @gate/right\nwait 0.7\nexpect scene GrownupsScene\n"), 0);
+    EXPECT_EQ(script("wait 30\nexpect visible @gate/answer0\ntap @gate/right\nwait 0.7\n"
+                     "expect scene GrownupsScene\n"),
+              0);
 }
 
 // ---- the controls reach the settings ------------------------------------------------------------
@@ -144,7 +146,8 @@ TEST_F(GrownupsTest, EachRowsSegmentsSetItsSettingAndShowTheChoice) {
         int segment;
         std::function<bool(GrownupSettings&)> holds;
     };
-    const std::string second = GrownupSettings::languageChoices().size() > 1 ? GrownupSettings::languageChoices()[1] : "";
+    const auto languages = GrownupSettings::languageChoices();
+    const std::string second = languages.size() > 1 ? languages[1] : "";
     const Case cases[] = {
         {"music", 0, [](GrownupSettings& s) { return s.musicVolume() == Volume::Off; }},
         {"music", 2, [](GrownupSettings& s) { return s.musicVolume() == Volume::Medium; }},
@@ -268,7 +271,8 @@ TEST_F(GrownupsTest, TheAboutPageShowsTheVersionAndThePromotionServerInUse) {
               0);
     EXPECT_EQ(host->findNode("aboutPage"), nullptr);
     Promotion::setServer("https://promo.example.org:8443/path");
-    EXPECT_EQ(script("tap @about\nexpect visible @aboutPage/server\nexpect trace grownups about=promo.example.org:8443\n"
+    EXPECT_EQ(script("tap @about\nexpect visible @aboutPage/server\n"
+                     "expect trace grownups about=promo.example.org:8443\n"
                      "key back\nexpect scene GrownupsScene\n"),
               0);
     Promotion::setServer("");
