@@ -14,6 +14,7 @@
 #include "engine/services/log.h"
 #include "engine/services/product.h"
 #include "engine/services/store/store.h"
+#include "framework/album.h"
 #include "framework/grownup_settings.h"
 #include "framework/language.h"
 #include "framework/message_bridge.h"
@@ -70,6 +71,7 @@ bool GameApplication::applicationDidFinishLaunching() {
                                                       ResolutionPolicy::ExactFit);
     // A photo whose writing was cut short by a kill is never finished: its file goes.
     removeStaleCaptureFiles(GamePlaySceneSnapShot::kPhotoFile);
+    game().album().open();
     // Behind the paths already present.
     addGameSearchPaths();
     choosePictureSet();

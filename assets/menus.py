@@ -204,6 +204,7 @@ scene("scenes/MainMenu.csb",
           sprite("Title", instance="MainTitle.csb", position=[480, 520], z=3),
           sprite("Play", instance="MainPlay.csb", position=[480, 270], z=4),
           sprite("moreFun", instance="MoreFun.csb", position=[850, 575], z=4),
+          sprite("Album", "album/menuButton.png", position=[670, 50], z=4),   # the photo album
           node("Girl1", instance="MainGirl1.csb", position=[190, 40], z=2, scale=GIRLS["Girl1"][5]),
           node("Girl2", instance="MainGirl2.csb", position=[770, 40], z=2, scale=GIRLS["Girl2"][5]),
       ]),

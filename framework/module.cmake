@@ -1,8 +1,9 @@
 # The game's framework: base layers, message bridge, interstitial overlay, audio mix-in, pixel
-# collision, the scene registry and the level table.
+# collision, the scene registry, the level table and the album.
 marigold_game_folder(marigold_framework framework NEEDS marigold_engine)
 target_sources(marigold_framework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/game_context.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/album.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/level_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/language.cpp
@@ -22,3 +23,7 @@ marigold_test(framework_test SOURCES ${CMAKE_SOURCE_DIR}/tests/framework_test.cp
 marigold_test(parental_gate_test SOURCES ${CMAKE_SOURCE_DIR}/tests/parental_gate_test.cpp LIBS marigold_host)
 marigold_test(grownup_settings_test SOURCES ${CMAKE_SOURCE_DIR}/tests/grownup_settings_test.cpp LIBS marigold_host)
 marigold_test(play_time_test SOURCES ${CMAKE_SOURCE_DIR}/tests/play_time_test.cpp LIBS marigold_host)
+marigold_test(album_test SOURCES ${CMAKE_SOURCE_DIR}/tests/album_test.cpp LIBS marigold_level_walks marigold_host)
+if(MARIGOLD_BENCH)
+  marigold_bench(album_bench SOURCES ${CMAKE_SOURCE_DIR}/bench/album_bench.cpp LIBS marigold_host)
+endif()

@@ -74,6 +74,7 @@ void MainMenu::loadButtons() {
     playTimeline = runTimeline(play, "MainPlay.csb");
     if (play) playBurst = dynamic_cast<ParticleEmitter*>(play->getChildByName("star"));
     if (playBurst) playBurst->stopSystem();
+    albumButton = sceneNode->getChildByName("Album");
 }
 
 void MainMenu::loadGirls() {
@@ -130,13 +131,15 @@ bool MainMenu::onTouchBegan(Vec2 world) {
         playEffect("sounds/selection.mp3");
         Application::getInstance()->openURL(kStoreLink);
     }
-    if (boxContains(play, point)) {
+    const bool toHub = boxContains(play, point);
+    if (toHub || boxContains(albumButton, point)) {
         stopAllEffect();
         playEffect("sounds/selection.mp3");
         disableSceneTouch();
         engine().events().removeAllEventListeners();
-        if (playBurst) playBurst->resetSystem();
-        after(play, kLeaveDelay, [this] { leaveForHub(); });
+        if (toHub && playBurst) playBurst->resetSystem();
+        const std::string screen = toHub ? "GamePlaySceneSelection" : "AlbumScene";
+        after(toHub ? play : albumButton, kLeaveDelay, [this, screen] { leaveFor(screen); });
         return false;
     }
     // A claimed touch also draws the finger trail, as in the mini-games.
@@ -145,13 +148,13 @@ bool MainMenu::onTouchBegan(Vec2 world) {
     return true;
 }
 
-void MainMenu::leaveForHub() {
+void MainMenu::leaveFor(const std::string& screen) {
     loadBannerAd(this);
     engine().store().setBool("isOnMain", false);
     SendMessageWithParams("showAd");
     stopAllActions();
     unscheduleUpdate();
-    runScene(game().scenes().create("GamePlaySceneSelection"));
+    runScene(game().scenes().create(screen));
 }
 
 void MainMenu::onTouchMoved(Vec2 world) { trail->setPosition(convertToNodeSpace(world)); }

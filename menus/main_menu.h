@@ -2,6 +2,7 @@
 // and a more-games button to the maker's store page; opens the promotion popup on entering.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "framework/load_ad.h"
 
@@ -36,7 +37,8 @@ private:
     void loadButtons();
     void loadGirls();
     void startGirlsCycle();
-    void leaveForHub();
+    // Leaves for a screen by class name: a second later, as the play button's burst ends.
+    void leaveFor(const std::string& screen);
 
     Node* sceneNode = nullptr;            // "MainMenu.csb"
     std::shared_ptr<Timeline> sceneTimeline;
@@ -47,6 +49,7 @@ private:
     Node* play = nullptr;                 // "Play"
     std::shared_ptr<Timeline> playTimeline;     // "MainPlay.csb"
     ParticleEmitter* playBurst = nullptr; // "Play/star"
+    Node* albumButton = nullptr;          // "Album": the photo album
     Node* girl1 = nullptr;                // "Girl1"
     std::shared_ptr<Timeline> girl1A;           // "MainGirl1.csb": breath, then "MainAni0"
     std::shared_ptr<Timeline> girl1B;           // "MainGirl1.csb": "MainAni1"

@@ -7,7 +7,9 @@
 #include "engine/render/texture_cache.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/sprite.h"
+#include "framework/album.h"
 #include "framework/grownup_settings.h"
+#include "framework/game_context.h"
 #include "framework/scene_registry.h"
 #include "engine/render/screen_capture.h"
 #include "engine/services/log.h"
@@ -118,6 +120,7 @@ void GamePlaySceneSnapShot::onScreenShot(bool succeeded, const std::string& file
         log("photo not saved: " + file);
         return;
     }
+    game().album().add(file, 0);
     SendMessageWithParams("savePhoto");
 }
 

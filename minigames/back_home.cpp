@@ -458,6 +458,7 @@ void GamePlaySceneLast::forwardButtonTapped() {
 
 void GamePlaySceneLast::onScreenShot(bool succeed, const std::string& outputFile) {
     if (succeed) {
+        keepPhoto(outputFile);
         // Listeners go first: the photo scene registers its own while it is built.
         engine().events().removeAllEventListeners();
         engine().director().replaceScene(game().scenes().create("GamePlaySceneSnapShot"), kPhotoFade);

@@ -11,7 +11,9 @@
 #include "engine/scene/hit_test.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
+#include "framework/album.h"
 #include "framework/grownup_settings.h"
+#include "framework/game_context.h"
 #include "framework/scene_registry.h"
 #include "engine/render/screen_capture.h"
 #include "menus/level_up.h"
@@ -473,9 +475,12 @@ void MiniGameScene::onScreenShot(bool succeed, const std::string& outputFile) {
         log("photo not saved: " + outputFile);
         return;
     }
+    keepPhoto(outputFile);
     if (emitters_[1]) emitters_[1]->setVisible(true);
     dropPhoto(layout_.photoDelay);
 }
+
+void MiniGameScene::keepPhoto(const std::string& file) { game().album().add(file, layout_.level); }
 
 void MiniGameScene::dropPhoto(double seconds) {
     // The same file name is written for every photo: drop the cached picture of the last one.

@@ -181,6 +181,8 @@ protected:
     // The captured photo as a thumbnail at the centre, which drops away below the screen after
     // `seconds`.
     void dropPhoto(double seconds);
+    // A copy of the photo just captured goes into the album, under this level.
+    void keepPhoto(const std::string& file);
     ParticleEmitter* emitter(int i) const { return emitters_[i]; }
 
     // --- frame state (non-owning pointers into the tree) ------------------------------------------

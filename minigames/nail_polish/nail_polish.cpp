@@ -282,6 +282,7 @@ void GamePlaySceneNailPolish::onScreenShot2(bool succeed, const std::string& out
         log("photo not saved: " + outputFile);
         return;
     }
+    keepPhoto(outputFile);
     dropPhoto(layout().photoDelay);
 }
 
