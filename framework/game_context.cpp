@@ -11,15 +11,15 @@ namespace mg {
 GameContext::GameContext()
     : replies_(std::make_unique<ReplyRegistry>()),
       scenes_(std::make_unique<SceneRegistry>()),
-      album_(std::make_unique<Album>()),
-      settings_(std::make_unique<GrownupSettings>()) {}
+      settings_(std::make_unique<GrownupSettings>()),
+      album_(std::make_unique<Album>()) {}
 
 GameContext::~GameContext() = default;
 
 void GameContext::resetForBoot() {
     replies_->clear();
-    album_->reset();
     settings_->reset();
+    album_->reset();
 }
 
 void GameContext::shutDown() { album_->waitIdle(); }

@@ -1,6 +1,6 @@
-// Game context: the framework's services (the reply registry, the scene registry, the album and the
-// grown-ups' settings), kept by the engine context as one of its parts, so the reset that starts a new
-// game reaches them too.
+// Game context: the framework's services (the reply registry, the scene registry, the grown-ups'
+// settings, the album), kept by the engine context as one of its parts, so the reset that starts a
+// new game reaches them too.
 #pragma once
 #include <memory>
 
@@ -25,14 +25,14 @@ public:
 
     ReplyRegistry& replies() { return *replies_; }
     SceneRegistry& scenes() { return *scenes_; }
-    Album& album() { return *album_; }
     GrownupSettings& settings() { return *settings_; }
+    Album& album() { return *album_; }
 
 private:
     std::unique_ptr<ReplyRegistry> replies_;
     std::unique_ptr<SceneRegistry> scenes_;
-    std::unique_ptr<Album> album_;
     std::unique_ptr<GrownupSettings> settings_;
+    std::unique_ptr<Album> album_;
 };
 
 // The framework's part of the engine context.
