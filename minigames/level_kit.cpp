@@ -343,13 +343,14 @@ void StuckHint::build(Node* layer, int z) {
 void StuckHint::restart() {
     idle_ = 0;
     piece_ = nullptr;
+    next_ = nullptr;
     if (hand_ && hand_->isVisible()) {
         hand_->stopAllActions();
         hand_->setVisible(false);
     }
 }
 
-void StuckHint::tick(double dt, bool quiet, const std::vector<Piece*>& pieces) {
+void StuckHint::tick(double dt, bool quiet, const std::vector<Piece*>& pieces, const Node* next) {
     if (!hand_) return;
     if (!quiet) {
         // Something else points the way (or the scene takes no touch): the kit's hand gives way.
@@ -361,15 +362,21 @@ void StuckHint::tick(double dt, bool quiet, const std::vector<Piece*>& pieces) {
     if (idle_ < kIdleSeconds) return;
     for (const Piece* p : pieces) {
         Piece::HintPath path;
-        if (p && p->enabled && p->hintPath(path)) {
-            show(*p, path);
+        if (p && p->enabled && !p->leavesLevel && p->hintPath(path)) {
+            show(p, path);
             return;
         }
     }
+    Piece::HintPath path;
+    if (!shownMiddle(next, path.from)) return;
+    path.to = path.from;
+    show(nullptr, path);
+    next_ = next;
 }
 
-void StuckHint::show(const Piece& piece, const Piece::HintPath& path) {
-    piece_ = &piece;
+void StuckHint::show(const Piece* piece, const Piece::HintPath& path) {
+    piece_ = piece;
+    next_ = nullptr;
     Node* space = hand_->getParent();
     const Vec2 from = space ? space->convertToNodeSpace(path.from) : path.from;
     const Vec2 to = space ? space->convertToNodeSpace(path.to) : path.to;

@@ -57,6 +57,7 @@ public:
     bool enabled = false;       // answers touches only while set; cleared when its work is done
     bool claims = true;         // a touch that stops here is claimed (its moves and end follow)
     bool stops = true;          // a touch this piece answered is offered to no later piece
+    bool leavesLevel = false;   // leaves the level (a level's own home or next): no piece hint points at it
 
     // Whether the touch (world point) lands on the piece.
     virtual bool hit(Vec2 world) const = 0;
@@ -269,19 +270,23 @@ public:
     // Makes the hand ("hintHand.png", named "StuckHand", hidden) on `layer` at `z`.
     void build(Node* layer, int z);
     // Advances the idle clock; `quiet` says nothing else on screen points the way and the scene takes
-    // touches. The clock does not run while not quiet.
-    void tick(double dt, bool quiet, const std::vector<Piece*>& pieces);
+    // touches. The clock does not run while not quiet. `next` is a next button waiting to be pressed:
+    // the hand points at it when no piece has anything to touch.
+    void tick(double dt, bool quiet, const std::vector<Piece*>& pieces, const Node* next = nullptr);
     // A touch (or a scene switch): hides the hand and restarts the clock.
     void restart();
     bool shown() const { return hand_ && hand_->isVisible(); }
     Node* hand() const { return hand_; }
     const Piece* pointsAt() const { return piece_; }
+    // The next button the hand points at (null when it points at a piece or is hidden).
+    const Node* pointsAtNext() const { return next_; }
 
 private:
-    void show(const Piece& piece, const Piece::HintPath& path);
+    void show(const Piece* piece, const Piece::HintPath& path);
 
     Node* hand_ = nullptr;
     const Piece* piece_ = nullptr;
+    const Node* next_ = nullptr;
     double idle_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/scene/hit_test.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
+#include "framework/level_table.h"
 #include "framework/scene_registry.h"
 #include "engine/render/screen_capture.h"
 #include "menus/level_up.h"
@@ -170,10 +171,38 @@ void MiniGameScene::onEnterTransitionDidFinish() {
     opening();
 }
 
-bool MiniGameScene::hintQuiet() const {
+bool MiniGameScene::takesTouch() const {
     if (!isSceneTouchEnable() || leaving_ || busy || levelUp) return false;
     if (exitDialog && exitDialog->isDialogShown()) return false;
-    if (overlay && overlay->isVisibleInTree()) return false;
+    return !(overlay && overlay->isVisibleInTree());
+}
+
+bool MiniGameScene::hintClipShown() const {
+    for (const HintClips& h : hintClips_)
+        if (h.timeline && h.timeline->isPlaying() &&
+            std::find(h.clips.begin(), h.clips.end(), h.timeline->currentClip()) != h.clips.end())
+            return true;
+    return false;
+}
+
+void MiniGameScene::hintClips(std::shared_ptr<Timeline> timeline, std::vector<std::string> clips) {
+    hintClips_.push_back({std::move(timeline), std::move(clips)});
+}
+
+const Node* MiniGameScene::waitingNext() const {
+    const LevelRow* row = levelRow(static_cast<unsigned>(layout_.level));
+    if (!handedOut_ || !row || row->end != LevelEnd::NextButton) return nullptr;
+    const Node* next = levelNext();
+    if (!next || !next->isVisibleInTree()) return nullptr;
+    for (const Piece* p : pieces_) {
+        Piece::HintPath path;
+        if (p->enabled && !p->leavesLevel && p->hintPath(path)) return nullptr;
+    }
+    return next;
+}
+
+bool MiniGameScene::hintQuiet() const {
+    if (!takesTouch() || hintClipShown()) return false;
     for (const Node* hand : ownHands_)
         if (hand->isVisibleInTree()) return false;
     return true;
@@ -181,7 +210,9 @@ bool MiniGameScene::hintQuiet() const {
 
 void MiniGameScene::update(double dt) {
     loadAd::update(dt);
-    stuckHint_.tick(dt, hintQuiet(), pieces_);
+    if (!handedOut_)
+        for (const Piece* p : pieces_) handedOut_ = handedOut_ || (p->enabled && !p->leavesLevel);
+    stuckHint_.tick(dt, hintQuiet(), pieces_, waitingNext());
 }
 
 // --- touches ---------------------------------------------------------------------------------

@@ -101,6 +101,19 @@ public:
     // The kit's hand for a child who has not touched for a while.
     const StuckHint& stuckHint() const { return stuckHint_; }
 
+    // --- what a player of the level sees -------------------------------------------------------
+    // The scene would take a touch: no popup, exit dialog, loading overlay, busy lock or switch.
+    bool takesTouch() const;
+    // The level's own hint hands, by name ("…HandPointer…", "…Hand").
+    const std::vector<Node*>& ownHands() const { return ownHands_; }
+    // One of the level's own hint clips (hintClips) is playing.
+    bool hintClipShown() const;
+    // The next button once the level waits only on it (levels that lead on by their next button),
+    // else null.
+    const Node* waitingNext() const;
+    // The camera takes a photo now.
+    bool cameraReady() const { return cameraAllowed && cameraButton && cameraButton->isVisibleInTree(); }
+
     const MiniGameLayout& layout() const { return layout_; }
     // The busy lock: while held, the frame takes no touch at all.
     bool isBusy() const { return busy; }
@@ -154,6 +167,11 @@ protected:
     int restFrame(const std::string& name);
     // Logs `text` once per scene.
     void logOnce(const std::string& text);
+    // Clips of `timeline` that point the way (a button's wiggle): while one of them plays, the kit's
+    // stuck hint stays away.
+    void hintClips(std::shared_ptr<Timeline> timeline, std::vector<std::string> clips);
+    // The level's own next button when it is no head-up one (null: the frame's).
+    virtual const Node* levelNext() const { return nextButton; }
 
     // --- helpers for levels --------------------------------------------------------------------
     // Loads a scene file at (480, 320), anchor (0.5, 0.5), with its timeline run and paused at 0.
@@ -245,6 +263,12 @@ private:
     bool leaving_ = false;
     StuckHint stuckHint_;
     std::vector<Node*> ownHands_;               // the level's own hint hands, by name
+    struct HintClips {
+        std::shared_ptr<Timeline> timeline;
+        std::vector<std::string> clips;
+    };
+    std::vector<HintClips> hintClips_;
+    bool handedOut_ = false;                    // a piece has been enabled since the scene began
 };
 
 // Registers a level's scene class at start-up, one line a level:

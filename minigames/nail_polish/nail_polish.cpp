@@ -122,6 +122,7 @@ void GamePlaySceneNailPolish::makeHeadUp() {
     for (TapTarget* t : {&homeTap_, &nextTap_}) {
         t->needsVisible = true;
         t->claims = false;
+        t->leavesLevel = true;
     }
     // The camera works whether it shows or not, and the touch goes on to the grid.
     cameraTap_.node = camera_;

@@ -46,6 +46,7 @@ protected:
     bool build() override;
     void opening() override;
     void touchBegan(Vec2 point) override;
+    const Node* levelNext() const override { return next_; }
 
 private:
     // Part of the build: the head-up pieces, the category buttons and the hand's sprites.
