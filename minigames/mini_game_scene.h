@@ -111,6 +111,8 @@ public:
     // The next button once the level waits only on it (levels that lead on by their next button),
     // else null.
     const Node* waitingNext() const;
+    // The level's next button (a level with its own head-up gives its own).
+    virtual const Node* levelNext() const { return nextButton; }
     // The camera takes a photo now.
     bool cameraReady() const { return cameraAllowed && cameraButton && cameraButton->isVisibleInTree(); }
 
@@ -170,8 +172,6 @@ protected:
     // Clips of `timeline` that point the way (a button's wiggle): while one of them plays, the kit's
     // stuck hint stays away.
     void hintClips(std::shared_ptr<Timeline> timeline, std::vector<std::string> clips);
-    // The level's own next button when it is no head-up one (null: the frame's).
-    virtual const Node* levelNext() const { return nextButton; }
 
     // --- helpers for levels --------------------------------------------------------------------
     // Loads a scene file at (480, 320), anchor (0.5, 0.5), with its timeline run and paused at 0.

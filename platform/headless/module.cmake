@@ -1,6 +1,7 @@
 # The headless host as a library (tests and benchmarks drive it) and as the marigold-headless program.
 # The library carries the whole game and the stand-in for the Java side.
-add_library(marigold_host STATIC ${CMAKE_CURRENT_LIST_DIR}/headless_host.cpp ${CMAKE_CURRENT_LIST_DIR}/monkey.cpp)
+add_library(marigold_host STATIC ${CMAKE_CURRENT_LIST_DIR}/headless_host.cpp ${CMAKE_CURRENT_LIST_DIR}/monkey.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/solver.cpp)
 marigold_include_root(marigold_host PUBLIC platform/headless)
 marigold_link_layers(marigold_host marigold_game marigold_standin marigold_engine)
 marigold_warnings(marigold_host)
