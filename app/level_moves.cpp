@@ -44,7 +44,8 @@ void pickerMoves(const SkinPicker& picker, std::vector<LevelMove>& out) {
     if (picker.gridOpen()) {
         std::vector<Vec2> cells;
         collectCells(engine().director().getRunningScene(), picker, cells);
-        for (Vec2 c : cells) out.push_back({LevelMove::Tap, &picker, 1000, c, c, 0, "a pick from the grid"});
+        const int part = 1000 + (picker.host ? picker.host->gridCategory() : 0);
+        for (Vec2 c : cells) out.push_back({LevelMove::Tap, &picker, part, c, c, 0, "a pick from the grid"});
     }
     for (size_t c = 0; c < picker.categoryButtons.size() && c < picker.categoryEnabled.size(); ++c) {
         const Node* b = picker.categoryButtons[c];
@@ -134,7 +135,7 @@ LevelLook lookAtLevel() {
         look.nextShown = true;
         look.next = centre(next);
     }
-    look.nextWaiting = scene->waitingNext() != nullptr;
+    look.nextWaiting = stuck.shown() && stuck.pointsAtNext();
     for (const Piece* p : scene->pieces()) {
         if (!p->enabled) look.disabled.push_back(p);
         pieceMoves(*p, look.moves);

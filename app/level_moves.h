@@ -12,7 +12,7 @@ namespace mg {
 struct LevelMove {
     enum Kind { Tap, Drag, Rub } kind = Tap;
     const void* piece = nullptr;   // the piece it acts on (the same for every move of one piece)
-    int part = -1;                 // a picker's category (1000: a grid cell), a drag's target
+    int part = -1;                 // a picker's category (1000 + category: a grid cell), a drag's target
     Vec2 from, to;                 // where the finger goes down and where it takes the piece
     int moves = 10;                // a rub's strokes
     std::string what;              // "drag egg onto pan"
@@ -27,7 +27,7 @@ struct LevelLook {
     bool cameraReady = false;
     Vec2 camera;
     bool nextShown = false;        // the level's next button is on screen
-    bool nextWaiting = false;      // the level waits only on it
+    bool nextWaiting = false;      // the level waits only on it, and the stuck hand points at it
     Vec2 next;
     std::vector<LevelMove> moves;  // the enabled pieces' moves, in the order the level offers them
     std::vector<const void*> disabled;   // the pieces not enabled now

@@ -210,8 +210,11 @@ bool MiniGameScene::hintQuiet() const {
 
 void MiniGameScene::update(double dt) {
     loadAd::update(dt);
-    if (!handedOut_)
-        for (const Piece* p : pieces_) handedOut_ = handedOut_ || (p->enabled && !p->leavesLevel);
+    for (const Piece* p : pieces_) {
+        Piece::HintPath path;
+        if (handedOut_) break;
+        handedOut_ = p->enabled && !p->leavesLevel && p->hintPath(path);
+    }
     stuckHint_.tick(dt, hintQuiet(), pieces_, waitingNext());
 }
 

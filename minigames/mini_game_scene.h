@@ -268,7 +268,7 @@ private:
         std::vector<std::string> clips;
     };
     std::vector<HintClips> hintClips_;
-    bool handedOut_ = false;                    // a piece has been enabled since the scene began
+    bool handedOut_ = false;                    // a piece has had something to touch since the scene began
 };
 
 // Registers a level's scene class at start-up, one line a level:

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ private:
     std::string lastStep_ = "its opening";
     // What the child has done: a piece (and part) used since it was last disabled, by the action's number.
     std::map<Key, int> used_;
+    std::set<Key> tried_;                        // everything done at least once
 };
 
 int Solver::fail(const std::string& why) const {
@@ -87,28 +89,39 @@ bool Solver::choose(const LevelLook& look, Action& chosen) {
     // A piece disabled since it was used is new again when it comes back.
     for (const void* p : look.disabled)
         for (auto it = used_.begin(); it != used_.end();) it = it->first.first == p ? used_.erase(it) : std::next(it);
-    std::vector<LevelMove> fresh;
-    for (const LevelMove& m : look.moves)
-        if (!used_.count(keyOf(m)) && (fresh.empty() || keyOf(fresh.front()) == keyOf(m))) fresh.push_back(m);
-    chosen = {};
-    if (!fresh.empty()) {
-        // Several cells of one grid: any of them.
-        chosen.move = fresh[std::uniform_int_distribution<size_t>(0, fresh.size() - 1)(rng_)];
+    // Never done before first, in the order the level offers them (several cells of one grid: any).
+    const auto firstOf = [&](bool again, Action& out) {
+        std::vector<LevelMove> fresh;
+        for (const LevelMove& m : look.moves)
+            if (!used_.count(keyOf(m)) && tried_.count(keyOf(m)) == (again ? 1u : 0u) &&
+                (fresh.empty() || keyOf(fresh.front()) == keyOf(m)))
+                fresh.push_back(m);
+        if (fresh.empty()) return false;
+        out.move = fresh[std::uniform_int_distribution<size_t>(0, fresh.size() - 1)(rng_)];
         return true;
-    }
+    };
+    chosen = {};
+    if (firstOf(false, chosen)) return true;
     if (!photographed_ && look.cameraReady) {
         chosen.kind = Action::Camera;
         chosen.move.from = look.camera;
         return true;
     }
-    if (look.nextWaiting || (row_.endsByNext && look.nextShown && !look.moves.empty())) {
+    if (look.nextWaiting ||
+        (row_.endsByNext && look.nextShown && !look.moves.empty() && (photographed_ || !look.cameraReady))) {
         chosen.kind = Action::Next;
         chosen.move.from = look.next;
         return true;
     }
+    // Then what came back since it was done, then what was done longest ago.
+    if (firstOf(true, chosen)) return true;
+    const auto usedAt = [this](const LevelMove& m) {
+        const auto it = used_.find(keyOf(m));
+        return it == used_.end() ? 0 : it->second;
+    };
     const LevelMove* oldest = nullptr;
     for (const LevelMove& m : look.moves)
-        if (!oldest || used_[keyOf(m)] < used_[keyOf(*oldest)]) oldest = &m;
+        if (!oldest || usedAt(m) < usedAt(*oldest)) oldest = &m;
     if (!oldest) return false;
     chosen.move = *oldest;
     return true;
@@ -155,8 +168,12 @@ void Solver::perform(const Action& a) {
     if (a.kind == Action::Camera) photographed_ = true;
     if (a.kind == Action::Next) tappedNext_ = true;
     ++done_;
-    if (a.kind == Action::Move) used_[keyOf(m)] = done_;
+    if (a.kind == Action::Move) {
+        used_[keyOf(m)] = done_;
+        tried_.insert(keyOf(m));
+    }
     lastStep_ = "'" + a.what() + "'";
+    if (std::getenv("MARIGOLD_SOLVE_STEPS")) std::fprintf(stderr, "solve: %s s: %s\n", fmt(now()).c_str(), a.what().c_str());
 }
 
 int Solver::run() {
