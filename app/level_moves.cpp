@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/app/director.h"
 #include "framework/level_table.h"
@@ -73,8 +75,8 @@ void pieceMoves(const Piece& piece, std::vector<LevelMove>& out) {
         // Each target it may go to, the one its hint shows first.
         for (size_t t = 0; t < drag->targets.size(); ++t) {
             const Node* target = drag->targets[t];
-            if (!target || !target->isVisibleInTree() || (drag->accepts && !drag->accepts(static_cast<int>(t))))
-                continue;
+            // A target may show only while the piece is carried.
+            if (!target || (drag->accepts && !drag->accepts(static_cast<int>(t)))) continue;
             out.push_back({LevelMove::Drag, &piece, static_cast<int>(t), path.from, centre(target), 10,
                            "drag " + nameOf(drag->node) + " onto " + nameOf(target)});
         }
@@ -99,10 +101,12 @@ bool ownHandPoints(const MiniGameScene& scene) {
     }
     if (const Node* next = scene.levelNext(); next && next->isVisibleInTree()) places.push_back(centre(next));
     for (const Node* hand : scene.ownHands()) {
-        if (!hand->isVisibleInTree()) continue;
-        const Vec2 at = centre(hand);
+        Vec2 at;
+        if (!drawnOnScreen(hand, &at)) continue;
         for (Vec2 p : places)
             if (distance(at, p) < kHintReach) return true;
+        if (std::getenv("MARIGOLD_SOLVE_STEPS"))
+            for (Vec2 p : places) std::fprintf(stderr, "hand %s at %.0f %.0f, place %.0f %.0f\n", hand->getName().c_str(), at.x, at.y, p.x, p.y);
     }
     return false;
 }
@@ -124,7 +128,7 @@ LevelLook lookAtLevel() {
     if (!scene) return look;
     look.onLevel = true;
     look.takesTouch = scene->takesTouch();
-    for (const Node* hand : scene->ownHands()) look.ownHandShown = look.ownHandShown || hand->isVisibleInTree();
+    for (const Node* hand : scene->ownHands()) look.ownHandShown = look.ownHandShown || drawnOnScreen(hand);
     const StuckHint& stuck = scene->stuckHint();
     look.hintShown = stuck.shown() ? (stuck.pointsAt() && stuck.pointsAt()->enabled) || stuck.pointsAtNext()
                                    : scene->hintClipShown() || ownHandPoints(*scene);

@@ -53,6 +53,37 @@ void collectOwnHands(Node* from, std::vector<Node*>& hands) {
 }
 }  // namespace
 
+namespace {
+void drawnBox(const Node* n, bool& any, Rect& box) {
+    if (!n->isVisible()) return;
+    const Size s = n->getContentSize();
+    if (s.width > 0 && s.height > 0) {
+        const Rect r = n->getNodeToWorldTransform().applyRect(Rect(0, 0, s.width, s.height));
+        if (!any) {
+            box = r;
+        } else {
+            const float x0 = std::min(box.minX(), r.minX()), y0 = std::min(box.minY(), r.minY());
+            box = Rect(x0, y0, std::max(box.maxX(), r.maxX()) - x0, std::max(box.maxY(), r.maxY()) - y0);
+        }
+        any = true;
+    }
+    for (const auto& c : n->getChildren()) drawnBox(c.get(), any, box);
+}
+}  // namespace
+
+bool drawnOnScreen(const Node* node, Vec2* centre) {
+    if (!node || !node->isVisibleInTree()) return false;
+    bool any = false;
+    Rect box;
+    drawnBox(node, any, box);
+    if (!any) return false;
+    const Size screen = engine().director().getVisibleSize();
+    if (box.maxX() < 0 || box.maxY() < 0 || box.minX() > screen.width || box.minY() > screen.height)
+        return false;
+    if (centre) *centre = {box.midX(), box.midY()};
+    return true;
+}
+
 bool MiniGameScene::init() {
     if (!Layer::init()) return false;
     // The previous scene's pictures go; this scene loads its own.
@@ -203,8 +234,9 @@ const Node* MiniGameScene::waitingNext() const {
 
 bool MiniGameScene::hintQuiet() const {
     if (!takesTouch() || hintClipShown()) return false;
+    // A hand parked off the screen shows nothing.
     for (const Node* hand : ownHands_)
-        if (hand->isVisibleInTree()) return false;
+        if (drawnOnScreen(hand)) return false;
     return true;
 }
 

@@ -63,6 +63,10 @@ struct MiniGameLayout {
 // "HandAni2.csb" with "HandAni" looped; the "CompletionEffect.csb" node. Head-up places are the level's.
 MiniGameLayout workshopLayout(int level);
 
+// Whether a shown node draws something inside the design screen; `centre` (may be null) gets the middle
+// of what it draws (its box and its children's), in world space.
+bool drawnOnScreen(const Node* node, Vec2* centre = nullptr);
+
 class MiniGameScene : public loadAd, private KitHost {
 public:
     // The level kit's pieces in the order touches are offered to them.
