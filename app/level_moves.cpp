@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/app/director.h"
 #include "framework/level_table.h"
@@ -105,8 +103,6 @@ bool ownHandPoints(const MiniGameScene& scene) {
         if (!drawnOnScreen(hand, &at)) continue;
         for (Vec2 p : places)
             if (distance(at, p) < kHintReach) return true;
-        if (std::getenv("MARIGOLD_SOLVE_STEPS"))
-            for (Vec2 p : places) std::fprintf(stderr, "hand %s at %.0f %.0f, place %.0f %.0f\n", hand->getName().c_str(), at.x, at.y, p.x, p.y);
     }
     return false;
 }

@@ -248,6 +248,7 @@ void MiniGameScene::update(double dt) {
         handedOut_ = p->enabled && !p->leavesLevel && p->hintPath(path);
     }
     stuckHint_.tick(dt, hintQuiet(), pieces_, waitingNext());
+    for (Piece* piece : pieces_) piece->tick(dt);
 }
 
 // --- touches ---------------------------------------------------------------------------------
@@ -284,6 +285,12 @@ bool MiniGameScene::frameTouchBegan(Vec2 world) {
         emitters_[1]->setPosition(point);
         emitters_[1]->resetSystem();
     }
+    // A piece a helper tap lifted takes this touch, wherever it lands.
+    for (Piece* piece : pieces_)
+        if (piece->lifted()) {
+            piece->liftedTouch(world);
+            return true;
+        }
     if (pageGrid(point)) return layout_.pageTapClaims;
     return piecesTouchBegan(world);
 }

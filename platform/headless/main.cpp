@@ -27,7 +27,7 @@ int usage() {
                  "                         [--java silent|simulated] [--no-ads] [--promo-server URL] [--art 1x|2x|auto]\n"
                  "                         [--lang CODE] [--decode-threads N] [--start SCREEN] [--verbose]\n"
                  "                         [--monkey N | --monkey-replay FILE] [--list-screens] [--version]\n"
-                 "                         [--flash-check] [--calm] [--solve LEVEL [--touch-helper]]\n");
+                 "                         [--flash-check] [--calm] [--touch-helper] [--solve LEVEL]\n");
     return 2;
 }
 
@@ -78,6 +78,10 @@ int main(int argc, char** argv) {
         }
         if (a == "--calm") {
             mg::ParticleEmitter::setCalm(true);
+            continue;
+        }
+        if (a == "--touch-helper") {
+            options.touchHelper = true;
             continue;
         }
         if (a == "--flash-check") {
@@ -172,6 +176,7 @@ int main(int argc, char** argv) {
             monkey.seed = options.seed;
             monkey.start = start;
             solve.seed = options.seed;
+            solve.touchHelper = options.touchHelper;
             if (monkey.wanted()) code = mg::runMonkey(host, monkey);
             if (code == 0 && solve.level) code = mg::runSolver(host, solve);
         } else {

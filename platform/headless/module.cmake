@@ -79,5 +79,23 @@ endforeach()
 ")
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${_monkey_tests})
 endif()
+# The solver plays each level to its end from its pieces, with drags and with taps only, and after a
+# short monkey (two seeds). Back home is left out: its wardrobe grid answers through the level's own
+# touch hook, which the solver cannot see yet.
+if(MARIGOLD_TESTS)
+  foreach(level RANGE 1 9)
+    add_test(NAME solve_${level} COMMAND marigold-headless --java simulated --no-ads --solve ${level} --trace /dev/null)
+    add_test(NAME solve_${level}_taps
+             COMMAND marigold-headless --java simulated --no-ads --touch-helper --solve ${level} --trace /dev/null)
+    foreach(seed IN ITEMS 3 8)
+      add_test(NAME solve_${level}_after_monkey_${seed}
+               COMMAND marigold-headless --java simulated --no-ads --seed ${seed} --monkey 100 --solve ${level}
+                       --trace /dev/null)
+      set_tests_properties(solve_${level}_after_monkey_${seed} PROPERTIES
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/monkey)
+    endforeach()
+    set_tests_properties(solve_${level} solve_${level}_taps PROPERTIES TIMEOUT 120 LABELS solve)
+  endforeach()
+endif()
 marigold_test(monkey_test SOURCES ${CMAKE_SOURCE_DIR}/tests/monkey_test.cpp LIBS marigold_host)
 marigold_test(engine_context_test SOURCES ${CMAKE_SOURCE_DIR}/tests/engine_context_test.cpp LIBS marigold_host)

@@ -233,10 +233,6 @@ int Solver::run() {
 
 bool readSolveOption(int argc, char** argv, int& i, SolveOptions& options, std::string* error) {
     const std::string a = argv[i];
-    if (a == "--touch-helper") {
-        options.touchHelper = true;
-        return true;
-    }
     if (a != "--solve") return false;
     if (i + 1 >= argc) {
         *error = "--solve needs a level number";
