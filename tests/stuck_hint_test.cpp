@@ -47,7 +47,8 @@ TEST_P(StuckHintTest, SomethingPointsTheWayAfterTheOpeningAndAWait) {
         ASSERT_NE(hint.pointsAt(), nullptr);
         EXPECT_TRUE(hint.pointsAt()->enabled);
     } else {
-        EXPECT_TRUE(ownHandShown(layer)) << "neither the level's hand nor the kit's points the way";
+        EXPECT_TRUE(ownHandShown(layer) || layer->hintClipShown())
+            << "neither the level's hand or hint clip nor the kit's hand points the way";
     }
 }
 
