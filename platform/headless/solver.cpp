@@ -35,6 +35,7 @@ std::string fmt(double v) {
 struct Action {
     enum Kind { Move, Camera, Next } kind = Move;
     LevelMove move;
+    bool again = false;        // done before, and back since
     std::string what() const { return kind == Camera ? "tap camera" : kind == Next ? "tap next" : move.what; }
 };
 
@@ -68,6 +69,7 @@ private:
     // What the child has done: a piece (and part) used since it was last disabled, by the action's number.
     std::map<Key, int> used_;
     std::set<Key> tried_;                        // everything done at least once
+    bool newSinceAgain_ = true;                  // something new was done since the last move done again
 };
 
 int Solver::fail(const std::string& why) const {
@@ -82,14 +84,15 @@ bool Solver::ended() const {
     return rewardPopupUp(host_);
 }
 
-// New things first, in the order the level offers them; then a photo; then the next button the
-// level waits on (or, on a level that leads on by it, once all is done); then, least recently used
-// first, what was done before (a piece used again).
+// New things first, in the order the level offers them; then what came back since it was done,
+// while that keeps bringing new things; then a photo; then the next button the level waits on (or,
+// on a level that leads on by it, once all is done); then, least recently used first, what was done
+// before (a piece used again).
 bool Solver::choose(const LevelLook& look, Action& chosen) {
     // A piece disabled since it was used is new again when it comes back.
     for (const void* p : look.disabled)
         for (auto it = used_.begin(); it != used_.end();) it = it->first.first == p ? used_.erase(it) : std::next(it);
-    // Never done before first, in the order the level offers them (several cells of one grid: any).
+    // The first piece's moves of a tier (several cells of one grid: any of them).
     const auto firstOf = [&](bool again, Action& out) {
         std::vector<LevelMove> fresh;
         for (const LevelMove& m : look.moves)
@@ -98,11 +101,13 @@ bool Solver::choose(const LevelLook& look, Action& chosen) {
                 fresh.push_back(m);
         if (fresh.empty()) return false;
         out.move = fresh[std::uniform_int_distribution<size_t>(0, fresh.size() - 1)(rng_)];
+        out.again = again;
         return true;
     };
     chosen = {};
     if (firstOf(false, chosen)) return true;
-    if (!photographed_ && look.cameraReady) {
+    if (newSinceAgain_ && firstOf(true, chosen)) return true;
+    if (!photographed_ && look.cameraReady && !look.moves.empty()) {
         chosen.kind = Action::Camera;
         chosen.move.from = look.camera;
         return true;
@@ -113,7 +118,6 @@ bool Solver::choose(const LevelLook& look, Action& chosen) {
         chosen.move.from = look.next;
         return true;
     }
-    // Then what came back since it was done, then what was done longest ago.
     if (firstOf(true, chosen)) return true;
     const auto usedAt = [this](const LevelMove& m) {
         const auto it = used_.find(keyOf(m));
@@ -169,6 +173,7 @@ void Solver::perform(const Action& a) {
     if (a.kind == Action::Next) tappedNext_ = true;
     ++done_;
     if (a.kind == Action::Move) {
+        newSinceAgain_ = !tried_.count(keyOf(m));
         used_[keyOf(m)] = done_;
         tried_.insert(keyOf(m));
     }
