@@ -31,22 +31,25 @@ MiniGameScene* runningLevel() {
     return dynamic_cast<MiniGameScene*>(s->getChildren().front().get());
 }
 
-void collectCells(const Node* n, const SkinPicker& picker, std::vector<Vec2>& out) {
+// The grid cells on screen that `piece` answers.
+void collectCells(const Node* n, const Piece& piece, std::vector<Vec2>& out) {
     if (!n || !n->isVisible()) return;
-    for (const auto& c : n->getChildren()) collectCells(c.get(), picker, out);
+    for (const auto& c : n->getChildren()) collectCells(c.get(), piece, out);
     if (n->getName().rfind("cell", 0) != 0) return;
     const Vec2 c = centre(n);
-    if (picker.hit(c)) out.push_back(c);
+    if (piece.hit(c)) out.push_back(c);
+}
+
+void cellMoves(const Piece& piece, std::vector<LevelMove>& out) {
+    std::vector<Vec2> cells;
+    collectCells(engine().director().getRunningScene(), piece, cells);
+    const int part = 1000 + (piece.host ? piece.host->gridCategory() : 0);
+    for (Vec2 c : cells) out.push_back({LevelMove::Tap, &piece, part, c, c, 0, "a pick from the grid"});
 }
 
 void pickerMoves(const SkinPicker& picker, std::vector<LevelMove>& out) {
     // An open grid: each cell the picker answers; and the category buttons that open one.
-    if (picker.gridOpen()) {
-        std::vector<Vec2> cells;
-        collectCells(engine().director().getRunningScene(), picker, cells);
-        const int part = 1000 + (picker.host ? picker.host->gridCategory() : 0);
-        for (Vec2 c : cells) out.push_back({LevelMove::Tap, &picker, part, c, c, 0, "a pick from the grid"});
-    }
+    if (picker.gridOpen()) cellMoves(picker, out);
     for (size_t c = 0; c < picker.categoryButtons.size() && c < picker.categoryEnabled.size(); ++c) {
         const Node* b = picker.categoryButtons[c];
         if (!picker.categoryEnabled[c] || !b || !b->isVisibleInTree()) continue;
@@ -57,6 +60,7 @@ void pickerMoves(const SkinPicker& picker, std::vector<LevelMove>& out) {
 void pieceMoves(const Piece& piece, std::vector<LevelMove>& out) {
     if (!piece.enabled || piece.leavesLevel) return;
     if (auto* picker = dynamic_cast<const SkinPicker*>(&piece)) return pickerMoves(*picker, out);
+    if (dynamic_cast<const GridPick*>(&piece)) return cellMoves(piece, out);
     Piece::HintPath path;
     if (!piece.hintPath(path)) return;
     LevelMove m{LevelMove::Tap, &piece, -1, path.from, path.to, 10, "a touch"};

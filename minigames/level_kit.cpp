@@ -62,7 +62,14 @@ bool TapTarget::hintPath(HintPath& path) const {
         path.from = path.to = node->getParent()->convertToWorldSpace({area->midX(), area->midY()});
         return true;
     }
-    if (!shownMiddle(node, path.from)) return false;
+    // A node that answers while hidden (a switch drawn by another picture) is still there to touch.
+    if (!shownMiddle(node, path.from) && (needsVisible || !node || !node->getParent() ||
+                                          !node->getParent()->isVisibleInTree()))
+        return false;
+    if (!node->isVisibleInTree()) {
+        const Rect box = node->getBoundingBox();
+        path.from = node->getParent()->convertToWorldSpace({box.midX(), box.midY()});
+    }
     path.to = path.from;
     return true;
 }
@@ -393,6 +400,21 @@ void RubTarget::moved(Vec2 world) {
     dragging_ = false;
     if (returnsOnDone) tool->setPosition(home);
     if (onDone) onDone();
+}
+
+// --- GridPick ---------------------------------------------------------------------------------
+
+bool GridPick::hit(Vec2 world) const { return host && host->gridCellAt(world) >= 0; }
+
+void GridPick::began(Vec2 world) {
+    const int index = host ? host->gridCellAt(world) : -1;
+    if (index >= 0 && onPick) onPick(index, world);
+}
+
+bool GridPick::hintPath(HintPath& path) const {
+    if (!host || !host->gridCellShown(path.from)) return false;
+    path.to = path.from;
+    return true;
 }
 
 // --- SkinPicker -------------------------------------------------------------------------------

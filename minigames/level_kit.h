@@ -43,6 +43,8 @@ public:
                             std::function<void(Sprite* flying)> arrived, float keepScale) = 0;
     // While set, the scene takes no touches.
     virtual void setBusy(bool on) = 0;
+    // The middle of the first shown cell of the open grid (world); false when none shows.
+    virtual bool gridCellShown(Vec2& /*world*/) const { return false; }
 
 protected:
     ~KitHost() = default;
@@ -258,6 +260,18 @@ private:
     double rubClock_ = 0;
     double interval_ = 0;           // 0: the hold's rub has not started
     int turn_ = 0;                  // where on its little circle the held tool is
+};
+
+// A tap on a cell of the frame's open grid, for a level that takes its picks itself (a pick may put a
+// carried piece under the finger, which the same touch then carries).
+class GridPick : public Piece {
+public:
+    // index: category × 100 + page × 10 + slot; world: the touch.
+    std::function<void(int index, Vec2 world)> onPick;
+
+    bool hit(Vec2 world) const override;
+    void began(Vec2 world) override;
+    bool hintPath(HintPath& path) const override;
 };
 
 // Puts item n's picture on its character's skins. "{n}" in a picture pattern stands for the item

@@ -464,6 +464,19 @@ int MiniGameScene::gridItemAt(Vec2 point) const {
     return -1;
 }
 
+bool MiniGameScene::gridCellShown(Vec2& world) const {
+    if (!gridPanel) return false;
+    for (int p = 0; p < pageCount; ++p)
+        for (int k = 0; k < itemCount; ++k) {
+            const Sprite* s = grid[static_cast<size_t>(gridIndex(currentCategory, p, k))];
+            if (!s || !s->isVisibleInTree()) continue;
+            const Rect box = s->getBoundingBox();
+            world = gridPanel->convertToWorldSpace({box.midX(), box.midY()});
+            return true;
+        }
+    return false;
+}
+
 // --- item flight -----------------------------------------------------------------------------
 
 void MiniGameScene::updateTexture(int tag, const std::string& picture, Sprite* /*item*/, Sprite* target,

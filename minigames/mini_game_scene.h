@@ -245,6 +245,7 @@ private:
     int gridCategory() const override { return currentCategory; }
     int gridSlots() const override { return itemCount; }
     int gridCellAt(Vec2 world) const override { return gridItemAt(convertToNodeSpace(world)); }
+    bool gridCellShown(Vec2& world) const override;
     void gridFlight(int index, const std::string& picture, Sprite* target, Vec2 world,
                     std::function<void(Sprite* flying)> arrived, float keepScale) override;
 

@@ -80,10 +80,9 @@ endforeach()
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${_monkey_tests})
 endif()
 # The solver plays each level to its end from its pieces, with drags and with taps only, and after a
-# short monkey (two seeds). Back home is left out: its wardrobe grid answers through the level's own
-# touch hook, which the solver cannot see yet.
+# short monkey (two seeds).
 if(MARIGOLD_TESTS)
-  foreach(level RANGE 1 9)
+  foreach(level RANGE 1 10)
     add_test(NAME solve_${level} COMMAND marigold-headless --java simulated --no-ads --solve ${level} --trace /dev/null)
     add_test(NAME solve_${level}_taps
              COMMAND marigold-headless --java simulated --no-ads --touch-helper --solve ${level} --trace /dev/null)
@@ -92,7 +91,7 @@ if(MARIGOLD_TESTS)
                COMMAND marigold-headless --java simulated --no-ads --seed ${seed} --monkey 100 --solve ${level}
                        --trace /dev/null)
       set_tests_properties(solve_${level}_after_monkey_${seed} PROPERTIES
-        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/monkey)
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/monkey TIMEOUT 120 LABELS solve)
     endforeach()
     set_tests_properties(solve_${level} solve_${level}_taps PROPERTIES TIMEOUT 120 LABELS solve)
   endforeach()
