@@ -187,7 +187,8 @@ int Solver::run() {
         return 2;
     }
     // A monkey may have left the level, or the game run somewhere else: the level starts afresh.
-    if (!onLevel() && !fading() && !ended()) {
+    for (int ticks = 0; fading() && ticks < 300; ++ticks) host_.advanceTicks(1);
+    if (!onLevel() && !ended()) {
         std::string error;
         if (!host_.startOn(std::to_string(options_.level), &error)) {
             std::fprintf(stderr, "solve: %s\n", error.c_str());
