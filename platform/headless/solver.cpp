@@ -136,7 +136,9 @@ bool Solver::hintShown() {
     while (now() < until) {
         const LevelLook look = lookAtLevel();
         if (!look.onLevel || !look.takesTouch || look.hintShown) return true;   // shown, or the level went on
+        const double before = now();
         host_.advanceTicks(1);
+        if (now() == before) return true;   // the clock stands still: the main loop says so
     }
     return false;
 }
@@ -186,6 +188,9 @@ int Solver::run() {
         std::fprintf(stderr, "solve: no level %u\n", options_.level);
         return 2;
     }
+    std::string message;
+    // A game left in the background (by a monkey) comes back first: its clock stands still until then.
+    if (!engine().director().isAnimating()) host_.runLine("foreground", 0, &message);
     // A monkey may have left the level, or the game run somewhere else: the level starts afresh.
     for (int ticks = 0; fading() && ticks < 300; ++ticks) host_.advanceTicks(1);
     if (!onLevel() && !ended()) {
@@ -196,7 +201,12 @@ int Solver::run() {
         }
     }
     const double start = now();
+    double lastTime = start;
+    int standing = 0;   // looks in a row without game time passing
     while (now() - start < options_.bound) {
+        standing = now() == lastTime ? standing + 1 : 0;
+        lastTime = now();
+        if (standing > 1000) return fail("the game's clock stands still");
         if (ended()) {
             std::fprintf(stderr, "solve: level %u (%s) ended after %s s of game time and %d actions%s\n",
                          row_.number, row_.name.c_str(), fmt(now() - start).c_str(), done_,
@@ -209,7 +219,6 @@ int Solver::run() {
         }
         if (!onLevel()) return fail("the level is gone (" + engine().director().screenClass() + " runs)");
         if (screenState().exitDialogShown) {
-            std::string message;
             host_.runLine("key back", 0, &message);   // the exit dialog closes again
             host_.advance(0.6);
             continue;
