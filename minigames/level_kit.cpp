@@ -311,6 +311,47 @@ void DragTarget::helperTouch(int index, Vec2) {
     });
 }
 
+void DragTarget::liftedTouch(Vec2 world) {
+    if (!painter() || nodeTouched(node, world)) {
+        Carried::liftedTouch(world);
+        return;
+    }
+    regrab(world);
+    painting_ = true;
+    paintClock_ = 0;
+}
+
+void DragTarget::ended(Vec2 world) {
+    // A brush in hand and a quick tap away from it: put back, as any other tap elsewhere.
+    const bool tapAway = painting_ && holdClock_ < kHoldSeconds;
+    painting_ = false;
+    if (tapAway && dragging_) {
+        dragging_ = false;
+        release();
+        return;
+    }
+    Carried::ended(world);
+}
+
+void DragTarget::tick(double dt) {
+    if (!painting_) return;
+    if (!dragging_ || travelled_ || !touchHelper()) {
+        painting_ = false;
+        return;
+    }
+    holdClock_ += dt;
+    if (holdClock_ < kHoldSeconds) return;
+    paintClock_ += dt;
+    const double interval = 1 / kPaintMovesPerSecond;
+    while (dragging_ && paintClock_ >= interval) {
+        paintClock_ -= interval;
+        const float a = static_cast<float>(turn_++) * 0.7f;
+        synthetic_ = true;
+        moved({press().x + 8 * std::cos(a), press().y + 8 * std::sin(a)});
+        synthetic_ = false;
+    }
+}
+
 void DragTarget::moved(Vec2 world) {
     noteFinger(world);
     if (!carry(world)) return;

@@ -131,6 +131,7 @@ public:
     static constexpr float kTapSlop = 20;          // world points a tap may wander and still be a tap
     static constexpr float kLiftRise = 12;         // how far a lifted piece rises (parent space)
     static constexpr float kLiftScale = 1.1f;      // and how much it grows
+    static constexpr double kHoldSeconds = 0.3;    // a touch that stays down this long is a hold, not a tap
 
     std::vector<Node*> followers;       // nodes that follow the finger too (a shadow)
     Vec2 home;                          // rest position (parent space); bindHome() reads it
@@ -172,6 +173,7 @@ protected:
     void regrab(Vec2 world);
     // Ends the lifted look; the piece stays where it is.
     void unlift();
+    Vec2 press() const { return press_; }
     bool dragging_ = false;
     bool synthetic_ = false;        // a move the helper made, not a finger's
     bool travelled_ = false;        // the finger went past kTapSlop since the press
@@ -210,14 +212,26 @@ public:
         unlift();
     }
     void moved(Vec2 world) override;
+    // A piece with no target that works as it moves (a brush): with the helper, once in hand, a finger
+    // held still anywhere moves it by itself in small circles there.
+    bool painter() const { return targets.empty() && static_cast<bool>(onMove); }
+    void liftedTouch(Vec2 world) override;
+    void ended(Vec2 world) override;
+    void tick(double dt) override;
 
     static constexpr double kFlightSeconds = 0.4;   // a lifted piece's flight to the tapped target
+    static constexpr double kPaintMovesPerSecond = 80;
 
 protected:
     Node* carried() const override { return node; }
     Node* destination() const override { return targets.empty() ? nullptr : targets.front(); }
     std::vector<Node*> helperTargets() const override;
     void helperTouch(int index, Vec2 world) override;
+
+private:
+    bool painting_ = false;         // the helper's held brush is moving by itself
+    double paintClock_ = 0;
+    int turn_ = 0;
 };
 
 // A tool rubbed over a target: each move in which the tool overlaps the target counts once and
@@ -245,7 +259,6 @@ public:
     // The helper's hold: the rub runs by itself while the finger stays down.
     void tick(double dt) override;
 
-    static constexpr double kHoldSeconds = 0.3;   // a touch on the tool that stays this long is a hold
     static constexpr double kRubSeconds = 3.0;    // how long a whole rub takes when held
 
 protected:
