@@ -44,7 +44,8 @@ void cellMoves(const Piece& piece, std::vector<LevelMove>& out) {
     std::vector<Vec2> cells;
     collectCells(engine().director().getRunningScene(), piece, cells);
     const int part = 1000 + (piece.host ? piece.host->gridCategory() : 0);
-    for (Vec2 c : cells) out.push_back({LevelMove::Tap, &piece, part, c, c, 0, "a pick from the grid"});
+    const bool mayCarry = dynamic_cast<const GridPick*>(&piece) != nullptr;
+    for (Vec2 c : cells) out.push_back({LevelMove::Tap, &piece, part, c, c, 0, "a pick from the grid", mayCarry});
 }
 
 void pickerMoves(const SkinPicker& picker, std::vector<LevelMove>& out) {
@@ -145,6 +146,25 @@ LevelLook lookAtLevel() {
         pieceMoves(*p, look.moves);
     }
     return look;
+}
+
+bool carriedDestination(Vec2& to) {
+    const MiniGameScene* scene = runningLevel();
+    if (!scene) return false;
+    for (const Piece* p : scene->pieces()) {
+        if (!p->held() && !p->lifted()) continue;
+        if (auto* rub = dynamic_cast<const RubTarget*>(p); rub && rub->target) {
+            to = centre(rub->target);
+            return true;
+        }
+        if (auto* drag = dynamic_cast<const DragTarget*>(p))
+            for (size_t t = 0; t < drag->targets.size(); ++t)
+                if (drag->targets[t] && (!drag->accepts || drag->accepts(static_cast<int>(t)))) {
+                    to = centre(drag->targets[t]);
+                    return true;
+                }
+    }
+    return false;
 }
 
 bool levelPieceEnabled(const void* piece) {

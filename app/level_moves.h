@@ -16,6 +16,7 @@ struct LevelMove {
     Vec2 from, to;                 // where the finger goes down and where it takes the piece
     int moves = 10;                // a rub's strokes
     std::string what;              // "drag egg onto pan"
+    bool mayCarry = false;         // a grid pick that may put a piece under the finger
 };
 
 struct LevelLook {
@@ -45,6 +46,9 @@ unsigned levelsInGame();
 
 // Looks at the running screen.
 LevelLook lookAtLevel();
+// Where the piece a finger holds (or a tap lifted) goes: its first target that takes it, or the
+// target it is rubbed over; false when no piece is carried or it has nowhere to go.
+bool carriedDestination(Vec2& to);
 // Whether a piece of the running level is still enabled (false when there is no such piece).
 bool levelPieceEnabled(const void* piece);
 

@@ -52,6 +52,7 @@ private:
     bool hintShown();
     void perform(const Action& a);
     void rubOver(const LevelMove& m);
+    void pickAndCarry(const LevelMove& m);
     bool fading() const { return engine().director().getNextScene() != nullptr; }
     double now() const { return engine().director().time(); }
     int fail(const std::string& why) const;
@@ -69,6 +70,8 @@ private:
     // What the child has done: a piece (and part) used since it was last disabled, by the action's number.
     std::map<Key, int> used_;
     std::set<Key> tried_;                        // everything done at least once
+    std::set<Key> looked_;                       // the moves of the last look
+    std::set<Key> before_;                       // the moves there were when the last action was played
     bool newSinceAgain_ = true;                  // something new was done since the last move done again
 };
 
@@ -92,13 +95,19 @@ bool Solver::choose(const LevelLook& look, Action& chosen) {
     // A piece disabled since it was used is new again when it comes back.
     for (const void* p : look.disabled)
         for (auto it = used_.begin(); it != used_.end();) it = it->first.first == p ? used_.erase(it) : std::next(it);
-    // The first piece's moves of a tier (several cells of one grid: any of them).
+    looked_.clear();
+    for (const LevelMove& m : look.moves) looked_.insert(keyOf(m));
+    // The first piece's moves of a tier (several cells of one grid: any of them); what showed up
+    // since the last action first (the grid a tap just opened).
     const auto firstOf = [&](bool again, Action& out) {
         std::vector<LevelMove> fresh;
-        for (const LevelMove& m : look.moves)
-            if (!used_.count(keyOf(m)) && tried_.count(keyOf(m)) == (again ? 1u : 0u) &&
-                (fresh.empty() || keyOf(fresh.front()) == keyOf(m)))
-                fresh.push_back(m);
+        for (bool appeared : {true, false}) {
+            for (const LevelMove& m : look.moves)
+                if (!used_.count(keyOf(m)) && tried_.count(keyOf(m)) == (again ? 1u : 0u) &&
+                    (!appeared || !before_.count(keyOf(m))) && (fresh.empty() || keyOf(fresh.front()) == keyOf(m)))
+                    fresh.push_back(m);
+            if (!fresh.empty()) break;
+        }
         if (fresh.empty()) return false;
         out.move = fresh[std::uniform_int_distribution<size_t>(0, fresh.size() - 1)(rng_)];
         out.again = again;
@@ -157,9 +166,35 @@ void Solver::rubOver(const LevelMove& m) {
     host_.touch(TouchPhase::Ended, m.to);
 }
 
+// A grid pick that may put a piece under the finger: the same touch takes it where it goes (with
+// the touch helper, a tap on the cell lifts it and a tap on its target puts it there).
+void Solver::pickAndCarry(const LevelMove& m) {
+    Vec2 to;
+    if (options_.touchHelper) {
+        host_.tap(m.from);
+        host_.advanceTicks(2);
+        if (carriedDestination(to)) host_.tap(to);
+        return;
+    }
+    host_.touch(TouchPhase::Began, m.from);
+    host_.advanceTicks(1);
+    if (!carriedDestination(to)) {
+        host_.touch(TouchPhase::Ended, m.from);
+        return;
+    }
+    constexpr int kMoves = 10;
+    for (int i = 1; i <= kMoves; ++i) {
+        host_.touch(TouchPhase::Moved, m.from + (to - m.from) * (static_cast<float>(i) / kMoves));
+        host_.advanceTicks(1);
+    }
+    host_.touch(TouchPhase::Ended, to);
+}
+
 void Solver::perform(const Action& a) {
     const LevelMove& m = a.move;
-    if (a.kind != Action::Move || m.kind == LevelMove::Tap) {
+    if (a.kind == Action::Move && m.mayCarry) {
+        pickAndCarry(m);
+    } else if (a.kind != Action::Move || m.kind == LevelMove::Tap) {
         host_.tap(m.from);
     } else if (m.kind == LevelMove::Rub) {
         rubOver(m);
@@ -171,6 +206,7 @@ void Solver::perform(const Action& a) {
     } else {
         host_.drag(m.from, m.to, m.moves);
     }
+    before_ = looked_;
     if (a.kind == Action::Camera) photographed_ = true;
     if (a.kind == Action::Next) tappedNext_ = true;
     ++done_;
