@@ -182,7 +182,7 @@ TEST_F(AlbumTest, ThumbnailsOfLargePhotosStayAboutTheSameSmallSize) {
     struct Case {
         int width, height, thumbWidth, thumbHeight;
     };
-    for (Case c : {Case{960, 640, 120, 80}, Case{1920, 1080, 120, 68}, Case{100, 30, 100, 30}}) {
+    for (Case c : {Case{960, 640, 240, 160}, Case{1920, 1080, 240, 135}, Case{100, 30, 100, 30}}) {
         SCOPED_TRACE(c.width);
         spit(capture_, pictureBytes(1, c.width, c.height));
         album_.add(capture_, 1);
