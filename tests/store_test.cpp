@@ -28,6 +28,7 @@
 #include "engine/services/product.h"
 #include "engine/services/store/store.h"
 #include "engine/services/trace.h"
+#include "tests/support/kill_soak.h"
 
 namespace {
 
@@ -658,19 +659,8 @@ const std::string kBallast(1u << 20, 'b');
     }
 }
 
-// Kills per form: MARIGOLD_STORE_KILLS (scripts/check runs the soak of 1,000), else 30.
-int killRuns() {
-    const char* env = std::getenv("MARIGOLD_STORE_KILLS");
-    int n = env ? std::atoi(env) : 0;
-    return n > 0 ? n : 30;
-}
-
-// The seed of the kill moments: MARIGOLD_STORE_SEED (scripts/check passes STORE_SEED), else a fresh one.
-unsigned killSeed() {
-    const char* env = std::getenv("MARIGOLD_STORE_SEED");
-    if (env && *env) return static_cast<unsigned>(std::strtoul(env, nullptr, 10));
-    return std::random_device{}();
-}
+using mg::test::killRuns;
+using mg::test::killSeed;
 
 class StoreKillTest : public StoreTest, public ::testing::WithParamInterface<bool> {};
 
