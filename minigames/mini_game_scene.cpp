@@ -438,17 +438,13 @@ void MiniGameScene::gridFunOut() {
 
 bool MiniGameScene::pageGrid(Vec2 point) {
     if (!gridPanel || pageCount <= 0) return false;
-    const Vec2 local = gridPanel->convertToNodeSpace(convertToWorldSpace(point));
-    // Arrows hidden with their panel do not page.
-    auto hit = [&](Node* arrow) {
-        return arrow && arrow->isVisibleInTree() && boxContains(arrow, local);
-    };
-    if (hit(nextPageArrow)) {
+    const Node* arrow = gridArrowAt(convertToWorldSpace(point));
+    if (arrow && arrow == nextPageArrow) {
         currentPage = (currentPage + 1) % pageCount;
         gridFun();
         return true;
     }
-    if (hit(previousPageArrow)) {
+    if (arrow && arrow == previousPageArrow) {
         currentPage = currentPage == 0 ? pageCount - 1 : currentPage - 1;
         gridFun();
         return true;
@@ -456,15 +452,34 @@ bool MiniGameScene::pageGrid(Vec2 point) {
     return false;
 }
 
+const Node* MiniGameScene::gridArrowAt(Vec2 world) const {
+    if (!gridPanel || pageCount <= 0) return nullptr;
+    // Arrows hidden with their panel do not page; a small arrow answers a whole finger.
+    for (const Node* arrow : {nextPageArrow, previousPageArrow})
+        if (arrow && arrow->isVisibleInTree() && nodeTouched(arrow, world)) return arrow;
+    return nullptr;
+}
+
+std::vector<const Node*> MiniGameScene::gridTargetsOnShow() const {
+    std::vector<const Node*> on;
+    for (const Node* arrow : {nextPageArrow, previousPageArrow})
+        if (arrow && arrow->isVisibleInTree()) on.push_back(arrow);
+    for (const Sprite* cell : grid)
+        if (cell && cell->isVisibleInTree()) on.push_back(cell);
+    return on;
+}
+
 int MiniGameScene::gridItemAt(Vec2 point) const {
     if (!gridPanel) return -1;
-    const Vec2 local = gridPanel->convertToNodeSpace(convertToWorldSpace(point));
-    for (int p = 0; p < pageCount; ++p)
-        for (int k = 0; k < itemCount; ++k) {
-            const int index = gridIndex(currentCategory, p, k);
-            Sprite* s = grid[static_cast<size_t>(index)];
-            if (s && s->isVisibleInTree() && boxContains(s, local)) return index;
-        }
+    const Vec2 world = convertToWorldSpace(point);
+    // The drawn cell first, then a small cell's grown touch area.
+    for (bool grown : {false, true})
+        for (int p = 0; p < pageCount; ++p)
+            for (int k = 0; k < itemCount; ++k) {
+                const int index = gridIndex(currentCategory, p, k);
+                Sprite* s = grid[static_cast<size_t>(index)];
+                if (s && s->isVisibleInTree() && (grown ? nodeTouched(s, world) : nodeHit(s, world))) return index;
+            }
     return -1;
 }
 

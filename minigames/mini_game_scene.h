@@ -69,6 +69,12 @@ bool drawnOnScreen(const Node* node, Vec2* centre = nullptr);
 
 class MiniGameScene : public loadAd, private KitHost {
 public:
+    // The paged grid's arrows and the cells on show: what a finger may aim at there.
+    std::vector<const Node*> gridTargetsOnShow() const;
+    // The grid's page arrow a finger at `world` pages with, or null.
+    const Node* gridArrowAt(Vec2 world) const;
+    // The first visible item of the current category under the point (layer space), or -1.
+    int gridItemAt(Vec2 point) const;
     // The level kit's pieces in the order touches are offered to them.
     const std::vector<Piece*>& pieces() const { return pieces_; }
     static constexpr int kGridSlots = 2000;     // category × 100 + page × 10 + item
@@ -187,8 +193,6 @@ protected:
     static int gridIndex(int category, int page, int item) { return category * 100 + page * 10 + item; }
     // Pages when a visible arrow is hit (true); the point is in layer space.
     bool pageGrid(Vec2 point);
-    // The first visible item of the current category under the point (layer space), or -1.
-    int gridItemAt(Vec2 point) const;
     // Hides home, next and the sound button and lays the level-up popup over the scene.
     void showLevelUp();
     // Shows or hides the hint hand (the layout's hand pointer).
