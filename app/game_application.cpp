@@ -17,6 +17,7 @@
 #include "framework/language.h"
 #include "framework/message_bridge.h"
 #include "framework/scene_registry.h"
+#include "framework/touch_helper.h"
 #include "menus/snapshot.h"
 #include "promotion/promotion.h"
 
@@ -157,6 +158,8 @@ void GameApplication::choosePictureSet() {
 }
 
 void setGameLanguage(const std::string& codeOrLocale) { setLanguage(codeOrLocale); }
+
+void setGameTouchHelper(bool on) { setTouchHelper(on); }
 
 std::unique_ptr<Application> makeGameApplication(const GameOptions& options) {
     if (!options.promotionServer.empty()) Promotion::setServer(options.promotionServer);

@@ -30,6 +30,10 @@ std::unique_ptr<Application> makeGameApplication(const GameOptions& options = {}
 // whose language changes while the game runs.
 void setGameLanguage(const std::string& codeOrLocale);
 
+// The touch helper on or off (taps and holds in place of drags and rubs), for hosts' options and
+// switches; it takes effect at the next touch.
+void setGameTouchHelper(bool on);
+
 // A new scene of a screen for hosts that start somewhere else than the launch screen: a class name
 // ("MainMenu"), a level number ("1" to the number of levels) or "LevelUp" (the reward popup over
 // level 1). Null when the name is none of these.

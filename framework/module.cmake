@@ -6,6 +6,7 @@ target_sources(marigold_framework PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/scene_registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/level_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/language.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/touch_helper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/message_bridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/load_banner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/animations.cpp

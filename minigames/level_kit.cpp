@@ -2,11 +2,15 @@
 #include "minigames/level_kit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/action/steps.h"
+#include "engine/app/engine_context.h"
+#include "engine/render/texture_cache.h"
 #include "engine/scene/particle_emitter.h"
 #include "engine/services/log.h"
 #include "framework/screen_parts.h"
+#include "framework/touch_helper.h"
 
 namespace mg {
 
@@ -86,7 +90,14 @@ std::vector<Piece::TouchBox> Carried::touchBoxes() const {
     return {{n->getBoundingBox(), n->getParent()}};
 }
 
-void Carried::began(Vec2) {
+void Carried::began(Vec2 world) {
+    unlift();
+    press_ = world;
+    travelled_ = false;
+    holdClock_ = 0;
+    if (Node* n = carried()) pressPosition_ = n->getPosition();
+    followerPositions_.clear();
+    for (Node* f : followers) followerPositions_.push_back(f ? f->getPosition() : Vec2{});
     sound(pickUpSound);
     dragging_ = true;
     if (onPickUp) onPickUp();
@@ -102,15 +113,30 @@ bool Carried::carry(Vec2 world) {
     return true;
 }
 
+void Carried::noteFinger(Vec2 world) {
+    if (synthetic_ || travelled_) return;
+    const float dx = world.x - press_.x, dy = world.y - press_.y;
+    travelled_ = dx * dx + dy * dy > kTapSlop * kTapSlop;
+}
+
 void Carried::ended(Vec2) {
     if (!dragging_) return;
     dragging_ = false;
+    // With the helper a touch that stayed where it began keeps the piece in hand.
+    if (touchHelper() && !travelled_) {
+        lift();
+        return;
+    }
+    release();
+}
+
+void Carried::release() {
     if (Node* n = carried()) n->setPosition(home);
     if (onRelease) onRelease();
     if (!onHint) return;
     later(hintDelay, [this] {
         // Picked up again (or finished) within the delay: the hint stays away.
-        if (dragging_ || !enabled) return;
+        if (dragging_ || lifted_ || !enabled) return;
         onHint();
     });
 }
@@ -119,9 +145,208 @@ void Carried::touchOver() {
     if (ParticleEmitter* t = trail && host ? host->kitTrail() : nullptr) t->stopSystem();
 }
 
+// --- the touch helper's lifted look ------------------------------------------------------------
+
+namespace {
+constexpr int kGlowSide = 128;                          // texels of the glow pictures
+const Color3B kGlowColour{255, 196, 40};
+const Color3B kPulseColour{255, 236, 120};
+
+// A soft disc bright in the middle (the lifted piece's glow), or a soft ring (a target's pulse),
+// white for tinting; made once per texture cache.
+Picture glowPicture(bool ring) {
+    const std::string key = ring ? "kit/touchHelperRing" : "kit/touchHelperGlow";
+    auto& cache = engine().textures();
+    std::shared_ptr<Texture> texture = cache.find(key);
+    if (!texture) {
+        Image image(kGlowSide, kGlowSide);
+        const float r = kGlowSide / 2.0f;
+        for (int y = 0; y < kGlowSide; ++y)
+            for (int x = 0; x < kGlowSide; ++x) {
+                const float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r) / r;
+                const float edge = (d - 0.8f) / 0.12f;
+                const float a = d >= 1 ? 0 : ring ? std::exp(-edge * edge) : std::pow(1 - d, 1.3f);
+                uint8_t* p = image.row(y) + x * 4;
+                p[0] = p[1] = p[2] = p[3] = static_cast<uint8_t>(std::lround(a * 255));   // premultiplied
+            }
+        texture = cache.add(key, image);
+    }
+    return {texture, {static_cast<float>(kGlowSide), static_cast<float>(kGlowSide)}, key};
+}
+
+std::shared_ptr<Sprite> glowSprite(float side, bool ring) {
+    auto glow = Sprite::create();
+    glow->setPicture(glowPicture(ring));
+    glow->setColor(ring ? kPulseColour : kGlowColour);
+    glow->setScale(std::max(side, 1.0f) / kGlowSide);
+    return glow;
+}
+
+// The world middle of a node's box, shown or not.
+Vec2 boxMiddleInWorld(const Node* n) {
+    const Rect box = n->getBoundingBox();
+    const Vec2 mid{box.midX(), box.midY()};
+    const Node* space = n->getParent();
+    return space ? space->convertToWorldSpace(mid) : mid;
+}
+}  // namespace
+
+void Carried::lift() {
+    Node* n = carried();
+    if (!n || lifted_) return;
+    lifted_ = true;
+    n->setPosition({pressPosition_.x, pressPosition_.y + kLiftRise});
+    for (size_t i = 0; i < followers.size() && i < followerPositions_.size(); ++i)
+        if (followers[i]) followers[i]->setPosition(followerPositions_[i]);
+    restScaleX_ = n->getScaleX();
+    restScaleY_ = n->getScaleY();
+    n->setScale(restScaleX_ * kLiftScale, restScaleY_ * kLiftScale);
+
+    const Size size = n->getContentSize();
+    auto glow = glowSprite(std::max(size.width, size.height) * 1.8f, false);
+    glow->setName("TouchHelperGlow");
+    glow->setPosition(size.width / 2, size.height / 2);
+    glow->runAction(repeatForever(sequence({fadeTo(0.5, 140), fadeTo(0.5, 255)})));
+    glow_ = glow.get();
+    n->addChild(glow, -1);   // behind the piece
+
+    Node* layer = host ? host->kitLayer() : nullptr;
+    if (!layer) return;
+    for (Node* target : helperTargets()) {
+        if (!target) continue;
+        // The target's touch area as the layer draws it.
+        const Rect area = touchAreaInWorld(target->getBoundingBox(), target->getParent());
+        const Vec2 a = layer->convertToNodeSpace({area.minX(), area.minY()});
+        const Vec2 b = layer->convertToNodeSpace({area.maxX(), area.maxY()});
+        const float side = std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y)) * 1.2f;
+        auto pulse = glowSprite(side, true);
+        pulse->setName("TouchHelperPulse");
+        pulse->setPosition(layer->convertToNodeSpace(boxMiddleInWorld(target)));
+        const float s = pulse->getScale();
+        pulse->setOpacity(150);
+        pulse->runAction(repeatForever(sequence({spawn({scaleTo(0.45, s * 1.12f), fadeTo(0.45, 255)}),
+                                                 spawn({scaleTo(0.45, s * 0.92f), fadeTo(0.45, 130)})})));
+        pulses_.push_back(pulse.get());
+        layer->addChild(pulse, 29);   // over the scene, under the stuck child's hand
+    }
+}
+
+void Carried::unlift() {
+    if (!lifted_) return;
+    lifted_ = false;
+    if (Node* n = carried()) n->setScale(restScaleX_, restScaleY_);
+    if (glow_) glow_->removeFromParent();
+    glow_ = nullptr;
+    for (Node* p : pulses_) p->removeFromParent();
+    pulses_.clear();
+}
+
+void Carried::regrab(Vec2 world) {
+    unlift();
+    press_ = world;
+    travelled_ = false;
+    holdClock_ = 0;
+    dragging_ = true;
+}
+
+void Carried::putBack() {
+    if (!lifted_) return;
+    unlift();
+    release();
+}
+
+void Carried::liftedTouch(Vec2 world) {
+    if (nodeTouched(carried(), world)) {
+        regrab(world);
+        return;
+    }
+    const std::vector<Node*> targets = helperTargets();
+    for (size_t i = 0; i < targets.size(); ++i)
+        if (targets[i] && nodeTouched(targets[i], world)) {
+            helperTouch(static_cast<int>(i), world);
+            return;
+        }
+    putBack();
+}
+
 // --- DragTarget -------------------------------------------------------------------------------
 
+std::vector<Node*> DragTarget::helperTargets() const {
+    std::vector<Node*> shown;
+    for (size_t i = 0; i < targets.size(); ++i)
+        if (!accepts || accepts(static_cast<int>(i))) shown.push_back(targets[i]);
+    return shown;
+}
+
+void DragTarget::helperTouch(int index, Vec2) {
+    const std::vector<Node*> shown = helperTargets();
+    Node* target = shown[static_cast<size_t>(index)];
+    unlift();
+    // The piece flies onto the target's middle, then lands there as a finger's move would put it.
+    const Vec2 land = boxMiddleInWorld(target);
+    if (host) host->setBusy(true);
+    if (Node* parent = node->getParent()) node->runAction(moveTo(kFlightSeconds, parent->convertToNodeSpace(land)));
+    if (ParticleEmitter* t = trail && host ? host->kitTrail() : nullptr) {
+        restartAt(t, node);
+        if (Node* parent = t->getParent()) t->runAction(moveTo(kFlightSeconds, parent->convertToNodeSpace(land)));
+    }
+    later(kFlightSeconds, [this, land] {
+        if (host) host->setBusy(false);
+        dragging_ = true;
+        synthetic_ = true;
+        moved(land);
+        synthetic_ = false;
+        touchOver();
+        if (!dragging_) return;
+        // Not taken there: back home as after a drag let go short of it.
+        dragging_ = false;
+        release();
+    });
+}
+
+void DragTarget::liftedTouch(Vec2 world) {
+    if (!painter() || nodeTouched(node, world)) {
+        Carried::liftedTouch(world);
+        return;
+    }
+    regrab(world);
+    painting_ = true;
+    paintClock_ = 0;
+}
+
+void DragTarget::ended(Vec2 world) {
+    // A brush in hand and a quick tap away from it: put back, as any other tap elsewhere.
+    const bool tapAway = painting_ && holdClock_ < kHoldSeconds;
+    painting_ = false;
+    if (tapAway && dragging_) {
+        dragging_ = false;
+        release();
+        return;
+    }
+    Carried::ended(world);
+}
+
+void DragTarget::tick(double dt) {
+    if (!painting_) return;
+    if (!dragging_ || travelled_ || !touchHelper()) {
+        painting_ = false;
+        return;
+    }
+    holdClock_ += dt;
+    if (holdClock_ < kHoldSeconds) return;
+    paintClock_ += dt;
+    const double interval = 1 / kPaintMovesPerSecond;
+    while (dragging_ && paintClock_ >= interval) {
+        paintClock_ -= interval;
+        const float a = static_cast<float>(turn_++) * 0.7f;
+        synthetic_ = true;
+        moved({press().x + 8 * std::cos(a), press().y + 8 * std::sin(a)});
+        synthetic_ = false;
+    }
+}
+
 void DragTarget::moved(Vec2 world) {
+    noteFinger(world);
     if (!carry(world)) return;
     if (onMove) onMove();
     // Boxes are all tested where the finger put the piece, before any drop moves it home.
@@ -148,7 +373,51 @@ bool RubTarget::complete() const {
     return step >= 0 ? o >= doneAt : o <= doneAt;
 }
 
+void RubTarget::helperTouch(int, Vec2 world) {
+    // The tool is in hand: a finger on its target rubs at once, while it stays down.
+    regrab(world);
+    holdClock_ = kHoldSeconds;
+}
+
+double RubTarget::holdInterval() const {
+    const int steps = std::max(1, std::abs(step));
+    int moves = 60;   // no layer to read: a steady rub of 20 moves a second
+    if (!layers.empty() && layers.front()) {
+        const int o = layers.front()->getOpacity();
+        const int left = std::max(0, step >= 0 ? doneAt - o : o - doneAt);
+        moves = (left + steps - 1) / steps + 1;   // and the move that completes
+    }
+    return kRubSeconds / moves;
+}
+
+void RubTarget::tick(double dt) {
+    if (!dragging_ || travelled_ || !touchHelper() || !tool || !target) {
+        interval_ = 0;
+        return;
+    }
+    holdClock_ += dt;
+    if (holdClock_ < kHoldSeconds) return;
+    if (interval_ <= 0) {
+        interval_ = holdInterval();
+        rubClock_ = interval_;   // the first counted move at once
+    } else {
+        rubClock_ += dt;
+    }
+    // Small circles round the target's middle, as a rubbing finger goes.
+    const Vec2 middle = boxMiddleInWorld(target);
+    const Rect area = touchAreaInWorld(target->getBoundingBox(), target->getParent());
+    const float radius = std::min({area.size.width, area.size.height, 80.0f}) / 4;
+    while (dragging_ && rubClock_ >= interval_) {
+        rubClock_ -= interval_;
+        const float a = static_cast<float>(turn_++) * 0.7f;
+        synthetic_ = true;
+        moved({middle.x + radius * std::cos(a), middle.y + radius * std::sin(a)});
+        synthetic_ = false;
+    }
+}
+
 void RubTarget::moved(Vec2 world) {
+    noteFinger(world);
     if (!carry(world) || !nodesOverlap(tool, target)) return;
     if (!complete()) {
         ++count;

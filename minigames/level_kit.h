@@ -75,6 +75,13 @@ public:
     // Called by the scene for every piece when a touch is over, held or not.
     virtual void touchOver() {}
 
+    // The touch helper (framework/touch_helper.h): a piece a tap lifted takes the next touch before
+    // any other piece does.
+    virtual bool lifted() const { return false; }
+    virtual void liftedTouch(Vec2 /*world*/) {}
+    // Every frame of the scene, for what runs by itself while a finger stays down.
+    virtual void tick(double /*dt*/) {}
+
     // Where a stuck child's hint points (world): from the thing to touch to where it goes (the same
     // point for a tap). False when nothing of the piece can be touched now.
     struct HintPath {
@@ -112,8 +119,17 @@ public:
 // before its work is done puts it back home at once and brings its hint back `hintDelay` seconds
 // later. With `trail` set it carries the scene's trail: placed where the piece is at the pick-up
 // (after onPickUp), following the finger, stopped at the end of every touch.
+// With the touch helper on, a touch that ends where it began lifts the piece instead: it rises where
+// it was picked up, glows, and its targets pulse. The next touch then goes to it: on a target it
+// does the piece's work (a drag flies there, a rub runs while the finger stays), on the piece it
+// picks it up again, anywhere else it puts the piece back as an early release would.
 class Carried : public Piece {
 public:
+    static constexpr float kTapSlop = 20;          // world points a tap may wander and still be a tap
+    static constexpr float kLiftRise = 12;         // how far a lifted piece rises (parent space)
+    static constexpr float kLiftScale = 1.1f;      // and how much it grows
+    static constexpr double kHoldSeconds = 0.3;    // a touch that stays down this long is a hold, not a tap
+
     std::vector<Node*> followers;       // nodes that follow the finger too (a shadow)
     Vec2 home;                          // rest position (parent space); bindHome() reads it
     double hintDelay = 0.5;             // seconds
@@ -133,14 +149,45 @@ public:
     bool held() const override { return dragging_; }
     void touchOver() override;
     bool hintPath(HintPath& path) const override;
+    bool lifted() const override { return lifted_; }
+    void liftedTouch(Vec2 world) override;
+    // A lifted piece goes back as at an early release (nothing happens when it is not lifted).
+    void putBack();
 
 protected:
     virtual Node* carried() const = 0;
     // Where the carried piece goes (null: nowhere to show).
     virtual Node* destination() const = 0;
+    // The targets a lifted piece shows (pulsing) and that a helper touch may land on.
+    virtual std::vector<Node*> helperTargets() const = 0;
+    // A touch on helperTargets()[index] while the piece is lifted.
+    virtual void helperTouch(int index, Vec2 world) = 0;
     // Puts the piece, its followers and the trail under the finger; false when nothing is carried.
     bool carry(Vec2 world);
+    // A finger's move reached the piece: past kTapSlop from the press it is no tap (or hold) any more.
+    void noteFinger(Vec2 world);
+    // The lifted piece in the finger's hold again (the pick-up already ran).
+    void regrab(Vec2 world);
+    // Ends the lifted look; the piece stays where it is.
+    void unlift();
+    Vec2 press() const { return press_; }
     bool dragging_ = false;
+    bool synthetic_ = false;        // a move the helper made, not a finger's
+    bool travelled_ = false;        // the finger went past kTapSlop since the press
+    double holdClock_ = 0;          // seconds the finger stayed down (helper)
+
+    // The early release: home at once, onRelease, the hint later.
+    void release();
+
+private:
+    void lift();
+    Vec2 press_;                    // world point of the press
+    Vec2 pressPosition_;            // the piece's position at the pick-up (parent space)
+    std::vector<Vec2> followerPositions_;
+    bool lifted_ = false;
+    float restScaleX_ = 1, restScaleY_ = 1;
+    Node* glow_ = nullptr;          // child of the lifted piece, drawn behind it
+    std::vector<Node*> pulses_;     // on the kit layer, over the targets
 };
 
 // A piece the finger drags onto one of its drop targets. The drop succeeds on the first move in
@@ -156,13 +203,32 @@ public:
     std::function<bool(int target)> accepts;   // may refuse a target (empty: all accepted)
     std::function<void(int target)> onDone;    // dropped on targets[target]
 
-    // Drops the piece where it is (the scene took it away from the finger).
-    void letGo() { dragging_ = false; }
+    // Drops the piece where it is (the scene took it away from the finger); a lifted one stays put.
+    void letGo() {
+        dragging_ = false;
+        unlift();
+    }
     void moved(Vec2 world) override;
+    // A piece with no target that works as it moves (a brush): with the helper, once in hand, a finger
+    // held still anywhere moves it by itself in small circles there.
+    bool painter() const { return targets.empty() && static_cast<bool>(onMove); }
+    void liftedTouch(Vec2 world) override;
+    void ended(Vec2 world) override;
+    void tick(double dt) override;
+
+    static constexpr double kFlightSeconds = 0.4;   // a lifted piece's flight to the tapped target
+    static constexpr double kPaintMovesPerSecond = 80;
 
 protected:
     Node* carried() const override { return node; }
     Node* destination() const override { return targets.empty() ? nullptr : targets.front(); }
+    std::vector<Node*> helperTargets() const override;
+    void helperTouch(int index, Vec2 world) override;
+
+private:
+    bool painting_ = false;         // the helper's held brush is moving by itself
+    double paintClock_ = 0;
+    int turn_ = 0;
 };
 
 // A tool rubbed over a target: each move in which the tool overlaps the target counts once and
@@ -187,10 +253,23 @@ public:
 
     bool complete() const;
     void moved(Vec2 world) override;
+    // The helper's hold: the rub runs by itself while the finger stays down.
+    void tick(double dt) override;
+
+    static constexpr double kRubSeconds = 3.0;    // how long a whole rub takes when held
 
 protected:
     Node* carried() const override { return tool; }
     Node* destination() const override { return target; }
+    std::vector<Node*> helperTargets() const override { return {target}; }
+    void helperTouch(int index, Vec2 world) override;
+
+private:
+    // Seconds between the hold's counted moves: the rest of the rub spread over kRubSeconds.
+    double holdInterval() const;
+    double rubClock_ = 0;
+    double interval_ = 0;           // 0: the hold's rub has not started
+    int turn_ = 0;                  // where on its little circle the held tool is
 };
 
 // Puts item n's picture on its character's skins. "{n}" in a picture pattern stands for the item

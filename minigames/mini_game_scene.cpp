@@ -182,6 +182,7 @@ bool MiniGameScene::hintQuiet() const {
 void MiniGameScene::update(double dt) {
     loadAd::update(dt);
     stuckHint_.tick(dt, hintQuiet(), pieces_);
+    for (Piece* piece : pieces_) piece->tick(dt);
 }
 
 // --- touches ---------------------------------------------------------------------------------
@@ -218,6 +219,12 @@ bool MiniGameScene::frameTouchBegan(Vec2 world) {
         emitters_[1]->setPosition(point);
         emitters_[1]->resetSystem();
     }
+    // A piece a helper tap lifted takes this touch, wherever it lands.
+    for (Piece* piece : pieces_)
+        if (piece->lifted()) {
+            piece->liftedTouch(world);
+            return true;
+        }
     if (pageGrid(point)) return layout_.pageTapClaims;
     return piecesTouchBegan(world);
 }

@@ -48,7 +48,7 @@ endif()
 
 foreach(test breakfast dressup makeup tailor_shop jewellery shoes_making spa restaurant back_home nail_polish
              scene_expectations minigames level_kit story popup_over_level loading_overlay level_table
-             touch_targets stuck_hint)
+             touch_targets stuck_hint touch_helper)
   marigold_test(${test}_test SOURCES ${CMAKE_SOURCE_DIR}/tests/${test}_test.cpp
     LIBS marigold_level_walks marigold_host)
 endforeach()

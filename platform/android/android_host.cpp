@@ -20,6 +20,7 @@
 #include "engine/render/gl/gl_surface.h"
 #include "engine/render/picture_decoder.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/particle_emitter.h"
 #include "engine/services/audio/audio_engine.h"
 #include "engine/services/audio/sdl_mixer_backend.h"
 #include "engine/services/log.h"
@@ -133,6 +134,10 @@ bool AndroidHost::start(const std::string& resourceDir, const std::string& writa
 }
 
 void AndroidHost::setLanguage(const std::string& language) { setGameLanguage(language); }
+
+void AndroidHost::setTouchHelper(bool on) { setGameTouchHelper(on); }
+
+void AndroidHost::setCalm(bool on) { ParticleEmitter::setCalm(on); }
 
 void AndroidHost::resize(int widthPx, int heightPx) {
     if (!usableSize(widthPx, heightPx)) {

@@ -41,6 +41,10 @@ public:
                const std::string& language = {}, uint64_t seed = 1);
     // The child's language (a tag such as "de-DE"); the next screen speaks it.
     void setLanguage(const std::string& language);
+    // Play switches for the whole process, read by the game as it plays: the touch helper (taps and
+    // holds in place of drags and rubs) and calm play (half the particles).
+    static void setTouchHelper(bool on);
+    static void setCalm(bool on);
     // The surface changed size (device pixels); bad sizes are logged and ignored.
     void resize(int widthPx, int heightPx);
     // Real seconds since the last call: runs the whole 1/30 s ticks they cover (at most kMaxTicksPerCall).

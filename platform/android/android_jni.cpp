@@ -159,6 +159,16 @@ JNIEXPORT void JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_setLang
     if (gHost && mayRun("setLanguage")) gHost->setLanguage(language);
 }
 
+// The play switches: set before start, or on the game's thread while it runs.
+JNIEXPORT void JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_setTouchHelper(JNIEnv*, jclass,
+                                                                                        jboolean on) {
+    if (!gHost || mayRun("setTouchHelper")) AndroidHost::setTouchHelper(on == JNI_TRUE);
+}
+
+JNIEXPORT void JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_setCalm(JNIEnv*, jclass, jboolean on) {
+    if (!gHost || mayRun("setCalm")) AndroidHost::setCalm(on == JNI_TRUE);
+}
+
 JNIEXPORT void JNICALL Java_com_Brindlewox_MarigoldParade_MarigoldNative_resize(JNIEnv*, jclass, jint w, jint h) {
     if (mayRun("resize")) gHost->resize(w, h);
 }

@@ -22,7 +22,7 @@ int usage(FILE* out) {
                  "usage: marigold [--resources DIR] [--writable DIR] [--album DIR] [--no-ads]\n"
                  "                [--promo-server URL] [--art 1x|2x|auto] [--renderer auto|gl|cpu] [--size WxH]\n"
                  "                [--fullscreen] [--screenshot-after SECONDS FILE] [--quit-after SECONDS]\n"
-                 "                [--echo-input] [--calm] [--verbose] [--seed N] [--version]\n");
+                 "                [--echo-input] [--calm] [--touch-helper] [--verbose] [--seed N] [--version]\n");
     return 2;
 }
 
@@ -77,6 +77,10 @@ int main(int argc, char** argv) {
         std::string v;
         if (a == "--calm") {
             mg::ParticleEmitter::setCalm(true);
+            continue;
+        }
+        if (a == "--touch-helper") {
+            mg::setGameTouchHelper(true);
             continue;
         }
         if (a == "--resources" && value(&options.resources)) continue;

@@ -97,6 +97,7 @@ HeadlessHost::~HeadlessHost() {
 void HeadlessHost::setTraceOutput(FILE* out) { printer_->out = out; }
 
 bool HeadlessHost::boot(const HeadlessOptions& options, std::string* error) {
+    if (options.touchHelper) setGameTouchHelper(true);
     return boot(options, makeGameApplication({options.promotionServer, options.art, {}, options.language}), error);
 }
 

@@ -31,6 +31,7 @@ struct HeadlessOptions {
     std::string language;            // the child's language ("de", "pt-BR"); empty = English
     int decodeThreads = -1;          // picture decoding threads; 0 = on the main thread, -1 = as suits the machine
     bool verbose = false;            // the game's debug lines on standard error too, not only its warnings
+    bool touchHelper = false;        // taps and holds in place of drags and rubs (turned on at boot when set)
 };
 
 // Result of one script line.

@@ -26,7 +26,7 @@ int usage() {
                  "                         [--java silent|simulated] [--no-ads] [--promo-server URL] [--art 1x|2x|auto]\n"
                  "                         [--lang CODE] [--decode-threads N] [--start SCREEN] [--verbose]\n"
                  "                         [--monkey N | --monkey-replay FILE] [--list-screens] [--version]\n"
-                 "                         [--flash-check] [--calm]\n");
+                 "                         [--flash-check] [--calm] [--touch-helper]\n");
     return 2;
 }
 
@@ -76,6 +76,10 @@ int main(int argc, char** argv) {
         }
         if (a == "--calm") {
             mg::ParticleEmitter::setCalm(true);
+            continue;
+        }
+        if (a == "--touch-helper") {
+            options.touchHelper = true;
             continue;
         }
         if (a == "--flash-check") {

@@ -81,6 +81,8 @@ public final class GameOnJvmTest {
             messages.add(json);
         });
         MarigoldNative.setLanguage("de-DE");  // the phone's language, given before start as the renderer does
+        MarigoldNative.setTouchHelper(false);  // the play switches, given before start (off: the game as usual)
+        MarigoldNative.setCalm(false);
         check(MarigoldNative.start(data, writable, W, H), "start");
         check(MarigoldNative.start(data, writable, W, H), "a second start keeps the running game");
         check(MarigoldNative.frameWidth() == W && MarigoldNative.frameHeight() == H, "frame size");

@@ -33,6 +33,16 @@ public final class MarigoldNative {
      */
     public static native void setLanguage(String languageTag);
 
+    /**
+     * The touch helper: with it on, a piece the child would drag is carried by a tap on it and a
+     * tap on where it goes, and a rub runs by itself while the tool is held. Off by default; call
+     * before start or on the game's thread.
+     */
+    public static native void setTouchHelper(boolean on);
+
+    /** Calm play: every sparkle and burst gives half its particles. Off by default; call before start or on the game's thread. */
+    public static native void setCalm(boolean on);
+
     /** The surface changed size, in device pixels. */
     public static native void resize(int widthPx, int heightPx);
 
