@@ -331,7 +331,7 @@ TEST(GlCompactUploads, TheGamesScreensDrawTheSamePixels) {
                            ? game().scenes().createLevel(static_cast<unsigned>(std::stoi(name.substr(5))))
                            : game().scenes().create(name),
                        0);
-        host.advance(2.0);
+        host.advance(name.rfind("level", 0) == 0 ? 7.0 : 2.0);   // a level past its loading overlay
         std::vector<uint8_t> frames[2];
         for (bool compact : {false, true}) {
             GlSurface gl;
