@@ -12,7 +12,10 @@ inline constexpr const char* showAd = "showAd";                                 
 inline constexpr const char* hideAd = "hideAd";                                      // none: hide the banner
 inline constexpr const char* requestAdMobInterstitial = "requestAdMobInterstitial";  // "bundleid"="loadADMob": fetch an interstitial
 inline constexpr const char* loadAdMobInterstitial = "loadAdMobInterstitial";        // "bundleid"="loadADMob": show the fetched interstitial
-inline constexpr const char* savePhoto = "savePhoto";                                // none: store "GalleryImageName.png" in the gallery
+inline constexpr const char* savePhoto = "savePhoto";                                // none, or "file": store that picture in the gallery
+// The picture "savePhoto" stores, relative to the writable folder; without it, "GalleryImageName.png".
+// A Java side that knows only the last capture ignores it.
+inline constexpr const char* savePhotoFileKey = "file";
 
 // --- the Java side to the library (names registered in the reply registry) -----------------------
 inline constexpr const char* returnFromBanner = "returnFromBanner";  // with "bundleid": the banner height in device pixels
@@ -34,7 +37,7 @@ inline constexpr OutgoingMessage kOutgoing[] = {
     {hideAd, false, "banner fitting, ad overlay, main menu, exit dialog"},
     {requestAdMobInterstitial, true, "ad overlay"},
     {loadAdMobInterstitial, true, "ad overlay"},
-    {savePhoto, false, "photo scene"},
+    {savePhoto, false, "photo scene, album (with \"file\")"},
 };
 
 struct AcceptedReply {

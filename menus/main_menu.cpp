@@ -16,6 +16,7 @@
 #include "engine/services/http/http_client.h"  // named by the promotion header below
 #include "promotion/main_ad.h"
 #include "framework/screen_factory.h"
+#include "menus/grownups.h"
 
 namespace mg {
 namespace {
@@ -70,10 +71,12 @@ void MainMenu::loadButtons() {
     moreFunTimeline = runTimeline(moreFun, "MoreFun.csb");
     title = sceneNode->getChildByName("Title");
     titleTimeline = runTimeline(title, "MainTitle.csb");
+    grownups = sceneNode->getChildByName("grownups");
     play = sceneNode->getChildByName("Play");
     playTimeline = runTimeline(play, "MainPlay.csb");
     if (play) playBurst = dynamic_cast<ParticleEmitter*>(play->getChildByName("star"));
     if (playBurst) playBurst->stopSystem();
+    albumButton = sceneNode->getChildByName("Album");
 }
 
 void MainMenu::loadGirls() {
@@ -130,13 +133,23 @@ bool MainMenu::onTouchBegan(Vec2 world) {
         playEffect("sounds/selection.mp3");
         Application::getInstance()->openURL(kStoreLink);
     }
-    if (boxContains(play, point)) {
+    if (boxContains(grownups, point)) {
+        playEffect("sounds/selection.mp3");
+        GrownupsScene::openThroughGate(this, [this] {
+            stopAllActions();
+            engine().store().setBool("isOnMain", false);
+        });
+        return true;
+    }
+    const bool toHub = boxContains(play, point);
+    if (toHub || boxContains(albumButton, point)) {
         stopAllEffect();
         playEffect("sounds/selection.mp3");
         disableSceneTouch();
         engine().events().removeAllEventListeners();
-        if (playBurst) playBurst->resetSystem();
-        after(play, kLeaveDelay, [this] { leaveForHub(); });
+        if (toHub && playBurst) playBurst->resetSystem();
+        const std::string screen = toHub ? "GamePlaySceneSelection" : "AlbumScene";
+        after(toHub ? play : albumButton, kLeaveDelay, [this, screen] { leaveFor(screen); });
         return false;
     }
     // A claimed touch also draws the finger trail, as in the mini-games.
@@ -145,13 +158,13 @@ bool MainMenu::onTouchBegan(Vec2 world) {
     return true;
 }
 
-void MainMenu::leaveForHub() {
+void MainMenu::leaveFor(const std::string& screen) {
     loadBannerAd(this);
     engine().store().setBool("isOnMain", false);
     SendMessageWithParams("showAd");
     stopAllActions();
     unscheduleUpdate();
-    runScene(game().scenes().create("GamePlaySceneSelection"));
+    runScene(game().scenes().create(screen));
 }
 
 void MainMenu::onTouchMoved(Vec2 world) { trail->setPosition(convertToNodeSpace(world)); }

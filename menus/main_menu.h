@@ -1,7 +1,9 @@
-// MainMenu: the title screen — two animated girls, the title, a pulsing play button to the level hub
-// and a more-games button to the maker's store page; opens the promotion popup on entering.
+// MainMenu: the title screen — two animated girls, the title, a pulsing play button to the level hub,
+// a more-games button to the maker's store page and a padlock to the grown-ups' corner; opens the
+// promotion popup on entering.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "framework/load_ad.h"
 
@@ -36,17 +38,20 @@ private:
     void loadButtons();
     void loadGirls();
     void startGirlsCycle();
-    void leaveForHub();
+    // Leaves for a screen by class name: a second later, as the play button's burst ends.
+    void leaveFor(const std::string& screen);
 
     Node* sceneNode = nullptr;            // "MainMenu.csb"
     std::shared_ptr<Timeline> sceneTimeline;
     Node* moreFun = nullptr;              // "moreFun"
     std::shared_ptr<Timeline> moreFunTimeline;  // "MoreFun.csb"
+    Node* grownups = nullptr;             // "grownups": the padlock to the grown-ups' corner
     Node* title = nullptr;                // "Title"
     std::shared_ptr<Timeline> titleTimeline;    // "MainTitle.csb"
     Node* play = nullptr;                 // "Play"
     std::shared_ptr<Timeline> playTimeline;     // "MainPlay.csb"
     ParticleEmitter* playBurst = nullptr; // "Play/star"
+    Node* albumButton = nullptr;          // "Album": the photo album
     Node* girl1 = nullptr;                // "Girl1"
     std::shared_ptr<Timeline> girl1A;           // "MainGirl1.csb": breath, then "MainAni0"
     std::shared_ptr<Timeline> girl1B;           // "MainGirl1.csb": "MainAni1"

@@ -17,6 +17,8 @@
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
+#include "framework/album.h"
+#include "framework/game_context.h"
 #include "framework/scene_registry.h"
 #include "minigames/back_home.h"
 #include "platform/headless/headless_host.h"
@@ -32,11 +34,12 @@ const std::string kVoice = "sounds/back-to-home/speaking/";
 const std::string kSounds = "sounds/back-to-home/";
 const char* const kGirl = "girl/MainBone/BodyBone/";
 
-// Names in a folder (none when it does not exist).
-std::vector<std::string> namesIn(const std::string& dir) {
+// Names in a folder starting with `prefix` (none when it does not exist).
+std::vector<std::string> namesIn(const std::string& dir, const std::string& prefix) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) names.push_back(e.path().filename().string());
     return names;
 }
 
@@ -317,14 +320,17 @@ TEST(BackHomeStory, FromTheBedroomToThePhotoTheAlbumAndTheMainMenu) {
     ASSERT_EQ(runWalk(host, backHomeWalk()), 0);
     ASSERT_EQ(captureBedroom(host), 0);
 
+    // The stand-in's device album shares the folder with the game's own album.
     const std::string album = host.writablePath() + "/album";
-    EXPECT_TRUE(namesIn(album).empty());
+    EXPECT_TRUE(namesIn(album, "MarigoldParade_").empty());
+    ASSERT_EQ(game().album().count(), 1u);
+    EXPECT_EQ(game().album().photos().front().level, 10u);
     ASSERT_EQ(host.runScript("wait 0.5\nexpect visible @save\n"), 0);
     ASSERT_EQ(takePhoto(host, {}, "@save"), 0);
     ASSERT_EQ(host.runScript("wait 0.5\nexpect trace send name=savePhoto\nexpect trace photo ok=true\n"), 0);
-    const auto saved = namesIn(album);
-    ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved.front().rfind("MarigoldParade_", 0), 0u) << saved.front();
+    EXPECT_EQ(namesIn(album, "MarigoldParade_").size(), 1u);
+    ASSERT_EQ(game().album().count(), 2u);
+    EXPECT_EQ(game().album().photos().front().level, 0u) << "the photo scene's picture is kept too";
 
     ASSERT_EQ(host.runScript("tap @home\nwait 1\nexpect scene MainMenu\n"), 0);
     // Measured, not asserted: the figure goes to the log.

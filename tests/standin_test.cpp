@@ -2,6 +2,8 @@
 // timing, the photo album, links and the parental gate.
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -236,6 +238,36 @@ TEST_F(standin, SavedPhotosGetNewNamesAndNeverReplaceEarlierOnes) {
     auto names = listFolder(album);
     EXPECT_EQ(names.size(), 2u) << "no temporary files left behind";
     for (const auto& n : names) EXPECT_EQ(n.rfind("MarigoldParade_", 0), 0u) << n;
+}
+
+TEST_F(standin, SavePhotoTakesANamedPictureOnlyFromInsideTheWritableFolder) {
+    boot(true);
+    ASSERT_EQ(::mkdir((host.writablePath() + "/kept").c_str(), 0755), 0);
+    std::ofstream(host.writablePath() + "/kept/one.png", std::ios::binary) << "kept picture";
+    // A picture beside the writable folder, which no name may reach.
+    const std::string writable = host.writablePath();
+    const std::string outside = writable.substr(writable.rfind('/') + 1) + ".outside.png";
+    std::ofstream(writable + "/../" + outside, std::ios::binary) << "not the game's";
+    const std::string up = "../" + outside, upTwice = "kept/../../" + outside;
+    struct Case {
+        const char* file;
+        bool stored;
+    };
+    for (Case c : {Case{"kept/one.png", true}, Case{up.c_str(), false}, Case{upTwice.c_str(), false},
+                   Case{"/etc/hostname", false}, Case{"kept//one.png", false}, Case{"./kept/one.png", false},
+                   Case{"kept\\one.png", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.file);
+        host.trace().clear();
+        std::map<std::string, std::string> params{{"file", c.file}};
+        engine().bridge().send("savePhoto", &params);
+        auto saved = host.trace().find("photo");
+        ASSERT_EQ(saved.size(), 1u);
+        EXPECT_EQ(saved[0].fieldText("ok"), c.stored ? "true" : "false");
+        if (c.stored) {
+            EXPECT_EQ(readAll(saved[0].fieldText("path")), "kept picture");
+        }
+    }
+    ::unlink((writable + "/../" + outside).c_str());
 }
 
 TEST_F(standin, LinksAreCheckedThenRecordedHeadless) {

@@ -1,5 +1,6 @@
 // Key-value store: values survive close/reopen, defaults, conversions, in-memory mode, the dirty
-// flag and flush, unreadable files, the trace event, and kill -9 during writes (real child processes).
+// flag and flush, unreadable files, the trace event, and kill -9 during writes (real child processes),
+// the grown-ups' settings among the values written.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -600,6 +601,10 @@ std::string textFor(int g) {
     return out;
 }
 
+// The grown-ups' settings as the game writes them, each derived from the generation.
+const char* const kVolumeNames[] = {"off", "low", "medium", "high"};
+std::string playDateFor(int g) { return "2027-01-" + std::to_string(10 + g % 20); }
+
 void writeGeneration(KeyValueStore& s, int g) {
     s.setInt("gen", g);
     s.setBool("odd", g % 2 == 1);
@@ -607,6 +612,24 @@ void writeGeneration(KeyValueStore& s, int g) {
     s.setString("text", textFor(g));
     s.setString("genText", std::to_string(g));
     s.setInt("key" + std::to_string(g % 7), g);  // the set of keys changes too
+    s.setString("GrownupsMusicVolume", kVolumeNames[g % 4]);
+    s.setString("GrownupsEffectsVolume", kVolumeNames[(g + 1) % 4]);
+    s.setString("GrownupsLanguage", g % 2 ? "de" : "");
+    s.setInt("GrownupsPlayTime", 15 * (g % 5));
+    s.setBool("GrownupsTouchHelper", g % 3 == 0);
+    s.setBool("GrownupsCalm", g % 2 == 0);
+    s.setString("GrownupsPlayDate", playDateFor(g));
+    s.setInt("GrownupsPlaySeconds", g);
+}
+
+bool grownupsConsistent(const KeyValueStore& s, int g) {
+    return s.getString("GrownupsMusicVolume") == kVolumeNames[g % 4] &&
+           s.getString("GrownupsEffectsVolume") == kVolumeNames[(g + 1) % 4] &&
+           s.getString("GrownupsLanguage", "?") == (g % 2 ? "de" : "") &&
+           s.getInt("GrownupsPlayTime", -1) == 15 * (g % 5) &&
+           s.getBool("GrownupsTouchHelper", g % 3 != 0) == (g % 3 == 0) &&
+           s.getBool("GrownupsCalm", g % 2 != 0) == (g % 2 == 0) && s.getString("GrownupsPlayDate") == playDateFor(g) &&
+           s.getInt("GrownupsPlaySeconds", -1) == g;
 }
 
 // The generation the store holds consistently, or -1.
@@ -615,7 +638,8 @@ int consistentGeneration(const KeyValueStore& s) {
     if (g < 0) return -1;
     bool ok = s.getBool("odd", g % 2 == 0) == (g % 2 == 1) &&
               s.getFloat("half", -1) == static_cast<float>(g) * 0.5f && s.getString("text") == textFor(g) &&
-              s.getString("genText") == std::to_string(g) && s.getInt("key" + std::to_string(g % 7), -1) == g;
+              s.getString("genText") == std::to_string(g) && s.getInt("key" + std::to_string(g % 7), -1) == g &&
+              grownupsConsistent(s, g);
     return ok ? g : -1;
 }
 

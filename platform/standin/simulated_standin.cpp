@@ -65,6 +65,23 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
+// A path below a folder that stays below it: relative, no "." or ".." parts, no empty parts, no
+// backslashes or control characters.
+bool isPlainRelativePath(const std::string& path) {
+    if (path.empty() || path.front() == '/') return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    for (unsigned char ch : path)
+        if (ch < 0x20 || ch == 0x7f || ch == '\\') return false;
+    return true;
+}
+
 // Stores `data` under a new time-stamped name in `folder`; an existing picture is never replaced.
 // Returns the path, or empty on failure with `why` set.
 std::string storeInAlbum(const std::string& folder, const std::string& data, std::string* why) {
@@ -163,7 +180,7 @@ public:
         } else if (name == "loadAdMobInterstitial") {
             showInterstitial();
         } else if (name == "savePhoto") {
-            savePhoto();
+            savePhoto(*m);
         }
     }
 
@@ -219,8 +236,19 @@ private:
         reply("onCloseReturn");
     }
 
-    void savePhoto() {
-        std::string source = engine().files().writablePath() + "GalleryImageName.png";
+    void savePhoto(const BridgeMessage& m) {
+        // The picture named by "file" (the album's), else the last capture; a name that could reach
+        // outside the writable folder is refused.
+        std::string name = "GalleryImageName.png";
+        if (auto it = m.params.find("file"); m.hasParams && it != m.params.end()) {
+            if (!isPlainRelativePath(it->second)) {
+                warn("savePhoto: refused the picture name '" + it->second + "'");
+                engine().trace().emit("photo", {{"ok", false}, {"path", std::string()}});
+                return;
+            }
+            name = it->second;
+        }
+        std::string source = engine().files().writablePath() + name;
         std::optional<std::string> data = engine().files().readFile(source);
         if (!data || data->empty()) {
             warn("savePhoto: no picture at " + source);
