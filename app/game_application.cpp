@@ -15,6 +15,7 @@
 #include "engine/services/product.h"
 #include "engine/services/store/store.h"
 #include "framework/album.h"
+#include "framework/grownup_settings.h"
 #include "framework/language.h"
 #include "framework/message_bridge.h"
 #include "framework/scene_registry.h"
@@ -76,6 +77,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     choosePictureSet();
     // The host's language, before the first screen is built.
     setLanguage(options_.language);
+    // The grown-ups' stored settings over the host's, then the host's play time for this run.
+    GrownupSettings& settings = game().settings();
+    settings.load();
+    if (options_.playTimeMinutes >= 0) settings.overridePlayTimeMinutes(options_.playTimeMinutes);
     applyLanguage();
     // The policy notice first, once the start-up scenes have registered it.
     SceneRegistry& scenes = game().scenes();
@@ -88,9 +93,15 @@ bool GameApplication::applicationDidFinishLaunching() {
     return true;
 }
 
-void GameApplication::applicationDidEnterBackground() { engine().director().stopAnimation(); }
+void GameApplication::applicationDidEnterBackground() {
+    game().settings().playTime().enterBackground();
+    engine().director().stopAnimation();
+}
 
-void GameApplication::applicationWillEnterForeground() { engine().director().startAnimation(); }
+void GameApplication::applicationWillEnterForeground() {
+    game().settings().playTime().enterForeground();
+    engine().director().startAnimation();
+}
 
 // --- the placeholder first scene ---------------------------------------------------------------
 

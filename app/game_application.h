@@ -25,7 +25,8 @@ public:
     void initSurfaceAttributes() override;
     // The launch sequence; always true.
     bool applicationDidFinishLaunching() override;
-    // Only stop / start the frame loop: audio, the store and the running scene are left alone.
+    // Stop / start the frame loop and the play-time clock: audio, the store and the running scene are
+    // left alone.
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 

@@ -22,6 +22,9 @@ struct GameOptions {
     // The child's language, a code or a locale ("de", "pt-BR", "fr_FR.UTF-8"); empty or unknown =
     // English. Later changes go through setLanguage (framework/language.h).
     std::string language;
+    // Play time for this run only, in minutes (fractions allowed); negative = the grown-ups' stored
+    // setting.
+    double playTimeMinutes = -1;
 };
 
 std::unique_ptr<Application> makeGameApplication(const GameOptions& options = {});
@@ -39,7 +42,7 @@ void setGameTouchHelper(bool on);
 // level 1). Null when the name is none of these.
 std::shared_ptr<Scene> makeGameScene(const std::string& screen);
 // Every screen a host can start on, as makeGameScene takes them: the start-up screens, the menus,
-// the popup, the photo, then each level of the level table by number.
+// the popup, the photo, the break screen, then each level of the level table by number.
 std::vector<std::string> gameScreens();
 // Whether a screen class (Director::screenClass) is one of the levels, built or placeholder.
 bool isLevelScreen(const std::string& screenClass);

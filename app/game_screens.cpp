@@ -38,7 +38,7 @@ std::shared_ptr<Scene> makeGameScene(const std::string& screen) {
 
 std::vector<std::string> gameScreens() {
     std::vector<std::string> out = {"Policy", "Splash", "MainMenu", "GamePlaySceneSelection", "LevelUp",
-                                    "GamePlaySceneSnapShot", "AlbumScene"};
+                                    "GamePlaySceneSnapShot", "AlbumScene", "BreakTimeScene"};
     for (const LevelRow& row : levelTable()) out.push_back(std::to_string(row.number));
     return out;
 }

@@ -37,20 +37,7 @@ figure("plus", "+")
 figure("equals", "=")
 
 
-@picture("misc/gate/panel.png", *PANEL)
-def panel(c, w, h):
-    """The exit dialog's cream panel with a dotted lilac edge."""
-    body = lambda: d.rounded_rect(c, 8, 8, w - 16, h - 22, 44)  # noqa: E731
-    d.with_shadow(c, body, grow=6)
-    body()
-    d.fill_outline(c, d.vertical(8, h, d.lighter(d.CREAM, 0.4), d.CREAM, d.lighter(d.LILAC, 0.6)), d.INK, 6)
-    d.rounded_rect(c, 26, 26, w - 52, h - 58, 30)
-    d.set_colour(c, d.LILAC, 0.9)
-    c.set_line_width(5)
-    c.set_dash([0.1, 14])
-    c.set_line_cap(1)
-    c.stroke()
-    c.set_dash([])
+picture("misc/gate/panel.png", *PANEL, d.dialog_panel)
 
 
 @picture("misc/gate/answer.png", *ANSWER)

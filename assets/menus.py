@@ -1,4 +1,4 @@
-"""The title screen: backdrop, title, play and more-games buttons, the two sisters and their clips."""
+"""The title screen: backdrop, title, play and more-games buttons, the grown-ups' padlock, the two sisters and their clips."""
 
 import math
 import random
@@ -116,6 +116,26 @@ def more_fun(c, w, h):
     d.text(c, "games", 138, 68, 24, fill=d.WHITE, outline=d.INK, lw=5, max_w=104)
 
 
+@picture("misc/mainmenu/grownups.png", 84, 84)
+def padlock(c, w, h):
+    """The main menu's way in: a small lilac button with a padlock."""
+    d.round_button(c, w / 2, h / 2 - 3, w / 2 - 6, d.LILAC)
+    cx, cy = w / 2, h / 2
+    c.new_sub_path()
+    c.arc(cx, cy - 6, 11, 3.14159, 0)
+    d.set_colour(c, d.INK)
+    c.set_line_width(10)
+    c.stroke()
+    c.arc(cx, cy - 6, 11, 3.14159, 0)
+    d.set_colour(c, d.WHITE)
+    c.set_line_width(5)
+    c.stroke()
+    d.rounded_rect(c, cx - 17, cy - 6, 34, 26, 6)
+    d.fill_outline(c, d.WHITE, d.INK, 3)
+    d.circle(c, cx, cy + 6, 4)
+    d.fill_outline(c, d.INK, None)
+
+
 GIRLS = {
     # name: hair, dress, shoes, bow, hair style, node scale
     "Girl1": (d.hex_rgb("#8B4A2B"), d.PINK, d.BERRY, d.SUNSHINE, "long", 1.0),
@@ -204,6 +224,7 @@ scene("scenes/MainMenu.csb",
           sprite("Title", instance="MainTitle.csb", position=[480, 520], z=3),
           sprite("Play", instance="MainPlay.csb", position=[480, 270], z=4),
           sprite("moreFun", instance="MoreFun.csb", position=[850, 575], z=4),
+          sprite("grownups", "mainmenu/grownups.png", position=[58, 584], z=4),
           sprite("Album", "album/menuButton.png", position=[670, 50], z=4),   # the photo album
           node("Girl1", instance="MainGirl1.csb", position=[190, 40], z=2, scale=GIRLS["Girl1"][5]),
           node("Girl2", instance="MainGirl2.csb", position=[770, 40], z=2, scale=GIRLS["Girl2"][5]),

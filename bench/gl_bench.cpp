@@ -144,8 +144,9 @@ std::string storyScript() {
     return script;
 }
 
-// The whole story with a frame drawn at the start of every tick.
-void story(benchmark::State& state, int w, int h) {
+// The whole story with a frame drawn at the start of every tick; `keepBytes` of pictures kept on the
+// GPU after their screen went (the renderer's own budget when negative).
+void story(benchmark::State& state, int w, int h, long long keepBytes = -1) {
     for (auto _ : state) {
         delete gGame;   // a fresh boot: the story starts at launch with nothing uploaded
         gGame = nullptr;
@@ -155,6 +156,8 @@ void story(benchmark::State& state, int w, int h) {
             state.SkipWithError(why.c_str());
             return;
         }
+        if (keepBytes >= 0) g->gl->setKeepBudget(static_cast<size_t>(keepBytes));
+        size_t keptMost = 0;
         std::vector<double> times;
         size_t uploadedTotal = 0, uploadedMax = 0, framesUploadingOutsideFades = 0;
         int maxCalls = 0;
@@ -185,6 +188,7 @@ void story(benchmark::State& state, int w, int h) {
             sumCalls += f.drawCalls;
             uploadedTotal += f.bytesUploaded;
             uploadedMax = std::max(uploadedMax, f.bytesUploaded);
+            keptMost = std::max(keptMost, g->gl->bytesKept());
             if (f.bytesUploaded > 0) {
                 worstUploadFrame = std::max(worstUploadFrame, s);
                 if (engine().director().fadeBlackness() == 0) ++framesUploadingOutsideFades;
@@ -212,6 +216,7 @@ void story(benchmark::State& state, int w, int h) {
         state.counters["uploaded_MB_per_frame"] = sorted.empty() ? 0 : static_cast<double>(uploadedTotal) / n / 1e6;
         state.counters["most_uploaded_in_a_frame_MB"] = static_cast<double>(uploadedMax) / 1e6;
         state.counters["frames_uploading_outside_fades"] = static_cast<double>(framesUploadingOutsideFades);
+        state.counters["kept_most_MB"] = static_cast<double>(keptMost) / 1e6;
     }
 }
 
@@ -230,6 +235,12 @@ void registerAll() {
             ->Iterations(1)
             ->Unit(benchmark::kSecond);
     }
+    // What keeping more or fewer pictures across switches saves, at the size that uploads most.
+    for (int mb : {0, 48, 96, 192})
+        benchmark::RegisterBenchmark(("BM_GlStoryKeeping/1920x1080/" + std::to_string(mb) + "MB").c_str(),
+                                     [mb](benchmark::State& st) { story(st, 1920, 1080, static_cast<long long>(mb) << 20); })
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
 }
 
 const bool registered = (registerAll(), true);

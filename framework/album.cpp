@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -148,7 +147,7 @@ bool writeNewFile(const std::string& path, const std::string& data, std::string&
             struct stat st {};
             if (err == EEXIST || ::stat(path.c_str(), &st) == 0)
                 ok = false, why = "a photo of that name is already there";
-            else if (err == EPERM || err == ENOTSUP || err == EXDEV || err == ENOSYS)
+            else if (err == EPERM || err == EACCES || err == ENOTSUP || err == EXDEV || err == ENOSYS)
                 ok = ::rename(tmp.c_str(), path.c_str()) == 0, why = ok ? "" : std::strerror(errno);
             else
                 ok = false, why = std::strerror(err);

@@ -31,8 +31,9 @@ public:
     using Clock = std::function<int64_t()>;
 
     static constexpr size_t kDefaultLimit = 200;
-    // Thumbnails are about this wide (a whole-number fraction of the photo, 1/8 of a design-size one).
-    static constexpr int kThumbnailWidth = 120;
+    // Thumbnails are about this wide (a whole-number fraction of the photo, 1/4 of a design-size one:
+    // sharp in the album's tiles at 1x, and small enough that a page of them costs little).
+    static constexpr int kThumbnailWidth = 240;
     // Folder under the writable folder.
     static constexpr const char* kFolder = "album/";
 

@@ -1,5 +1,6 @@
-// Game context: the framework's services (the reply registry, the scene registry, the album), kept by the
-// engine context as one of its parts, so the reset that starts a new game reaches them too.
+// Game context: the framework's services (the reply registry, the scene registry, the grown-ups'
+// settings, the album), kept by the engine context as one of its parts, so the reset that starts a
+// new game reaches them too.
 #pragma once
 #include <memory>
 
@@ -8,6 +9,7 @@
 namespace mg {
 
 class Album;
+class GrownupSettings;
 class ReplyRegistry;
 class SceneRegistry;
 
@@ -23,11 +25,13 @@ public:
 
     ReplyRegistry& replies() { return *replies_; }
     SceneRegistry& scenes() { return *scenes_; }
+    GrownupSettings& settings() { return *settings_; }
     Album& album() { return *album_; }
 
 private:
     std::unique_ptr<ReplyRegistry> replies_;
     std::unique_ptr<SceneRegistry> scenes_;
+    std::unique_ptr<GrownupSettings> settings_;
     std::unique_ptr<Album> album_;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/io/scene_reader.h"
 #include "engine/render/texture.h"
 #include "engine/services/store/store.h"
+#include "framework/grownup_settings.h"
 #include "framework/scene_registry.h"
 
 namespace mg {
@@ -169,17 +170,26 @@ bool LevelUp::onTouchBegan(Touch* touch, Event*) {
         stopbackGroundMusic();
         playbackGroundMusic("sounds/bg.mp3");
     };
+    // Once the grown-ups' play time is up, whichever way the popup is left leads to the break screen.
+    auto takeBreak = [this] {
+        if (game().settings().screenAfterLevel("") != "BreakTimeScene") return false;
+        runScene(game().scenes().create("BreakTimeScene"));
+        return true;
+    };
     if (home_ && home_->getBoundingBox().containsPoint(p)) {
         engine().events().removeAllEventListeners();
         kv.setInt("HandPointerPosition", level_);
+        if (takeBreak()) return false;
         if (kv.getInt("HandPointerPosition", level_) == 10) restoreMenuMusic();
         runScene(game().scenes().create("GamePlaySceneSelection"));
     } else if (replay_ && replay_->getBoundingBox().containsPoint(p)) {
-        if (kv.getInt("HandPointerPosition", level_) == 10) restoreMenuMusic();
         engine().events().removeAllEventListeners();
+        if (takeBreak()) return false;
+        if (kv.getInt("HandPointerPosition", level_) == 10) restoreMenuMusic();
         runSceneNumber(static_cast<unsigned>(level_));
     } else if (next_ && next_->isVisible() && next_->getBoundingBox().containsPoint(p)) {
         engine().events().removeAllEventListeners();
+        if (takeBreak()) return false;
         runSceneNumber(static_cast<unsigned>(level_ + 1));
     }
     return false;

@@ -16,6 +16,7 @@
 #include "engine/services/http/http_client.h"  // named by the promotion header below
 #include "promotion/main_ad.h"
 #include "framework/screen_factory.h"
+#include "menus/grownups.h"
 
 namespace mg {
 namespace {
@@ -70,6 +71,7 @@ void MainMenu::loadButtons() {
     moreFunTimeline = runTimeline(moreFun, "MoreFun.csb");
     title = sceneNode->getChildByName("Title");
     titleTimeline = runTimeline(title, "MainTitle.csb");
+    grownups = sceneNode->getChildByName("grownups");
     play = sceneNode->getChildByName("Play");
     playTimeline = runTimeline(play, "MainPlay.csb");
     if (play) playBurst = dynamic_cast<ParticleEmitter*>(play->getChildByName("star"));
@@ -130,6 +132,14 @@ bool MainMenu::onTouchBegan(Vec2 world) {
         stopAllEffect();
         playEffect("sounds/selection.mp3");
         Application::getInstance()->openURL(kStoreLink);
+    }
+    if (boxContains(grownups, point)) {
+        playEffect("sounds/selection.mp3");
+        GrownupsScene::openThroughGate(this, [this] {
+            stopAllActions();
+            engine().store().setBool("isOnMain", false);
+        });
+        return true;
     }
     const bool toHub = boxContains(play, point);
     if (toHub || boxContains(albumButton, point)) {

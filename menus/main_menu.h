@@ -1,5 +1,6 @@
-// MainMenu: the title screen — two animated girls, the title, a pulsing play button to the level hub
-// and a more-games button to the maker's store page; opens the promotion popup on entering.
+// MainMenu: the title screen — two animated girls, the title, a pulsing play button to the level hub,
+// a more-games button to the maker's store page and a padlock to the grown-ups' corner; opens the
+// promotion popup on entering.
 #pragma once
 #include <memory>
 #include <string>
@@ -44,6 +45,7 @@ private:
     std::shared_ptr<Timeline> sceneTimeline;
     Node* moreFun = nullptr;              // "moreFun"
     std::shared_ptr<Timeline> moreFunTimeline;  // "MoreFun.csb"
+    Node* grownups = nullptr;             // "grownups": the padlock to the grown-ups' corner
     Node* title = nullptr;                // "Title"
     std::shared_ptr<Timeline> titleTimeline;    // "MainTitle.csb"
     Node* play = nullptr;                 // "Play"

@@ -8,6 +8,7 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/sprite.h"
 #include "framework/album.h"
+#include "framework/grownup_settings.h"
 #include "framework/game_context.h"
 #include "framework/scene_registry.h"
 #include "engine/render/screen_capture.h"
@@ -90,14 +91,18 @@ void GamePlaySceneSnapShot::onEnterTransitionDidFinish() {
 void GamePlaySceneSnapShot::eventHandler(Node* sender) {
     stopAllEffect();
     playEffect("sounds/selection.mp3");
+    // Leaving the last level's photo is that level's end: once the play time is up, the break follows.
+    auto afterPhoto = [] { return game().settings().screenAfterLevel(""); };
     if (sender == homeItem) {
         homeItem->setEnabled(false);
         engine().events().removeAllEventListeners();
-        runScene(game().scenes().create("MainMenu"));
+        const std::string next = afterPhoto();
+        runScene(game().scenes().create(next.empty() ? "MainMenu" : next));
     } else if (sender == replayItem) {
         replayItem->setEnabled(false);
         engine().events().removeAllEventListeners();
-        runScene(game().scenes().createLevel(kLastLevel));
+        const std::string next = afterPhoto();
+        runScene(next.empty() ? game().scenes().createLevel(kLastLevel) : game().scenes().create(next));
     } else if (sender == saveItem) {
         saveItem->setEnabled(false);
         menu->setVisible(false);

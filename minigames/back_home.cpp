@@ -236,7 +236,7 @@ void GamePlaySceneLast::bindBathroom() {
         runSteps(this, {
             {3.33, [this] { playEffect(std::string(kSounds) + "water-guggling.mp3"); playClip(girl_, "splash"); }},
             {2.17, [this] { playClip(scene_, "tableBack"); playClip(girl_, "Breath", true); }},
-            {1.0, [this] { playClip(scene_, "btn2Anim", true); dressEnabled_ = true; }},
+            {1.0, [this] { playClip(scene_, "btn2Anim", true); dressButton_.enabled = true; }},
         });
     };
     addPiece(glass_);
@@ -251,6 +251,23 @@ void GamePlaySceneLast::fillGrid() {
         categoryButtons_[static_cast<size_t>(c)] = bindChild(root, kScene, "button" + std::to_string(c));
         skins_[static_cast<size_t>(c)] = bindChild<Sprite>(girlNode_, kGirl, std::string(kBody) + kSkins[c]);
     }
+    // A category button opens the grid once; done counts only while the grid shows.
+    for (int c = 0; c < 2; ++c) {
+        TapTarget& button = c == 0 ? dressButton_ : capButton_;
+        button.node = categoryButtons_[static_cast<size_t>(c)];
+        button.onDone = [this, c] { openGrid(c); };
+        addPiece(button);
+    }
+    doneButton_.node = done_;
+    doneButton_.once = false;
+    doneButton_.needsVisible = true;
+    doneButton_.onDone = [this] {
+        playEffect("sounds/selection.mp3");
+        confirm();
+    };
+    cells_.onPick = [this](int index, Vec2) { pick(grid[static_cast<size_t>(index)]); };
+    addPiece(cells_);
+    addPiece(doneButton_);
     categoryCount = 2;
     pageCount = 2;
     itemCount = 3;
@@ -262,40 +279,19 @@ void GamePlaySceneLast::fillGrid() {
             }
 }
 
-// What the frame's pieces and arrows left: the category buttons, done and the grid's items.
-void GamePlaySceneLast::touchBegan(Vec2 point) {
-    const Vec2 world = convertToWorldSpace(point);
-    if (dressEnabled_ && nodeHit(categoryButtons_[0], world)) {
-        openGrid(0);
-        dressEnabled_ = false;
-        return;
-    }
-    if (capEnabled_ && nodeHit(categoryButtons_[1], world)) {
-        openGrid(1);
-        capEnabled_ = false;
-        return;
-    }
-    // Done counts only while the grid shows (a hidden button would skip the choosing).
-    if (done_ && done_->isVisibleInTree() && nodeHit(done_, world)) {
-        playEffect("sounds/selection.mp3");
-        confirm();
-        return;
-    }
-    const int index = gridItemAt(point);
-    if (index >= 0) pick(grid[static_cast<size_t>(index)]);
-}
-
 void GamePlaySceneLast::openGrid(int category) {
     if (scene_) scene_->pause();
     playEffect("sounds/selection.mp3");
     currentCategory = category;
     if (gridPanel) gridPanel->setVisible(true);
     gridFun();
+    doneButton_.enabled = cells_.enabled = true;
 }
 
 void GamePlaySceneLast::closeGrid() {
-    if (dressEnabled_) playClip(scene_, "btn2Anim", true);
-    if (capEnabled_) playClip(scene_, "btn3Anim", true);
+    doneButton_.enabled = cells_.enabled = false;
+    if (dressButton_.enabled) playClip(scene_, "btn2Anim", true);
+    if (capButton_.enabled) playClip(scene_, "btn3Anim", true);
     gridFunOut();
 }
 
@@ -303,11 +299,11 @@ void GamePlaySceneLast::closeGrid() {
 void GamePlaySceneLast::confirm() {
     if (doneCounter_ == -1) {
         doneCounter_ = 0;
-        capEnabled_ = true;
+        capButton_.enabled = true;
         closeGrid();
         return;
     }
-    dressEnabled_ = capEnabled_ = false;
+    dressButton_.enabled = capButton_.enabled = false;
     bedroomButton_.enabled = true;
     playClip(scene_, "btn4Anim", true);
     closeGrid();

@@ -24,14 +24,13 @@ public:
 
     static constexpr double kPhotoFade = 0.8;   // seconds of the fade to the photo scene
     int doneCounter() const { return doneCounter_; }
-    bool dressButtonEnabled() const { return dressEnabled_; }
-    bool capButtonEnabled() const { return capEnabled_; }
+    bool dressButtonEnabled() const { return dressButton_.enabled; }
+    bool capButtonEnabled() const { return capButton_.enabled; }
     bool bedroomButtonEnabled() const { return bedroomButton_.enabled; }
 
 protected:
     bool build() override;
     void opening() override;
-    void touchBegan(Vec2 point) override;
     void homeTapped() override;
 
 private:
@@ -62,7 +61,8 @@ private:
     std::array<Node*, 2> categoryButtons_{};
     std::array<Sprite*, 2> skins_{};             // "dress" and "cap" on the girl
     Node* done_ = nullptr;
-    bool dressEnabled_ = false, capEnabled_ = false;
+    TapTarget dressButton_, capButton_, doneButton_;   // the wardrobe's categories and its done
+    GridPick cells_;
     int doneCounter_ = -1;                       // -1: choosing the pyjamas, 0: the cap
 };
 

@@ -63,6 +63,7 @@ bool GamePlaySceneDressUp::build() {
     cameraAllowed = false;
     root = loadSceneRoot(kScene, 0, &rootTimeline_);
     if (!root) return true;  // a missing scene file leaves an empty, still playable frame
+    hintClips(rootTimeline_, {"ButtonAni"});   // the category buttons' wiggle
 
     // The arrows belong to the panel, so they hide with it and page only while it shows.
     bindGrid(root, kScene, "grid");

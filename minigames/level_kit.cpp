@@ -62,7 +62,14 @@ bool TapTarget::hintPath(HintPath& path) const {
         path.from = path.to = node->getParent()->convertToWorldSpace({area->midX(), area->midY()});
         return true;
     }
-    if (!shownMiddle(node, path.from)) return false;
+    // A node that answers while hidden (a switch drawn by another picture) is still there to touch.
+    if (!shownMiddle(node, path.from) && (needsVisible || !node || !node->getParent() ||
+                                          !node->getParent()->isVisibleInTree()))
+        return false;
+    if (!node->isVisibleInTree()) {
+        const Rect box = node->getBoundingBox();
+        path.from = node->getParent()->convertToWorldSpace({box.midX(), box.midY()});
+    }
     path.to = path.from;
     return true;
 }
@@ -436,6 +443,21 @@ void RubTarget::moved(Vec2 world) {
     if (onDone) onDone();
 }
 
+// --- GridPick ---------------------------------------------------------------------------------
+
+bool GridPick::hit(Vec2 world) const { return host && host->gridCellAt(world) >= 0; }
+
+void GridPick::began(Vec2 world) {
+    const int index = host ? host->gridCellAt(world) : -1;
+    if (index >= 0 && onPick) onPick(index, world);
+}
+
+bool GridPick::hintPath(HintPath& path) const {
+    if (!host || !host->gridCellShown(path.from)) return false;
+    path.to = path.from;
+    return true;
+}
+
 // --- SkinPicker -------------------------------------------------------------------------------
 
 std::string SkinPicker::pictureOf(const std::string& pattern, int item) {
@@ -612,13 +634,14 @@ void StuckHint::build(Node* layer, int z) {
 void StuckHint::restart() {
     idle_ = 0;
     piece_ = nullptr;
+    next_ = nullptr;
     if (hand_ && hand_->isVisible()) {
         hand_->stopAllActions();
         hand_->setVisible(false);
     }
 }
 
-void StuckHint::tick(double dt, bool quiet, const std::vector<Piece*>& pieces) {
+void StuckHint::tick(double dt, bool quiet, const std::vector<Piece*>& pieces, const Node* next) {
     if (!hand_) return;
     if (!quiet) {
         // Something else points the way (or the scene takes no touch): the kit's hand gives way.
@@ -630,15 +653,21 @@ void StuckHint::tick(double dt, bool quiet, const std::vector<Piece*>& pieces) {
     if (idle_ < kIdleSeconds) return;
     for (const Piece* p : pieces) {
         Piece::HintPath path;
-        if (p && p->enabled && p->hintPath(path)) {
-            show(*p, path);
+        if (p && p->enabled && !p->leavesLevel && p->hintPath(path)) {
+            show(p, path);
             return;
         }
     }
+    Piece::HintPath path;
+    if (!shownMiddle(next, path.from)) return;
+    path.to = path.from;
+    show(nullptr, path);
+    next_ = next;
 }
 
-void StuckHint::show(const Piece& piece, const Piece::HintPath& path) {
-    piece_ = &piece;
+void StuckHint::show(const Piece* piece, const Piece::HintPath& path) {
+    piece_ = piece;
+    next_ = nullptr;
     Node* space = hand_->getParent();
     const Vec2 from = space ? space->convertToNodeSpace(path.from) : path.from;
     const Vec2 to = space ? space->convertToNodeSpace(path.to) : path.to;

@@ -43,6 +43,8 @@ public:
                             std::function<void(Sprite* flying)> arrived, float keepScale) = 0;
     // While set, the scene takes no touches.
     virtual void setBusy(bool on) = 0;
+    // The middle of the first shown cell of the open grid (world); false when none shows.
+    virtual bool gridCellShown(Vec2& /*world*/) const { return false; }
 
 protected:
     ~KitHost() = default;
@@ -57,6 +59,7 @@ public:
     bool enabled = false;       // answers touches only while set; cleared when its work is done
     bool claims = true;         // a touch that stops here is claimed (its moves and end follow)
     bool stops = true;          // a touch this piece answered is offered to no later piece
+    bool leavesLevel = false;   // leaves the level (a level's own home or next): no piece hint points at it
 
     // Whether the touch (world point) lands on the piece.
     virtual bool hit(Vec2 world) const = 0;
@@ -272,6 +275,18 @@ private:
     int turn_ = 0;                  // where on its little circle the held tool is
 };
 
+// A tap on a cell of the frame's open grid, for a level that takes its picks itself (a pick may put a
+// carried piece under the finger, which the same touch then carries).
+class GridPick : public Piece {
+public:
+    // index: category × 100 + page × 10 + slot; world: the touch.
+    std::function<void(int index, Vec2 world)> onPick;
+
+    bool hit(Vec2 world) const override;
+    void began(Vec2 world) override;
+    bool hintPath(HintPath& path) const override;
+};
+
 // Puts item n's picture on its character's skins. "{n}" in a picture pattern stands for the item
 // number, 1-based: "DressUp/Appleditem1/{n}.png".
 struct SkinExtra {
@@ -348,19 +363,23 @@ public:
     // Makes the hand ("hintHand.png", named "StuckHand", hidden) on `layer` at `z`.
     void build(Node* layer, int z);
     // Advances the idle clock; `quiet` says nothing else on screen points the way and the scene takes
-    // touches. The clock does not run while not quiet.
-    void tick(double dt, bool quiet, const std::vector<Piece*>& pieces);
+    // touches. The clock does not run while not quiet. `next` is a next button waiting to be pressed:
+    // the hand points at it when no piece has anything to touch.
+    void tick(double dt, bool quiet, const std::vector<Piece*>& pieces, const Node* next = nullptr);
     // A touch (or a scene switch): hides the hand and restarts the clock.
     void restart();
     bool shown() const { return hand_ && hand_->isVisible(); }
     Node* hand() const { return hand_; }
     const Piece* pointsAt() const { return piece_; }
+    // The next button the hand points at (null when it points at a piece or is hidden).
+    const Node* pointsAtNext() const { return next_; }
 
 private:
-    void show(const Piece& piece, const Piece::HintPath& path);
+    void show(const Piece* piece, const Piece::HintPath& path);
 
     Node* hand_ = nullptr;
     const Piece* piece_ = nullptr;
+    const Node* next_ = nullptr;
     double idle_ = 0;
 };
 

@@ -85,6 +85,7 @@ bool GamePlaySceneMakeUp::build() {
 
     root = loadSceneRoot(kFile, 0, &sceneTimeline_);
     if (!root) return true;  // a missing scene file leaves an empty, still playable frame
+    hintClips(sceneTimeline_, {"ButtonAni"});   // the category buttons' wiggle
 
     // The arrows belong to the panel, so they hide with it and page only while it shows.
     bindGrid(root, kFile, "grid");

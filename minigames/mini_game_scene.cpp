@@ -12,7 +12,9 @@
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
 #include "framework/album.h"
+#include "framework/grownup_settings.h"
 #include "framework/game_context.h"
+#include "framework/level_table.h"
 #include "framework/scene_registry.h"
 #include "engine/render/screen_capture.h"
 #include "menus/level_up.h"
@@ -53,6 +55,37 @@ void collectOwnHands(Node* from, std::vector<Node*>& hands) {
     }
 }
 }  // namespace
+
+namespace {
+void drawnBox(const Node* n, bool& any, Rect& box) {
+    if (!n->isVisible()) return;
+    const Size s = n->getContentSize();
+    if (s.width > 0 && s.height > 0) {
+        const Rect r = n->getNodeToWorldTransform().applyRect(Rect(0, 0, s.width, s.height));
+        if (!any) {
+            box = r;
+        } else {
+            const float x0 = std::min(box.minX(), r.minX()), y0 = std::min(box.minY(), r.minY());
+            box = Rect(x0, y0, std::max(box.maxX(), r.maxX()) - x0, std::max(box.maxY(), r.maxY()) - y0);
+        }
+        any = true;
+    }
+    for (const auto& c : n->getChildren()) drawnBox(c.get(), any, box);
+}
+}  // namespace
+
+bool drawnOnScreen(const Node* node, Vec2* centre) {
+    if (!node || !node->isVisibleInTree()) return false;
+    bool any = false;
+    Rect box;
+    drawnBox(node, any, box);
+    if (!any) return false;
+    const Size screen = engine().director().getVisibleSize();
+    if (box.maxX() < 0 || box.maxY() < 0 || box.minX() > screen.width || box.minY() > screen.height)
+        return false;
+    if (centre) *centre = {box.midX(), box.midY()};
+    return true;
+}
 
 bool MiniGameScene::init() {
     if (!Layer::init()) return false;
@@ -172,18 +205,52 @@ void MiniGameScene::onEnterTransitionDidFinish() {
     opening();
 }
 
-bool MiniGameScene::hintQuiet() const {
+bool MiniGameScene::takesTouch() const {
     if (!isSceneTouchEnable() || leaving_ || busy || levelUp) return false;
     if (exitDialog && exitDialog->isDialogShown()) return false;
-    if (overlay && overlay->isVisibleInTree()) return false;
+    return !(overlay && overlay->isVisibleInTree());
+}
+
+bool MiniGameScene::hintClipShown() const {
+    for (const HintClips& h : hintClips_)
+        if (h.timeline && h.timeline->isPlaying() &&
+            std::find(h.clips.begin(), h.clips.end(), h.timeline->currentClip()) != h.clips.end())
+            return true;
+    return false;
+}
+
+void MiniGameScene::hintClips(std::shared_ptr<Timeline> timeline, std::vector<std::string> clips) {
+    hintClips_.push_back({std::move(timeline), std::move(clips)});
+}
+
+const Node* MiniGameScene::waitingNext() const {
+    const LevelRow* row = levelRow(static_cast<unsigned>(layout_.level));
+    if (!handedOut_ || !row || row->end != LevelEnd::NextButton) return nullptr;
+    const Node* next = levelNext();
+    if (!next || !next->isVisibleInTree()) return nullptr;
+    for (const Piece* p : pieces_) {
+        Piece::HintPath path;
+        if (p->enabled && !p->leavesLevel && p->hintPath(path)) return nullptr;
+    }
+    return next;
+}
+
+bool MiniGameScene::hintQuiet() const {
+    if (!takesTouch() || hintClipShown()) return false;
+    // A hand parked off the screen shows nothing.
     for (const Node* hand : ownHands_)
-        if (hand->isVisibleInTree()) return false;
+        if (drawnOnScreen(hand)) return false;
     return true;
 }
 
 void MiniGameScene::update(double dt) {
     loadAd::update(dt);
-    stuckHint_.tick(dt, hintQuiet(), pieces_);
+    for (const Piece* p : pieces_) {
+        Piece::HintPath path;
+        if (handedOut_) break;
+        handedOut_ = p->enabled && !p->leavesLevel && p->hintPath(path);
+    }
+    stuckHint_.tick(dt, hintQuiet(), pieces_, waitingNext());
     for (Piece* piece : pieces_) piece->tick(dt);
 }
 
@@ -210,7 +277,8 @@ bool MiniGameScene::frameTouchBegan(Vec2 world) {
         stopAllEffect();
         playEffect("sounds/selection.mp3");
         disableSceneTouch();
-        leaveTo(SceneRegistry::levelClass(static_cast<unsigned>(layout_.level + 1)));
+        const std::string next = SceneRegistry::levelClass(static_cast<unsigned>(layout_.level + 1));
+        leaveTo(game().settings().screenAfterLevel(next));
         return true;
     }
     if (cameraAllowed && cameraButton && cameraButton->isVisible() && boxContains(cameraButton, point)) {
@@ -370,17 +438,13 @@ void MiniGameScene::gridFunOut() {
 
 bool MiniGameScene::pageGrid(Vec2 point) {
     if (!gridPanel || pageCount <= 0) return false;
-    const Vec2 local = gridPanel->convertToNodeSpace(convertToWorldSpace(point));
-    // Arrows hidden with their panel do not page.
-    auto hit = [&](Node* arrow) {
-        return arrow && arrow->isVisibleInTree() && boxContains(arrow, local);
-    };
-    if (hit(nextPageArrow)) {
+    const Node* arrow = gridArrowAt(convertToWorldSpace(point));
+    if (arrow && arrow == nextPageArrow) {
         currentPage = (currentPage + 1) % pageCount;
         gridFun();
         return true;
     }
-    if (hit(previousPageArrow)) {
+    if (arrow && arrow == previousPageArrow) {
         currentPage = currentPage == 0 ? pageCount - 1 : currentPage - 1;
         gridFun();
         return true;
@@ -388,16 +452,48 @@ bool MiniGameScene::pageGrid(Vec2 point) {
     return false;
 }
 
+const Node* MiniGameScene::gridArrowAt(Vec2 world) const {
+    if (!gridPanel || pageCount <= 0) return nullptr;
+    // Arrows hidden with their panel do not page; a small arrow answers a whole finger.
+    for (const Node* arrow : {nextPageArrow, previousPageArrow})
+        if (arrow && arrow->isVisibleInTree() && nodeTouched(arrow, world)) return arrow;
+    return nullptr;
+}
+
+std::vector<const Node*> MiniGameScene::gridTargetsOnShow() const {
+    std::vector<const Node*> on;
+    for (const Node* arrow : {nextPageArrow, previousPageArrow})
+        if (arrow && arrow->isVisibleInTree()) on.push_back(arrow);
+    for (const Sprite* cell : grid)
+        if (cell && cell->isVisibleInTree()) on.push_back(cell);
+    return on;
+}
+
 int MiniGameScene::gridItemAt(Vec2 point) const {
     if (!gridPanel) return -1;
-    const Vec2 local = gridPanel->convertToNodeSpace(convertToWorldSpace(point));
+    const Vec2 world = convertToWorldSpace(point);
+    // The drawn cell first, then a small cell's grown touch area.
+    for (bool grown : {false, true})
+        for (int p = 0; p < pageCount; ++p)
+            for (int k = 0; k < itemCount; ++k) {
+                const int index = gridIndex(currentCategory, p, k);
+                Sprite* s = grid[static_cast<size_t>(index)];
+                if (s && s->isVisibleInTree() && (grown ? nodeTouched(s, world) : nodeHit(s, world))) return index;
+            }
+    return -1;
+}
+
+bool MiniGameScene::gridCellShown(Vec2& world) const {
+    if (!gridPanel) return false;
     for (int p = 0; p < pageCount; ++p)
         for (int k = 0; k < itemCount; ++k) {
-            const int index = gridIndex(currentCategory, p, k);
-            Sprite* s = grid[static_cast<size_t>(index)];
-            if (s && s->isVisibleInTree() && boxContains(s, local)) return index;
+            const Sprite* s = grid[static_cast<size_t>(gridIndex(currentCategory, p, k))];
+            if (!s || !s->isVisibleInTree()) continue;
+            const Rect box = s->getBoundingBox();
+            world = gridPanel->convertToWorldSpace({box.midX(), box.midY()});
+            return true;
         }
-    return -1;
+    return false;
 }
 
 // --- item flight -----------------------------------------------------------------------------

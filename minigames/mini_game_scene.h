@@ -63,8 +63,18 @@ struct MiniGameLayout {
 // "HandAni2.csb" with "HandAni" looped; the "CompletionEffect.csb" node. Head-up places are the level's.
 MiniGameLayout workshopLayout(int level);
 
+// Whether a shown node draws something inside the design screen; `centre` (may be null) gets the middle
+// of what it draws (its box and its children's), in world space.
+bool drawnOnScreen(const Node* node, Vec2* centre = nullptr);
+
 class MiniGameScene : public loadAd, private KitHost {
 public:
+    // The paged grid's arrows and the cells on show: what a finger may aim at there.
+    std::vector<const Node*> gridTargetsOnShow() const;
+    // The grid's page arrow a finger at `world` pages with, or null.
+    const Node* gridArrowAt(Vec2 world) const;
+    // The first visible item of the current category under the point (layer space), or -1.
+    int gridItemAt(Vec2 point) const;
     // The level kit's pieces in the order touches are offered to them.
     const std::vector<Piece*>& pieces() const { return pieces_; }
     static constexpr int kGridSlots = 2000;     // category × 100 + page × 10 + item
@@ -100,6 +110,21 @@ public:
     void update(double dt) override;
     // The kit's hand for a child who has not touched for a while.
     const StuckHint& stuckHint() const { return stuckHint_; }
+
+    // --- what a player of the level sees -------------------------------------------------------
+    // The scene would take a touch: no popup, exit dialog, loading overlay, busy lock or switch.
+    bool takesTouch() const;
+    // The level's own hint hands, by name ("…HandPointer…", "…Hand").
+    const std::vector<Node*>& ownHands() const { return ownHands_; }
+    // One of the level's own hint clips (hintClips) is playing.
+    bool hintClipShown() const;
+    // The next button once the level waits only on it (levels that lead on by their next button),
+    // else null.
+    const Node* waitingNext() const;
+    // The level's next button (a level with its own head-up gives its own).
+    virtual const Node* levelNext() const { return nextButton; }
+    // The camera takes a photo now.
+    bool cameraReady() const { return cameraAllowed && cameraButton && cameraButton->isVisibleInTree(); }
 
     const MiniGameLayout& layout() const { return layout_; }
     // The busy lock: while held, the frame takes no touch at all.
@@ -154,6 +179,9 @@ protected:
     int restFrame(const std::string& name);
     // Logs `text` once per scene.
     void logOnce(const std::string& text);
+    // Clips of `timeline` that point the way (a button's wiggle): while one of them plays, the kit's
+    // stuck hint stays away.
+    void hintClips(std::shared_ptr<Timeline> timeline, std::vector<std::string> clips);
 
     // --- helpers for levels --------------------------------------------------------------------
     // Loads a scene file at (480, 320), anchor (0.5, 0.5), with its timeline run and paused at 0.
@@ -165,8 +193,6 @@ protected:
     static int gridIndex(int category, int page, int item) { return category * 100 + page * 10 + item; }
     // Pages when a visible arrow is hit (true); the point is in layer space.
     bool pageGrid(Vec2 point);
-    // The first visible item of the current category under the point (layer space), or -1.
-    int gridItemAt(Vec2 point) const;
     // Hides home, next and the sound button and lays the level-up popup over the scene.
     void showLevelUp();
     // Shows or hides the hint hand (the layout's hand pointer).
@@ -225,6 +251,7 @@ private:
     int gridCategory() const override { return currentCategory; }
     int gridSlots() const override { return itemCount; }
     int gridCellAt(Vec2 world) const override { return gridItemAt(convertToNodeSpace(world)); }
+    bool gridCellShown(Vec2& world) const override;
     void gridFlight(int index, const std::string& picture, Sprite* target, Vec2 world,
                     std::function<void(Sprite* flying)> arrived, float keepScale) override;
 
@@ -247,6 +274,12 @@ private:
     bool leaving_ = false;
     StuckHint stuckHint_;
     std::vector<Node*> ownHands_;               // the level's own hint hands, by name
+    struct HintClips {
+        std::shared_ptr<Timeline> timeline;
+        std::vector<std::string> clips;
+    };
+    std::vector<HintClips> hintClips_;
+    bool handedOut_ = false;                    // a piece has had something to touch since the scene began
 };
 
 // Registers a level's scene class at start-up, one line a level:

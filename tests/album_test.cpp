@@ -24,6 +24,7 @@
 #include "framework/album.h"
 #include "framework/game_context.h"
 #include "minigames/dress_up.h"
+#include "tests/support/kill_soak.h"
 #include "tests/support/level_fixture.h"
 #include "tests/support/level_walks.h"
 
@@ -182,7 +183,7 @@ TEST_F(AlbumTest, ThumbnailsOfLargePhotosStayAboutTheSameSmallSize) {
     struct Case {
         int width, height, thumbWidth, thumbHeight;
     };
-    for (Case c : {Case{960, 640, 120, 80}, Case{1920, 1080, 120, 68}, Case{100, 30, 100, 30}}) {
+    for (Case c : {Case{960, 640, 240, 160}, Case{1920, 1080, 240, 135}, Case{100, 30, 100, 30}}) {
         SCOPED_TRACE(c.width);
         spit(capture_, pictureBytes(1, c.width, c.height));
         album_.add(capture_, 1);
@@ -459,19 +460,8 @@ TEST_F(AlbumInALevelTest, AFailedCaptureKeepsNothing) {
 // ---------------------------------------------------------------------------------------------------
 // kill -9 while a child process keeps photos in a loop.
 
-// Kills: MARIGOLD_STORE_KILLS (scripts/check runs the soak of 1,000), else 30.
-int killRuns() {
-    const char* env = std::getenv("MARIGOLD_STORE_KILLS");
-    int n = env ? std::atoi(env) : 0;
-    return n > 0 ? n : 30;
-}
-
-// The seed of the kill moments: MARIGOLD_STORE_SEED, else a fresh one.
-unsigned killSeed() {
-    const char* env = std::getenv("MARIGOLD_STORE_SEED");
-    if (env && *env) return static_cast<unsigned>(std::strtoul(env, nullptr, 10));
-    return std::random_device{}();
-}
+using mg::test::killRuns;
+using mg::test::killSeed;
 
 [[noreturn]] void childKeepLoop(const std::string& writable, const std::string& capture, int ackFd) {
     engine().files().setWritablePath(writable);

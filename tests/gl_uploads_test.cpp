@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/app/director.h"
 #include "engine/render/gl/gl_surface.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
@@ -16,6 +18,9 @@
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
 #include "engine/services/trace.h"
+#include "framework/level_table.h"
+#include "framework/scene_registry.h"
+#include "platform/headless/headless_host.h"
 #include "tests/support/egl_context.h"
 
 namespace mg {
@@ -80,7 +85,7 @@ protected:
 
 TEST_F(GlUploadsTest, AFilesPictureGoesUpOnceWhileItIsUsedOrKept) {
     const std::string path = png("red.png", solid(16, 16, {255, 0, 0, 255}));
-    const size_t bytes = 16 * 16 * 4;
+    const size_t bytes = 18 * 18 * 4;   // on a page, with its border
     auto first = Texture::loadFile(path);
     auto twin = Texture::loadFile(path);   // a screen built while the last still shows
     EXPECT_EQ(draw(*first), bytes);
@@ -131,11 +136,12 @@ TEST_F(GlUploadsTest, PicturesAScreenHoldsGoUpAheadOfTheirFirstFrame) {
     gl->beginFrame(kW, kH);
     gl->uploadAhead(0);
     gl->endFrame();
-    EXPECT_EQ(gl->lastFrame().bytesUploaded, 20u * 10 * 4);
+    const size_t onPage = 22 * 12 * 4;
+    EXPECT_EQ(gl->lastFrame().bytesUploaded, onPage);
     gl->uploadAhead(1.0);   // between frames: counted in the next one
     gl->beginFrame(kW, kH);
     gl->endFrame();
-    EXPECT_EQ(gl->lastFrame().bytesUploaded, 2u * 20 * 10 * 4);
+    EXPECT_EQ(gl->lastFrame().bytesUploaded, 2 * onPage);
     EXPECT_EQ(gl->texturesHeld(), 3u);
     Color4B seen;
     for (const auto& t : held) EXPECT_EQ(draw(*t, &seen), 0u);
@@ -152,7 +158,7 @@ TEST_F(GlUploadsTest, ALargePictureGoesUpInBands) {
             p[0] = 0;
             p[2] = 255;
         }
-    const size_t row = 1100 * 4;
+    const size_t row = 1100 * 3;   // opaque: sent without alpha
     for (bool drawnEarly : {false, true}) {
         SCOPED_TRACE(drawnEarly ? "drawn part way" : "all in bands");
         gl = std::make_unique<GlSurface>();
@@ -226,6 +232,120 @@ TEST_F(GlUploadsTest, APageOfOnlyKeptPicturesIsPackedAgain) {
         first.push_back(t);
     }
     EXPECT_EQ(gl->atlasPages(), pages);
+}
+
+// A picture with transparent margins around soft-edged, coloured content (premultiplied).
+Image framed(int w, int h, int margin) {
+    Image image(w, h);
+    for (int y = margin; y < h - margin; ++y)
+        for (int x = margin; x < w - margin; ++x) {
+            uint8_t* p = image.row(y) + x * 4;
+            const int edge = std::min({x - margin, y - margin, w - 1 - margin - x, h - 1 - margin - y});
+            const int a = std::min(255, 60 + edge * 50);
+            p[0] = static_cast<uint8_t>((x * 7 % 256) * a / 255);
+            p[1] = static_cast<uint8_t>((y * 13 % 256) * a / 255);
+            p[2] = static_cast<uint8_t>(((x + y) * 5 % 256) * a / 255);
+            p[3] = static_cast<uint8_t>(a);
+        }
+    return image;
+}
+
+// Only a picture's visible box goes up, and large opaque pictures without alpha; drawn any way (on a
+// page beside others, on their own texture, moved by fractions, scaled, turned, in part), they give
+// the pixels of every picture sent whole as RGBA. A picture with nothing visible sends nothing.
+TEST_F(GlUploadsTest, CompactUploadsDrawThePixelsOfWholeUploads) {
+    Image opaqueLarge = framed(1100, 48, 0);
+    for (size_t i = 3; i < opaqueLarge.pixels.size(); i += 4) opaqueLarge.pixels[i] = 255;
+    struct Picture {
+        const char* name;
+        Image image;
+    };
+    const std::vector<Picture> pictures = {
+        {"small, margins", framed(40, 30, 6)},
+        {"small, one margin", framed(40, 30, 0)},
+        {"neighbour", solid(40, 30, {250, 250, 0, 255})},   // bleeds in if a trimmed box is overdrawn
+        {"large, margins", framed(1100, 60, 9)},
+        {"large, opaque", opaqueLarge},
+    };
+    struct Placement {
+        const char* what;
+        Affine toCanvas;
+        Rect src;   // in the picture's texels; zero size: all of it
+    };
+    // Scaled by sx, sy, turned by `turn` radians, then moved to x, y.
+    auto at = [](float sx, float sy, float turn, float x, float y) {
+        return Affine{sx * std::cos(turn), sx * std::sin(turn), -sy * std::sin(turn), sy * std::cos(turn), x, y};
+    };
+    const std::vector<Placement> placements = {
+        {"at a whole pixel", Affine::translation(3, 5), {}},
+        {"at fractions", Affine::translation(2.3f, 4.6f), {}},
+        {"scaled up", at(1.7f, 1.3f, 0, -1, 0), {}},
+        {"scaled down", at(0.45f, 0.6f, 0, 1, 2), {}},
+        {"turned", at(1.2f, 1.2f, 0.35f, 20, -4), {}},
+        {"part across the margin", Affine::translation(4.5f, 3), Rect(2, 3, 20, 17)},
+        {"part inside the margin", Affine::translation(1, 1), Rect(1, 1, 4, 3)},
+    };
+    GlSurface whole;
+    whole.setCompactUploads(false);
+    std::vector<std::shared_ptr<Texture>> held;
+    for (const Picture& p : pictures) held.push_back(Texture::loadFile(png(std::string(p.name) + ".png", p.image)));
+    auto frameOf = [&](GlSurface& surface, const Texture& t, const Placement& where) {
+        surface.beginFrame(kW, kH);
+        surface.clear({30, 60, 90, 255});
+        const Rect src = where.src.size.width > 0 ? where.src
+                                                  : Rect(0, 0, static_cast<float>(t.width()), static_cast<float>(t.height()));
+        surface.drawTexture(t, src, where.toCanvas, {});
+        surface.endFrame();
+        return surface.readPixels();
+    };
+    for (size_t i = 0; i < pictures.size(); ++i)
+        for (const Placement& where : placements) {
+            SCOPED_TRACE(std::string(pictures[i].name) + ", " + where.what);
+            const std::vector<uint8_t> expected = frameOf(whole, *held[i], where);
+            EXPECT_EQ(frameOf(*gl, *held[i], where), expected);
+        }
+
+    auto clear = Texture::loadFile(png("clear.png", solid(50, 50, {0, 0, 0, 0})));
+    EXPECT_EQ(draw(*clear), 0u);
+}
+
+// The same on the game's own screens: the menu, the hub and each level drawn with compact uploads
+// give the pixels of whole ones. A picture lying elsewhere on a page may round a filter weight the
+// other way: one level of a channel at most (a misplaced or overdrawn box differs by far more).
+TEST(GlCompactUploads, TheGamesScreensDrawTheSamePixels) {
+    setLogToStderr(false);
+    constexpr int kW = 960, kH = 640;
+    EglContext egl(kW, kH);
+    if (!egl.ok()) GTEST_SKIP() << "no GLES2 here: " << egl.why();
+    HeadlessHost host;
+    HeadlessOptions o;
+    o.outDir = ::testing::TempDir();
+    std::string err;
+    ASSERT_TRUE(host.boot(o, &err)) << err;
+    std::vector<std::string> screens = {"MainMenu", "GamePlaySceneSelection"};
+    for (const LevelRow& row : levelTable()) screens.push_back("level" + std::to_string(row.number));
+    for (const std::string& name : screens) {
+        SCOPED_TRACE(name);
+        Director& d = engine().director();
+        d.replaceScene(name.rfind("level", 0) == 0
+                           ? game().scenes().createLevel(static_cast<unsigned>(std::stoi(name.substr(5))))
+                           : game().scenes().create(name),
+                       0);
+        host.advance(name.rfind("level", 0) == 0 ? 7.0 : 2.0);   // a level past its loading overlay
+        std::vector<uint8_t> frames[2];
+        for (bool compact : {false, true}) {
+            GlSurface gl;
+            gl.setCompactUploads(compact);
+            gl.beginFrame(kW, kH);
+            d.renderer().renderScreenOn(gl);
+            gl.endFrame();
+            frames[compact] = gl.readPixels();
+        }
+        int most = 0;
+        for (size_t i = 0; i < frames[0].size(); ++i) most = std::max(most, std::abs(frames[0][i] - frames[1][i]));
+        EXPECT_LE(most, 1) << "largest channel difference";
+    }
+    setLogToStderr(true);
 }
 
 }  // namespace

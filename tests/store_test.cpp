@@ -1,5 +1,6 @@
 // Key-value store: values survive close/reopen, defaults, conversions, in-memory mode, the dirty
-// flag and flush, unreadable files, the trace event, and kill -9 during writes (real child processes).
+// flag and flush, unreadable files, the trace event, and kill -9 during writes (real child processes),
+// the grown-ups' settings among the values written.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -27,6 +28,7 @@
 #include "engine/services/product.h"
 #include "engine/services/store/store.h"
 #include "engine/services/trace.h"
+#include "tests/support/kill_soak.h"
 
 namespace {
 
@@ -600,6 +602,10 @@ std::string textFor(int g) {
     return out;
 }
 
+// The grown-ups' settings as the game writes them, each derived from the generation.
+const char* const kVolumeNames[] = {"off", "low", "medium", "high"};
+std::string playDateFor(int g) { return "2027-01-" + std::to_string(10 + g % 20); }
+
 void writeGeneration(KeyValueStore& s, int g) {
     s.setInt("gen", g);
     s.setBool("odd", g % 2 == 1);
@@ -607,6 +613,24 @@ void writeGeneration(KeyValueStore& s, int g) {
     s.setString("text", textFor(g));
     s.setString("genText", std::to_string(g));
     s.setInt("key" + std::to_string(g % 7), g);  // the set of keys changes too
+    s.setString("GrownupsMusicVolume", kVolumeNames[g % 4]);
+    s.setString("GrownupsEffectsVolume", kVolumeNames[(g + 1) % 4]);
+    s.setString("GrownupsLanguage", g % 2 ? "de" : "");
+    s.setInt("GrownupsPlayTime", 15 * (g % 5));
+    s.setBool("GrownupsTouchHelper", g % 3 == 0);
+    s.setBool("GrownupsCalm", g % 2 == 0);
+    s.setString("GrownupsPlayDate", playDateFor(g));
+    s.setInt("GrownupsPlaySeconds", g);
+}
+
+bool grownupsConsistent(const KeyValueStore& s, int g) {
+    return s.getString("GrownupsMusicVolume") == kVolumeNames[g % 4] &&
+           s.getString("GrownupsEffectsVolume") == kVolumeNames[(g + 1) % 4] &&
+           s.getString("GrownupsLanguage", "?") == (g % 2 ? "de" : "") &&
+           s.getInt("GrownupsPlayTime", -1) == 15 * (g % 5) &&
+           s.getBool("GrownupsTouchHelper", g % 3 != 0) == (g % 3 == 0) &&
+           s.getBool("GrownupsCalm", g % 2 != 0) == (g % 2 == 0) && s.getString("GrownupsPlayDate") == playDateFor(g) &&
+           s.getInt("GrownupsPlaySeconds", -1) == g;
 }
 
 // The generation the store holds consistently, or -1.
@@ -615,7 +639,8 @@ int consistentGeneration(const KeyValueStore& s) {
     if (g < 0) return -1;
     bool ok = s.getBool("odd", g % 2 == 0) == (g % 2 == 1) &&
               s.getFloat("half", -1) == static_cast<float>(g) * 0.5f && s.getString("text") == textFor(g) &&
-              s.getString("genText") == std::to_string(g) && s.getInt("key" + std::to_string(g % 7), -1) == g;
+              s.getString("genText") == std::to_string(g) && s.getInt("key" + std::to_string(g % 7), -1) == g &&
+              grownupsConsistent(s, g);
     return ok ? g : -1;
 }
 
@@ -634,19 +659,8 @@ const std::string kBallast(1u << 20, 'b');
     }
 }
 
-// Kills per form: MARIGOLD_STORE_KILLS (scripts/check runs the soak of 1,000), else 30.
-int killRuns() {
-    const char* env = std::getenv("MARIGOLD_STORE_KILLS");
-    int n = env ? std::atoi(env) : 0;
-    return n > 0 ? n : 30;
-}
-
-// The seed of the kill moments: MARIGOLD_STORE_SEED (scripts/check passes STORE_SEED), else a fresh one.
-unsigned killSeed() {
-    const char* env = std::getenv("MARIGOLD_STORE_SEED");
-    if (env && *env) return static_cast<unsigned>(std::strtoul(env, nullptr, 10));
-    return std::random_device{}();
-}
+using mg::test::killRuns;
+using mg::test::killSeed;
 
 class StoreKillTest : public StoreTest, public ::testing::WithParamInterface<bool> {};
 

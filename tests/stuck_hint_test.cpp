@@ -47,7 +47,8 @@ TEST_P(StuckHintTest, SomethingPointsTheWayAfterTheOpeningAndAWait) {
         ASSERT_NE(hint.pointsAt(), nullptr);
         EXPECT_TRUE(hint.pointsAt()->enabled);
     } else {
-        EXPECT_TRUE(ownHandShown(layer)) << "neither the level's hand nor the kit's points the way";
+        EXPECT_TRUE(ownHandShown(layer) || layer->hintClipShown())
+            << "neither the level's hand or hint clip nor the kit's hand points the way";
     }
 }
 
@@ -70,6 +71,50 @@ TEST(StuckHint, ShowsAfterSixIdleSecondsAndHidesAtATouch) {
     ASSERT_EQ(host.runScript("wait 1\n"), 0);
     ASSERT_TRUE(layer->stuckHint().shown());
     EXPECT_TRUE(layer->stuckHint().pointsAt()->enabled);
+}
+
+TEST(StuckHint, NeverPointsAtALevelsOwnHomeButton) {
+    setLogToStderr(false);
+    HeadlessHost host;
+    // Nail polish makes its home and next as pieces, ahead of its category buttons.
+    auto* layer = bootInto<MiniGameScene>(host, [] { return game().scenes().createLevel(8); }, 1.0 / 30);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(host.runScript("wait 12\n"), 0);
+    ASSERT_TRUE(layer->stuckHint().shown());
+    ASSERT_NE(layer->stuckHint().pointsAt(), nullptr);
+    EXPECT_FALSE(layer->stuckHint().pointsAt()->leavesLevel);
+}
+
+TEST(StuckHint, KeepsAwayWhileTheLevelsHintClipPlays) {
+    setLogToStderr(false);
+    HeadlessHost host;
+    // Dress-up wiggles its category buttons with a looping clip once its opening is over.
+    auto* layer = bootInto<MiniGameScene>(host, [] { return game().scenes().createLevel(2); }, 1.0 / 30);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(host.runScript("wait 24\n"), 0);
+    EXPECT_TRUE(layer->hintClipShown());
+    EXPECT_FALSE(layer->stuckHint().shown()) << "the kit's hand joins the level's own hint";
+}
+
+TEST(StuckHint, AHandOffTheScreenShowsNothing) {
+    setLogToStderr(false);
+    HeadlessHost host;
+    auto* layer = bootInto<MiniGameScene>(host, [] { return game().scenes().createLevel(8); }, 1.0 / 30);
+    ASSERT_NE(layer, nullptr);
+    auto hand = Sprite::create("hintHand.png");
+    Sprite* raw = hand.get();
+    layer->addChild(hand, 40);
+    struct Case {
+        Vec2 at;
+        bool shown;
+    } cases[] = {{{480, 320}, true}, {{5, 5}, true}, {{254, -201}, false}, {{1400, 320}, false}, {{480, 900}, false}};
+    for (const Case& c : cases) {
+        raw->setPosition(c.at);
+        EXPECT_EQ(drawnOnScreen(raw), c.shown) << c.at.x << " " << c.at.y;
+    }
+    raw->setPosition({480, 320});
+    raw->setVisible(false);
+    EXPECT_FALSE(drawnOnScreen(raw));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,6 +77,20 @@ void checkTargets(const std::string& where, std::set<std::string>& problems) {
                 problems.insert(where + ": piece " + std::to_string(a.piece) + "'s touch area covers piece " +
                                 std::to_string(b.piece) + " " + describe(b.drawn));
         }
+    // The paged grid: its arrows and the cells on show answer a whole finger too.
+    auto fingerFits = [&](const Node* n, const std::function<bool(Vec2)>& answers) {
+        const Rect box = worldBox({n->getBoundingBox(), n->getParent()});
+        const Vec2 c{box.midX(), box.midY()};
+        for (Vec2 d : {Vec2{-h, -h}, Vec2{h, -h}, Vec2{-h, h}, Vec2{h, h}})
+            if (!answers({c.x + d.x, c.y + d.y})) return describe(box);
+        return std::string();
+    };
+    for (const Node* n : level->gridTargetsOnShow()) {
+        std::string bad = fingerFits(n, [&](Vec2 w) {
+            return level->gridArrowAt(w) == n || level->gridItemAt(level->convertToNodeSpace(w)) >= 0;
+        });
+        if (!bad.empty()) problems.insert(where + ": grid target " + n->getName() + " " + bad);
+    }
     for (const char* name : {"home", "next", "camera"}) {
         std::vector<const Node*> found;
         findVisible(level, name, found);

@@ -13,6 +13,7 @@
 #include "engine/render/texture_cache.h"
 #include "engine/services/log.h"
 #include "engine/services/store/store.h"
+#include "framework/grownup_settings.h"
 #include "promotion/exit_menu.h"
 
 namespace mg {
@@ -89,6 +90,14 @@ bool GamePlaySceneNailPolish::build() {
         fillGrid();
         bindHand();
         makeTools();
+        // After the head-up and the category buttons: a grid item under the finger puts its tool
+        // there, and this very touch carries it on.
+        cells_.enabled = true;
+        cells_.onPick = [this](int index, Vec2 world) {
+            playEffect(kSelection);
+            pick(currentCategory, grid[static_cast<size_t>(index)]->getTag(), convertToNodeSpace(world));
+        };
+        addPiece(cells_);
     }
 
     if (auto dialog = exitMenu::createExitMenu(nullptr, this)) {
@@ -118,10 +127,11 @@ void GamePlaySceneNailPolish::makeHeadUp() {
     homeTap_.node = home_;
     homeTap_.onDone = [this] { leave("GamePlaySceneSelection", true); };
     nextTap_.node = next_;
-    nextTap_.onDone = [this] { leave(SceneRegistry::levelClass(kLevel + 1), false); };
+    nextTap_.onDone = [this] { leave(game().settings().screenAfterLevel(SceneRegistry::levelClass(kLevel + 1)), false); };
     for (TapTarget* t : {&homeTap_, &nextTap_}) {
         t->needsVisible = true;
         t->claims = false;
+        t->leavesLevel = true;
     }
     // The camera works whether it shows or not, and the touch goes on to the grid.
     cameraTap_.node = camera_;
@@ -199,15 +209,6 @@ void GamePlaySceneNailPolish::bindHand() {
 }
 
 // --- picking a tool ------------------------------------------------------------------------------
-
-// A touch that no head-up or category piece took: a grid item under it puts its tool under the
-// finger, and this very touch carries it on.
-void GamePlaySceneNailPolish::touchBegan(Vec2 point) {
-    const int index = gridItemAt(point);
-    if (index < 0) return;
-    playEffect(kSelection);
-    pick(currentCategory, grid[static_cast<size_t>(index)]->getTag(), point);
-}
 
 void GamePlaySceneNailPolish::pick(int category, int item, Vec2 point) {
     if (!tool_) return;

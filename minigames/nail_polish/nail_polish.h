@@ -45,7 +45,7 @@ public:
 protected:
     bool build() override;
     void opening() override;
-    void touchBegan(Vec2 point) override;
+    const Node* levelNext() const override { return next_; }
 
 private:
     // Part of the build: the head-up pieces, the category buttons and the hand's sprites.
@@ -91,6 +91,7 @@ private:
     std::array<std::vector<Node*>, kCategories> markers_;
 
     TapTarget homeTap_, nextTap_, cameraTap_;
+    GridPick cells_;    // a grid item puts its tool under the finger, and the same touch carries it
     std::array<TapTarget, kCategories> categoryTaps_;
     DragTarget shapeCard_, brush_, stickerSheet_, ring_, braceletTool_;
     std::array<DragTarget*, kCategories> tools_{};

@@ -22,7 +22,8 @@ int usage(FILE* out) {
                  "usage: marigold [--resources DIR] [--writable DIR] [--album DIR] [--no-ads]\n"
                  "                [--promo-server URL] [--art 1x|2x|auto] [--renderer auto|gl|cpu] [--size WxH]\n"
                  "                [--fullscreen] [--screenshot-after SECONDS FILE] [--quit-after SECONDS]\n"
-                 "                [--echo-input] [--calm] [--touch-helper] [--verbose] [--seed N] [--version]\n");
+                 "                [--echo-input] [--calm] [--touch-helper] [--play-time-minutes N] [--verbose]\n"
+                 "                [--seed N] [--version]\n");
     return 2;
 }
 
@@ -81,6 +82,15 @@ int main(int argc, char** argv) {
         }
         if (a == "--touch-helper") {
             mg::setGameTouchHelper(true);
+            continue;
+        }
+        if (a == "--play-time-minutes" && value(&v)) {
+            char* end = nullptr;
+            game.playTimeMinutes = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || !(game.playTimeMinutes >= 0) || game.playTimeMinutes > 1440) {
+                std::fprintf(stderr, "marigold: bad --play-time-minutes %s (want minutes, e.g. 0.1)\n", v.c_str());
+                return 2;
+            }
             continue;
         }
         if (a == "--resources" && value(&options.resources)) continue;

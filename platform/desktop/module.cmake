@@ -22,7 +22,7 @@ marigold_test(standin_test
           ${CMAKE_CURRENT_LIST_DIR}/overlays.cpp
   LIBS marigold_host)
 
-# The real window under a virtual X server: skipped (77) where xvfb-run or xdotool are missing.
+# The real window under a virtual X server: skipped (77) where Xvfb or xdotool are missing.
 if(MARIGOLD_TESTS AND MARIGOLD_DESKTOP)
   # As the game chooses its renderer, and with the GL renderer asked for by name.
   add_test(NAME window_check

@@ -98,7 +98,12 @@ void HeadlessHost::setTraceOutput(FILE* out) { printer_->out = out; }
 
 bool HeadlessHost::boot(const HeadlessOptions& options, std::string* error) {
     if (options.touchHelper) setGameTouchHelper(true);
-    return boot(options, makeGameApplication({options.promotionServer, options.art, {}, options.language}), error);
+    GameOptions game;
+    game.promotionServer = options.promotionServer;
+    game.art = options.art;
+    game.language = options.language;
+    game.playTimeMinutes = options.playTimeMinutes;
+    return boot(options, makeGameApplication(game), error);
 }
 
 bool HeadlessHost::boot(const HeadlessOptions& options, std::unique_ptr<Application> app, std::string* error) {

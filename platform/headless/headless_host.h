@@ -30,6 +30,7 @@ struct HeadlessOptions {
     std::string art = "auto";        // picture set: "1x", "2x" or "auto" (by window size)
     std::string language;            // the child's language ("de", "pt-BR"); empty = English
     int decodeThreads = -1;          // picture decoding threads; 0 = on the main thread, -1 = as suits the machine
+    double playTimeMinutes = -1;     // play time for this run (fractions allowed); negative = the stored setting
     bool verbose = false;            // the game's debug lines on standard error too, not only its warnings
     bool touchHelper = false;        // taps and holds in place of drags and rubs (turned on at boot when set)
 };

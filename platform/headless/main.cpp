@@ -16,6 +16,7 @@
 #include "engine/scene/particle_emitter.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/monkey.h"
+#include "platform/headless/solver.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ int usage() {
                  "                         [--java silent|simulated] [--no-ads] [--promo-server URL] [--art 1x|2x|auto]\n"
                  "                         [--lang CODE] [--decode-threads N] [--start SCREEN] [--verbose]\n"
                  "                         [--monkey N | --monkey-replay FILE] [--list-screens] [--version]\n"
-                 "                         [--flash-check] [--calm] [--touch-helper]\n");
+                 "                         [--flash-check] [--calm] [--touch-helper] [--play-time-minutes N]\n"
+                 "                         [--solve LEVEL]\n");
     return 2;
 }
 
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
     mg::HeadlessOptions options;
     std::string scriptFile, traceFile, start;  // start: the screen a script or the monkey begins on
     mg::MonkeyOptions monkey;
+    mg::SolveOptions solve;   // --solve LEVEL: the level played to its end (after the monkey, if any)
     bool flashCheck = false;  // measure flashing over every frame the script plays
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -94,11 +97,26 @@ int main(int argc, char** argv) {
         if (a == "--promo-server" && value(&options.promotionServer)) continue;
         if (a == "--art" && value(&options.art)) continue;
         if (a == "--lang" && value(&options.language)) continue;
+        if (a == "--play-time-minutes" && value(&v)) {
+            char* end = nullptr;
+            options.playTimeMinutes = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || !(options.playTimeMinutes >= 0) || options.playTimeMinutes > 1440) {
+                std::fprintf(stderr, "marigold-headless: bad --play-time-minutes %s (want minutes, e.g. 0.1)\n",
+                             v.c_str());
+                return 2;
+            }
+            continue;
+        }
         if (a == "--decode-threads" && value(&v)) {
             options.decodeThreads = static_cast<int>(std::strtol(v.c_str(), nullptr, 10));
             continue;
         }
         if (std::string why; mg::readMonkeyOption(argc, argv, i, monkey, &why)) {
+            if (why.empty()) continue;
+            std::fprintf(stderr, "marigold-headless: %s\n", why.c_str());
+            return 2;
+        }
+        if (std::string why; mg::readSolveOption(argc, argv, i, solve, &why)) {
             if (why.empty()) continue;
             std::fprintf(stderr, "marigold-headless: %s\n", why.c_str());
             return 2;
@@ -121,7 +139,8 @@ int main(int argc, char** argv) {
     }
 
     std::string script;
-    if (monkey.wanted()) scriptFile = "/dev/null";
+    if (solve.level && start.empty()) start = std::to_string(solve.level);
+    if (monkey.wanted() || solve.level) scriptFile = "/dev/null";
     std::string scriptName = scriptFile.empty() ? "stdin" : scriptFile;
     if (scriptFile.empty()) {
         std::stringstream ss;
@@ -164,10 +183,13 @@ int main(int argc, char** argv) {
         } else if (!start.empty() && !host.startOn(start, &error)) {
             std::fprintf(stderr, "marigold-headless: %s\n", error.c_str());
             code = 2;
-        } else if (monkey.wanted()) {
+        } else if (monkey.wanted() || solve.level) {
             monkey.seed = options.seed;
             monkey.start = start;
-            code = mg::runMonkey(host, monkey);
+            solve.seed = options.seed;
+            solve.touchHelper = options.touchHelper;
+            if (monkey.wanted()) code = mg::runMonkey(host, monkey);
+            if (code == 0 && solve.level) code = mg::runSolver(host, solve);
         } else {
             mg::FlashMeter meter;
             if (flashCheck) {

@@ -1,6 +1,7 @@
 # The headless host as a library (tests and benchmarks drive it) and as the marigold-headless program.
 # The library carries the whole game and the stand-in for the Java side.
-add_library(marigold_host STATIC ${CMAKE_CURRENT_LIST_DIR}/headless_host.cpp ${CMAKE_CURRENT_LIST_DIR}/monkey.cpp)
+add_library(marigold_host STATIC ${CMAKE_CURRENT_LIST_DIR}/headless_host.cpp ${CMAKE_CURRENT_LIST_DIR}/monkey.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/solver.cpp)
 marigold_include_root(marigold_host PUBLIC platform/headless)
 marigold_link_layers(marigold_host marigold_game marigold_standin marigold_engine)
 marigold_warnings(marigold_host)
@@ -78,5 +79,23 @@ endforeach()
 ")
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${_monkey_tests})
 endif()
+# The solver plays each level to its end from its pieces, with drags and with taps only, and after a
+# short monkey (two seeds).
+if(MARIGOLD_TESTS)
+  foreach(level RANGE 1 10)
+    add_test(NAME solve_${level} COMMAND marigold-headless --java simulated --no-ads --solve ${level} --trace /dev/null)
+    add_test(NAME solve_${level}_taps
+             COMMAND marigold-headless --java simulated --no-ads --touch-helper --solve ${level} --trace /dev/null)
+    foreach(seed IN ITEMS 3 8)
+      add_test(NAME solve_${level}_after_monkey_${seed}
+               COMMAND marigold-headless --java simulated --no-ads --seed ${seed} --monkey 100 --solve ${level}
+                       --trace /dev/null)
+      set_tests_properties(solve_${level}_after_monkey_${seed} PROPERTIES
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/monkey TIMEOUT 120 LABELS solve)
+    endforeach()
+    set_tests_properties(solve_${level} solve_${level}_taps PROPERTIES TIMEOUT 120 LABELS solve)
+  endforeach()
+endif()
+marigold_test(solver_test SOURCES ${CMAKE_SOURCE_DIR}/tests/solver_test.cpp LIBS marigold_host)
 marigold_test(monkey_test SOURCES ${CMAKE_SOURCE_DIR}/tests/monkey_test.cpp LIBS marigold_host)
 marigold_test(engine_context_test SOURCES ${CMAKE_SOURCE_DIR}/tests/engine_context_test.cpp LIBS marigold_host)

@@ -586,3 +586,18 @@ def text(c, s, cx, cy, size, fill=WHITE, outline=INK, lw=None, bold=True, max_w=
         set_colour(c, fill)
     c.fill()
     c.restore()
+
+
+def dialog_panel(c, w, h):
+    """The exit dialog's cream panel with a dotted lilac edge."""
+    body = lambda: rounded_rect(c, 8, 8, w - 16, h - 22, 44)  # noqa: E731
+    with_shadow(c, body, grow=6)
+    body()
+    fill_outline(c, vertical(8, h, lighter(CREAM, 0.4), CREAM, lighter(LILAC, 0.6)), INK, 6)
+    rounded_rect(c, 26, 26, w - 52, h - 58, 30)
+    set_colour(c, LILAC, 0.9)
+    c.set_line_width(5)
+    c.set_dash([0.1, 14])
+    c.set_line_cap(1)
+    c.stroke()
+    c.set_dash([])

@@ -152,7 +152,7 @@ void GlSurface::abandon() {
 
 namespace {
 
-GLuint newTexture(int w, int h, const void* pixels) {
+GLuint newTexture(int w, int h, const void* pixels, GLenum format = GL_RGBA) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -160,18 +160,18 @@ GLuint newTexture(int w, int h, const void* pixels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
     return id;
 }
 
-// The picture with a border of one texel copied from its edges, so filtering at its edges on a page
-// sees the picture's own texels, as the canvas's clamping does.
-std::vector<uint32_t> padded(const Texture& t) {
-    const int w = t.width(), h = t.height(), pw = w + 2;
+// The box of a picture with a border of one texel copied from its edges, so filtering at its edges
+// on a page sees the picture's own texels, as the canvas's clamping does.
+std::vector<uint32_t> padded(const Texture& t, int bx, int by, int w, int h) {
+    const int pw = w + 2;
     std::vector<uint32_t> out(static_cast<size_t>(pw) * (h + 2));
     for (int y = -1; y <= h; ++y) {
-        const uint32_t* src = t.texels() + static_cast<size_t>(std::clamp(y, 0, h - 1)) * w;
+        const uint32_t* src = t.texels() + static_cast<size_t>(by + std::clamp(y, 0, h - 1)) * t.width() + bx;
         uint32_t* dst = out.data() + static_cast<size_t>(y + 1) * pw;
         dst[0] = src[0];
         std::copy(src, src + w, dst + 1);
@@ -180,10 +180,47 @@ std::vector<uint32_t> padded(const Texture& t) {
     return out;
 }
 
+// Rows of a box of texels, packed: as RGB bytes (alpha dropped) or as RGBA words.
+std::vector<uint8_t> boxRows(const Texture& t, int bx, int by, int w, int rows, bool rgb) {
+    const int channels = rgb ? 3 : 4;
+    std::vector<uint8_t> out(static_cast<size_t>(w) * rows * channels);
+    for (int y = 0; y < rows; ++y) {
+        const uint8_t* src = t.pixels() + (static_cast<size_t>(by + y) * t.width() + bx) * 4;
+        uint8_t* dst = out.data() + static_cast<size_t>(y) * w * channels;
+        if (!rgb) {
+            std::copy(src, src + static_cast<size_t>(w) * 4, dst);
+            continue;
+        }
+        for (int x = 0; x < w; ++x, src += 4, dst += 3) {
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
-bool GlSurface::placeOnPage(const Texture& texture, Placed& out) {
-    const int w = texture.width() + 2, h = texture.height() + 2;
+GlSurface::Box GlSurface::uploadBox(const Texture& t) const {
+    if (!compact_ || t.opaque()) return {0, 0, t.width(), t.height()};
+    int x0 = t.width(), y0 = t.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < t.height(); ++y) {
+        const auto runs = t.runs(y);
+        if (runs.empty()) continue;
+        y0 = std::min(y0, y);
+        y1 = y;
+        x0 = std::min(x0, runs.front().start);
+        x1 = std::max(x1, runs.back().start + runs.back().length - 1);
+    }
+    if (x1 < 0) return {};   // nothing visible: nothing goes up
+    x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1);
+    x1 = std::min(t.width() - 1, x1 + 1), y1 = std::min(t.height() - 1, y1 + 1);
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+bool GlSurface::placeOnPage(const Texture& texture, const Box& box, Placed& out) {
+    const int w = box.w + 2, h = box.h + 2;
     if (w > pageSize_ / 2 || h > pageSize_ / 2) return false;
     auto fits = [&](Page& p) {
         if (p.cursorX + w > pageSize_) {   // next shelf
@@ -212,15 +249,17 @@ bool GlSurface::placeOnPage(const Texture& texture, Placed& out) {
         index = static_cast<int>(pages_.size() - 1);
     }
     Page& p = pages_[static_cast<size_t>(index)];
-    const std::vector<uint32_t> pixels = padded(texture);
+    const std::vector<uint32_t> pixels = padded(texture, box.x, box.y, box.w, box.h);
     glBindTexture(GL_TEXTURE_2D, p.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, p.cursorX, p.shelfY, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     out.texture = p.texture;
     out.page = index;
-    out.x = p.cursorX + 1;
-    out.y = p.shelfY + 1;
+    out.x = p.cursorX + 1 - box.x;
+    out.y = p.shelfY + 1 - box.y;
     out.texW = out.texH = static_cast<float>(pageSize_);
+    out.box = box;
+    out.bytes = pixels.size() * sizeof(uint32_t);
     p.cursorX += w;
     p.shelfH = std::max(p.shelfH, h);
     ++p.live;
@@ -238,38 +277,54 @@ std::string sharedKey(const Texture& t) {
 
 }  // namespace
 
-bool GlSurface::ownTexture(const Texture& texture) const {
-    return texture.width() + 2 > pageSize_ / 2 || texture.height() + 2 > pageSize_ / 2;
-}
+bool GlSurface::ownTexture(const Box& box) const { return box.w + 2 > pageSize_ / 2 || box.h + 2 > pageSize_ / 2; }
 
 int GlSurface::uploadRows(const Texture& texture, int rows) {
     auto [it, fresh] = partial_.try_emplace(&texture);
     Partial& part = it->second;
-    if (fresh) part.texture = newTexture(texture.width(), texture.height(), nullptr);
-    rows = std::clamp(rows, 0, texture.height() - part.rows);
-    if (rows > 0) {
-        glBindTexture(GL_TEXTURE_2D, part.texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, part.rows, texture.width(), rows, GL_RGBA, GL_UNSIGNED_BYTE,
-                        texture.pixels() + static_cast<size_t>(part.rows) * texture.width() * 4);
-        part.rows += rows;
-        current_.bytesUploaded += static_cast<size_t>(texture.width()) * rows * 4;
+    if (fresh) {
+        part.box = uploadBox(texture);
+        part.rgb = withoutAlpha(texture);
+        part.texture = newTexture(part.box.w, part.box.h, nullptr, part.rgb ? GL_RGB : GL_RGBA);
     }
-    return texture.height() - part.rows;
+    rows = std::clamp(rows, 0, part.box.h - part.rows);
+    if (rows > 0) {
+        const bool whole = !part.rgb && part.box.x == 0 && part.box.w == texture.width();
+        std::vector<uint8_t> packed;
+        if (!whole) packed = boxRows(texture, part.box.x, part.box.y + part.rows, part.box.w, rows, part.rgb);
+        const uint8_t* data =
+            whole ? texture.pixels() + static_cast<size_t>(part.box.y + part.rows) * texture.width() * 4 : packed.data();
+        glBindTexture(GL_TEXTURE_2D, part.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, part.rows, part.box.w, rows, part.rgb ? GL_RGB : GL_RGBA,
+                        GL_UNSIGNED_BYTE, data);
+        part.rows += rows;
+        const size_t sent = static_cast<size_t>(part.box.w) * rows * (part.rgb ? 3 : 4);
+        part.bytes += sent;
+        current_.bytesUploaded += sent;
+    }
+    return part.box.h - part.rows;
 }
 
 GlSurface::Placed GlSurface::upload(const Texture& texture) {
     Placed placed;
-    if (ownTexture(texture)) {
-        uploadRows(texture, texture.height());   // what a slice before left
-        placed.texture = partial_[&texture].texture;
+    const Box box = uploadBox(texture);
+    if (box.empty()) return placed;   // drawn as nothing
+    if (ownTexture(box)) {
+        uploadRows(texture, box.h);   // what a slice before left
+        const Partial& part = partial_[&texture];
+        placed.texture = part.texture;
+        placed.x = -box.x;
+        placed.y = -box.y;
+        placed.texW = static_cast<float>(box.w);
+        placed.texH = static_cast<float>(box.h);
+        placed.box = box;
+        placed.bytes = part.bytes;
         partial_.erase(&texture);
-        placed.texW = static_cast<float>(texture.width());
-        placed.texH = static_cast<float>(texture.height());
         return placed;
     }
-    placeOnPage(texture, placed);
-    current_.bytesUploaded += static_cast<size_t>(texture.width()) * texture.height() * 4;
+    placeOnPage(texture, box, placed);
+    current_.bytesUploaded += placed.bytes;
     return placed;
 }
 
@@ -292,7 +347,7 @@ const GlSurface::Placed& GlSurface::placeAnew(const Texture& texture) {
     if (found == shared_.end()) {
         Shared fresh;
         fresh.placed = upload(texture);
-        fresh.bytes = static_cast<size_t>(texture.width()) * texture.height() * 4;
+        fresh.bytes = fresh.placed.bytes;
         found = shared_.emplace(held.key, fresh).first;
     } else if (found->second.refs == 0) {
         keptBytes_ -= std::min(keptBytes_, found->second.bytes);   // in use again
@@ -396,8 +451,9 @@ void GlSurface::uploadAhead(double budgetSeconds) {
         if (spent || texture.use_count() <= 1 || textures_.count(texture.get()) || !texture->pixelsReady()) return;
         const std::string key = sharedKey(*texture);
         const bool onGpu = !key.empty() && shared_.count(key);
-        const double rowBytes = static_cast<double>(texture->width()) * 4;
-        const double bytes = onGpu ? 0 : rowBytes * texture->height();
+        const Box box = onGpu ? Box{} : uploadBox(*texture);
+        const double rowBytes = static_cast<double>(box.w) * 4;
+        const double bytes = rowBytes * box.h;
         const double left = budgetSeconds - std::chrono::duration<double>(Clock::now() - start).count();
         const auto before = Clock::now();
         const size_t uploadedBefore = current_.bytesUploaded;
@@ -410,7 +466,7 @@ void GlSurface::uploadAhead(double budgetSeconds) {
             secondsPerByte_ = rate > secondsPerByte_ ? rate : secondsPerByte_ * 0.9 + rate * 0.1;
         };
         if (bytes * secondsPerByte_ > left && !onGpu) {
-            if (ownTexture(*texture)) {
+            if (ownTexture(box)) {
                 // A large picture goes up in bands of rows, the rest in later calls.
                 const int rows = std::max(16, static_cast<int>(std::max(0.0, left) / (rowBytes * secondsPerByte_)));
                 if (uploadRows(*texture, rows) == 0) place(*texture);
@@ -503,6 +559,15 @@ void GlSurface::fillRectColor(const Rect& rect, Color4B color, float opacity, Dr
 void GlSurface::drawTexture(const Texture& texture, const Rect& src, const Affine& toCanvas, const DrawParams& params) {
     if (!program_ || src.size.width <= 0 || src.size.height <= 0 || params.opacity <= 0) return;
     const Placed& where = place(texture);
+    // Only what went up is drawn: outside its box the picture is transparent. Each side is cut
+    // only where the box cuts the picture, so a rectangle past the picture's edge still clamps.
+    const Box& box = where.box;
+    float sx0 = src.minX(), sy0 = src.minY(), sx1 = src.maxX(), sy1 = src.maxY();
+    if (box.x > 0) sx0 = std::max(sx0, static_cast<float>(box.x));
+    if (box.y > 0) sy0 = std::max(sy0, static_cast<float>(box.y));
+    if (box.x + box.w < texture.width()) sx1 = std::min(sx1, static_cast<float>(box.x + box.w));
+    if (box.y + box.h < texture.height()) sy1 = std::min(sy1, static_cast<float>(box.y + box.h));
+    if (box.empty() || sx1 <= sx0 || sy1 <= sy0) return;
     Batch b;
     b.texture = where.texture;
     b.blend = params.blend;
@@ -520,11 +585,13 @@ void GlSurface::drawTexture(const Texture& texture, const Rect& src, const Affin
     const Vertex c{0, 0, 0, 0, unit(tint.r / 255.0f * op), unit(tint.g / 255.0f * op), unit(tint.b / 255.0f * op),
                    unit(op)};
     const float tw = where.texW, th = where.texH;
-    const float w = src.size.width, h = src.size.height;
     const float ox = static_cast<float>(where.x), oy = static_cast<float>(where.y);
-    const float u0 = (ox + src.minX()) / tw, v0 = (oy + src.minY()) / th;
-    const float u1 = (ox + src.maxX()) / tw, v1 = (oy + src.maxY()) / th;
-    const Vec2 p[4] = {toCanvas.apply({0, 0}), toCanvas.apply({w, 0}), toCanvas.apply({0, h}), toCanvas.apply({w, h})};
+    const float u0 = (ox + sx0) / tw, v0 = (oy + sy0) / th;
+    const float u1 = (ox + sx1) / tw, v1 = (oy + sy1) / th;
+    // The corners of the drawn part, in the source rectangle's own coordinates.
+    const float lx0 = sx0 - src.minX(), ly0 = sy0 - src.minY(), lx1 = sx1 - src.minX(), ly1 = sy1 - src.minY();
+    const Vec2 p[4] = {toCanvas.apply({lx0, ly0}), toCanvas.apply({lx1, ly0}), toCanvas.apply({lx0, ly1}),
+                       toCanvas.apply({lx1, ly1})};
     const float uv[4][2] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
     Vertex corners[4];
     for (int i = 0; i < 4; ++i) {

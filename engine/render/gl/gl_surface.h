@@ -53,6 +53,10 @@ public:
     // Pictures from files let their CPU texels go once on the GPU, so their pixels live once (read
     // again, they are decoded again from the file). Off by default: the canvas may draw them too.
     void setDropPixelsAfterUpload(bool on) { dropPixels_ = on; }
+    // Pictures go up as compactly as they draw the same: only the box around their visible texels
+    // (with a transparent texel around it), and large opaque ones without alpha. On with the reference
+    // off: every picture goes up whole as RGBA (what the compact uploads are checked against).
+    void setCompactUploads(bool on) { compact_ = on; }
     // Pictures held on the GPU, and atlas pages holding the smaller ones.
     size_t texturesHeld() const { return textures_.size(); }
     size_t atlasPages() const { return pages_.size(); }
@@ -78,11 +82,18 @@ private:
     };
     // Where a picture lives on the GPU: its own texture, or a place on an atlas page (pictures up to
     // a quarter of a page share pages, so a screen draws in a few calls).
+    // The texels of a picture that go up, in the picture's texels.
+    struct Box {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool empty() const { return w <= 0 || h <= 0; }
+    };
     struct Placed {
         unsigned texture = 0;
         int page = -1;                  // -1: its own texture
-        int x = 0, y = 0;               // texel origin of the picture on the page
+        int x = 0, y = 0;               // where the picture's texel (0, 0) lies in the texture (may be outside)
         float texW = 1, texH = 1;       // size of the texture it lies in
+        Box box;                        // what of the picture is there; nothing outside it is drawn
+        size_t bytes = 0;               // sent for it
     };
     struct Page {
         unsigned texture = 0;
@@ -112,11 +123,16 @@ private:
     const Placed& place(const Texture& texture);
     const Placed& placeAnew(const Texture& texture);
     Placed upload(const Texture& texture);
-    // Whether a picture gets a texture of its own (too large to share a page).
-    bool ownTexture(const Texture& texture) const;
+    // What of a picture goes up: its visible texels' bounds and one transparent texel around them
+    // (within the picture), so filtering there sees what it would see in the whole picture.
+    Box uploadBox(const Texture& texture) const;
+    // Whether a picture goes up without alpha (a large opaque one, on its own texture).
+    bool withoutAlpha(const Texture& texture) const { return compact_ && texture.opaque(); }
+    // Whether a box of a picture gets a texture of its own (too large to share a page).
+    bool ownTexture(const Box& box) const;
     // Sends the next `rows` rows of a large picture going up in bands; the rows still to send.
     int uploadRows(const Texture& texture, int rows);
-    bool placeOnPage(const Texture& texture, Placed& out);
+    bool placeOnPage(const Texture& texture, const Box& box, Placed& out);
     void forget(const Texture* texture);
     void release(const Placed& placed);
     void trimKept(size_t budget);
@@ -132,7 +148,10 @@ private:
     std::unordered_map<std::string, int> timesPlaced_;   // by key, outliving what is kept
     struct Partial {
         unsigned texture = 0;
-        int rows = 0;              // rows sent so far
+        Box box;                   // what goes up
+        bool rgb = false;          // sent without alpha
+        int rows = 0;              // rows of the box sent so far
+        size_t bytes = 0;          // sent so far
     };
     std::unordered_map<const Texture*, Partial> partial_;   // large pictures part way up
     size_t keptBytes_ = 0, keepBudget_ = 24u << 20;
@@ -146,6 +165,7 @@ private:
     FrameStats current_, last_;
     bool framing_ = false;   // between beginFrame and endFrame
     bool dropPixels_ = false;
+    bool compact_ = true;
     int hookId_ = -1;
 };
 

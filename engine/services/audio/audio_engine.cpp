@@ -2,6 +2,7 @@
 #include "engine/services/audio/audio_engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "engine/app/director.h"
@@ -18,12 +19,15 @@ AudioEngine::AudioEngine() : backend_(std::make_unique<RecordingBackend>()) {}
 // A voice still sounding has a tick hook that must not outlive the service.
 AudioEngine::~AudioEngine() { removeTickHook(this); }
 
+namespace {
+float level(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : (v > 0 ? 1.f : 0.f); }
+}  // namespace
+
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
-    float volume = backend_->musicVolume();
     // The old device goes first: two live devices would compete for the same hardware.
     backend_.reset();
     backend_ = backend ? std::move(backend) : std::make_unique<RecordingBackend>();
-    backend_->setMusicVolume(volume);
+    backend_->setMusicVolume(musicVolume_ * musicSetting_);
     backend_->setMusicDuck(voices_.empty() ? 1.f : kDuckGain);
     currentMusic_.clear();
 }
@@ -32,6 +36,9 @@ void AudioEngine::reset() {
     backend_.reset();
     backend_ = std::make_unique<RecordingBackend>();
     currentMusic_.clear();
+    musicVolume_ = 1;
+    musicSetting_ = 1;
+    effectsVolume_ = 1;
     reportedMissing_.clear();
     voices_.clear();
     voiceListRead_ = false;
@@ -120,18 +127,30 @@ void AudioEngine::stopBackgroundMusic(bool releaseData) {
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
-    backend_->setMusicVolume(volume);
+    musicVolume_ = std::isnan(volume) ? 0.f : level(volume);
+    backend_->setMusicVolume(musicVolume_ * musicSetting_);
     engine().trace().emit("music", {{"action", std::string("volume")},
                                      {"volume", static_cast<double>(backend_->musicVolume())}});
 }
 
-float AudioEngine::backgroundMusicVolume() const { return backend_->musicVolume(); }
+void AudioEngine::setMusicSetting(float gain) {
+    musicSetting_ = std::isnan(gain) ? 1.f : level(gain);
+    backend_->setMusicVolume(musicVolume_ * musicSetting_);
+    engine().trace().emit("music", {{"action", std::string("setting")},
+                                     {"gain", static_cast<double>(musicSetting_)},
+                                     {"volume", static_cast<double>(backend_->musicVolume())}});
+}
+
+void AudioEngine::setEffectsVolume(float volume) {
+    effectsVolume_ = std::isnan(volume) ? 1.f : level(volume);
+    engine().trace().emit("effects", {{"volume", static_cast<double>(effectsVolume_)}});
+}
 
 bool AudioEngine::isBackgroundMusicPlaying() const { return backend_->isMusicPlaying(); }
 
 int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
     std::string full = resolve(path);
-    int id = full.empty() ? -1 : backend_->playEffect(full, loop, pitch, pan, gain);
+    int id = full.empty() ? -1 : backend_->playEffect(full, loop, pitch, pan, gain * effectsVolume_);
     engine().trace().emit("sound", {{"path", path}, {"action", std::string("play")}, {"loop", loop}, {"ok", id >= 0}});
     if (id >= 0 && isVoice(path)) voiceStarted(id, path);
     return id;

@@ -18,7 +18,8 @@ public:
     // one). The music volume carries over to the new device.
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *backend_; }
-    // Fresh RecordingBackend, volume 1, no current track, missing names forgotten.
+    // Fresh RecordingBackend, volume 1, music setting and effects volume 1, no current track, missing
+    // names forgotten.
     void reset();
 
     // Starts a track by name (e.g. "sounds/bg.mp3"), replacing the current one, which stops even if
@@ -26,14 +27,25 @@ public:
     void playBackgroundMusic(const std::string& path, bool loop = true);
     // Trace "music" {path, action:"stop", release}; the decoded track stays loaded unless releaseData.
     void stopBackgroundMusic(bool releaseData = false);
-    // 0..1; 0 mutes without stopping. Trace "music" {action:"volume", volume}.
+    // 0..1; 0 mutes without stopping. Trace "music" {action:"volume", volume}, the volume the device
+    // was given (this volume x the music setting).
     void setBackgroundMusicVolume(float volume);
-    float backgroundMusicVolume() const;
+    // The volume the game asked for last (before the music setting).
+    float backgroundMusicVolume() const { return musicVolume_; }
+    // The grown-ups' music level, 0..1 (1 by default): multiplies the game's volume (the sound
+    // button's mute) and, through it, the ducking under voice lines. Trace "music" {action:"setting",
+    // gain, volume}.
+    void setMusicSetting(float gain);
+    float musicSetting() const { return musicSetting_; }
     bool isBackgroundMusicPlaying() const;
 
-    // Pitch is a speed factor (1 = as recorded), pan -1..1, gain 0..1. Returns an id for stopEffect,
-    // or -1. Trace "sound" {path, action:"play", loop, ok}.
+    // Pitch is a speed factor (1 = as recorded), pan -1..1, gain 0..1 (the device gets gain x the
+    // effects volume). Returns an id for stopEffect, or -1. Trace "sound" {path, action:"play", loop, ok}.
     int playEffect(const std::string& path, bool loop = false, float pitch = 1, float pan = 0, float gain = 1);
+    // The grown-ups' effects level, 0..1 (1 by default), for voice lines too; effects started from now
+    // on sound at it. Trace "effects" {volume}.
+    void setEffectsVolume(float volume);
+    float effectsVolume() const { return effectsVolume_; }
     // Trace "sound" {action:"stop", id}.
     void stopEffect(int id);
     // Trace "sound" {action:"stopAll"}.
@@ -77,6 +89,9 @@ private:
     std::string voiceListRoot_;                    // data root the list was read from
     bool voiceListRead_ = false;
     std::string currentMusic_;
+    float musicVolume_ = 1;    // as the game set it
+    float musicSetting_ = 1;   // the grown-ups' music level
+    float effectsVolume_ = 1;  // the grown-ups' effects level
     std::set<std::string> reportedMissing_;
 };
 
