@@ -1,11 +1,13 @@
-// Engine core costs: a director tick over a busy tree, touch dispatch through many listeners, and
-// headless ticks per second on a small demo scene.
+// Engine core costs: a director tick over a busy tree, touch dispatch through many listeners,
+// headless ticks per second on a small demo scene, and the menu's frames drawn where they changed.
 #include <benchmark/benchmark.h>
 
 #include "engine/action/action.h"
 #include "engine/action/action_manager.h"
 #include "engine/app/director.h"
 #include "engine/input/event_dispatcher.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
@@ -110,6 +112,49 @@ void BM_HeadlessTicksOnDemoScene(benchmark::State& state) {
     setLogToStderr(true);
 }
 BENCHMARK(BM_HeadlessTicksOnDemoScene)->Unit(benchmark::kMicrosecond);
+
+// The menu at rest in a 1920×1080 window (2x pictures), each tick's frame drawn on the canvas only
+// where its calls changed, from the backdrop, as the desktop's canvas draws it (the window's copy
+// aside). Counts the share of the frame's pixels drawn again.
+void BM_MenuFrameWhereItChanged1920(benchmark::State& state) {
+    setLogToStderr(false);
+    HeadlessHost host;
+    HeadlessOptions o;
+    o.width = 1920;
+    o.height = 1080;
+    o.art = "2x";
+    o.simulatedJava = true;
+    o.noAds = true;
+    std::string err;
+    if (!host.boot(o, &err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    FrameDamage damage;
+    Backdrop backdrop;
+    Canvas screen(1920, 1080);
+    double drawn = 0;
+    long frames = 0;
+    auto frame = [&] {
+        host.advanceTicks(1);
+        DrawList& calls = damage.record(1920, 1080);
+        engine().director().renderer().renderScreenOn(calls);
+        const std::vector<PixelRect> changed = damage.toDraw(1);
+        backdrop.update(damage.previous(), calls);
+        for (const PixelRect& r : changed) {
+            backdrop.replay(calls, screen, r);
+            drawn += static_cast<double>(r.width()) * r.height();
+        }
+        ++frames;
+    };
+    for (int i = 0; i < 240; ++i) frame();   // the menu's pictures loaded and its clips going
+    drawn = 0;
+    frames = 0;
+    for (auto _ : state) frame();
+    state.counters["drawn %"] = 100 * drawn / (1920.0 * 1080.0 * static_cast<double>(std::max(frames, 1L)));
+    setLogToStderr(true);
+}
+BENCHMARK(BM_MenuFrameWhereItChanged1920)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace
 }  // namespace mg

@@ -3,6 +3,7 @@
 // that keeps the last one, against a full frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -87,6 +88,104 @@ TEST(DrawList, TheStoryDrawnFromBackdropsIsTheStoryDrawnWhole) {
     long withBackdrop = 0;
     playTheStory(changed, &withBackdrop);
     EXPECT_GT(withBackdrop, 5000);
+}
+
+// A picture with transparent parts (a ring with a dot in its middle, two visible corners of its
+// frame), over an opaque background, drawn in two frames.
+struct Placement {
+    const char* name;
+    Affine before, after;
+    Rect src = Rect(0, 0, 256, 224);
+    bool filter = true;
+};
+
+std::shared_ptr<Texture> ragged() {
+    Image img(288, 240);
+    auto put = [&](int x, int y, uint8_t a) {
+        uint8_t* p = img.row(y) + x * 4;
+        p[0] = a, p[1] = static_cast<uint8_t>(a / 2), p[2] = static_cast<uint8_t>(a / 3), p[3] = a;
+    };
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 288; ++x) {
+            const double r = std::hypot(x - 128.0, y - 112.0);
+            if ((r > 90 && r < 96) || r < 3) put(x, y, r < 3 ? 255 : 160);
+        }
+    put(0, 0, 255);
+    put(255, 223, 90);
+    put(280, 230, 255);   // outside the cell some cases draw
+    return Texture::create(img, "ragged");
+}
+
+Affine turned(double degrees, float scale, float x, float y) {
+    const double t = degrees * M_PI / 180;
+    const float c = static_cast<float>(std::cos(t)) * scale, s = static_cast<float>(std::sin(t)) * scale;
+    return {c, s, -s, c, x, y};
+}
+
+// Where a picture with transparent parts moves, only what its visible texels touch is drawn again,
+// and that redraw is the frame drawn whole.
+TEST(DrawList, APictureWithHolesIsDrawnAgainOnlyWhereItsTexelsLand) {
+    const auto back = [] {
+        Image img(4, 4);
+        for (size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(40 + i * 9);
+        return Texture::create(img, "back");
+    }();
+    const auto picture = ragged();
+    const Placement cases[] = {
+        {"turned a little", turned(3, 1.2f, 40, 30), turned(4.5, 1.21f, 40.3f, 30.2f)},
+        {"turned a lot", turned(-35, 0.9f, 60, 180), turned(-33, 0.9f, 61, 179)},
+        {"scaled", Affine::scale(1.2f, 1.1f).concat(Affine::translation(20, 20)),
+         Affine::scale(1.25f, 1.13f).concat(Affine::translation(19.5f, 20.25f))},
+        {"moved by fractions", Affine::translation(30.25f, 40), Affine::translation(30.75f, 40.5f)},
+        {"moved by whole pixels", Affine::translation(30, 40), Affine::translation(33, 38)},
+        {"a cell of a sheet", turned(10, 1, 80, 20), turned(12, 1, 80, 20), Rect(32, 16, 208, 192)},
+        {"nearest texels", turned(6, 1.1f, 40, 30), turned(8, 1.1f, 41, 30), Rect(0, 0, 256, 224), false},
+    };
+    constexpr int w = 400, h = 360;
+    for (const Placement& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawParams params;
+        params.filter = c.filter;
+        auto frame = [&](DrawSurface& on, const Affine& at) {
+            on.clear();
+            on.drawTexture(*back, Rect(0, 0, 4, 4), Affine::scale(w / 4.0f, h / 4.0f));
+            on.drawTexture(*picture, c.src, at, params);
+        };
+        DrawList before, after;
+        before.begin(w, h);
+        after.begin(w, h);
+        frame(before, c.before);
+        frame(after, c.after);
+        Canvas kept(w, h), whole(w, h);
+        frame(kept, c.before);
+        frame(whole, c.after);
+        const std::vector<PixelRect> rects = DrawList::changes(before, after);
+        ASSERT_FALSE(rects.empty());
+        for (const PixelRect& r : rects) after.replay(kept, r);
+        EXPECT_EQ(differing(kept, whole), 0);
+        // The ring's hole and the space around it are left alone.
+        double area = 0;
+        for (const PixelRect& r : rects) area += static_cast<double>(r.width()) * r.height();
+        const Rect box = c.before.applyRect(Rect(0, 0, c.src.size.width, c.src.size.height));
+        EXPECT_LT(area, 0.7 * box.size.width * box.size.height);
+    }
+}
+
+// Many small scattered changes come out as few rectangles on larger tiles, not the whole frame.
+TEST(DrawList, ScatteredChangesAreJoinedOnLargerTilesBeforeTheWholeFrame) {
+    std::vector<PixelRect> boxes;
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) boxes.push_back({i * 90 + 3, j * 60 + 5, i * 90 + 9, j * 60 + 8});
+    const std::vector<PixelRect> rects = DrawList::joined(boxes, 960, 640);
+    ASSERT_FALSE(rects.empty());
+    EXPECT_NE(rects.front(), (PixelRect{0, 0, 960, 640}));
+    EXPECT_LE(rects.size(), 48u);
+    for (const PixelRect& b : boxes) {
+        const bool inside = std::any_of(rects.begin(), rects.end(), [&](const PixelRect& r) {
+            return r.x0 <= b.x0 && r.y0 <= b.y0 && r.x1 >= b.x1 && r.y1 >= b.y1;
+        });
+        EXPECT_TRUE(inside) << b.x0 << "," << b.y0;
+    }
 }
 
 void playTheStory(ChangedOnly& changed, long* framesWithBackdrop) {

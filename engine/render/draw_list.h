@@ -65,12 +65,26 @@ private:
         Color4B color;
         DrawParams params;
         PixelRect box;                        // pixels it may touch, inside the surface
+        // A picture with transparent parts: the pixels it may touch are pieces_[piece, pieceEnd)
+        // (its visible blocks of texels as placed), all inside `box`.
+        bool shaped = false;
+        uint32_t piece = 0, pieceEnd = 0;
         bool sameAs(const Call& other) const;
     };
+    // The union of `boxes` inside `whole` on tiles of `tile` pixels a side, as rectangles.
+    static std::vector<PixelRect> joinedOnTiles(const std::vector<PixelRect>& boxes, const PixelRect& whole, int tile);
     PixelRect clamp(float x0, float y0, float x1, float y1) const;
+    // Appends the rectangles of pixels a call may touch.
+    void touched(const Call& call, std::vector<PixelRect>& out) const;
+    // Records where the visible texels of a picture call land, when that is less than its box.
+    void addPieces(Call& call, const Texture& texture, int x0, int y0, int x1, int y1, const Affine& texelsToCanvas);
 
     int width_ = 0, height_ = 0;
     std::vector<Call> calls_;
+    std::vector<PixelRect> pieces_;
+    // The last frame's list, whose calls that come again keep their pieces (set by FrameDamage).
+    const DrawList* earlier_ = nullptr;
+    friend class FrameDamage;
 };
 
 // The first calls of a frame that stay the same frame after frame (a screen's background and what
