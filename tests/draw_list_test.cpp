@@ -95,24 +95,24 @@ TEST(DrawList, TheStoryDrawnFromBackdropsIsTheStoryDrawnWhole) {
 struct Placement {
     const char* name;
     Affine before, after;
-    Rect src = Rect(0, 0, 256, 224);
+    Rect src = Rect(0, 0, 512, 448);
     bool filter = true;
 };
 
 std::shared_ptr<Texture> ragged() {
-    Image img(288, 240);
+    Image img(576, 480);
     auto put = [&](int x, int y, uint8_t a) {
         uint8_t* p = img.row(y) + x * 4;
         p[0] = a, p[1] = static_cast<uint8_t>(a / 2), p[2] = static_cast<uint8_t>(a / 3), p[3] = a;
     };
-    for (int y = 0; y < 240; ++y)
-        for (int x = 0; x < 288; ++x) {
-            const double r = std::hypot(x - 128.0, y - 112.0);
-            if ((r > 90 && r < 96) || r < 3) put(x, y, r < 3 ? 255 : 160);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 576; ++x) {
+            const double r = std::hypot(x - 256.0, y - 224.0);
+            if ((r > 180 && r < 190) || r < 3) put(x, y, r < 3 ? 255 : 160);
         }
     put(0, 0, 255);
-    put(255, 223, 90);
-    put(280, 230, 255);   // outside the cell some cases draw
+    put(511, 447, 90);
+    put(560, 470, 255);   // outside the cell some cases draw
     return Texture::create(img, "ragged");
 }
 
@@ -133,15 +133,15 @@ TEST(DrawList, APictureWithHolesIsDrawnAgainOnlyWhereItsTexelsLand) {
     const auto picture = ragged();
     const Placement cases[] = {
         {"turned a little", turned(3, 1.2f, 40, 30), turned(4.5, 1.21f, 40.3f, 30.2f)},
-        {"turned a lot", turned(-35, 0.9f, 60, 180), turned(-33, 0.9f, 61, 179)},
+        {"turned a lot", turned(-35, 0.9f, 60, 320), turned(-33, 0.9f, 61, 319)},
         {"scaled", Affine::scale(1.2f, 1.1f).concat(Affine::translation(20, 20)),
          Affine::scale(1.25f, 1.13f).concat(Affine::translation(19.5f, 20.25f))},
         {"moved by fractions", Affine::translation(30.25f, 40), Affine::translation(30.75f, 40.5f)},
         {"moved by whole pixels", Affine::translation(30, 40), Affine::translation(33, 38)},
-        {"a cell of a sheet", turned(10, 1, 80, 20), turned(12, 1, 80, 20), Rect(32, 16, 208, 192)},
-        {"nearest texels", turned(6, 1.1f, 40, 30), turned(8, 1.1f, 41, 30), Rect(0, 0, 256, 224), false},
+        {"a cell of a sheet", turned(10, 1, 80, 20), turned(12, 1, 80, 20), Rect(64, 32, 416, 384)},
+        {"nearest texels", turned(6, 1.1f, 40, 30), turned(8, 1.1f, 41, 30), Rect(0, 0, 512, 448), false},
     };
-    constexpr int w = 400, h = 360;
+    constexpr int w = 800, h = 760;
     for (const Placement& c : cases) {
         SCOPED_TRACE(c.name);
         DrawParams params;

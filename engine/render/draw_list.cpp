@@ -16,7 +16,7 @@ constexpr double kMaxShare = 0.7;
 // Changed boxes are joined on tiles of this many pixels a side.
 constexpr int kTile = 16;
 // A picture's visible texels are told apart in blocks of this many texels a side.
-constexpr int kBlock = 16;
+constexpr int kBlock = 32;
 
 }  // namespace
 
