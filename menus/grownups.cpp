@@ -10,7 +10,6 @@
 #include "engine/scene/hit_test.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
-#include "engine/services/product.h"
 #include "engine/services/store/store.h"
 #include "engine/services/trace.h"
 #include "framework/album.h"
@@ -376,7 +375,8 @@ void GrownupsScene::showAbout() {
     float top = text->getPositionY() + text->getContentSize().height / 2;
     float left = 480 - text->getContentSize().width / 2;
     auto line = [top](int i) { return top - 42.0f * static_cast<float>(i) - 21.0f; };
-    auto version = grownupsText(productInfo().version);
+    // The release a parent finds on the package and in `--version` (servers see their own version).
+    auto version = grownupsText(MARIGOLD_VERSION);
     version->setName("version");
     version->setPosition(left + 104, line(1) - 1);
     page->addChild(version, 2);

@@ -8,6 +8,9 @@ target_sources(marigold_menus PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/selection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/snapshot.cpp
   ${CMAKE_CURRENT_LIST_DIR}/break_time.cpp)
+# The corner's about page shows the release.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/grownups.cpp PROPERTIES
+  COMPILE_DEFINITIONS MARIGOLD_VERSION="${PROJECT_VERSION}")
 
 marigold_test(startup_test SOURCES ${CMAKE_SOURCE_DIR}/tests/startup_test.cpp LIBS marigold_host)
 marigold_test(menus_test SOURCES ${CMAKE_SOURCE_DIR}/tests/menus_test.cpp LIBS marigold_host)
