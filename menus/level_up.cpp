@@ -6,6 +6,7 @@
 #include "engine/action/steps.h"
 #include "engine/app/director.h"
 #include "engine/io/scene_reader.h"
+#include "engine/render/drawn_soon.h"
 #include "engine/render/texture.h"
 #include "engine/services/store/store.h"
 #include "framework/grownup_settings.h"
@@ -26,15 +27,16 @@ bool LevelUp::endsWithPopup(int level) {
     return false;
 }
 
-std::shared_ptr<LevelUp::Prepared> LevelUp::prepare() {
+std::shared_ptr<LevelUp::Prepared> LevelUp::prepare(int level) {
     Texture::BackgroundLoads background;
     auto prepared = std::make_shared<Prepared>();
     prepared->root = SceneReader::createNode(kSceneFile);
-    for (int n = 1; n <= 8; ++n) {
-        prepared->pictures.push_back(loadPicture(smallItemPicture(n)));
-        prepared->pictures.push_back(loadPicture(rewardToyPicture(n)));
-    }
-    prepared->pictures.push_back(loadPicture(kCaptureCaption));
+    // The toy is drawn when the popup opens, so its picture is loaded then; the eight items all show.
+    if (prepared->root)
+        if (auto* toy = dynamic_cast<Sprite*>(prepared->root->getChildByName("RewardToy"))) toy->setPicture({});
+    for (int n = 1; n <= 8; ++n) prepared->pictures.push_back(loadPicture(smallItemPicture(n)));
+    if (level == 10) prepared->pictures.push_back(loadPicture(kCaptureCaption));
+    showSoon(prepared->root);
     return prepared;
 }
 
@@ -103,7 +105,8 @@ bool LevelUp::build(Menu* menu, Layer* host, int level, std::shared_ptr<Prepared
         chosen_[i] = -1;
         smallItems_[i] = back ? dynamic_cast<Sprite*>(back->getChildByName("Smallitem" + std::to_string(i))) : nullptr;
     }
-    // The reward items in a random order.
+    // The reward items in a random order; the toy's picture decodes while it is still too small to see.
+    Texture::BackgroundLoads background;
     makeReward();
     return true;
 }

@@ -18,13 +18,14 @@ namespace mg {
 
 class LevelUp : public Animations, public Music {
 public:
-    // The popup's scene and every picture it may show, made while the level plays (their pixels
-    // decode in the background), so the tick that shows the popup only puts it together.
+    // The popup's scene and the pictures it shows from its first frame, made while level `level`
+    // plays (their pixels decode in the background, and go up to the GPU ahead), so the tick that
+    // shows the popup only puts it together. The reward toy, chosen then, is loaded then.
     struct Prepared {
         std::shared_ptr<Node> root;
         std::vector<Picture> pictures;
     };
-    static std::shared_ptr<Prepared> prepare();
+    static std::shared_ptr<Prepared> prepare(int level);
     // Whether level `level` ends with the popup.
     static bool endsWithPopup(int level);
 

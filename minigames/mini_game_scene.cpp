@@ -199,7 +199,7 @@ void MiniGameScene::onEnterTransitionDidFinish() {
     // The popup is made a moment into the level, away from the tick the fade ends in.
     if (LevelUp::endsWithPopup(layout_.level))
         after(this, kPopupAheadSeconds, [this] {
-            if (!popupAhead_ && !levelUp) popupAhead_ = LevelUp::prepare();
+            if (!popupAhead_ && !levelUp) popupAhead_ = LevelUp::prepare(layout_.level);
         });
     stuckHint_.restart();
     opening();

@@ -1,6 +1,6 @@
 // Pictures going up to the GPU: a file's picture is uploaded once while any texture of it lives and
 // kept within a budget after, so a screen shown again finds it there; a changed file goes up anew;
-// pictures a screen holds go up ahead of their first frame; a page of only kept pictures is reused.
+// pictures the next frames draw go up ahead of them; a page of only kept pictures is reused.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "engine/app/director.h"
+#include "engine/render/drawn_soon.h"
 #include "engine/render/gl/gl_surface.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/log.h"
 #include "engine/services/trace.h"
@@ -126,11 +128,29 @@ TEST_F(GlUploadsTest, PicturesMadeInMemoryAreNotShared) {
     EXPECT_EQ(gl->bytesKept(), 0u);
 }
 
-TEST_F(GlUploadsTest, PicturesAScreenHoldsGoUpAheadOfTheirFirstFrame) {
+// Pictures the next frames draw go up ahead of them: the scene's visible ones and those of a tree made
+// ahead to show soon. A hidden one waits for the frame that first draws it; one only the cache holds
+// never goes.
+TEST_F(GlUploadsTest, PicturesTheNextFramesDrawGoUpAheadOfThem) {
     TextureCache& cache = engine().textures();
-    std::vector<std::shared_ptr<Texture>> held;
-    for (int i = 0; i < 3; ++i) held.push_back(cache.get(png("p" + std::to_string(i) + ".png", solid(20, 10, {200, 100, 50, 255}))));
-    cache.get(png("unused.png", solid(20, 10, {1, 2, 3, 255})));   // only the cache holds it
+    auto sprite = [&](const std::string& name, Color4B c) {
+        auto s = Sprite::create();
+        auto t = cache.get(png(name, solid(20, 10, c)));
+        s->setPicture({t, t->size(), name});
+        return s;
+    };
+    auto scene = Scene::create();
+    auto shown = sprite("p0.png", {200, 100, 50, 255});
+    auto alsoShown = sprite("p1.png", {200, 100, 50, 255});
+    auto hidden = sprite("p2.png", {10, 20, 30, 255});
+    hidden->setVisible(false);
+    for (const auto& s : {shown, alsoShown, hidden}) scene->addChild(s);
+    auto madeAhead = Node::create();
+    auto popupPart = sprite("p3.png", {200, 100, 50, 255});
+    madeAhead->addChild(popupPart);
+    showSoon(madeAhead);
+    cache.get(png("unused.png", solid(20, 10, {1, 2, 3, 255})));
+    engine().director().runWithScene(scene);
 
     // The smallest budget still moves one picture a call.
     gl->beginFrame(kW, kH);
@@ -144,8 +164,13 @@ TEST_F(GlUploadsTest, PicturesAScreenHoldsGoUpAheadOfTheirFirstFrame) {
     EXPECT_EQ(gl->lastFrame().bytesUploaded, 2 * onPage);
     EXPECT_EQ(gl->texturesHeld(), 3u);
     Color4B seen;
-    for (const auto& t : held) EXPECT_EQ(draw(*t, &seen), 0u);
+    for (const auto& s : {shown, alsoShown, popupPart}) EXPECT_EQ(draw(*s->getTexture(), &seen), 0u);
     EXPECT_EQ(seen, (Color4B{200, 100, 50, 255}));
+    // The hidden picture goes up in the frame that draws it.
+    gl->uploadAhead(1.0);
+    EXPECT_EQ(draw(*hidden->getTexture(), &seen), onPage);
+    EXPECT_EQ(seen, (Color4B{10, 20, 30, 255}));
+    engine().director().replaceScene(Scene::create(), 0);
 }
 
 // A picture too large for a page goes up in bands of rows across calls; drawn before the last band,
@@ -162,6 +187,7 @@ TEST_F(GlUploadsTest, ALargePictureGoesUpInBands) {
     for (bool drawnEarly : {false, true}) {
         SCOPED_TRACE(drawnEarly ? "drawn part way" : "all in bands");
         gl = std::make_unique<GlSurface>();
+        gl->setAheadDrawnSoonOnly(false);   // no screen here: whatever the cache holds for one
         auto t = engine().textures().get(png(drawnEarly ? "early.png" : "bands.png", picture));
         size_t sent = 0;
         gl->uploadAhead(0);   // no time left: one band

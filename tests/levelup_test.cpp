@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/app/director.h"
 #include "engine/io/file_utils.h"
@@ -18,6 +19,7 @@
 #include "framework/level_table.h"
 #include "framework/scene_registry.h"
 #include "menus/level_up.h"
+#include "engine/render/texture.h"
 #include "engine/render/texture_cache.h"
 #include "platform/headless/headless_host.h"
 
@@ -154,20 +156,30 @@ TEST_F(LevelUpGame, BuildingReopensTheGateAndPutsTheRootOverTheScene) {
     EXPECT_FALSE(popup->isTouchEnabled());
 }
 
-// Made ahead while the level plays, the popup takes the prepared scene and loads no picture of its own:
-// every reward and the capture caption are already there.
-TEST_F(LevelUpGame, APreparedPopupLoadsNoPictureWhenItOpens) {
-    auto prepared = LevelUp::prepare();
+// Made ahead while the level plays, the popup takes the prepared scene with the eight items and the
+// capture caption; opening, it loads only the one reward toy it shows, the first item's large picture.
+TEST_F(LevelUpGame, APreparedPopupLoadsOnlyTheToyItShowsWhenItOpens) {
+    auto zoomsHeld = [] {
+        std::vector<std::string> held;
+        engine().textures().forEach([&](const std::shared_ptr<Texture>& t) {
+            if (t.use_count() > 1 && t->name().find("zoominrewards/") != std::string::npos) held.push_back(t->name());
+        });
+        return held;
+    };
+    auto prepared = LevelUp::prepare(10);
     ASSERT_TRUE(prepared && prepared->root);
     Node* preparedRoot = prepared->root.get();
-    EXPECT_EQ(prepared->pictures.size(), 17u);
+    EXPECT_EQ(prepared->pictures.size(), 9u);
     for (const Picture& p : prepared->pictures) EXPECT_TRUE(p.texture) << p.name;
-    const size_t cached = engine().textures().count();
+    EXPECT_TRUE(zoomsHeld().empty());
     auto popup = LevelUp::create(nullptr, testApp->screen, 10, prepared);
     ASSERT_TRUE(popup);
     popup->returncapture();
     EXPECT_EQ(popup->getChildByName("levelUpMenu"), preparedRoot);
-    EXPECT_EQ(engine().textures().count(), cached);
+    const std::vector<std::string> held = zoomsHeld();
+    ASSERT_EQ(held.size(), 1u);
+    const std::string toy = "zoominrewards/" + std::to_string(popup->chosen(0) + 1) + ".png";
+    EXPECT_NE(held[0].find(toy), std::string::npos) << held[0];
 }
 
 TEST_F(LevelUpGame, TheOpeningSequencePlaysItsSoundsOnTime) {

@@ -8,6 +8,7 @@ target_sources(marigold_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/flash_meter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/draw_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/renderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/drawn_soon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/capture_encoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screen_capture.cpp)
 

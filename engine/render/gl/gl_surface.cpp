@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 
+#include "engine/render/drawn_soon.h"
 #include "engine/render/texture_cache.h"
 #include "engine/services/log.h"
 
@@ -446,9 +448,17 @@ void GlSurface::uploadAhead(double budgetSeconds) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     bool first = true, spent = false;
+    // What the next frames draw, found once something could go up.
+    std::unordered_set<const Texture*> drawnSoon;
+    bool looked = !aheadDrawnSoonOnly_;
     engine().textures().forEach([&](const std::shared_ptr<Texture>& texture) {
         // Only pictures a screen holds (the cache's own reference aside) whose pixels need no wait.
         if (spent || texture.use_count() <= 1 || textures_.count(texture.get()) || !texture->pixelsReady()) return;
+        if (!looked) {
+            drawnSoon = picturesDrawnSoon();
+            looked = true;
+        }
+        if (aheadDrawnSoonOnly_ && !drawnSoon.count(texture.get())) return;
         const std::string key = sharedKey(*texture);
         const bool onGpu = !key.empty() && shared_.count(key);
         const Box box = onGpu ? Box{} : uploadBox(*texture);

@@ -44,8 +44,12 @@ public:
     // up in slices while the fade still shows the old one, a popup's while the level plays. Call it
     // after beginFrame before drawing, or in place of a frame a host skips; its bytes count in the
     // frame they go up in (or the next one).
+    // Only the pictures the next frames draw go ahead (the screen, the one a switch fades to, trees
+    // made ahead to show soon); the rest go up the first time they are drawn.
     static constexpr double kUploadSlice = 0.008;
     void uploadAhead(double budgetSeconds = kUploadSlice);
+    // Off: every picture a screen holds goes ahead, drawn soon or not.
+    void setAheadDrawnSoonOnly(bool on) { aheadDrawnSoonOnly_ = on; }
     // Bytes of pictures from files kept on the GPU after their textures went, so a screen shown again
     // finds them there; the least used go first past the budget (0 keeps none).
     void setKeepBudget(size_t bytes);
@@ -166,6 +170,7 @@ private:
     bool framing_ = false;   // between beginFrame and endFrame
     bool dropPixels_ = false;
     bool compact_ = true;
+    bool aheadDrawnSoonOnly_ = true;
     int hookId_ = -1;
 };
 
