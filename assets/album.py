@@ -61,12 +61,7 @@ def album_bg(c, w, h):
     page()
     d.fill_outline(c, d.vertical(132, 556, d.lighter(d.CREAM, 0.5), d.CREAM), d.INK, 5)
     d.rounded_rect(c, 122, 150, w - 244, 388, 24)
-    d.set_colour(c, d.PINK, 0.9)
-    c.set_line_width(5)
-    c.set_dash([0.1, 14])
-    c.set_line_cap(1)
-    c.stroke()
-    c.set_dash([])
+    d.dotted_stroke(c, d.PINK)
     # corner hearts and stars on the page
     for x, y, kind, col in ((138, 166, "heart", d.CORAL), (w - 138, 166, "star", d.SUNSHINE),
                             (138, 522, "star", d.SUNSHINE), (w - 138, 522, "heart", d.CORAL)):

@@ -52,12 +52,7 @@ def backdrop(c, w, h):
     c.set_source(d.vertical(0, h, d.lighter(d.LILAC, 0.75), d.CREAM))
     c.paint()
     d.rounded_rect(c, 14, 14, w - 28, h - 28, 40)
-    d.set_colour(c, d.LILAC, 0.9)
-    c.set_line_width(5)
-    c.set_dash([0.1, 14])
-    c.set_line_cap(1)
-    c.stroke()
-    c.set_dash([])
+    d.dotted_stroke(c, d.LILAC)
     for x, y, s in ((56, h - 40, 10), (w - 56, h - 40, 10), (w - 90, h - 26, 6)):
         d.star(c, x, y, s, 0.5)
         d.fill_outline(c, d.SUNSHINE, d.INK, 2.5)

@@ -303,12 +303,7 @@ def panel(c, w, h):
     d.fill_outline(c, d.vertical(top, h, d.lighter(d.CREAM, 0.4), d.CREAM, d.lighter(d.PINK, 0.55)), d.INK, 6)
     # a dotted inner border
     d.rounded_rect(c, 26, top + 18, w - 52, h - top - 48, 32)
-    d.set_colour(c, d.PINK, 0.9)
-    c.set_line_width(5)
-    c.set_dash([0.1, 14])
-    c.set_line_cap(1)
-    c.stroke()
-    c.set_dash([])
+    d.dotted_stroke(c, d.PINK)
     # the ribbon across the top
     rw, rh, ry = w * 0.78, 78, 10
     rx = (w - rw) / 2

@@ -33,20 +33,6 @@ def shade(c, w, h):
     c.paint()
 
 
-def panel(c, w, h, colour):
-    body = lambda: d.rounded_rect(c, 8, 8, w - 16, h - 22, 44)  # noqa: E731
-    d.with_shadow(c, body, grow=6)
-    body()
-    d.fill_outline(c, d.vertical(8, h, d.lighter(d.CREAM, 0.4), d.CREAM, d.lighter(colour, 0.6)), d.INK, 6)
-    d.rounded_rect(c, 26, 26, w - 52, h - 58, 30)
-    d.set_colour(c, colour, 0.9)
-    c.set_line_width(5)
-    c.set_dash([0.1, 14])
-    c.set_line_cap(1)
-    c.stroke()
-    c.set_dash([])
-
-
 def check_mark(c, cx, cy, s):
     for col, extra in ((d.INK, s * 0.12), (d.WHITE, 0)):
         c.move_to(cx - s * 0.42, cy)
@@ -128,7 +114,7 @@ def more_games(c, w, h):
 
 @picture("promotion/exitMenu/panel.png", *PLAIN)
 def plain_panel(c, w, h):
-    panel(c, w, h, d.PINK)
+    d.dialog_panel(c, w, h, d.PINK)
     # flowers and stars in the corners
     d.flower(c, w - 70, 66, 26)
     for x, y, s in ((70, 70, 12), (108, 52, 8), (w - 124, 50, 8)):
@@ -138,7 +124,7 @@ def plain_panel(c, w, h):
 
 @picture("promotion/exitMenu/panelLand.png", *LAND)
 def land_panel(c, w, h):
-    panel(c, w, h, d.LILAC)
+    d.dialog_panel(c, w, h)
     for x, y, s in ((64, 64, 12), (w - 64, 64, 12), (104, 46, 8), (w - 104, 46, 8)):
         d.star(c, x, y, s, 0.5)
         d.fill_outline(c, d.SUNSHINE, d.INK, 2.5)
@@ -272,7 +258,7 @@ PRIVACY_TEXTS = ("Privacy", "This game asks children for nothing", "about themse
 
 @picture("promotion/mainAd/modal.png", *MODAL, texts=PRIVACY_TEXTS)
 def modal_panel(c, w, h):
-    panel(c, w, h, d.LILAC)
+    d.dialog_panel(c, w, h)
     shield_icon(c, w / 2 - 118, 78, 52)
     d.text(c, "Privacy", w / 2 + 30, 80, 46, fill=d.BERRY, outline=d.WHITE, lw=10, max_w=232)
     for i, line in enumerate(PRIVACY_TEXTS[1:]):

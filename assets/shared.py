@@ -63,12 +63,7 @@ def frame(c, w, h):
     c.stroke()
     # white stitching along the middle of the band
     d.rounded_rect(c, band / 2, band / 2, w - band, h - band, 18)
-    d.set_colour(c, d.WHITE, 0.9)
-    c.set_line_width(4)
-    c.set_dash([0.1, 14])
-    c.set_line_cap(1)
-    c.stroke()
-    c.set_dash([])
+    d.dotted_stroke(c, d.WHITE, width=4)
     # hearts and stars along the long sides, flowers in the corners
     for i in range(1, 12):
         x = i * w / 12

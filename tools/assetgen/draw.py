@@ -588,16 +588,21 @@ def text(c, s, cx, cy, size, fill=WHITE, outline=INK, lw=None, bold=True, max_w=
     c.restore()
 
 
-def dialog_panel(c, w, h):
-    """The exit dialog's cream panel with a dotted lilac edge."""
-    body = lambda: rounded_rect(c, 8, 8, w - 16, h - 22, 44)  # noqa: E731
-    with_shadow(c, body, grow=6)
-    body()
-    fill_outline(c, vertical(8, h, lighter(CREAM, 0.4), CREAM, lighter(LILAC, 0.6)), INK, 6)
-    rounded_rect(c, 26, 26, w - 52, h - 58, 30)
-    set_colour(c, LILAC, 0.9)
-    c.set_line_width(5)
+def dotted_stroke(c, colour, width=5):
+    """Strokes the current path as a row of round dots (the dialogs' and pages' inner edges)."""
+    set_colour(c, colour, 0.9)
+    c.set_line_width(width)
     c.set_dash([0.1, 14])
     c.set_line_cap(1)
     c.stroke()
     c.set_dash([])
+
+
+def dialog_panel(c, w, h, colour=LILAC):
+    """The exit dialog's cream panel with a dotted edge (lilac unless told)."""
+    body = lambda: rounded_rect(c, 8, 8, w - 16, h - 22, 44)  # noqa: E731
+    with_shadow(c, body, grow=6)
+    body()
+    fill_outline(c, vertical(8, h, lighter(CREAM, 0.4), CREAM, lighter(colour, 0.6)), INK, 6)
+    rounded_rect(c, 26, 26, w - 52, h - 58, 30)
+    dotted_stroke(c, colour)
