@@ -12,10 +12,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <set>
-#include <sstream>
 
 #include "engine/io/file_utils.h"
 #include "engine/render/image.h"
@@ -27,22 +25,12 @@
 #include "tests/support/kill_soak.h"
 #include "tests/support/level_fixture.h"
 #include "tests/support/level_walks.h"
+#include "tests/support/file_bytes.h"
 
 namespace mg {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void spit(const std::string& path, const std::string& data) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
-}
 
 // A small picture whose pixels depend on `seed`, as PNG bytes.
 std::string pictureBytes(int seed, int width = 96, int height = 64) {
@@ -113,7 +101,7 @@ protected:
     // Writes a capture and keeps it; returns the bytes kept.
     std::string keep(unsigned level, int seed = 0) {
         std::string bytes = pictureBytes(seed);
-        spit(capture_, bytes);
+        mg::test::writeFileBytes(capture_, bytes);
         album_.add(capture_, level);
         album_.waitIdle();
         album_.poll();
@@ -139,9 +127,9 @@ TEST_F(AlbumTest, EachCaptureIsKeptUnderItsOwnNameNewestFirstWithAThumbnail) {
     std::vector<std::string> kept;
     for (auto [level, seed] : {std::pair{4u, 1}, {4u, 2}, {0u, 3}}) {
         std::string bytes = pictureBytes(seed);
-        spit(capture_, bytes);
+        mg::test::writeFileBytes(capture_, bytes);
         album_.add(capture_, level);
-        spit(capture_, "the next capture overwrote it");
+        mg::test::writeFileBytes(capture_, "the next capture overwrote it");
         kept.push_back(bytes);
     }
     album_.waitIdle();
@@ -161,7 +149,7 @@ TEST_F(AlbumTest, EachCaptureIsKeptUnderItsOwnNameNewestFirstWithAThumbnail) {
     for (size_t i = 0; i < photos.size(); ++i) {
         SCOPED_TRACE(photos[i].file);
         EXPECT_FALSE(photos[i].broken);
-        EXPECT_EQ(slurp(album_.pathOf(photos[i].file)), kept[kept.size() - 1 - i]);
+        EXPECT_EQ(mg::test::readFileBytes(album_.pathOf(photos[i].file)), kept[kept.size() - 1 - i]);
         ASSERT_EQ(photos[i].thumbnail, photos[i].file.substr(0, photos[i].file.size() - 4) + ".thumb.png");
         auto thumb = loadPngFile(album_.pathOf(photos[i].thumbnail));
         ASSERT_TRUE(thumb);
@@ -185,7 +173,7 @@ TEST_F(AlbumTest, ThumbnailsOfLargePhotosStayAboutTheSameSmallSize) {
     };
     for (Case c : {Case{960, 640, 240, 160}, Case{1920, 1080, 240, 135}, Case{100, 30, 100, 30}}) {
         SCOPED_TRACE(c.width);
-        spit(capture_, pictureBytes(1, c.width, c.height));
+        mg::test::writeFileBytes(capture_, pictureBytes(1, c.width, c.height));
         album_.add(capture_, 1);
         album_.waitIdle();
         auto thumb = loadPngFile(album_.pathOf(album_.photos().front().thumbnail));
@@ -201,9 +189,9 @@ TEST_F(AlbumTest, TheNextStartListsTheFolderAgainAndIgnoresOtherFiles) {
     now_ += 60;
     keep(0, 3);
     const auto before = album_.photos();
-    spit(albumDir() + "MarigoldParade_2027-01-04_22-15-00.png", pictureBytes(9));
-    spit(albumDir() + "notes.txt", "not a photo");
-    spit(albumDir() + "20270104-bad.png", "not one of ours");
+    mg::test::writeFileBytes(albumDir() + "MarigoldParade_2027-01-04_22-15-00.png", pictureBytes(9));
+    mg::test::writeFileBytes(albumDir() + "notes.txt", "not a photo");
+    mg::test::writeFileBytes(albumDir() + "20270104-bad.png", "not one of ours");
 
     reopen();
     const auto after = album_.photos();
@@ -272,9 +260,9 @@ TEST_F(AlbumTest, ABrokenPhotoIsShownAsBrokenCanBeDeletedAndNeverStopsTheAlbum) 
         const std::string broken = "20270104-230000-00-L6.png";
         const std::string thumb = "20270104-230000-00-L6.thumb.png";
         if (std::string(c.what) == "missing") {
-            spit(albumDir() + thumb, pictureBytes(2, 12, 8));
+            mg::test::writeFileBytes(albumDir() + thumb, pictureBytes(2, 12, 8));
         } else {
-            spit(albumDir() + broken, c.photo);
+            mg::test::writeFileBytes(albumDir() + broken, c.photo);
         }
         reopen();
         recorder_.clear();
@@ -297,7 +285,7 @@ TEST_F(AlbumTest, OpeningLogsOneLinePerBrokenPhotoAndMakesMissingThumbnailsAgain
     keep(1, 1);
     keep(2, 2);
     auto photos = album_.photos();
-    spit(album_.pathOf(photos[1].file), "not a PNG at all");
+    mg::test::writeFileBytes(album_.pathOf(photos[1].file), "not a PNG at all");
     fs::remove(album_.pathOf(photos[0].thumbnail));
     reopen();
     recorder_.clear();
@@ -319,7 +307,7 @@ TEST_F(AlbumTest, OpeningLogsOneLinePerBrokenPhotoAndMakesMissingThumbnailsAgain
 
 TEST_F(AlbumTest, RemovingByPlaceOrNameAndRemovingAll) {
     for (unsigned level = 1; level <= 4; ++level) keep(level, static_cast<int>(level));
-    spit(albumDir() + "MarigoldParade_keep.png", "the device's");
+    mg::test::writeFileBytes(albumDir() + "MarigoldParade_keep.png", "the device's");
     auto photos = album_.photos();
     EXPECT_FALSE(album_.remove(size_t{99}));
     EXPECT_FALSE(album_.remove("20990101-000000-00-L1.png"));
@@ -347,8 +335,8 @@ TEST_F(AlbumTest, LeftoversOfAKilledCopyGoAtTheNextStartButNotThoseOfAnotherRunn
         ::_exit(0);
     }
     const std::string base = albumDir() + "20270104-221500-05-L2.png";
-    for (pid_t pid : {ended, ::getpid(), running}) spit(base + ".tmp" + std::to_string(pid), "half a photo");
-    spit(albumDir() + "20270104-221500-00-L1.thumb.png.tmp" + std::to_string(ended), "half a thumbnail");
+    for (pid_t pid : {ended, ::getpid(), running}) mg::test::writeFileBytes(base + ".tmp" + std::to_string(pid), "half a photo");
+    mg::test::writeFileBytes(albumDir() + "20270104-221500-00-L1.thumb.png.tmp" + std::to_string(ended), "half a thumbnail");
     reopen();
     EXPECT_EQ(album_.count(), 1u);
     EXPECT_EQ(namesIn(albumDir()),
@@ -367,12 +355,12 @@ TEST_F(AlbumTest, ACopyThatCannotBeMadeLeavesTheAlbumAsItWasWithOneLogLine) {
         const char* line;
     };
     const std::vector<Case> cases = {
-        {"the capture is not a picture", [&] { spit(capture_, "not a PNG"); }, "not a picture"},
+        {"the capture is not a picture", [&] { mg::test::writeFileBytes(capture_, "not a PNG"); }, "not a picture"},
         {"the capture is gone", [&] { fs::remove(capture_); }, "could not read"},
         {"the album folder is a file", [&] {
              fs::remove_all(albumDir());
-             spit(dir_ + "album", "in the way");
-             spit(capture_, pictureBytes(2));
+             mg::test::writeFileBytes(dir_ + "album", "in the way");
+             mg::test::writeFileBytes(capture_, pictureBytes(2));
          }, "could not keep"},
     };
     for (const auto& c : cases) {
@@ -415,7 +403,7 @@ TEST_F(AlbumInALevelTest, APhotoFromALevelIsKeptAndAppearsFirst) {
     ASSERT_EQ(photos.size(), before + 1);
     EXPECT_EQ(photos[0].level, 2u);
     EXPECT_TRUE(fs::equivalent(album.folder(), host.writablePath() + "/album"));
-    EXPECT_EQ(slurp(album.pathOf(photos[0].file)), slurp(host.writablePath() + "/GalleryImageName.png"));
+    EXPECT_EQ(mg::test::readFileBytes(album.pathOf(photos[0].file)), mg::test::readFileBytes(host.writablePath() + "/GalleryImageName.png"));
     EXPECT_EQ(host.trace().find("album").back().fieldText("file"), photos[0].file);
     // The capture's own outcome is untouched: the photo drops, the head-up is back.
     EXPECT_NE(node("photo"), nullptr);
@@ -432,7 +420,7 @@ TEST_F(AlbumInALevelTest, AnAlbumThatCannotBeWrittenLeavesThePhotoAndTheButtons)
     Album& album = game().album();
     const size_t before = album.count();
     fs::remove_all(album.folder());
-    spit(host.writablePath() + "/album", "in the way");
+    mg::test::writeFileBytes(host.writablePath() + "/album", "in the way");
     ASSERT_EQ(takePhoto(host), 0);
     ASSERT_EQ(run("wait 0.1\nexpect trace capture ok=true\n"), 0);
     EXPECT_EQ(album.count(), before);
@@ -480,7 +468,7 @@ using mg::test::killSeed;
 TEST_F(AlbumTest, KillNineDuringCopiesLeavesNoHalfPhotoAndNoLeftovers) {
     // Large enough that a copy takes a while.
     const std::string bytes = pictureBytes(5, 960, 640);
-    spit(capture_, bytes);
+    mg::test::writeFileBytes(capture_, bytes);
     album_.reset();  // no worker running while children fork
 
     const int runs = killRuns();
@@ -525,7 +513,7 @@ TEST_F(AlbumTest, KillNineDuringCopiesLeavesNoHalfPhotoAndNoLeftovers) {
         album_.waitIdle();  // thumbnails a kill cut short are made again
         EXPECT_EQ(temporariesIn(albumDir()), 0u) << "leftovers go at the next start";
         for (const auto& p : album_.photos()) {
-            half += p.broken || slurp(album_.pathOf(p.file)) != bytes;
+            half += p.broken || mg::test::readFileBytes(album_.pathOf(p.file)) != bytes;
             EXPECT_FALSE(p.broken) << p.file;
             EXPECT_FALSE(p.thumbnail.empty()) << p.file;
         }

@@ -20,6 +20,7 @@
 #include "engine/services/log.h"
 #include "engine/services/trace.h"
 #include "tests/support/loopback_http.h"
+#include "tests/support/file_bytes.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -266,12 +267,7 @@ private:
     fs::path path_;
 };
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-bool looksLikePng(const std::string& path) { return readAll(path).rfind("\x89PNG\r\n\x1a\n", 0) == 0; }
+bool looksLikePng(const std::string& path) { return mg::test::readFileBytes(path).rfind("\x89PNG\r\n\x1a\n", 0) == 0; }
 
 struct Recorded {
     std::vector<std::string> successes;
@@ -319,7 +315,7 @@ TEST_P(DownloadCases, LeavesTheFileOnlyOnSuccess) {
     EXPECT_EQ(trace.count("http"), 1u);
     if (c.error == 0) {
         EXPECT_EQ(rec.successes[0], "promotionLoader@" + target);
-        EXPECT_EQ(readAll(target), kPngBytes);
+        EXPECT_EQ(mg::test::readFileBytes(target), kPngBytes);
         ASSERT_FALSE(rec.progress.empty());
         auto size = static_cast<long long>(kPngBytes.size());
         EXPECT_EQ(rec.progress.back(), std::make_pair(size, size));
@@ -327,7 +323,7 @@ TEST_P(DownloadCases, LeavesTheFileOnlyOnSuccess) {
         EXPECT_EQ(rec.errors[0].first, c.error) << rec.errors[0].second;
         EXPECT_EQ(trace.count("log"), 1u);
         if (c.oldFile) {
-            EXPECT_EQ(readAll(target), "old picture");
+            EXPECT_EQ(mg::test::readFileBytes(target), "old picture");
         } else {
             EXPECT_FALSE(fs::exists(target));
         }
@@ -369,7 +365,7 @@ TEST(Downloader, WritesBesideTheTargetAndRenamesWhenDone) {
     });
     ASSERT_EQ(rec.successes.size(), 1u);
     EXPECT_TRUE(sawTempOnly);
-    EXPECT_EQ(readAll(target), "0123456789");
+    EXPECT_EQ(mg::test::readFileBytes(target), "0123456789");
     EXPECT_EQ(folder.names().size(), 1u);
     // Progress grows, ends at the full size, and the size was known from the start.
     ASSERT_GE(rec.progress.size(), 2u);

@@ -9,8 +9,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +21,7 @@
 #include "minigames/mini_game_scene.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/monkey.h"
+#include "tests/support/file_bytes.h"
 
 namespace mg {
 namespace {
@@ -83,13 +82,6 @@ private:
     Fault fault_;
 };
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // A run's script file, removed after the test.
 class MonkeyRun : public ::testing::Test {
 protected:
@@ -130,7 +122,7 @@ TEST_P(MonkeyTest, AFaultFailsItsCheckAndTheScriptReplaysIt) {
     ASSERT_EQ(play(GetParam(), "", &first), 1) << first;
     EXPECT_NE(first.find(GetParam() == Fault::GrowsOnTouch ? "growth" : "still alive"), std::string::npos) << first;
     ASSERT_TRUE(fs::exists(script_));
-    std::string script = slurp(script_.string());
+    std::string script = mg::test::readFileBytes(script_.string());
     EXPECT_NE(script.find("# invariant failed here"), std::string::npos);
 
     std::string again;

@@ -9,7 +9,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "platform/desktop/parental_gate.h"
 #include "platform/headless/headless_host.h"
 #include "platform/standin/java_standin.h"
+#include "tests/support/file_bytes.h"
 
 namespace mg {
 namespace {
@@ -198,13 +198,6 @@ TEST_F(standin, SilentAnswersNothing) {
     EXPECT_FALSE(JavaStandIn::current()->bannerVisible());
 }
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::vector<std::string> listFolder(const std::string& dir) {
     std::vector<std::string> names;
     if (DIR* d = ::opendir(dir.c_str())) {
@@ -233,8 +226,8 @@ TEST_F(standin, SavedPhotosGetNewNamesAndNeverReplaceEarlierOnes) {
     ASSERT_EQ(saved.size(), 3u);
     std::string a = saved[1].fieldText("path"), b = saved[2].fieldText("path");
     EXPECT_NE(a, b);
-    EXPECT_EQ(readAll(a), "first picture");
-    EXPECT_EQ(readAll(b), "second picture");
+    EXPECT_EQ(mg::test::readFileBytes(a), "first picture");
+    EXPECT_EQ(mg::test::readFileBytes(b), "second picture");
     auto names = listFolder(album);
     EXPECT_EQ(names.size(), 2u) << "no temporary files left behind";
     for (const auto& n : names) EXPECT_EQ(n.rfind("MarigoldParade_", 0), 0u) << n;
@@ -264,7 +257,7 @@ TEST_F(standin, SavePhotoTakesANamedPictureOnlyFromInsideTheWritableFolder) {
         ASSERT_EQ(saved.size(), 1u);
         EXPECT_EQ(saved[0].fieldText("ok"), c.stored ? "true" : "false");
         if (c.stored) {
-            EXPECT_EQ(readAll(saved[0].fieldText("path")), "kept picture");
+            EXPECT_EQ(mg::test::readFileBytes(saved[0].fieldText("path")), "kept picture");
         }
     }
     ::unlink((writable + "/../" + outside).c_str());

@@ -17,10 +17,8 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
-#include <fstream>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <thread>
 
 #include "engine/services/log.h"
@@ -29,24 +27,13 @@
 #include "engine/services/store/store.h"
 #include "engine/services/trace.h"
 #include "tests/support/kill_soak.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using mg::KeyValueStore;
 using mg::detail::StoreValue;
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void spit(const std::string& path, const std::string& data) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << data;
-}
 
 // Writes v with the setter of its type.
 void setValue(KeyValueStore& s, const std::string& key, const StoreValue& v) {
@@ -193,7 +180,7 @@ TEST_F(StoreTest, TheFileIsOurDocumentedJson) {
     store().setFloat("half", 0.5f);
     store().setString("adImagePath", "NULL");
     ASSERT_TRUE(store().flush());
-    std::string text = slurp(path_);
+    std::string text = mg::test::readFileBytes(path_);
     EXPECT_NE(text.find("\"format\": \"marigold-store\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"touchState\": true"), std::string::npos) << text;
     EXPECT_NE(text.find("\"adData\": 90"), std::string::npos) << text;
@@ -305,16 +292,16 @@ TEST_F(StoreTest, OpenCreatesTheFileAndReplacesInMemoryValues) {
 
 TEST_F(StoreTest, WritesStayInMemoryUntilFlush) {
     ASSERT_TRUE(store().open(path_));
-    std::string before = slurp(path_);
+    std::string before = mg::test::readFileBytes(path_);
     store().setInt("HandPointerPosition", 3);
     EXPECT_TRUE(store().dirty());
     EXPECT_EQ(store().getInt("HandPointerPosition"), 3) << "reads see the write at once";
-    EXPECT_EQ(slurp(path_), before) << "a write does no disk work";
+    EXPECT_EQ(mg::test::readFileBytes(path_), before) << "a write does no disk work";
     ASSERT_TRUE(store().flush());
     EXPECT_FALSE(store().dirty());
     mg::detail::StoreMap onDisk;
     std::string why;
-    ASSERT_TRUE(mg::detail::decodeStore(slurp(path_), onDisk, why)) << why;
+    ASSERT_TRUE(mg::detail::decodeStore(mg::test::readFileBytes(path_), onDisk, why)) << why;
     EXPECT_EQ(onDisk.at("HandPointerPosition"), StoreValue(3LL));
 }
 
@@ -366,7 +353,7 @@ TEST_F(StoreTest, AStaleTempFileFromAKilledWriteIsRemovedAtOpen) {
     ASSERT_TRUE(store().open(path_));
     store().setInt("gen", 1);
     store().close();
-    spit(path_ + ".tmp", "{\"format\": \"marigold-st");  // half a write
+    mg::test::writeFileBytes(path_ + ".tmp", "{\"format\": \"marigold-st");  // half a write
     mg::TraceRecorder recorder;
     ASSERT_TRUE(store().open(path_));
     EXPECT_EQ(store().getInt("gen"), 1);
@@ -427,7 +414,7 @@ class StoreCorruptTest : public StoreTest, public ::testing::WithParamInterface<
 
 TEST_P(StoreCorruptTest, StartsFromDefaultsLogsOneLineAndKeepsTheFileAside) {
     const CorruptCase& c = GetParam();
-    spit(path_, c.content);
+    mg::test::writeFileBytes(path_, c.content);
     mg::TraceRecorder recorder;
     EXPECT_TRUE(store().open(path_)) << "the game keeps running";
     auto logs = recorder.find("log");
@@ -436,7 +423,7 @@ TEST_P(StoreCorruptTest, StartsFromDefaultsLogsOneLineAndKeepsTheFileAside) {
     EXPECT_NE(line.find(path_), std::string::npos) << line;
     EXPECT_NE(line.find(c.why), std::string::npos) << line;
     EXPECT_NE(line.find(".corrupt"), std::string::npos) << line;
-    EXPECT_EQ(slurp(path_ + ".corrupt"), c.content) << "the unreadable file is kept as it was";
+    EXPECT_EQ(mg::test::readFileBytes(path_ + ".corrupt"), c.content) << "the unreadable file is kept as it was";
 
     EXPECT_FALSE(store().has("touchState"));
     EXPECT_TRUE(store().getBool("touchState", true));
@@ -505,13 +492,13 @@ TEST_F(StoreTest, AFifoInPlaceOfTheFileIsMovedAsideWithoutBlocking) {
 
 TEST_F(StoreTest, EachUnreadableFileIsKeptUnderItsOwnName) {
     for (const char* garbage : {"first", "second", "third"}) {
-        spit(path_, garbage);
+        mg::test::writeFileBytes(path_, garbage);
         ASSERT_TRUE(store().open(path_));
         store().close();
     }
-    EXPECT_EQ(slurp(path_ + ".corrupt"), "first");
-    EXPECT_EQ(slurp(path_ + ".corrupt.2"), "second");
-    EXPECT_EQ(slurp(path_ + ".corrupt.3"), "third");
+    EXPECT_EQ(mg::test::readFileBytes(path_ + ".corrupt"), "first");
+    EXPECT_EQ(mg::test::readFileBytes(path_ + ".corrupt.2"), "second");
+    EXPECT_EQ(mg::test::readFileBytes(path_ + ".corrupt.3"), "third");
 }
 
 TEST_F(StoreTest, AFolderLeftWhereTheTempFileGoesDoesNotStopSaves) {
@@ -534,7 +521,7 @@ TEST_F(StoreTest, AFolderLeftWhereTheTempFileGoesDoesNotStopSaves) {
 }
 
 TEST_F(StoreTest, ValuesOfAnUnknownShapeAreSkippedTheRestKept) {
-    spit(path_, R"({"format": "marigold-store", "version": 1,
+    mg::test::writeFileBytes(path_, R"({"format": "marigold-store", "version": 1,
                     "values": {"adData": 90, "list": [1, 2], "obj": {"x": 1}, "touchState": true}})");
     mg::TraceRecorder recorder;
     ASSERT_TRUE(store().open(path_));
@@ -767,10 +754,10 @@ TEST_F(StoreJournalTest, SmallFlushesOfALargeStoreAppendAndSurviveAReopen) {
     EXPECT_LT(fs::file_size(path_ + ".journal"), 50u * 200);
 
     // What the process held when it stopped is what the next open reads (without close's own flush).
-    std::string file = slurp(path_), journal = slurp(path_ + ".journal");
+    std::string file = mg::test::readFileBytes(path_), journal = mg::test::readFileBytes(path_ + ".journal");
     store().close();
-    spit(path_, file);
-    spit(path_ + ".journal", journal);
+    mg::test::writeFileBytes(path_, file);
+    mg::test::writeFileBytes(path_ + ".journal", journal);
     ASSERT_TRUE(store().open(path_));
     EXPECT_EQ(store().getInt("counter", -1), 49);
     EXPECT_TRUE(store().getString("ballast") == kBallast);
@@ -786,7 +773,7 @@ TEST_F(StoreJournalTest, ATornLastRecordOrAJournalOfAnotherFileIsIgnored) {
     ASSERT_TRUE(store().flush());
     store().setInt("a", 2);
     ASSERT_TRUE(store().flush());
-    std::string file = slurp(path_), journal = slurp(path_ + ".journal");
+    std::string file = mg::test::readFileBytes(path_), journal = mg::test::readFileBytes(path_ + ".journal");
     store().close();
 
     struct Case {
@@ -801,8 +788,8 @@ TEST_F(StoreJournalTest, ATornLastRecordOrAJournalOfAnotherFileIsIgnored) {
                           Case{"of another file", mg::detail::journalHeader(otherFile) +
                                                       journal.substr(journal.find('\n') + 1), -1}}) {
         SCOPED_TRACE(c.name);
-        spit(path_, file);
-        spit(path_ + ".journal", c.journal);
+        mg::test::writeFileBytes(path_, file);
+        mg::test::writeFileBytes(path_ + ".journal", c.journal);
         mg::TraceRecorder recorder;
         ASSERT_TRUE(store().open(path_));
         EXPECT_EQ(recorder.count("log"), 0u);
