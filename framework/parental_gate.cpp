@@ -100,18 +100,20 @@ ParentalGateLayer::~ParentalGateLayer() {
     if (keys_) engine().events().removeEventListener(keys_.get());
 }
 
+std::shared_ptr<Sprite> addScreenShade(Node* parent) {
+    auto shade = picture(parent, "gate/shade.png", "shade", kCentreX, kCentreY);
+    Size ss = shade->getContentSize();
+    if (ss.width > 0 && ss.height > 0) shade->setScale(960.0f / ss.width * 1.1f, 640.0f / ss.height * 1.1f);
+    return shade;
+}
+
 bool ParentalGateLayer::build(Done done) {
     if (!Layer::init()) return false;
     setName("gate");
     setGlobalZOrder(30);
     done_ = std::move(done);
 
-    auto shade = picture(this, "gate/shade.png", "shade", kCentreX, kCentreY);
-    Size ss = shade->getContentSize();
-    if (ss.width > 0 && ss.height > 0) {
-        shade->setScaleX(960.0f / ss.width * 1.1f);
-        shade->setScaleY(640.0f / ss.height * 1.1f);
-    }
+    addScreenShade(this);
     picture(this, "gate/panel.png", "panel", kCentreX, kCentreY);
     picture(this, "gate/forGrownUps.png", "caption", kCentreX, kCentreY + 130);
     close_ = picture(this, "gate/close.png", "close", kCentreX + 262, kCentreY + 156).get();

@@ -8,6 +8,7 @@
 #include "engine/app/random.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
 
 namespace mg {
 
@@ -21,6 +22,10 @@ struct GateSum {
 
 // Draws a sum: a and b from 2 to 9 adding up to 11..18, two wrong answers within 3 of the right one.
 GateSum drawGateSum(Random& random);
+
+// The gate's dimming shade, named "shade", over the whole screen (a little past its edges), added to
+// `parent` at the design centre. Panels that sit over a screen as the gate does lay it first.
+std::shared_ptr<Sprite> addScreenShade(Node* parent);
 
 class ParentalGateLayer : public Layer {
 public:

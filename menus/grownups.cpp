@@ -341,9 +341,7 @@ void GrownupsScene::ask(const std::string& question, std::function<void()> onYes
     auto panel = Node::create();
     panel->setName("ask");
     addChild(panel, kPanelZ);
-    auto shade = picture(panel.get(), "gate/shade.png", "shade", 480, 320);
-    Size ss = shade->getContentSize();
-    if (ss.width > 0 && ss.height > 0) shade->setScale(960.0f / ss.width * 1.1f, 640.0f / ss.height * 1.1f);
+    addScreenShade(panel.get());
     picture(panel.get(), "askPanel.png", "panel", 480, 320);
     picture(panel.get(), "ask/" + question + ".png", "question", 480, 380);
     picture(panel.get(), "yes.png", "yes", 370, 250);
@@ -365,9 +363,7 @@ void GrownupsScene::showAbout() {
     auto page = Node::create();
     page->setName("aboutPage");
     addChild(page, kPanelZ);
-    auto shade = picture(page.get(), "gate/shade.png", "shade", 480, 320);
-    Size ss = shade->getContentSize();
-    if (ss.width > 0 && ss.height > 0) shade->setScale(960.0f / ss.width * 1.1f, 640.0f / ss.height * 1.1f);
+    addScreenShade(page.get());
     picture(page.get(), "aboutPanel.png", "panel", 480, 325);
     picture(page.get(), "gate/close.png", "close", 860, 570);
     // The text's lines are 42 points apart from its top; see the about picture.
