@@ -163,6 +163,10 @@ TEST_F(GlUploadsTest, PicturesTheNextFramesDrawGoUpAheadOfThem) {
     gl->endFrame();
     EXPECT_EQ(gl->lastFrame().bytesUploaded, 2 * onPage);
     EXPECT_EQ(gl->texturesHeld(), 3u);
+    // The hidden picture is not walked for again while the scenes stay the same.
+    const unsigned long walks = drawnSoonWalks();
+    for (int frame = 0; frame < 5; ++frame) gl->uploadAhead(1.0);
+    EXPECT_EQ(drawnSoonWalks(), walks);
     Color4B seen;
     for (const auto& s : {shown, alsoShown, popupPart}) EXPECT_EQ(draw(*s->getTexture(), &seen), 0u);
     EXPECT_EQ(seen, (Color4B{200, 100, 50, 255}));

@@ -32,13 +32,22 @@ std::vector<std::weak_ptr<Node>>& aheadRoots() {
     return roots;
 }
 
+unsigned long gShowSoonChanges = 0;
+unsigned long gWalks = 0;
+
 }  // namespace
 
 void showSoon(const std::shared_ptr<Node>& root) {
-    if (root) aheadRoots().push_back(root);
+    if (!root) return;
+    aheadRoots().push_back(root);
+    ++gShowSoonChanges;
 }
 
+unsigned long showSoonChanges() { return gShowSoonChanges; }
+unsigned long drawnSoonWalks() { return gWalks; }
+
 std::unordered_set<const Texture*> picturesDrawnSoon() {
+    ++gWalks;
     std::unordered_set<const Texture*> seen;
     PictureNotes notes(seen);
     Director& d = engine().director();

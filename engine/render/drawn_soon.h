@@ -15,5 +15,9 @@ class Texture;
 void showSoon(const std::shared_ptr<Node>& root);
 // The pictures a frame drawn now would draw, and those the trees made ahead would.
 std::unordered_set<const Texture*> picturesDrawnSoon();
+// Changes each time a tree is counted among what is shown soon (a walk's answer may then differ).
+unsigned long showSoonChanges();
+// How many walks picturesDrawnSoon has made (frame statistics and tests).
+unsigned long drawnSoonWalks();
 
 }  // namespace mg

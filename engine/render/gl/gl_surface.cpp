@@ -11,6 +11,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/app/director.h"
+#include "engine/app/engine_context.h"
 #include "engine/render/drawn_soon.h"
 #include "engine/render/texture_cache.h"
 #include "engine/services/log.h"
@@ -448,17 +450,28 @@ void GlSurface::uploadAhead(double budgetSeconds) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     bool first = true, spent = false;
-    // What the next frames draw, found once something could go up.
+    // What the next frames draw, found once something could go up; pictures an earlier walk for the
+    // same scenes found not drawn soon wait for their first frame without another walk.
+    const Director& director = engine().director();
+    const WalkedFor now{director.getRunningScene(), director.getNextScene(), showSoonChanges()};
+    if (!(now == walkedFor_)) {
+        notDrawnSoon_.clear();
+        walkedFor_ = now;
+    }
     std::unordered_set<const Texture*> drawnSoon;
     bool looked = !aheadDrawnSoonOnly_;
     engine().textures().forEach([&](const std::shared_ptr<Texture>& texture) {
         // Only pictures a screen holds (the cache's own reference aside) whose pixels need no wait.
         if (spent || texture.use_count() <= 1 || textures_.count(texture.get()) || !texture->pixelsReady()) return;
+        if (aheadDrawnSoonOnly_ && notDrawnSoon_.count(texture.get())) return;
         if (!looked) {
             drawnSoon = picturesDrawnSoon();
             looked = true;
         }
-        if (aheadDrawnSoonOnly_ && !drawnSoon.count(texture.get())) return;
+        if (aheadDrawnSoonOnly_ && !drawnSoon.count(texture.get())) {
+            notDrawnSoon_.insert(texture.get());
+            return;
+        }
         const std::string key = sharedKey(*texture);
         const bool onGpu = !key.empty() && shared_.count(key);
         const Box box = onGpu ? Box{} : uploadBox(*texture);

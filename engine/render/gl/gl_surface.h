@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/canvas.h"
@@ -171,6 +172,15 @@ private:
     bool dropPixels_ = false;
     bool compact_ = true;
     bool aheadDrawnSoonOnly_ = true;
+    // Pictures a walk found not drawn soon, and what that walk saw: while the scenes and the trees made
+    // ahead stay the same, they are not walked for again (they go up when first drawn).
+    std::unordered_set<const Texture*> notDrawnSoon_;
+    struct WalkedFor {
+        const void* running = nullptr;
+        const void* next = nullptr;
+        unsigned long showSoonChanges = 0;
+        bool operator==(const WalkedFor&) const = default;
+    } walkedFor_;
     int hookId_ = -1;
 };
 
