@@ -641,7 +641,8 @@ void StuckHint::restart() {
     }
 }
 
-void StuckHint::tick(double dt, bool quiet, const std::vector<Piece*>& pieces, const Node* next) {
+void StuckHint::tick(double dt, bool quiet, const std::vector<Piece*>& pieces,
+                     const std::function<const Node*()>& waitingNext) {
     if (!hand_) return;
     if (!quiet) {
         // Something else points the way (or the scene takes no touch): the kit's hand gives way.
@@ -658,6 +659,7 @@ void StuckHint::tick(double dt, bool quiet, const std::vector<Piece*>& pieces, c
             return;
         }
     }
+    const Node* next = waitingNext ? waitingNext() : nullptr;
     Piece::HintPath path;
     if (!shownMiddle(next, path.from)) return;
     path.to = path.from;

@@ -363,9 +363,10 @@ public:
     // Makes the hand ("hintHand.png", named "StuckHand", hidden) on `layer` at `z`.
     void build(Node* layer, int z);
     // Advances the idle clock; `quiet` says nothing else on screen points the way and the scene takes
-    // touches. The clock does not run while not quiet. `next` is a next button waiting to be pressed:
-    // the hand points at it when no piece has anything to touch.
-    void tick(double dt, bool quiet, const std::vector<Piece*>& pieces, const Node* next = nullptr);
+    // touches. The clock does not run while not quiet. `waitingNext` gives a next button waiting to be
+    // pressed (asked only once the hand is due): the hand points at it when no piece has anything to touch.
+    void tick(double dt, bool quiet, const std::vector<Piece*>& pieces,
+              const std::function<const Node*()>& waitingNext = {});
     // A touch (or a scene switch): hides the hand and restarts the clock.
     void restart();
     bool shown() const { return hand_ && hand_->isVisible(); }

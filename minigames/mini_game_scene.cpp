@@ -250,7 +250,7 @@ void MiniGameScene::update(double dt) {
         if (handedOut_) break;
         handedOut_ = p->enabled && !p->leavesLevel && p->hintPath(path);
     }
-    stuckHint_.tick(dt, hintQuiet(), pieces_, waitingNext());
+    stuckHint_.tick(dt, hintQuiet(), pieces_, [this] { return waitingNext(); });
     for (Piece* piece : pieces_) piece->tick(dt);
 }
 
